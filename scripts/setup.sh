@@ -1,0 +1,33 @@
+# Sourced by ./run and ./test: installs the Debian packages that are missing
+# (the list is packages.txt) and configures a build folder.
+set -euo pipefail
+
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+install_missing_packages() {
+    local missing=()
+    local pkg
+    while read -r pkg; do
+        pkg="${pkg%%#*}"
+        pkg="${pkg//[[:space:]]/}"
+        [ -n "$pkg" ] || continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done < "$top/packages.txt"
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# configure_build <folder> [cmake options...]
+configure_build() {
+    local dir="$1"; shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$top" -B "$dir" -G Ninja "$@"
+    fi
+}

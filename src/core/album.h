@@ -1,0 +1,6 @@
+// The monster album store and album.dat.
+#pragma once
+
+void initAlbumStartUp();
+void loadAlbum();
+void saveAlbum();

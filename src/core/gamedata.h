@@ -1,0 +1,4 @@
+// The log-in reset of the game-state records.
+#pragma once
+
+void clearGameData();

@@ -1,0 +1,6 @@
+// Mail boxes, mail.dat and guildmail.dat.
+#pragma once
+
+void clearMailData();
+void loadMailData();
+int checkUnreadMail();

@@ -1,0 +1,117 @@
+#include "core/mainloop.h"
+
+#include "battle/battle.h"
+#include "core/gameclock.h"
+#include "core/process.h"
+#include "core/shell.h"
+#include "core/startup.h"
+#include "field/field.h"
+#include "graphics/display.h"
+#include "graphics/displist.h"
+#include "graphics/font.h"
+#include "graphics/palette.h"
+#include "net/net.h"
+#include "net/senders.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+
+double framePeriod = 1000.0 / 60.0;
+double frameLateLimit = 1000.0 / 60.0;
+double nextFrameTime = 0;
+int skipCount = 1;
+int frameMode = 0;
+int drawFrameCount = 3;
+int keepAliveFrames = 0, keepAliveLast = 0;
+
+double frameClock()
+{
+    return (double)plat::getTick64();
+}
+
+void setNextFrameTimeNow()
+{
+    nextFrameTime = frameClock();
+}
+
+void waitNextFrame()
+{
+    while (frameClock() <= nextFrameTime)
+        plat::sleepMs(1);
+}
+
+void sendKeepAlive()
+{
+    if (!netReady)
+        return;
+    keepAliveFrames++;
+    if (keepAliveFrames - keepAliveLast >= 3600) {
+        keepAliveLast = keepAliveFrames;
+        sendFC(netSocket);
+    }
+}
+
+int mainLoopTurn()
+{
+    if (displayExists() && drawModeSetting != drawMode) {
+        drawModeChangeNotice();
+        resetDisplay();
+    }
+    if (!pumpMessages())
+        return 0;
+    sendKeepAlive();
+    updateGameTime(&gameTime);
+    dispCount = 0;
+    textItemCount = 0;
+    clearTextQueue();
+    pumpNetwork();
+    updateSound();
+    runProc();
+    if (displayActive != 0) {
+        updateMouse();
+        sortDispList();
+        pickHoverObject();
+    }
+    updatePalette();
+    if (displayActive != 0)
+        spawnFloorDrifter();
+    clearKeyTriggers();
+
+    if (displayActive == 0) {
+        waitNextFrame();
+        nextFrameTime += framePeriod;
+        skipCount = 1;
+        return 1;
+    }
+    if (displayActive == 1)
+        displayActive = 2;
+    if (frameClock() > nextFrameTime + frameLateLimit && skipCount < 20) {
+        nextFrameTime += framePeriod;
+        skipCount++;
+        return 1;
+    }
+    if (frameMode == 0)
+        clearBackBuffer();
+    else if (frameMode == 3)
+        updateScreenShake();
+    drawDispList();
+    saveMapOrigin();
+    flipScreen();
+    waitNextFrame();
+    nextFrameTime += framePeriod;
+    skipCount = 1;
+    drawFrameCount++;
+    storeWavePosition();
+    return 1;
+}
+
+int runMainLoop()
+{
+    if (!initGame())
+        return 0;
+    while (mainLoopTurn()) {
+    }
+    endGame();
+    return 0;
+}

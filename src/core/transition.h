@@ -1,0 +1,7 @@
+// Screen transitions played from the transition surface.
+#pragma once
+
+extern int newTransition;
+
+// 1 on the frame in which the transition has finished.
+int playTransition(int kind, signed char step, float accel);

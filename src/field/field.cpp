@@ -1,0 +1,73 @@
+#include "field/field.h"
+
+#include "core/process.h"
+#include "graphics/displist.h"
+
+// The field comes with its own module: there is no map, no object and no
+// own character yet, so these have nothing to act on.
+
+int mapNo = 0;
+int16_t eventWait = 0, eventWait2 = 0, encountWait = 0;
+
+void freeCutObjectTasks() {}
+void spawnFloorDrifter() {}
+void saveMapOrigin() {}
+void updateMapOrigin() {}
+void drawMapFloor() {}
+void redrawFieldMap() {}
+void drawFieldMap(int) {}
+void invalidateView() {}
+void updateViewWindow() {}
+
+bool mapKindChanged()
+{
+    return false;
+}
+
+void rememberMapNumbers() {}
+
+void deletePlayerChara() {}
+void rebuildPlayerChara() {}
+void restorePlayerGrid() {}
+void clearPlayerCarried() {}
+
+int playerObjectId()
+{
+    return -1;
+}
+
+void resetObjectTable() {}
+void clearObjectTable() {}
+void createObjectTasks() {}
+void resetRecentIds() {}
+
+void clearPartyChains() {}
+void deletePartyChains() {}
+void forgetPartyTasks() {}
+
+ACTION* findPartyChain(int)
+{
+    return nullptr;
+}
+
+void saveFlightParty() {}
+void startFlight() {}
+void drawSkyScreen() {}
+
+void clearRouteStop() {}
+
+void resetField()
+{
+    inBattle = 0;
+    fieldDataWait = 3;
+}
+
+void updateMapCursor() {}
+void updateFieldWalk() {}
+void resetEncounterChance() {}
+void clearFieldWaits() {}
+
+void initParticles() {}
+void updateParticles() {}
+void removeWindParticles() {}
+void resetDrawLists() {}

@@ -1,0 +1,56 @@
+// The field: map, field objects, party chains, particles and the own
+// character, as far as the rest of the game calls them.
+#pragma once
+
+#include <cstdint>
+
+struct ACTION;
+
+extern int mapNo;
+extern int16_t eventWait, eventWait2, encountWait;
+
+void freeCutObjectTasks();
+void spawnFloorDrifter();
+void saveMapOrigin();
+void updateMapOrigin();
+void drawMapFloor();
+void redrawFieldMap();
+void drawFieldMap(int sounds);
+void invalidateView();
+void updateViewWindow();
+// True when the new map is of another kind than the previous one.
+bool mapKindChanged();
+// Keeps the current map numbers as the previous ones.
+void rememberMapNumbers();
+
+void deletePlayerChara();
+void rebuildPlayerChara();
+void restorePlayerGrid();
+void clearPlayerCarried();
+int playerObjectId();
+
+void resetObjectTable();
+void clearObjectTable();
+void createObjectTasks();
+void resetRecentIds();
+
+void clearPartyChains();
+void deletePartyChains();
+void forgetPartyTasks();
+ACTION* findPartyChain(int objectId);
+void saveFlightParty();
+void startFlight();
+void drawSkyScreen();
+
+void clearRouteStop();
+void resetField();
+void updateMapCursor();
+void updateFieldWalk();
+void resetEncounterChance();
+// The further field waits cleared at battle start.
+void clearFieldWaits();
+
+void initParticles();
+void updateParticles();
+void removeWindParticles();
+void resetDrawLists();

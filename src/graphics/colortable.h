@@ -1,0 +1,5 @@
+// The cache of converted colour tables.
+#pragma once
+
+void initColorCache();
+void releaseColorCache();

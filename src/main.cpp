@@ -1,0 +1,23 @@
+// The client's entry point: installs the SDL backend and runs the shell.
+#include <cstdio>
+#include <string>
+
+#include "core/shell.h"
+#include "platform/sdl_backend.h"
+
+int main(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    auto backend = plat::makeSdlBackend();
+    if (!backend)
+        return 1;
+    plat::setBackend(backend.get());
+    int rc = WinMain(line.c_str());
+    plat::setBackend(nullptr);
+    return rc;
+}

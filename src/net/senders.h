@@ -1,0 +1,4 @@
+// Client request senders.
+#pragma once
+
+void sendFC(int socket);

@@ -1,0 +1,79 @@
+// The headless backend: no window, no display, a clock and input that the
+// test drives. Message boxes log their text and answer from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace plat {
+
+class HeadlessBackend final : public Backend {
+public:
+    struct BoxRecord {
+        std::string text;     // UTF-8
+        std::string caption;  // UTF-8
+        uint32_t flags;
+    };
+
+    HeadlessBackend();
+
+    // ---- what the test drives ----
+    void setTime(uint64_t ms) { now_ = ms; }
+    void advance(uint64_t ms) { now_ += ms; }
+    // Extra milliseconds each sleepMs(1) costs beyond its own (a slow machine).
+    void setSleepCost(uint32_t ms) { sleepCost_ = ms; }
+    void inject(const Msg& msg) { input_.push_back(msg); }
+    // Answers for the next message boxes, in order; ID_OK when the script is empty.
+    void scriptBoxAnswer(int answer) { boxAnswers_.push_back(answer); }
+    const std::vector<BoxRecord>& boxes() const { return boxes_; }
+    void clearBoxes() { boxes_.clear(); }
+
+    int presentCount() const { return presentCount_; }
+    // The last presented picture, 640x480 RGB565, tightly packed.
+    const std::vector<uint16_t>& lastFrame() const { return frame_; }
+    int sleepCalls() const { return sleepCalls_; }
+    bool windowed() const { return windowed_; }
+    bool cursorShown() const { return cursorShown_; }
+    const std::vector<std::string>& openedUrls() const { return urls_; }
+    bool textInputOn() const { return textInput_; }
+
+    // ---- Backend ----
+    bool createWindow(const char* title, int x, int y, bool windowed) override;
+    void restyleWindow(bool windowed, int x, int y) override;
+    void destroyWindow() override;
+    bool hasWindow() const override { return window_; }
+    bool pollHostMessage(Msg& out) override;
+    void present(const uint16_t* pixels, int pitchBytes) override;
+    bool vsyncActive() const override { return false; }
+    int messageBox(const char* textUtf8, const char* captionUtf8, uint32_t flags) override;
+    uint64_t ticks64() override { return now_; }
+    void sleepMs(uint32_t ms) override;
+    void showSystemCursor(bool show) override { cursorShown_ = show; }
+    bool hasDisplay() const override { return false; }
+    void openUrl(const char* url) override { urls_.emplace_back(url); }
+    void startTextInput() override { textInput_ = true; }
+    void stopTextInput() override { textInput_ = false; }
+
+    std::string title;
+    int windowX = 0, windowY = 0;
+
+private:
+    uint64_t now_ = 1000;
+    uint32_t sleepCost_ = 0;
+    bool window_ = false;
+    bool windowed_ = false;
+    bool cursorShown_ = true;
+    bool textInput_ = false;
+    int presentCount_ = 0;
+    int sleepCalls_ = 0;
+    std::deque<Msg> input_;
+    std::deque<int> boxAnswers_;
+    std::vector<BoxRecord> boxes_;
+    std::vector<uint16_t> frame_;
+    std::vector<std::string> urls_;
+};
+
+} // namespace plat

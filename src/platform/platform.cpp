@@ -1,0 +1,129 @@
+#include "platform.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "codepage.h"
+
+namespace plat {
+
+namespace {
+
+Backend* g_backend = nullptr;
+
+std::mutex g_postLock;
+std::deque<Msg> g_posted;
+
+bool takePosted(Msg& out) {
+    std::lock_guard<std::mutex> lock(g_postLock);
+    if (g_posted.empty())
+        return false;
+    out = g_posted.front();
+    g_posted.pop_front();
+    return true;
+}
+
+} // namespace
+
+void setBackend(Backend* b) { g_backend = b; }
+Backend* backend() { return g_backend; }
+
+bool createWindow(const char* title, int x, int y, bool windowed) {
+    return g_backend && g_backend->createWindow(title, x, y, windowed);
+}
+
+void restyleWindow(bool windowed, int x, int y) {
+    if (g_backend)
+        g_backend->restyleWindow(windowed, x, y);
+}
+
+void destroyWindow() {
+    if (g_backend)
+        g_backend->destroyWindow();
+}
+
+bool hasWindow() { return g_backend && g_backend->hasWindow(); }
+
+bool peekMessage(Msg& out) {
+    if (takePosted(out))
+        return true;
+    return g_backend && g_backend->pollHostMessage(out);
+}
+
+void postMessage(const Msg& msg) {
+    std::lock_guard<std::mutex> lock(g_postLock);
+    g_posted.push_back(msg);
+}
+
+void postMessage(uint32_t id, uint32_t wparam, int32_t lparam) {
+    Msg m;
+    m.id = id;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    postMessage(m);
+}
+
+void postQuitMessage() { postMessage(MSG_QUIT); }
+
+void clearPostedMessages() {
+    std::lock_guard<std::mutex> lock(g_postLock);
+    g_posted.clear();
+}
+
+void present(const uint16_t* pixels, int pitchBytes) {
+    if (g_backend)
+        g_backend->present(pixels, pitchBytes);
+}
+
+bool vsyncActive() { return g_backend && g_backend->vsyncActive(); }
+
+int messageBox(const char* text, const char* caption, uint32_t flags, Codepage cp) {
+    return messageBox(text, cp, caption, cp, flags);
+}
+
+int messageBox(const char* text, Codepage textCp, const char* caption, Codepage captionCp,
+               uint32_t flags) {
+    std::string t = toUtf8(text, textCp);
+    std::string c = toUtf8(caption, captionCp);
+    if (!g_backend) {
+        std::fprintf(stderr, "[box] %s: %s\n", c.c_str(), t.c_str());
+        return ID_OK;
+    }
+    return g_backend->messageBox(t.c_str(), c.c_str(), flags);
+}
+
+uint32_t getTickCount() { return static_cast<uint32_t>(getTick64()); }
+uint64_t getTick64() { return g_backend ? g_backend->ticks64() : 0; }
+
+void sleepMs(uint32_t ms) {
+    if (g_backend)
+        g_backend->sleepMs(ms);
+}
+
+void showSystemCursor(bool show) {
+    if (g_backend)
+        g_backend->showSystemCursor(show);
+}
+
+bool hasDisplay() { return g_backend && g_backend->hasDisplay(); }
+
+void openUrl(const char* url) {
+    if (g_backend)
+        g_backend->openUrl(url ? url : "");
+    else
+        std::fprintf(stderr, "help page: %s\n", url ? url : "");
+}
+
+void startTextInput() {
+    if (g_backend)
+        g_backend->startTextInput();
+}
+
+void stopTextInput() {
+    if (g_backend)
+        g_backend->stopTextInput();
+}
+
+} // namespace plat

@@ -1,0 +1,5 @@
+// MIDI music.
+#pragma once
+
+int initDirectMusic();
+void releaseDirectMusic();

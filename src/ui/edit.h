@@ -1,0 +1,18 @@
+// The focused text edit field and the input history.
+#pragma once
+
+#include <cstdint>
+
+struct EDIT_FIELD {
+    char text[288];
+    int x, y;
+    int layer, font, color;
+};
+
+extern EDIT_FIELD chatInput;
+extern EDIT_FIELD* pFocusEdit;
+
+void inputChar(uint8_t byte);
+int drawEditCursor();
+void browseInputHistory();
+void setEditFocus(EDIT_FIELD* field);

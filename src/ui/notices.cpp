@@ -1,0 +1,23 @@
+#include "ui/notices.h"
+
+#include "core/process.h"
+
+int placeNoticeRequest = 0;
+char placeName[64];
+
+// The notice box comes with the dialogs; until then nothing can be clicked,
+// so the connection-lost screen waits.
+int drawDisconnectNotice()
+{
+    return 0;
+}
+
+void showPlaceNotice() {}
+void showFieldPlaceNotice() {}
+
+void resetFieldRequests()
+{
+    placeNoticeTick = 0;
+}
+
+void clearPickRequests() {}

@@ -1,0 +1,11 @@
+// Character, item and skill windows, as far as the rest of the game calls them.
+#pragma once
+
+#include <cstdint>
+
+extern int8_t itemSlotLock[28];
+extern uint8_t rebirthOn;
+
+void clearItemSlotLocks();
+// Ends rebirth when it is on.
+void setRebirthOff();
