@@ -431,8 +431,20 @@ void resetDisplay()
     if (!createDisplayWithRetry())
         return;
     initWorkSurfaces();
-    if (!initPalette())
-        plat::postMessage(plat::MSG_SYSKEYDOWN, plat::VKEY_RETURN);
+    // A failed palette switches the screen mode once more; when the palette
+    // fails in that mode too, the window closes instead of switching for ever.
+    static bool paletteRetry = false;
+    if (!initPalette()) {
+        if (!paletteRetry) {
+            paletteRetry = true;
+            plat::postMessage(plat::MSG_SYSKEYDOWN, plat::VKEY_RETURN);
+        } else {
+            paletteRetry = false;
+            plat::postMessage(plat::MSG_CLOSE);
+        }
+        return;
+    }
+    paletteRetry = false;
 
     if (procNo == 10) {
         dispCount = 0;

@@ -1,0 +1,113 @@
+#include "test_env.h"
+
+#include <algorithm>
+
+#include "core/action.h"
+#include "core/mainloop.h"
+#include "core/process.h"
+#include "core/shell.h"
+#include "core/startup.h"
+#include "graphics/display.h"
+#include "net/net.h"
+
+namespace {
+
+int taskRuns = 0;
+void countRun(ACTION*) { taskRuns++; }
+
+class MainLoop : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        windowMode = 1;
+        createGameWindow();
+        ASSERT_EQ(createDisplayWithRetry(), 1);
+        initAction();
+        taskRuns = 0;
+        GetAction(2, 0)->func = countRun;
+        setProc(2);   // a process that runs the task list every frame
+        displayActive = 2;
+        netReady = 0;
+        keepAliveFrames = keepAliveLast = 0;
+        skipCount = 1;
+        setNextFrameTimeNow();
+    }
+    void TearDown() override
+    {
+        endAction();
+        releaseDirectDraw();
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(MainLoop, AStallSkipsAtMostNineteenDrawsInARow)
+{
+    nextFrameTime -= 2000;   // two seconds behind
+    int run = 0, longest = 0, drawn = 0;
+    for (int turn = 0; turn < 200; turn++) {
+        int before = host->presentCount();
+        ASSERT_EQ(mainLoopTurn(), 1);
+        if (host->presentCount() == before) {
+            longest = std::max(longest, ++run);
+        } else {
+            run = 0;
+            drawn++;
+        }
+    }
+    EXPECT_EQ(longest, 19);
+    EXPECT_EQ(taskRuns, 200);   // logic ran every turn
+    EXPECT_GT(drawn, 5);
+    // Caught up: the last turns all draw and wait.
+    int before = host->presentCount();
+    for (int i = 0; i < 10; i++)
+        mainLoopTurn();
+    EXPECT_EQ(host->presentCount(), before + 10);
+}
+
+TEST_F(MainLoop, MinimisedRunsLogicAt60WithoutDrawing)
+{
+    displayActive = 0;
+    uint64_t start = host->ticks64();
+    for (int i = 0; i < 60; i++)
+        mainLoopTurn();
+    EXPECT_EQ(host->presentCount(), 0);
+    EXPECT_EQ(taskRuns, 60);
+    EXPECT_NEAR((double)(host->ticks64() - start), 1000.0, 20.0);
+}
+
+TEST_F(MainLoop, KeepAliveEvery3600TurnsOnlyWhileConnected)
+{
+    for (int i = 0; i < 4000; i++)
+        sendKeepAlive();
+    EXPECT_EQ(keepAliveFrames, 0);
+    netReady = 1;
+    for (int i = 0; i < 3599; i++)
+        sendKeepAlive();
+    EXPECT_EQ(keepAliveLast, 0);
+    sendKeepAlive();
+    EXPECT_EQ(keepAliveLast, 3600);
+    for (int i = 0; i < 3600; i++)
+        sendKeepAlive();
+    EXPECT_EQ(keepAliveLast, 7200);
+    netReady = 0;
+}
+
+TEST_F(MainLoop, QuitEndsTheTurn)
+{
+    plat::postQuitMessage();
+    EXPECT_EQ(mainLoopTurn(), 0);
+}
+
+TEST_F(MainLoop, PacingSurvivesThe32BitTickWrap)
+{
+    host->setTime(0xFFFFFFFFull - 100);
+    setNextFrameTimeNow();
+    uint64_t start = host->ticks64();
+    for (int i = 0; i < 30; i++)
+        mainLoopTurn();
+    EXPECT_EQ(host->presentCount(), 30);
+    EXPECT_NEAR((double)(host->ticks64() - start), 500.0, 20.0);
+}
+
+} // namespace
