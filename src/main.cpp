@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/shell.h"
+#include "platform/sdl_audio.h"
 #include "platform/sdl_backend.h"
 
 int main(int argc, char** argv)
@@ -17,7 +18,10 @@ int main(int argc, char** argv)
     if (!backend)
         return 1;
     plat::setBackend(backend.get());
+    auto audio = plat::makeSdlAudioDevice();
+    plat::setAudioDevice(audio.get());
     int rc = WinMain(line.c_str());
+    plat::setAudioDevice(nullptr);
     plat::setBackend(nullptr);
     return rc;
 }

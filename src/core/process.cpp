@@ -142,7 +142,8 @@ static void applyServerBgm()
 {
     if (!serverBgmPending)
         return;
-    int row = bgmRowFromCode(serverBgmCode);
+    setServerBgm(serverBgmCode);
+    int row = bgmReqNo;
     collectBgmNo(row);
     writeSaveData();
     fieldBgmRow = row;
@@ -156,7 +157,7 @@ static void fieldMusicOnEntry()
     if (serverBgmPending)
         applyServerBgm();
     else
-        playBgmRow(wantedBgmRow());
+        playBgm(bgmReqNo);
 }
 
 // Field entry work shared by sub-states 100 and 11.
@@ -214,7 +215,7 @@ static void fieldLoop()
     resetWindowsForProc();
     deletePartyChains();
     playSe(201, 320);
-    fieldBgmRow = playingBgmRow();
+    fieldBgmRow = bgmNo;
     stopBgm();
     procSubNo = 4;
 }
@@ -311,7 +312,7 @@ void runFieldProc()
                     applyServerBgm();
                     serverBgmCode = -1;
                 } else {
-                    playBgmRow(fieldBgmRow);
+                    playBgm(fieldBgmRow);
                 }
                 bgmChangeReq = 1;
             }

@@ -181,9 +181,9 @@ void analyzeCommandLine()
     if (readIntValue("3Ddevice:", &mode))
         drawModeSetting = (uint8_t)mode;
     if (hasWord("soundoff"))
-        soundOffFlag = 1;
+        seEnable = 0;
     if (hasWord("musicoff"))
-        musicOffFlag = 1;
+        bgmEnable = 0;
 
     setProc(1);
     parseServerList(cmdLine);

@@ -63,7 +63,8 @@ struct CheckList {
     uint32_t current;   // current size
 };
 
-constexpr CheckList checkTable[] = {
+// The original release.
+constexpr CheckList releaseTable[] = {
     {0, 32, 627391746u}, {1, 32, 10055960u}, {2, 7, 27863072u}, {3, 7, 38220u},
     {10, 2, 939952972u}, {11, 2, 13740320u}, {12, 4, 10318010u}, {13, 4, 10164u},
     {16, 6, 940296094u}, {17, 6, 13741200u}, {18, 1, 10086394u}, {19, 1, 9924u},
@@ -74,11 +75,27 @@ constexpr CheckList checkTable[] = {
     {40, 1, 5580163u}, {41, 1, 133880u},
 };
 
+#ifdef VELLORIN_DATA_LIST_FILE
+// The set this build is made for (written by the data maker).
+constexpr CheckList builtTable[] = {
+#include VELLORIN_DATA_LIST_FILE
+};
+constexpr int BUILT_LIST = DATA_LIST_BUILT;
+constexpr size_t BUILT_COUNT = sizeof builtTable / sizeof builtTable[0];
+#else
+constexpr const CheckList* builtTable = releaseTable;
+constexpr int BUILT_LIST = DATA_LIST_RELEASE;
+constexpr size_t BUILT_COUNT = sizeof releaseTable / sizeof releaseTable[0];
+#endif
+
+const CheckList* checkTable = &builtTable[0];
+size_t checkCount = BUILT_COUNT;
+
 const CheckList* findCheck(int index)
 {
-    for (const auto& c : checkTable)
-        if (c.index == index)
-            return &c;
+    for (size_t i = 0; i < checkCount; i++)
+        if (checkTable[i].index == index)
+            return &checkTable[i];
     return nullptr;
 }
 
@@ -89,6 +106,18 @@ void fileErrorBox(const char* text)
 }
 
 } // namespace
+
+int selectDataCheckList(int list)
+{
+    if (list == DATA_LIST_RELEASE) {
+        checkTable = releaseTable;
+        checkCount = sizeof releaseTable / sizeof releaseTable[0];
+        return DATA_LIST_RELEASE;
+    }
+    checkTable = &builtTable[0];
+    checkCount = BUILT_COUNT;
+    return BUILT_LIST;
+}
 
 int checkDataFile(const char* path, int tableIndex)
 {

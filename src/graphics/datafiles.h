@@ -19,3 +19,9 @@ int checkDataFile(const char* path, int tableIndex);
 int checkDataFiles();
 // Table index of a file in the check table.
 int dataCheckIndex(int edition, int kind);
+
+// The size lists: the original release, or the set this build was made for
+// (chosen by the build; the release list when the build names none).
+enum DataCheckList { DATA_LIST_RELEASE, DATA_LIST_BUILT };
+// Selects the list the check uses; returns the list in force.
+int selectDataCheckList(int list);

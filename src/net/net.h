@@ -3,13 +3,65 @@
 
 #include <cstdint>
 
+constexpr int SERVER_MAX = 12;
+constexpr int RECV_BUF_SIZE = 16384;
+constexpr int SEND_BUF_SIZE = 16384;
+constexpr int LINE_BUF_SIZE = 32768;
+constexpr uint32_t CONNECT_TIMEOUT_MS = 600000;
+constexpr uint32_t ECHO_IDLE_MS = 30000;
+
+struct SERVER_ENTRY {
+    char host[128];
+    char port[64];
+    uint8_t used;
+};
+static_assert(sizeof(SERVER_ENTRY) == 193);
+
+extern SERVER_ENTRY serverList[SERVER_MAX];
+extern int serverListMax;
+extern int16_t selectedServer;
+
 extern int netSocket;
 extern uint8_t netReady;
 extern uint8_t netConnected;
 extern uint8_t netBroken;
+// 1 when the command line said "nodelay": TCP_NODELAY is left at the default.
 extern int netNoDelay;
 extern int loggingOut;
+extern int connectState;
+extern uint32_t lastSendTick;
+extern int pumpCount;
+
+extern char recvBuf[RECV_BUF_SIZE];
+extern int recvLen;
+extern char sendBuf[SEND_BUF_SIZE];
+extern int sendLen;
+extern char lineBuf[LINE_BUF_SIZE];
+
+// Settings from the command line (keys "rpckey:", "loginkey:",
+// "updatehost:", "updateport:"): the scramble constant lives in the runtime.
+extern char loginKeyText[16];
+extern char updateHost[128];
+extern int updatePort;
 
 void parseServerList(const char* commandLine);
-void pumpNetwork();
+void readNetSettings(const char* commandLine);
+int getServerAddress(int n, char* host, uint16_t* port);
+int initNetwork();
 void closeNetwork();
+void resetConnect();
+int connectServer();
+void pumpNetwork();
+// Splits the received bytes into lines and dispatches them (the pump's step).
+void dispatchRecvLines();
+// Closes the socket and marks the link broken (logged); the next pump turn
+// switches to the connection-lost process.
+void breakConnection(const char* why);
+
+int appendSendBuffer(int socket, const char* bytes, int n);
+int appendRecvBuffer(const char* bytes, int n);
+int consumeRecvBuffer(int n);
+int consumeSendBuffer(int n);
+int getRecvLine(char* destination, int size);
+int logRecvError();
+int logSendError();

@@ -57,8 +57,12 @@ public:
     void startTextInput() override { textInput_ = true; }
     void stopTextInput() override { textInput_ = false; }
 
+    DisplayCaps displayCaps() const override { return caps; }
+
     std::string title;
     int windowX = 0, windowY = 0;
+    // What the display layer reports; a test sets any of it.
+    DisplayCaps caps;
 
 private:
     uint64_t now_ = 1000;

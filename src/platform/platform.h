@@ -73,6 +73,19 @@ enum class Codepage { CP949, GBK, UTF8 };
 constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 480;
 
+// What the display layer offers (surface.h, raster.h). The defaults are the
+// real backend's: a 16-bit picture, every device kind, no texture limits.
+struct DisplayCaps {
+    int desktopDepth = 16;          // bits per pixel the window mode sees
+    bool deviceObject = true;       // the device interface can be had at all
+    bool device[3] = {true, true, true};   // RGB, HAL, T&L HAL
+    uint32_t deviceCaps = 0x400;    // 0x400: draws pre-transformed vertices
+    uint32_t textureCaps = 0;       // 0x2 power of two, 0x20 square only
+    bool deviceStateFails = false;  // render-state set-up refused
+    int textureProbeMisses = 0;     // read-backs of a bound texture that fail
+    bool surfacesLost = false;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -104,6 +117,8 @@ public:
 
     virtual void startTextInput() = 0;
     virtual void stopTextInput() = 0;
+
+    virtual DisplayCaps displayCaps() const { return {}; }
 };
 
 // Installs the backend for the run (not owned). Null uninstalls.
@@ -146,5 +161,7 @@ bool hasDisplay();
 void openUrl(const char* url);
 void startTextInput();
 void stopTextInput();
+// The installed backend's display capabilities (the defaults without one).
+DisplayCaps displayCaps();
 
 } // namespace plat

@@ -63,6 +63,7 @@ TEST_F(Processes, EntryResetMovesToLogInWithoutATaskPass)
 
 TEST_F(Processes, FieldEntryWaitsForDataThenFiveBlankFrames)
 {
+    fieldDataWait = 3;   // as the entry reset leaves it
     setProc(9);
     runProc();
     EXPECT_EQ(procSubNo, 101);   // map and own character not there yet

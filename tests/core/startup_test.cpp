@@ -53,7 +53,9 @@ TEST_F(StartUp, ADataFileOfTheWrongSizeOffersTheHelpPage)
     writeFile("Bin/GraphicInfo.bin", std::string(100, 'x'));
     host->scriptBoxAnswer(plat::ID_OK);   // the size message
     host->scriptBoxAnswer(plat::ID_OK);   // "open the FAQ?"
+    selectDataCheckList(DATA_LIST_RELEASE);
     EXPECT_EQ(initGame(), 0);
+    selectDataCheckList(DATA_LIST_BUILT);
     ASSERT_EQ(host->boxes().size(), 2u);
     EXPECT_EQ(host->boxes()[0].caption, "파일 에러");
     EXPECT_NE(host->boxes()[0].text.find("100 != 10055960"), std::string::npos);

@@ -15,3 +15,5 @@ void setRebirthOff()
 {
     rebirthOn = 0;
 }
+
+int itemMoveMode = 0;

@@ -9,3 +9,6 @@ extern uint8_t rebirthOn;
 void clearItemSlotLocks();
 // Ends rebirth when it is on.
 void setRebirthOff();
+
+// How items are moved: 0 count popup unless Ctrl, 1 the reverse.
+extern int itemMoveMode;

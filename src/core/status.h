@@ -1,0 +1,92 @@
+// The own character's status record and the item table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct PLAYER_STATUS {
+    int16_t statusTextIndex;
+    int32_t level;
+    int32_t lp, maxLp, fp, maxFp;
+    int32_t rebirthValue;
+    int32_t rebirthTimeLeft;
+    int32_t rebirthTimeRunning;
+    int32_t rebirthTimeStamp;
+    int32_t valueC13, valueC14;
+    int32_t pointStats[5];
+    int32_t valueC10[3];   // C10-C12
+    int32_t valueC16[6];   // C16-C21
+    int32_t valueC22;
+    int32_t valueD5[6];    // D5-D10
+    int32_t valueD1[4];    // D1-D4
+    int32_t attributes[4];
+    int32_t injuryLevel;
+    int32_t valueD14;
+    int32_t gold;
+    int32_t titleInUse;
+    int32_t valueD11;
+    char name[17];
+    char nickname[17];
+    char titleText2[33];
+    char titleText3[33];
+    int32_t valueD17;
+    int32_t speedPercent;
+    int32_t speedSteps;
+    int32_t graphicNo;
+    int32_t valueD16;
+    int32_t objectId;
+    int32_t direction;
+    int16_t nameValue;
+    int16_t nameFlags;
+    int16_t stateFlags;
+    int32_t stateValue;
+    int16_t permissionFlags;
+    int16_t battleRow;
+};
+
+constexpr int ITEM_SLOT_COUNT = 28;
+constexpr int ITEM_TEXT_LINES = 16;
+
+struct ITEM_DATA {
+    int16_t used;
+    char name[29];
+    char name2[17];
+    char lines[ITEM_TEXT_LINES][96];
+    int32_t pageCount;
+    int32_t count;
+    int32_t graphicNo;
+    int32_t valueI9;
+    int32_t valueI11;
+    int32_t stackCount;
+    int32_t valueI12;
+    int16_t valueI6, valueI7, valueI8;
+    int16_t flags;
+    int16_t hasText;
+    int32_t spare;
+};
+
+extern PLAYER_STATUS playerStatus;
+extern ITEM_DATA itemTable[ITEM_SLOT_COUNT];
+// Set while the log-out runs: the handlers leave the records alone.
+extern int loggingOut;
+
+// Masked record updates: field 1 is the base-62 mask, bit 0 means all fields.
+// Present fields follow in bit order from field 2. Returns the mask.
+int fillStatusCP(const char* record);
+int fillStatusCP2(const char* record);
+// "IA": all 28 slots; "I": listed slots; "SI": swap two slots.
+void fillItemsIA(const char* record);
+void fillItemsI(const char* record);
+void swapItems(int a, int b);
+
+// The walker of a masked record: next(bit) gives the record field number of
+// the value for that bit, or 0 when the bit is absent.
+struct MaskedRecord {
+    const char* record;
+    int mask;
+    int nextField;
+    int field(int bit);
+    int number(int bit, int32_t* out);                 // 1 when stored
+    int text(int bit, char* out, int outSize);         // 1 when stored (fits)
+};
+MaskedRecord openMaskedRecord(const char* record);

@@ -1,0 +1,17 @@
+// Server message handlers: address book, mail and album.
+// Called by the dispatcher with the socket first (not used) and the
+// decoded arguments; texts lie in the runtime's argument buffers.
+#pragma once
+
+// "MSG": mail from an address-book entry
+void recvMSG(int socket, int a1, const char* a2, int a3);
+// "AL": monster-album presence masks with their stamp
+void recvAL(int socket, int a1, const char* a2);
+// "ALI": one monster-album entry
+void recvALI(int socket, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11, int a12, int a13, int a14, int a15, const char* a16, const char* a17);
+// "AB": the whole address book
+void recvAB(int socket, const char* a1);
+// "ABG": the two status texts of every address-book entry
+void recvABG(int socket, const char* a1);
+// "ABI": one address-book entry
+void recvABI(int socket, int a1, const char* a2);

@@ -1,0 +1,35 @@
+// Glyph rendering for the text layer: one CJK face through FreeType,
+// monochrome (no antialiasing) so that drawn pixels are exact.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+struct Glyph {
+    int width = 0;   // bitmap size in pixels
+    int height = 0;
+    int left = 0;    // from the pen position
+    int top = 0;     // from the baseline, upwards
+    const uint8_t* bits = nullptr;  // width x height, 1 = ink
+};
+
+// The font file that will be used: fontconfig's match for a Hangul and
+// Chinese face, else the known Debian paths. Empty when none is installed.
+std::string findCjkFontFile();
+
+// Opens the face (path empty: findCjkFontFile). False when no usable font.
+bool openGlyphFace(const std::string& path = std::string());
+void closeGlyphFace();
+bool glyphFaceOpen();
+// The file in use.
+const std::string& glyphFacePath();
+
+// The glyph of a code point at a pixel height, bold or not; cached.
+// Returns null when no face is open.
+const Glyph* renderGlyph(char32_t codePoint, int pixelHeight, bool bold);
+// Baseline distance from the top of a line of that height.
+int glyphAscent(int pixelHeight);
+
+} // namespace plat

@@ -1,0 +1,98 @@
+#include "windows/social/socialwin.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/records.h"
+#include "core/tokens.h"
+
+int chatColor = 0;
+int chatLineSetting = 8;
+int chatRange = 1;
+int chatSoundOn = 1;
+int chatTextSize = 0;
+int addressSortMode = 0;
+int mailWindowPage = 0;
+
+GUILD_MEMBER guildMembers[200];
+MINI_MAIL_SENDER miniMailSenders[20];
+MINI_MAIL_ENTRY miniMailHistory[20][10];
+int addressBookOrder[60] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                            15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                            30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
+                            45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59};
+
+void cycleChatTextSize()
+{
+    chatTextSize = chatTextSize <= 0 ? 2 : chatTextSize - 1;
+}
+
+void initChatState()
+{
+    chatRange = 1;
+}
+
+int findFreeMiniMailSender()
+{
+    for (int i = 0; i < 20; i++)
+        if (!miniMailSenders[i].used) return i;
+    return -1;
+}
+
+int findMiniMailSender(int senderId)
+{
+    for (int i = 0; i < 20; i++)
+        if (miniMailSenders[i].used && miniMailSenders[i].senderId == senderId) return i;
+    return -1;
+}
+
+void clearMiniMailSender(int card)
+{
+    if (card < 0 || card >= 20) return;
+    miniMailSenders[card].used = 0;
+    std::memset(miniMailHistory[card], 0, sizeof miniMailHistory[card]);
+}
+
+void pushMiniMail(int card, int sent, const char* date, const char* text)
+{
+    if (card < 0 || card >= 20 || !miniMailSenders[card].used) return;
+    std::memmove(&miniMailHistory[card][1], &miniMailHistory[card][0],
+                 sizeof(MINI_MAIL_ENTRY) * 9);
+    MINI_MAIL_ENTRY& m = miniMailHistory[card][0];
+    std::memset(&m, 0, sizeof m);
+    m.unread = sent ? 0 : 1;
+    m.sent = sent ? 1 : 0;
+    copyTextCut(m.date, date, sizeof m.date);
+    copyTextCut(m.text, text, sizeof m.text);
+}
+
+void sortAddressBook()
+{
+    for (int i = 0; i < 60; i++) addressBookOrder[i] = i;
+    auto used = [](int i) { return addressBook[i].used != 0; };
+    std::stable_sort(addressBookOrder, addressBookOrder + 60, [&](int a, int b) {
+        if (used(a) != used(b)) return used(a);
+        if (!used(a)) return false;
+        const ADDRESS_DATA& x = addressBook[a];
+        const ADDRESS_DATA& y = addressBook[b];
+        switch (addressSortMode) {
+        case 1:
+            return std::strcmp(x.name, y.name) < 0;
+        case 2:
+            if ((x.online > 0) != (y.online > 0)) return x.online > 0;
+            return x.regNo < y.regNo;
+        default:
+            return x.regNo < y.regNo;
+        }
+    });
+}
+
+void resetGuildData()
+{
+    for (auto& m : guildMembers) {
+        m.used = 0;
+        m.memberNo = -1;
+        m.memberName[0] = 0;
+        m.memberText[0] = 0;
+    }
+}

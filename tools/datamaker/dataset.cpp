@@ -1,0 +1,442 @@
+// The file sets of the editions and the demo set's table of assets.
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "datamaker.h"
+
+namespace dm {
+
+namespace {
+
+void put16(std::vector<uint8_t>& v, uint16_t x)
+{
+    v.push_back((uint8_t)x);
+    v.push_back((uint8_t)(x >> 8));
+}
+
+void put32(std::vector<uint8_t>& v, uint32_t x)
+{
+    for (int i = 0; i < 4; i++)
+        v.push_back((uint8_t)(x >> (8 * i)));
+}
+
+bool writeBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(p.parent_path(), ec);
+    FILE* f = std::fopen(p.string().c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+const char* fileName(int edition, int kind)
+{
+    static const char* const names[4][7] = {
+        {"Graphic.bin", "GraphicEx.bin", "GraphicV2.bin", "GraphicV3.bin", "ZEB2/Graphic_ZEB2.bin",
+         "ZEB3/Graphic_ZEB3.bin", "RJ/Graphic_RJ.bin"},
+        {"GraphicInfo.bin", "GraphicInfoEx.bin", "GraphicInfoV2.bin", "GraphicInfoV3.bin",
+         "ZEB2/GraphicInfo_ZEB2.bin", "ZEB3/GraphicInfo_ZEB3.bin", "RJ/GraphicInfo_RJ.bin"},
+        {"Anime.bin", "AnimeEx.bin", "AnimeV2.bin", "AnimeV3.bin", "ZEB2/Anime_ZEB2.bin",
+         "ZEB3/Anime_ZEB3.bin", nullptr},
+        {"AnimeInfo.bin", "AnimeInfoEx.bin", "AnimeInfoV2.bin", "AnimeInfoV3.bin",
+         "ZEB2/AnimeInfo_ZEB2.bin", "ZEB3/AnimeInfo_ZEB3.bin", nullptr},
+    };
+    if (edition < 0 || edition > 6)
+        return nullptr;
+    if (kind >= 0 && kind < 4)
+        return names[kind][edition];
+    if (edition == 3 && kind == 4)
+        return "Crd.bin";
+    if (edition == 3 && kind == 5)
+        return "CrdInfo.bin";
+    return nullptr;
+}
+
+int Edition::addInfo(int number, uint32_t offset, uint32_t size, int offX, int offY, int w, int h,
+                     uint8_t east, uint8_t south, uint16_t attr)
+{
+    int bmp = records++;
+    put32(info, (uint32_t)bmp);
+    put32(info, offset);
+    put32(info, size);
+    put32(info, (uint32_t)offX);
+    put32(info, (uint32_t)offY);
+    put32(info, (uint32_t)w);
+    put32(info, (uint32_t)h);
+    info.push_back(east);
+    info.push_back(south);
+    put16(info, attr);
+    put32(info, 0);
+    put32(info, (uint32_t)number);
+    return bmp;
+}
+
+int Edition::addGraphic(const GraphicDef& g)
+{
+    std::vector<uint8_t> pal;
+    if (g.ownPalette) {
+        // An own palette: a grey ramp tinted by the graphic number.
+        pal.resize(768);
+        for (int i = 0; i < 256; i++) {
+            pal[i * 3] = (uint8_t)(i);
+            pal[i * 3 + 1] = (uint8_t)(255 - i);
+            pal[i * 3 + 2] = (uint8_t)((i * 3 + g.number) & 0xFF);
+        }
+    }
+    std::vector<uint8_t> rec = encodeRD(g.pic, g.rle, g.ownPalette ? &pal : nullptr);
+    uint32_t offset = (uint32_t)graphic.size();
+    graphic.insert(graphic.end(), rec.begin(), rec.end());
+    return addInfo(g.number, offset, (uint32_t)rec.size(), g.offX, g.offY, g.pic.w, g.pic.h, g.east, g.south,
+                   g.attr);
+}
+
+void Edition::addAnimation(const AnimDef& a)
+{
+    hasAnime = true;
+    put32(animeInfo, (uint32_t)a.number);
+    put32(animeInfo, (uint32_t)anime.size());
+    put16(animeInfo, (uint16_t)a.actions.size());
+    put16(animeInfo, a.headerForm);
+    for (const ActionDef& act : a.actions) {
+        put16(anime, (uint16_t)act.dir);
+        put16(anime, (uint16_t)act.action);
+        put32(anime, (uint32_t)act.duration);
+        put32(anime, (uint32_t)act.frames.size());
+        if (a.headerForm == 1) {
+            put16(anime, (uint16_t)act.palSlot);
+            put16(anime, (uint16_t)act.drawFlags);
+            put32(anime, (uint32_t)act.color);
+        }
+        for (const FrameDef& f : act.frames) {
+            put32(anime, (uint32_t)f.bmpNo);
+            put16(anime, (uint16_t)f.x);
+            put16(anime, (uint16_t)f.y);
+            put16(anime, f.cue);
+        }
+    }
+}
+
+std::vector<FileSize> DataSet::sizes() const
+{
+    std::vector<FileSize> out;
+    for (int e = 0; e < 7; e++) {
+        const Edition& E = ed[e];
+        if (!E.info.empty() || !E.graphic.empty()) {
+            out.push_back({e, 0, fileName(e, 0), E.graphic.size()});
+            out.push_back({e, 1, fileName(e, 1), E.info.size()});
+        }
+        if (E.hasAnime && fileName(e, 2)) {
+            out.push_back({e, 2, fileName(e, 2), E.anime.size()});
+            out.push_back({e, 3, fileName(e, 3), E.animeInfo.size()});
+        }
+    }
+    if (withCoords && !coordSets.empty()) {
+        uint64_t crd = 0, info = 1;
+        for (const CoordSet& c : coordSets) {
+            crd += 8 * c.coords.size();
+            info += 10;
+        }
+        out.push_back({3, 4, "Crd.bin", crd});
+        out.push_back({3, 5, "CrdInfo.bin", info});
+    }
+    return out;
+}
+
+bool DataSet::write(const std::string& folder, std::vector<FileSize>* sizesOut) const
+{
+    std::filesystem::path bin = std::filesystem::path(folder) / "Bin";
+    bool ok = true;
+    for (int e = 0; e < 7; e++) {
+        const Edition& E = ed[e];
+        if (!E.info.empty() || !E.graphic.empty()) {
+            ok &= writeBytes(bin / fileName(e, 0), E.graphic);
+            ok &= writeBytes(bin / fileName(e, 1), E.info);
+        }
+        if (E.hasAnime && fileName(e, 2)) {
+            ok &= writeBytes(bin / fileName(e, 2), E.anime);
+            ok &= writeBytes(bin / fileName(e, 3), E.animeInfo);
+        }
+    }
+    if (withCoords && !coordSets.empty()) {
+        std::vector<uint8_t> crd, info{1};
+        for (const CoordSet& c : coordSets) {
+            put32(info, (uint32_t)c.animNo);
+            put32(info, (uint32_t)crd.size());
+            put16(info, (uint16_t)c.coords.size());
+            for (const CoordDef& d : c.coords) {
+                put32(crd, (uint32_t)d.bmpNo);
+                put16(crd, (uint16_t)d.x);
+                put16(crd, (uint16_t)d.y);
+            }
+        }
+        ok &= writeBytes(bin / "Crd.bin", crd);
+        ok &= writeBytes(bin / "CrdInfo.bin", info);
+    }
+    if (withPalettes)
+        for (int i = 0; i < PALETTE_COUNT; i++)
+            ok &= writeBytes(bin / "pal" / paletteFileName(i), makePaletteFile(i));
+    if (sizesOut)
+        *sizesOut = sizes();
+    return ok;
+}
+
+// ---- the demo set -------------------------------------------------------
+
+namespace {
+
+GraphicDef centred(int number, Picture pic, bool rle = true)
+{
+    GraphicDef g;
+    g.number = number;
+    g.offX = -pic.w / 2;
+    g.offY = -pic.h / 2;
+    g.rle = rle;
+    g.pic = std::move(pic);
+    return g;
+}
+
+// A 640x480 picture: a colour field, a border and its number in large digits.
+GraphicDef screenPicture(int number)
+{
+    Picture p = makePlain(number, 640, 480, colourFor(number));
+    for (int y = 0; y < 480; y += 48)
+        fillRect(p, 0, y, 640, 1, (uint8_t)(colourFor(number) ^ 8));
+    return centred(number, p);
+}
+
+void addTiles(Edition& e, int base, int w, int h)
+{
+    for (int i = 0; i < 9; i++)
+        e.addGraphic(centred(base + i, makePlain(base + i, w, h, colourFor(base + i))));
+}
+
+// A character: 8 directions x 4 poses of figures, and the animation with
+// stand (2 frames), walk (4 frames, a step sound on frame 1) and attack (3
+// frames, an effect cue on the last) in every direction.
+void addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
+{
+    int bmp[8][4];
+    uint8_t c = colourFor(animNo);
+    for (int d = 0; d < 8; d++)
+        for (int pose = 0; pose < 4; pose++) {
+            GraphicDef g;
+            g.number = figureBase + d * 10 + pose;
+            g.pic = makeFigure(g.number, 48, 80, (uint8_t)(c + d), pose);
+            g.offX = -24;
+            g.offY = -72;
+            g.rle = (pose & 1) == 0;
+            bmp[d][pose] = e.addGraphic(g);
+        }
+    AnimDef a;
+    a.number = animNo;
+    a.headerForm = headerForm;
+    for (int d = 0; d < 8; d++) {
+        ActionDef stand{(int16_t)d, 0, 640, 0, 0, -1, {}};
+        stand.frames = {{bmp[d][0], 0, 0, 0}, {bmp[d][1], 0, -1, 0}};
+        ActionDef walk{(int16_t)d, 1, 320, 0, 0, -1, {}};
+        walk.frames = {{bmp[d][0], 0, 0, 0}, {bmp[d][1], 1, 0, 3}, {bmp[d][2], 2, 0, 0}, {bmp[d][3], 1, 0, 0}};
+        ActionDef attack{(int16_t)d, 2, 480, 0, 0, -1, {}};
+        attack.frames = {{bmp[d][2], 0, 0, 0}, {bmp[d][3], 4, -2, 21}, {bmp[d][0], 8, 0, 10001}};
+        if (headerForm == 1) {
+            for (ActionDef* act : {&stand, &walk, &attack}) {
+                act->drawFlags = (d >= 5) ? 0x1 : 0;   // the left-facing side mirrored
+                act->color = (int32_t)0xFFFFFFFF;
+                act->palSlot = (int16_t)(d == 0 ? 1 : 0);
+            }
+        }
+        a.actions.push_back(stand);
+        a.actions.push_back(walk);
+        a.actions.push_back(attack);
+    }
+    e.addAnimation(a);
+}
+
+// Filler records for the full-scale set: info records over a pool of
+// shared pictures.
+struct Filler {
+    std::set<int> used;
+    int nextNo = 1000;
+    int takeNumber()
+    {
+        while (used.count(nextNo))
+            nextNo++;
+        return nextNo < 800000 ? nextNo++ : 0;
+    }
+};
+
+void fillEdition(Edition& e, int target, Filler& numbers)
+{
+    constexpr int POOL = 32;
+    uint32_t offs[POOL], sizes[POOL];
+    for (int i = 0; i < POOL; i++) {
+        Picture p = makeFloor(90000 + i, colourFor(i * 7));
+        std::vector<uint8_t> rec = encodeRD(p, true, nullptr);
+        offs[i] = (uint32_t)e.graphic.size();
+        sizes[i] = (uint32_t)rec.size();
+        e.graphic.insert(e.graphic.end(), rec.begin(), rec.end());
+    }
+    for (int i = 0; e.records < target; i++)
+        e.addInfo(numbers.takeNumber(), offs[i % POOL], sizes[i % POOL], -32, -24, 64, 48, 1, 1, 0);
+}
+
+// The table of assets: every graphic a built part draws, by edition. Later
+// parts add their rows here.
+enum Shape : uint8_t {
+    S_NONE,      // one clear pixel (bitmap 0, where unknown numbers map)
+    S_FLOOR,     // 64x48 floor diamond, anchored at its centre, footprint 1x1
+    S_SCREEN,    // 640x480 picture drawn at the screen centre (logos, loading)
+    S_TILE,      // a frame tile, anchored at its centre
+    S_PROP,      // a sprite standing on its anchor, size varying by number
+    S_PLAIN,     // a box anchored at its centre
+    S_PALETTE,   // a palette graphic (8x8 with its own palette)
+};
+struct AssetRow {
+    int edition;
+    int first, count;
+    Shape shape;
+    int w, h;
+    const char* use;
+};
+constexpr AssetRow assetTable[] = {
+    {0, 0, 1, S_NONE, 1, 1, "bitmap 0"},
+    {0, demo::FLOOR_FIRST, demo::FLOOR_COUNT, S_FLOOR, 64, 48, "floor tiles (every 10th blocks)"},
+    {0, demo::PROP_FIRST, demo::PROP_COUNT, S_PROP, 0, 0, "other sprites, 5 with their own palette"},
+    {0, 22025, 1, S_SCREEN, 640, 480, "loading picture"},
+    {0, 22027, 3, S_SCREEN, 640, 480, "opening logos"},
+    {0, 22002, 1, S_SCREEN, 640, 480, "title (edition probe)"},
+    {0, 22620, 9, S_TILE, 64, 48, "frame tiles, style 0/2"},
+    {0, 22630, 9, S_TILE, 64, 48, "frame tiles, style 1/3"},
+    {0, demo::PAL_GRAPHIC, 4, S_PALETTE, 8, 8, "sprite palette slots 1-4"},
+    {1, 22211, 2, S_SCREEN, 640, 480, "loading picture, title (edition probe)"},
+    {1, 2000, 10, S_FLOOR, 64, 48, "floor tiles"},
+    {2, 22311, 1, S_SCREEN, 640, 480, "title (edition probe)"},
+    {2, 220000, 10, S_FLOOR, 64, 48, "floor tiles of the 200000 numbering"},
+    {3, 238558, 1, S_SCREEN, 640, 480, "loading picture"},
+    {3, 238564, 1, S_SCREEN, 640, 480, "opening logo"},
+    {3, 245151, 1, S_SCREEN, 640, 480, "title (edition probe)"},
+    {3, 245158, 2, S_SCREEN, 640, 480, "opening logos"},
+    {3, 245300, 9, S_TILE, 74, 54, "frame tiles, style 4/5"},
+    {3, 245310, 9, S_TILE, 74, 54, "frame tiles, style 6/7 (notices)"},
+    {3, 245380, 9, S_TILE, 74, 54, "frame tiles, style 8/9"},
+    {4, 246687, 1, S_SCREEN, 640, 480, "title (edition probe)"},
+    {5, 60000, 5, S_PLAIN, 40, 40, "edition 5 sprites"},
+    {6, 60100, 3, S_PLAIN, 32, 32, "edition 6 sprites"},
+};
+
+// Characters: 8 directions x 4 poses of figures and their animation.
+struct CharacterRow {
+    int edition;
+    int animNo;
+    int figureBase;
+    uint16_t headerForm;
+};
+constexpr CharacterRow characterTable[] = {
+    {0, demo::CHAR_ANIM, demo::FIGURE_FIRST, 0},
+    {0, demo::CHAR_ANIM + 1, demo::FIGURE_FIRST + 100, 0},
+    {0, demo::CHAR_ANIM + 2, demo::FIGURE_FIRST + 200, 0},
+    {0, demo::CHAR_ANIM + 3, demo::FIGURE_FIRST + 300, 0},
+    {3, demo::EFFECT_ANIM, 45000, 1},
+    {4, 120000, 46000, 0},
+    {5, 120100, 47000, 0},
+};
+static_assert(demo::CHAR_ANIM_COUNT == 4);
+
+GraphicDef assetGraphic(const AssetRow& row, int i)
+{
+    int n = row.first + i;
+    GraphicDef g;
+    switch (row.shape) {
+    case S_NONE:
+        g.pic = Picture(1, 1, 0);
+        g.number = 0;
+        return g;
+    case S_FLOOR:
+        g = centred(n, makeFloor(n, colourFor(n)), (i & 1) == 0);
+        g.east = g.south = 1;
+        g.attr = (uint16_t)(i % 10 == 9 ? 1 : 0);
+        return g;
+    case S_SCREEN:
+        return screenPicture(n);
+    case S_TILE:
+    case S_PLAIN:
+        return centred(n, makePlain(n, row.w, row.h, colourFor(n)));
+    case S_PROP: {
+        int w = 8 + (i * 37) % 193, h = 8 + (i * 53) % 143;
+        g = centred(n, makePlain(n, w, h, colourFor(n)), i % 3 != 1);
+        g.offY = -h;
+        g.ownPalette = i >= 10 && i < 15;
+        g.attr = (uint16_t)(100 + i % 3);
+        return g;
+    }
+    case S_PALETTE:
+        g = centred(n, makePlain(n, row.w, row.h, 16));
+        g.ownPalette = true;
+        return g;
+    }
+    return g;
+}
+
+} // namespace
+
+void buildDemoSet(DataSet& set, bool full)
+{
+    for (const AssetRow& row : assetTable)
+        for (int i = 0; i < row.count; i++)
+            set.ed[row.edition].addGraphic(assetGraphic(row, i));
+    for (const CharacterRow& c : characterTable) {
+        int first = set.ed[c.edition].records;
+        addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);
+        if (c.headerForm == 1)
+            set.coordSets.push_back({c.animNo, {{first, 3, -2}, {first + 1, -4, 5}}});
+    }
+    Edition& e0 = set.ed[0];
+
+    if (full) {
+        // Record counts near a real release, within the client's 800000.
+        static const int targets[7] = {250000, 260000, 260000, 14000, 3000, 1500, 1000};
+        Filler numbers;
+        for (int e = 0; e < 7; e++) {
+            const std::vector<uint8_t>& info = set.ed[e].info;
+            for (size_t off = 0; off + 40 <= info.size(); off += 40)
+                numbers.used.insert((int)(info[off + 36] | info[off + 37] << 8 | info[off + 38] << 16 |
+                                          info[off + 39] << 24));
+        }
+        for (int e = 0; e < 7; e++)
+            fillEdition(set.ed[e], targets[e], numbers);
+        // Animations near a real edition 0: one standing action each.
+        for (int n = demo::CHAR_ANIM + 100; n < demo::CHAR_ANIM + 3100; n++) {
+            AnimDef a{n, 0, {}};
+            ActionDef act{0, 0, 640, 0, 0, -1, {}};
+            act.frames = {{(n % 1000) + 1, 0, 0, 0}, {(n % 1000) + 2, 0, 0, 0}};
+            a.actions.push_back(act);
+            e0.addAnimation(a);
+        }
+    }
+}
+
+int makeDemoSet(const std::string& folder, bool full, std::vector<FileSize>* sizes)
+{
+    DataSet set;
+    buildDemoSet(set, full);
+    return set.write(folder, sizes) ? 0 : 1;
+}
+
+bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    std::fprintf(f, "// Written by vellorin-datamaker: {table index, version, size} of each file.\n");
+    for (const FileSize& s : sizes) {
+        int index = s.edition == 0 ? (s.kind < 4 ? s.kind : s.kind + 4) : 10 + 6 * (s.edition - 1) + s.kind;
+        std::fprintf(f, "{%d, 1, %lluu},  // %s\n", index, (unsigned long long)s.size, s.path.c_str());
+    }
+    return std::fclose(f) == 0;
+}
+
+} // namespace dm

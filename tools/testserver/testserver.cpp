@@ -1,0 +1,448 @@
+// vellorin-testserver: a scriptable game server on loopback for end-to-end
+// tests and ./run. It speaks the protocol through the client's own runtime,
+// serves the newest-version note over HTTP, follows a script and logs every
+// line it receives.
+//
+//   vellorin-testserver --script FILE [--port N] [--port-file FILE]
+//       [--log FILE] [--rpckey N] [--http-port N] [--newest FILE]
+//       [--http-port-file FILE] [--loginkey TEXT] [--timeout MS]
+// The word $LOGINKEY in the script stands for the log-in key text. Without
+// --newest the note served is "127.0.0.1:PORT" of this server.
+//
+// Script, one step a line ('#' starts a comment):
+//   accept              wait for the next client
+//   expect NAME [ARG..] wait for a line NAME whose arguments (wire form) match;
+//                       '*' matches any one argument
+//   send NAME ARG..     send a line; i:N is an integer, s:TEXT a text (escaped
+//                       for the line), anything else goes as written
+//   raw TEXT            send TEXT and LF unencoded
+//   long N              send one line of N letters
+//   garbage N           send N pseudo-random bytes and LF
+//   half NAME ARG..     send the first half of a line, then close
+//   wait MS             keep serving for MS milliseconds
+//   hold                log lines until the client goes
+//   on NAME REPLY..     from now on, answer every line NAME with the line
+//                       REPLY.. (written as for send)
+//   serve               answer by the "on" rules until the client goes
+//   close               drop the client
+//   repeat              start the script again
+//   end                 stop (exit 0)
+// A failed expect logs "FAIL ..." and ends the program with exit code 1.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/rpc.h"
+#include "platform/net_socket.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int listener = -1;
+int httpListener = -1;
+int client = -1;
+std::string inBuf;
+std::string outLine;
+std::string note;
+FILE* logFile = stdout;
+int timeoutMs = 20000;
+std::string loginKey = "2718281";
+
+void logLine(const std::string& text)
+{
+    std::fprintf(logFile, "%s\n", text.c_str());
+    std::fflush(logFile);
+}
+
+int captureHook(int, const char* bytes, int length)
+{
+    outLine.assign(bytes, (size_t)length);
+    return 0;
+}
+
+void sendBytes(const std::string& bytes)
+{
+    size_t off = 0;
+    auto start = Clock::now();
+    while (client >= 0 && off < bytes.size() && Clock::now() - start < std::chrono::seconds(5)) {
+        int n = plat::tcpSend(client, bytes.data() + off, (int)(bytes.size() - off));
+        if (n > 0)
+            off += (size_t)n;
+        else if (n < 0 && plat::netLastError() != plat::NET_WOULD_BLOCK)
+            break;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void dropClient()
+{
+    if (client >= 0) {
+        plat::tcpClose(client);
+        logLine("CLOSED");
+    }
+    client = -1;
+    inBuf.clear();
+}
+
+// Serves one waiting HTTP request with the note (the client's check).
+void serveHttp()
+{
+    if (httpListener < 0)
+        return;
+    plat::PollResult pr;
+    plat::tcpPoll(httpListener, pr);
+    if (!pr.readable)
+        return;
+    int s = plat::tcpAccept(httpListener);
+    if (s < 0)
+        return;
+    std::string req;
+    auto start = Clock::now();
+    char buf[2048];
+    while (req.find("\n\n") == std::string::npos && req.find("\r\n\r\n") == std::string::npos &&
+           Clock::now() - start < std::chrono::seconds(2)) {
+        plat::PollResult p;
+        plat::tcpPoll(s, p, 50);
+        if (!p.readable)
+            continue;
+        int n = plat::tcpRecv(s, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        req.append(buf, (size_t)n);
+    }
+    logLine("HTTP " + req.substr(0, req.find('\n')));
+    std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                        std::to_string(note.size()) + "\r\n\r\n" + note;
+    size_t off = 0;
+    while (off < reply.size()) {
+        int n = plat::tcpSend(s, reply.data() + off, (int)(reply.size() - off));
+        if (n <= 0)
+            break;
+        off += (size_t)n;
+    }
+    plat::tcpClose(s);
+}
+
+// Reads what arrived; false when the client went away.
+bool readClient(int waitMs)
+{
+    serveHttp();
+    if (client < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        return false;
+    }
+    plat::PollResult pr;
+    plat::tcpPoll(client, pr, waitMs);
+    if (!pr.readable)
+        return true;
+    char buf[8192];
+    int n = plat::tcpRecv(client, buf, sizeof buf);
+    if (n <= 0) {
+        dropClient();
+        return false;
+    }
+    inBuf.append(buf, (size_t)n);
+    return true;
+}
+
+// The next received message, decoded and logged; false on time-out or close.
+bool nextMessage(std::string& message, int waitMs)
+{
+    auto start = Clock::now();
+    for (;;) {
+        size_t lf = inBuf.find('\n');
+        if (lf != std::string::npos) {
+            std::string line = inBuf.substr(0, lf);
+            inBuf.erase(0, lf + 1);
+            static std::vector<char> decoded(3 * RPC_WORK_SIZE);
+            int len = decodeLine(line.c_str(), decoded.data());
+            message.assign(decoded.data(), strnlen(decoded.data(), (size_t)len));
+            logLine("RECV " + message);
+            return true;
+        }
+        if (Clock::now() - start > std::chrono::milliseconds(waitMs))
+            return false;
+        if (!readClient(20) && client < 0)
+            return false;
+    }
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string w;
+    while (in >> w)
+        out.push_back(w == "$LOGINKEY" ? loginKey : w);
+    return out;
+}
+
+std::string buildLine(const std::vector<std::string>& w)
+{
+    beginRpcLine(pRpcLine, w[1].c_str());
+    for (size_t k = 2; k < w.size(); k++) {
+        const std::string& a = w[k];
+        if (a.rfind("i:", 0) == 0)
+            appendBounded(pRpcLine, encodeIntArg(std::atoi(a.c_str() + 2)), rpcWorkLen);
+        else if (a.rfind("s:", 0) == 0)
+            appendBounded(pRpcLine, encodeStrArg(a.c_str() + 2), rpcWorkLen);
+        else
+            appendBounded(pRpcLine, (a == "-" ? std::string(" ") : a + " ").c_str(), rpcWorkLen);
+    }
+    outLine.clear();
+    sendRpcLine(0, pRpcLine);
+    return outLine;
+}
+
+bool matches(const std::vector<std::string>& want, const std::string& message)
+{
+    std::vector<std::string> got;
+    size_t pos = 0;
+    while (pos <= message.size()) {
+        size_t b = message.find(' ', pos);
+        if (b == std::string::npos) {
+            if (pos < message.size())
+                got.push_back(message.substr(pos));
+            break;
+        }
+        got.push_back(message.substr(pos, b - pos));
+        pos = b + 1;
+    }
+    if (got.empty() || got[0] != want[1])
+        return false;
+    for (size_t k = 2; k < want.size(); k++)
+        if (k - 1 >= got.size() || (want[k] != "*" && want[k] != got[k - 1]))
+            return false;
+    return true;
+}
+
+bool waitForClient()
+{
+    auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        serveHttp();
+        plat::PollResult pr;
+        plat::tcpPoll(listener, pr, 20);
+        if (pr.readable) {
+            client = plat::tcpAccept(listener);
+            if (client >= 0) {
+                plat::tcpSetNonBlocking(client);
+                logLine("ACCEPT");
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct Rule {
+    std::string name;
+    std::vector<std::string> reply;   // as a "send" step
+};
+std::vector<Rule> rules;
+
+void serveRules()
+{
+    std::string message;
+    auto start = Clock::now();
+    while (client >= 0 && Clock::now() - start < std::chrono::hours(24)) {
+        if (!nextMessage(message, 100))
+            continue;
+        std::string name = message.substr(0, message.find(' '));
+        for (const auto& r : rules)
+            if (r.name == name)
+                sendBytes(buildLine(r.reply));
+    }
+}
+
+int runScript(const std::vector<std::string>& script)
+{
+    uint32_t seed = 12345;
+    for (size_t pc = 0; pc < script.size(); pc++) {
+        auto w = words(script[pc]);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        const std::string& op = w[0];
+        if (op == "accept") {
+            dropClient();
+            if (!waitForClient()) {
+                logLine("FAIL no client");
+                return 1;
+            }
+        } else if (op == "expect" && w.size() >= 2) {
+            std::string message;
+            bool ok = false;
+            auto start = Clock::now();
+            while (!ok && Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+                if (!nextMessage(message, timeoutMs))
+                    break;
+                // Keep-alive lines may come in between.
+                ok = matches(w, message);
+                if (!ok && message.rfind("Echo ", 0) != 0 && message.rfind("FC ", 0) != 0)
+                    break;
+            }
+            if (!ok) {
+                logLine("FAIL expected: " + script[pc]);
+                return 1;
+            }
+        } else if (op == "send" && w.size() >= 2) {
+            sendBytes(buildLine(w));
+        } else if (op == "half" && w.size() >= 2) {
+            std::string line = buildLine(w);
+            sendBytes(line.substr(0, line.size() / 2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dropClient();
+        } else if (op == "raw") {
+            std::string rest = script[pc].substr(script[pc].find("raw") + 3);
+            if (!rest.empty() && rest[0] == ' ')
+                rest.erase(0, 1);
+            sendBytes(rest + "\n");
+        } else if (op == "long" && w.size() >= 2) {
+            sendBytes(std::string((size_t)std::atoi(w[1].c_str()), 'Q') + "\n");
+        } else if (op == "garbage" && w.size() >= 2) {
+            std::string g;
+            int n = std::atoi(w[1].c_str());
+            for (int i = 0; i < n; i++) {
+                seed = seed * 1103515245u + 12345u;
+                char c = (char)(seed >> 16);
+                g += c == '\n' ? 'x' : c;
+                if (i % 97 == 96)
+                    g += '\n';
+            }
+            sendBytes(g + "\n");
+        } else if (op == "wait" && w.size() >= 2) {
+            auto start = Clock::now();
+            std::string message;
+            while (Clock::now() - start < std::chrono::milliseconds(std::atoi(w[1].c_str())))
+                nextMessage(message, 20);
+        } else if (op == "hold") {
+            std::string message;
+            auto start = Clock::now();
+            while (client >= 0 && Clock::now() - start < std::chrono::milliseconds(timeoutMs * 30))
+                nextMessage(message, 100);
+        } else if (op == "on" && w.size() >= 3) {
+            Rule r{w[1], {"send"}};
+            r.reply.insert(r.reply.end(), w.begin() + 2, w.end());
+            rules.push_back(r);
+        } else if (op == "serve") {
+            serveRules();
+        } else if (op == "close") {
+            dropClient();
+        } else if (op == "repeat") {
+            pc = (size_t)-1;
+        } else if (op == "end") {
+            break;
+        } else {
+            logLine("FAIL bad step: " + script[pc]);
+            return 1;
+        }
+    }
+    dropClient();
+    logLine("END");
+    return 0;
+}
+
+void writePort(const char* file, uint16_t port)
+{
+    if (!file)
+        return;
+    std::string tmp = std::string(file) + ".tmp";
+    if (FILE* f = std::fopen(tmp.c_str(), "w")) {
+        std::fprintf(f, "%u\n", port);
+        std::fclose(f);
+        std::rename(tmp.c_str(), file);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* scriptFile = nullptr;
+    const char* portFile = nullptr;
+    const char* httpPortFile = nullptr;
+    const char* logName = nullptr;
+    const char* newestFile = nullptr;
+    int port = 0, httpPort = -1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string k = argv[i];
+        const char* v = argv[i + 1];
+        if (k == "--script")
+            scriptFile = v;
+        else if (k == "--port")
+            port = std::atoi(v);
+        else if (k == "--port-file")
+            portFile = v;
+        else if (k == "--log")
+            logName = v;
+        else if (k == "--rpckey")
+            rpcScrambleKey = std::atoi(v);
+        else if (k == "--http-port")
+            httpPort = std::atoi(v);
+        else if (k == "--http-port-file")
+            httpPortFile = v;
+        else if (k == "--newest")
+            newestFile = v;
+        else if (k == "--loginkey")
+            loginKey = v;
+        else if (k == "--timeout")
+            timeoutMs = std::atoi(v);
+    }
+    if (!scriptFile) {
+        std::fprintf(stderr, "usage: vellorin-testserver --script FILE [options]\n");
+        return 2;
+    }
+    std::ifstream in(scriptFile);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", scriptFile);
+        return 2;
+    }
+    std::vector<std::string> script;
+    for (std::string line; std::getline(in, line);)
+        script.push_back(line);
+    if (newestFile) {
+        std::ifstream nf(newestFile, std::ios::binary);
+        std::ostringstream ss;
+        ss << nf.rdbuf();
+        note = ss.str();
+    }
+    if (logName && !(logFile = std::fopen(logName, "w"))) {
+        std::fprintf(stderr, "cannot write %s\n", logName);
+        return 2;
+    }
+    if (initRpc(captureHook, RPC_WORK_SIZE, 0) != 0)
+        return 2;
+    uint16_t bound = 0;
+    listener = plat::tcpListenLoopback((uint16_t)port, &bound);
+    if (listener < 0) {
+        std::fprintf(stderr, "cannot listen on port %d\n", port);
+        return 2;
+    }
+    if (httpPort >= 0) {
+        uint16_t hb = 0;
+        httpListener = plat::tcpListenLoopback((uint16_t)httpPort, &hb);
+        writePort(httpPortFile, hb);
+        logLine("HTTP PORT " + std::to_string(hb));
+    }
+    // Without a note of its own, the note names this server.
+    if (note.empty())
+        note = "127.0.0.1:" + std::to_string(bound) + "\n";
+    logLine("PORT " + std::to_string(bound));
+    writePort(portFile, bound);
+    int rc = runScript(script);
+    plat::tcpClose(listener);
+    plat::tcpClose(httpListener);
+    freeRpcBuffers();
+    if (logFile != stdout)
+        std::fclose(logFile);
+    return rc;
+}
