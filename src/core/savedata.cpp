@@ -7,6 +7,7 @@
 #include "net/charslot.h"
 #include "core/tokens.h"
 #include "platform/files.h"
+#include "sound/sound.h"
 #include "windows/character/charwin.h"
 #include "windows/social/socialwin.h"
 
@@ -19,7 +20,6 @@ int newSlot = -1;
 int currentSlot = 0;
 SAVE_DATA saveData;
 
-SOUND_SETTINGS soundSettings = {1, 15, 15, {}};
 int f11Mode = 0;
 int scanLineSync = 0;
 int buttonSetting = 0;
@@ -46,10 +46,10 @@ void makeDefaultRecord(SAVE_DATA& d)
 {
     std::memset(&d, 0, sizeof d);
     d.magic = SAVE_DATA_MAGIC;
-    d.stereo = static_cast<uint8_t>(soundSettings.stereoFlag);
-    d.seVolume = static_cast<uint8_t>(soundSettings.seVolume);
-    d.bgmVolume = static_cast<uint8_t>(soundSettings.bgmVolume);
-    std::memcpy(d.soundBlock, soundSettings.block, sizeof d.soundBlock);
+    d.stereo = static_cast<uint8_t>(stereoFlag);
+    d.seVolume = static_cast<uint8_t>(seVolume);
+    d.bgmVolume = static_cast<uint8_t>(bgmVolume);
+    std::memcpy(d.soundBlock, soundBlock, sizeof d.soundBlock);
     d.scanLineSync = static_cast<uint8_t>(scanLineSync);
     for (int c = 0; c < 2; c++) {
         d.chatLineSetting[c] = 8;
@@ -341,18 +341,18 @@ void getSaveAccountExtra(char* buffer)
 
 void collectSoundSettings()
 {
-    saveData.stereo = static_cast<uint8_t>(soundSettings.stereoFlag);
-    saveData.seVolume = static_cast<uint8_t>(soundSettings.seVolume);
-    saveData.bgmVolume = static_cast<uint8_t>(soundSettings.bgmVolume);
-    std::memcpy(saveData.soundBlock, soundSettings.block, sizeof saveData.soundBlock);
+    saveData.stereo = static_cast<uint8_t>(stereoFlag);
+    saveData.seVolume = static_cast<uint8_t>(seVolume);
+    saveData.bgmVolume = static_cast<uint8_t>(bgmVolume);
+    std::memcpy(saveData.soundBlock, soundBlock, sizeof saveData.soundBlock);
 }
 
 void applySoundSettings()
 {
-    soundSettings.stereoFlag = saveData.stereo;
-    soundSettings.seVolume = saveData.seVolume > 15 ? 15 : saveData.seVolume;
-    soundSettings.bgmVolume = saveData.bgmVolume > 15 ? 15 : saveData.bgmVolume;
-    std::memcpy(soundSettings.block, saveData.soundBlock, sizeof soundSettings.block);
+    stereoFlag = saveData.stereo;
+    seVolume = saveData.seVolume > 15 ? 15 : saveData.seVolume;
+    bgmVolume = saveData.bgmVolume > 15 ? 15 : saveData.bgmVolume;
+    std::memcpy(soundBlock, saveData.soundBlock, sizeof soundBlock);
 }
 
 void collectOptionSettings()
@@ -428,6 +428,7 @@ void collectBgmNo(int row)
 void applyBgmNo(int character)
 {
     bgmNoSetting = saveData.bgmNo[charIndex(character)];
+    bgmReqNo = bgmNoSetting;
 }
 
 int settingsCursorMode()

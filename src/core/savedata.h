@@ -59,16 +59,6 @@ extern int newSlot;
 extern int currentSlot;
 extern SAVE_DATA saveData;
 
-// Sound settings held until the sound code takes them over: the sound code
-// reads and writes these (stereo flag, volumes 0-15, the 16-byte block).
-struct SOUND_SETTINGS {
-    int stereoFlag;
-    int seVolume;
-    int bgmVolume;
-    uint8_t block[16];
-};
-extern SOUND_SETTINGS soundSettings;
-
 // Option globals without another owner yet.
 extern int f11Mode;
 extern int scanLineSync;

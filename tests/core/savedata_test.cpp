@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/savedata.h"
+#include "sound/sound.h"
 #include "core/tokens.h"
 #include "test_env.h"
 #include "windows/social/socialwin.h"
@@ -47,7 +48,7 @@ class SaveDataTest : public GameTest {};
 
 TEST_F(SaveDataTest, FirstStartInEmptyFolder)
 {
-    soundSettings.seVolume = 11;
+    seVolume = 11;
     ASSERT_EQ(initSaveData(), 1);
     for (int i = 0; i < 10; i++)
         EXPECT_TRUE(plat::fileExists(("data\\" + std::to_string(i)).c_str())) << i;
@@ -73,7 +74,7 @@ TEST_F(SaveDataTest, WrittenFileHoldsSettingsButNoLogin)
     setSaveAccountName("someone");
     setSavePassword("hunter2-secret");
     setSaveAccountExtra("extra");
-    soundSettings.seVolume = 9;
+    seVolume = 9;
     collectSoundSettings();
     saveData.chatColor[1] = 4;
     saveData.bgmNo[1] = 321;
