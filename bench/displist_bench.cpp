@@ -2,7 +2,9 @@
 // the same number of pixels; and start-up costs of the full-scale data set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,9 +33,13 @@ void enterSet(const char* name, bool full)
     static std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::current_path(home);
-    if (!std::filesystem::exists(dir / "Bin" / "GraphicInfo.bin")) {
+    // Made afresh once per run, so that it is the current maker's set.
+    static std::vector<std::string> made;
+    if (std::find(made.begin(), made.end(), dir.string()) == made.end()) {
+        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         dm::makeDemoSet(dir.string(), full, nullptr);
+        made.push_back(dir.string());
     }
     std::filesystem::create_directories(dir / "data");
     std::filesystem::current_path(dir);

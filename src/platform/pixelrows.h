@@ -1,4 +1,6 @@
 // Row workers shared by the surface blits and the rasteriser (RGB565).
+// Channels are weighted in place: channel bits times a weight w (0 to 256)
+// keep their position as (c * w) >> 8, so no unpacking is needed.
 #pragma once
 
 #include <cstdint>
@@ -9,115 +11,170 @@
 
 namespace plat::rows {
 
+enum Mode { COPY = 0, TINT = 1, BLEND = 2, ADD = 3 };
+
 // How a row of texels lands on the destination.
 struct Shade {
     uint16_t key = 0;
     bool keyed = false;
-    uint16_t mr = 256, mg = 256, mb = 256;   // channel multipliers, 256 = unchanged
-    uint16_t ma = 256;                       // source weight of the translucent blend
-    int blend = 0;                           // 0 replace, 1 translucent, 2 additive
+    uint16_t wr = 256, wg = 256, wb = 256;   // source weights (tint x alpha)
+    uint16_t wd = 0;                         // destination weight (translucent)
+    int mode = COPY;
 };
 
-// A byte channel value as a multiplier: 255 -> 256, so white is exact.
+// A byte channel value as a weight: 255 -> 256, so white is exact.
 inline uint16_t mulOf(uint32_t c) { return static_cast<uint16_t>(c + (c >> 7)); }
 
-template <bool Tint, int Mode>
-inline uint16_t shadeOne(uint16_t s, uint16_t d, const Shade& sh)
+constexpr uint16_t R_BITS = 0xF800, G_BITS = 0x07E0, B_BITS = 0x001F;
+
+// (x * w) >> 8 for w up to 256, x a channel in place.
+inline unsigned weigh(unsigned x, unsigned w, unsigned bits)
 {
-    unsigned r = s >> 11, g = (s >> 5) & 63, b = s & 31;
-    if (Tint) {
-        r = (r * sh.mr) >> 8;
-        g = (g * sh.mg) >> 8;
-        b = (b * sh.mb) >> 8;
-    }
-    if (Mode == 1) {
-        unsigned ia = 256 - sh.ma;
-        r = (r * sh.ma + (d >> 11) * ia) >> 8;
-        g = (g * sh.ma + ((d >> 5) & 63) * ia) >> 8;
-        b = (b * sh.ma + (d & 31) * ia) >> 8;
-    } else if (Mode == 2) {
-        r += d >> 11;
-        g += (d >> 5) & 63;
-        b += d & 31;
-        r = r > 31 ? 31 : r;
-        g = g > 63 ? 63 : g;
-        b = b > 31 ? 31 : b;
-    }
-    return static_cast<uint16_t>(r << 11 | g << 5 | b);
+    return w >= 256 ? x : (((x * (w << 8)) >> 16) & bits);
 }
 
-template <bool Keyed, bool Tint, int Mode>
+template <int M>
+inline uint16_t shadeOne(uint16_t s, uint16_t d, const Shade& sh)
+{
+    if (M == COPY)
+        return s;
+    unsigned r = weigh(s & R_BITS, sh.wr, R_BITS), g = weigh(s & G_BITS, sh.wg, G_BITS),
+             b = weigh(s & B_BITS, sh.wb, B_BITS);
+    if (M == BLEND) {
+        r += weigh(d & R_BITS, sh.wd, R_BITS);
+        g += weigh(d & G_BITS, sh.wd, G_BITS);
+        b += weigh(d & B_BITS, sh.wd, B_BITS);
+    } else if (M == ADD) {
+        r += d & R_BITS;
+        g += d & G_BITS;
+        b += d & B_BITS;
+        r = r > R_BITS ? R_BITS : r;
+        g = g > G_BITS ? G_BITS : g;
+        b = b > B_BITS ? B_BITS : b;
+    }
+    return static_cast<uint16_t>(r | g | b);
+}
+
+#if defined(__SSE2__)
+inline __m128i reverse8(__m128i v)
+{
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    return _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+}
+
+struct Weights {
+    __m128i w[3], full[3], wd;
+};
+
+// One channel of the source weighted; a weight of 256 passes it unchanged.
+inline __m128i weighV(__m128i x, const Weights& k, int c)
+{
+    return _mm_or_si128(_mm_mulhi_epu16(x, k.w[c]), _mm_and_si128(x, k.full[c]));
+}
+#endif
+
+// dst[i] from src[i], or from src[-i] when Reverse (src is the first texel).
+template <bool Keyed, int M, bool Reverse>
 inline void shadeRowT(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
 {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i key = _mm_set1_epi16(static_cast<short>(sh.key));
-    const __m128i m6 = _mm_set1_epi16(63), m5 = _mm_set1_epi16(31);
-    const __m128i mr = _mm_set1_epi16(static_cast<short>(sh.mr));
-    const __m128i mg = _mm_set1_epi16(static_cast<short>(sh.mg));
-    const __m128i mb = _mm_set1_epi16(static_cast<short>(sh.mb));
-    const __m128i ma = _mm_set1_epi16(static_cast<short>(sh.ma));
-    const __m128i ia = _mm_set1_epi16(static_cast<short>(256 - sh.ma));
+    const __m128i rb = _mm_set1_epi16(static_cast<short>(R_BITS));
+    const __m128i gb = _mm_set1_epi16(static_cast<short>(G_BITS));
+    const __m128i bb = _mm_set1_epi16(static_cast<short>(B_BITS));
+    Weights k;
+    const uint16_t ws[3] = {sh.wr, sh.wg, sh.wb};
+    for (int c = 0; c < 3; c++) {
+        k.w[c] = _mm_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0 : ws[c] << 8));
+        k.full[c] = _mm_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0xFFFF : 0));
+    }
+    k.wd = _mm_set1_epi16(static_cast<short>(sh.wd >= 256 ? 0xFFFF : sh.wd << 8));
     for (; i + 8 <= n; i += 8) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i s = Reverse ? reverse8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 7)))
+                            : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i hole = _mm_setzero_si128();
+        if (Keyed) {
+            hole = _mm_cmpeq_epi16(s, key);
+            int m = _mm_movemask_epi8(hole);
+            if (m == 0xFFFF)
+                continue;
+            if (m == 0 && M <= TINT)
+                hole = _mm_setzero_si128();
+        }
         __m128i out = s;
-        if (Tint || Mode != 0) {
-            __m128i r = _mm_srli_epi16(s, 11);
-            __m128i g = _mm_and_si128(_mm_srli_epi16(s, 5), m6);
-            __m128i b = _mm_and_si128(s, m5);
-            if (Tint) {
-                r = _mm_srli_epi16(_mm_mullo_epi16(r, mr), 8);
-                g = _mm_srli_epi16(_mm_mullo_epi16(g, mg), 8);
-                b = _mm_srli_epi16(_mm_mullo_epi16(b, mb), 8);
-            }
-            if (Mode != 0) {
-                __m128i dr = _mm_srli_epi16(d, 11);
-                __m128i dg = _mm_and_si128(_mm_srli_epi16(d, 5), m6);
-                __m128i db = _mm_and_si128(d, m5);
-                if (Mode == 1) {
-                    r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r, ma), _mm_mullo_epi16(dr, ia)), 8);
-                    g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(g, ma), _mm_mullo_epi16(dg, ia)), 8);
-                    b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(b, ma), _mm_mullo_epi16(db, ia)), 8);
+        if (M != COPY) {
+            __m128i r = weighV(_mm_and_si128(s, rb), k, 0);
+            __m128i g = weighV(_mm_and_si128(s, gb), k, 1);
+            __m128i b = weighV(_mm_and_si128(s, bb), k, 2);
+            if (M == TINT) {
+                r = _mm_and_si128(r, rb);
+                g = _mm_and_si128(g, gb);
+                b = _mm_and_si128(b, bb);
+            } else {
+                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+                __m128i dr = _mm_and_si128(d, rb), dg = _mm_and_si128(d, gb), db = _mm_and_si128(d, bb);
+                r = _mm_and_si128(r, rb);
+                g = _mm_and_si128(g, gb);
+                b = _mm_and_si128(b, bb);
+                if (M == BLEND) {
+                    r = _mm_add_epi16(r, _mm_and_si128(_mm_mulhi_epu16(dr, k.wd), rb));
+                    g = _mm_add_epi16(g, _mm_and_si128(_mm_mulhi_epu16(dg, k.wd), gb));
+                    b = _mm_add_epi16(b, _mm_and_si128(_mm_mulhi_epu16(db, k.wd), bb));
                 } else {
-                    r = _mm_min_epi16(_mm_add_epi16(r, dr), m5);
-                    g = _mm_min_epi16(_mm_add_epi16(g, dg), m6);
-                    b = _mm_min_epi16(_mm_add_epi16(b, db), m5);
+                    // Saturating: each channel moved to the top of its lane.
+                    r = _mm_and_si128(_mm_adds_epu16(r, dr), rb);
+                    g = _mm_and_si128(_mm_srli_epi16(_mm_adds_epu16(_mm_slli_epi16(g, 5), _mm_slli_epi16(dg, 5)), 5), gb);
+                    b = _mm_srli_epi16(_mm_adds_epu16(_mm_slli_epi16(b, 11), _mm_slli_epi16(db, 11)), 11);
                 }
             }
-            out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+            out = _mm_or_si128(_mm_or_si128(r, g), b);
         }
         if (Keyed) {
-            __m128i hole = _mm_cmpeq_epi16(s, key);
+            if (M <= TINT && _mm_movemask_epi8(hole) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+                continue;
+            }
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
             out = _mm_or_si128(_mm_and_si128(hole, d), _mm_andnot_si128(hole, out));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
 #endif
     for (; i < n; i++) {
-        uint16_t s = src[i];
+        uint16_t s = Reverse ? src[-i] : src[i];
         if (Keyed && s == sh.key)
             continue;
-        dst[i] = (Tint || Mode != 0) ? shadeOne<Tint, Mode>(s, dst[i], sh) : s;
+        dst[i] = shadeOne<M>(s, dst[i], sh);
     }
 }
 
 using RowFn = void (*)(uint16_t*, const uint16_t*, int, const Shade&);
 
 // The worker for a shade, chosen once per blit.
-inline RowFn pickRow(const Shade& sh)
+inline RowFn pickRow(const Shade& sh, bool reverse)
 {
-    bool tint = sh.mr != 256 || sh.mg != 256 || sh.mb != 256;
-    int mode = sh.blend;
-    if (mode == 1 && sh.ma == 256)
-        mode = 0;
-    static const RowFn table[2][2][3] = {
-        {{shadeRowT<false, false, 0>, shadeRowT<false, false, 1>, shadeRowT<false, false, 2>},
-         {shadeRowT<false, true, 0>, shadeRowT<false, true, 1>, shadeRowT<false, true, 2>}},
-        {{shadeRowT<true, false, 0>, shadeRowT<true, false, 1>, shadeRowT<true, false, 2>},
-         {shadeRowT<true, true, 0>, shadeRowT<true, true, 1>, shadeRowT<true, true, 2>}},
-    };
-    return table[sh.keyed ? 1 : 0][tint ? 1 : 0][mode];
+    int m = sh.mode;
+    if (m == TINT && sh.wr >= 256 && sh.wg >= 256 && sh.wb >= 256)
+        m = COPY;
+#define VROW(K, M) (reverse ? shadeRowT<K, M, true> : shadeRowT<K, M, false>)
+    static_assert(COPY == 0 && ADD == 3);
+    if (sh.keyed) {
+        switch (m) {
+        case COPY: return VROW(true, COPY);
+        case TINT: return VROW(true, TINT);
+        case BLEND: return VROW(true, BLEND);
+        default: return VROW(true, ADD);
+        }
+    }
+    switch (m) {
+    case COPY: return VROW(false, COPY);
+    case TINT: return VROW(false, TINT);
+    case BLEND: return VROW(false, BLEND);
+    default: return VROW(false, ADD);
+    }
+#undef VROW
 }
 
 } // namespace plat::rows

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "pixelrows.h"
 #include "platform.h"
@@ -80,11 +79,20 @@ inline int firstPixel(float e)
     return static_cast<int>(std::ceil(e));
 }
 
+// Point sampling; truncation is the floor for the positive part, and
+// anything left of the texture clamps to its first texel anyway.
 inline int texel(float t, int size)
 {
-    int i = static_cast<int>(std::floor(t * static_cast<float>(size)));
-    return i < 0 ? 0 : i >= size ? size - 1 : i;
+    float f = t * static_cast<float>(size);
+    if (!(f > 0.0f))
+        return 0;
+    int i = f >= static_cast<float>(size) ? size - 1 : static_cast<int>(f);
+    return i;
 }
+
+constexpr int MAX_SPAN = 4096;
+int cols[MAX_SPAN];
+uint16_t line[MAX_SPAN];
 
 } // namespace
 
@@ -117,29 +125,44 @@ int drawQuad(Device* d, const TLVertex v[4])
     if (px1 <= px0 || py1 <= py0)
         return SURF_OK;
 
-    static thread_local std::vector<int> cols;
-    static thread_local std::vector<uint16_t> line;
     int n = px1 - px0;
-    cols.resize(n);
-    line.resize(n);
+    if (n > MAX_SPAN)
+        return SURF_ERR_INVALID;
     float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
-    bool contiguous = true;
+    bool forward = true, backward = true;
     for (int i = 0; i < n; i++) {
         cols[i] = texel(u0 + (static_cast<float>(px0 + i) - x0) * du, tex->width);
-        if (i && cols[i] != cols[i - 1] + 1)
-            contiguous = false;
+        if (i) {
+            forward = forward && cols[i] == cols[i - 1] + 1;
+            backward = backward && cols[i] == cols[i - 1] - 1;
+        }
     }
 
     uint32_t c = v[a].diffuse;
     rows::Shade sh;
     sh.key = tex->colorKey;
     sh.keyed = d->colorKey;
-    sh.mr = rows::mulOf((c >> 16) & 255);
-    sh.mg = rows::mulOf((c >> 8) & 255);
-    sh.mb = rows::mulOf(c & 255);
-    sh.ma = rows::mulOf(c >> 24);
-    sh.blend = d->blend == BLEND_SRCALPHA_INVSRCALPHA ? 1 : d->blend == BLEND_ONE_ONE ? 2 : 0;
-    rows::RowFn row = rows::pickRow(sh);
+    uint16_t mr = rows::mulOf((c >> 16) & 255), mg = rows::mulOf((c >> 8) & 255), mb = rows::mulOf(c & 255);
+    uint16_t ma = rows::mulOf(c >> 24);
+    sh.wr = mr;
+    sh.wg = mg;
+    sh.wb = mb;
+    if (d->blend == BLEND_ONE_ONE) {
+        sh.mode = rows::ADD;
+    } else if (d->blend == BLEND_SRCALPHA_INVSRCALPHA && ma < 256) {
+        if (ma == 0)
+            return SURF_OK;
+        sh.mode = rows::BLEND;
+        sh.wr = static_cast<uint16_t>((mr * ma) >> 8);
+        sh.wg = static_cast<uint16_t>((mg * ma) >> 8);
+        sh.wb = static_cast<uint16_t>((mb * ma) >> 8);
+        sh.wd = static_cast<uint16_t>(256 - ma);
+    } else {
+        sh.mode = rows::TINT;
+    }
+    bool reverse = backward && !forward && n > 1;
+    bool direct = forward || reverse || n == 1;
+    rows::RowFn row = rows::pickRow(sh, reverse);
 
     int lastRow = -1;
     for (int py = py0; py < py1; py++) {
@@ -147,14 +170,14 @@ int drawQuad(Device* d, const TLVertex v[4])
         const uint16_t* trow = reinterpret_cast<const uint16_t*>(
             reinterpret_cast<const uint8_t*>(tex->pixels) + static_cast<ptrdiff_t>(ty) * tex->pitch);
         const uint16_t* s;
-        if (contiguous) {
+        if (direct) {
             s = trow + cols[0];
         } else {
             if (ty != lastRow)
                 for (int i = 0; i < n; i++)
                     line[i] = trow[cols[i]];
             lastRow = ty;
-            s = line.data();
+            s = line;
         }
         uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
                                                     static_cast<ptrdiff_t>(py) * dst->pitch) + px0;

@@ -116,7 +116,7 @@ void keyedRow(uint16_t* dst, const uint16_t* src, int n, uint16_t key)
     rows::Shade sh;
     sh.key = key;
     sh.keyed = true;
-    rows::shadeRowT<true, false, 0>(dst, src, n, sh);
+    rows::shadeRowT<true, rows::COPY, false>(dst, src, n, sh);
 }
 
 int bltCopy(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, bool keyed)
@@ -152,27 +152,40 @@ int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcR
     if (x1 <= x0 || y1 <= y0)
         return SURF_OK;
 
+    rows::Shade shade;
+    shade.key = src->colorKey;
+    shade.keyed = keyed;
+    // Same size: straight or reversed rows, no sampling.
+    if (dw == sw && dh == sh) {
+        int sx0 = mirrorX ? srcRect.right - 1 - (x0 - dstRect.left) : srcRect.left + (x0 - dstRect.left);
+        int sxLast = mirrorX ? sx0 - (x1 - x0 - 1) : sx0 + (x1 - x0 - 1);
+        if (sx0 >= 0 && sx0 < src->width && sxLast >= 0 && sxLast < src->width) {
+            rows::RowFn row = rows::pickRow(shade, mirrorX);
+            for (int py = y0; py < y1; py++) {
+                int k = py - dstRect.top;
+                int sy = mirrorY ? srcRect.bottom - 1 - k : srcRect.top + k;
+                if (sy < 0 || sy >= src->height)
+                    continue;
+                row(rowOf(dst, py) + x0, rowOf(src, sy) + sx0, x1 - x0, shade);
+            }
+            return SURF_OK;
+        }
+    }
+
     // Source column of each destination column; -1 outside the source.
-    static thread_local std::vector<int> cols;
-    static thread_local std::vector<uint16_t> line;
+    static std::vector<int> cols;
+    static std::vector<uint16_t> line;
     cols.resize(x1 - x0);
     line.resize(x1 - x0);
-    bool direct = !mirrorX && dw == sw;
     for (int px = x0; px < x1; px++) {
         int k = px - dstRect.left;
         int sx = static_cast<int>(static_cast<int64_t>(k) * sw / dw);
         if (mirrorX)
             sx = sw - 1 - sx;
         sx += srcRect.left;
-        if (sx < 0 || sx >= src->width) {
-            sx = -1;
-            direct = false;
-        }
-        cols[px - x0] = sx;
+        cols[px - x0] = (sx < 0 || sx >= src->width) ? -1 : sx;
     }
-    rows::Shade shade;
-    shade.key = src->colorKey;
-    shade.keyed = true;
+    rows::RowFn row = rows::pickRow(shade, false);
     for (int py = y0; py < y1; py++) {
         int k = py - dstRect.top;
         int sy = static_cast<int>(static_cast<int64_t>(k) * sh / dh);
@@ -183,20 +196,10 @@ int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcR
             continue;
         const uint16_t* srow = rowOf(src, sy);
         uint16_t* d = rowOf(dst, py) + x0;
-        const uint16_t* s;
-        if (direct) {
-            s = srow + cols[0];
-        } else {
-            // Columns outside the source keep the destination.
-            uint16_t hole = keyed ? src->colorKey : 0;
-            for (int i = 0; i < x1 - x0; i++)
-                line[i] = cols[i] < 0 ? (keyed ? hole : d[i]) : srow[cols[i]];
-            s = line.data();
-        }
-        if (keyed)
-            rows::shadeRowT<true, false, 0>(d, s, x1 - x0, shade);
-        else
-            std::memmove(d, s, static_cast<size_t>(x1 - x0) * 2);
+        // Columns outside the source keep the destination.
+        for (int i = 0; i < x1 - x0; i++)
+            line[i] = cols[i] < 0 ? (keyed ? src->colorKey : d[i]) : srow[cols[i]];
+        row(d, line.data(), x1 - x0, shade);
     }
     return SURF_OK;
 }

@@ -179,6 +179,8 @@ TEST_F(AnimTest, StillImagesAndRefusals)
     set.ed[0].anime[countAt] = 0x10;                    // 10000 frames
     set.ed[0].anime[countAt + 1] = 0x27;
     set.ed[0].addAnimation({99999, 0, {action(0, 0, 320, 1)}});   // outside the index
+    set.ed[0].addAnimation({100005, 0, {action(0, 0, 320, 1)}});
+    set.coordSets.push_back({100005, std::vector<dm::CoordDef>(1001, {0, 1, 1})});
     ASSERT_EQ(load(set), 0);
     ASSERT_EQ(loadAnime(), 0);
     EXPECT_EQ(findAnime(99999 - 100000), -1);
@@ -196,6 +198,12 @@ TEST_F(AnimTest, StillImagesAndRefusals)
     EXPECT_EQ(task->graphicNo, 0);
     task->animNo = 100004;
     EXPECT_EQ(stepAnimation(task.get(), 100, 0, 0), -1);
+    host->clearBoxes();
+    task->animNo = 100005;
+    EXPECT_EQ(stepAnimation(task.get(), 100, 0, 0), -1);
+    ASSERT_EQ(host->boxes().size(), 1u);
+    EXPECT_EQ(host->boxes()[0].text, "1001 / 1000");
+    EXPECT_EQ(loadedAnimeCount(), 0);
     task->animNo = 120600;
     EXPECT_EQ(stepAnimation(task.get(), 100, 0, 0), 1);
     task->animNo = 110000;

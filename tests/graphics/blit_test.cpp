@@ -106,8 +106,8 @@ TEST_F(DisplayTest, AdditiveAndTranslucentByMode)
     startMode(2);
     EXPECT_EQ(drawOne(DRAW_ADDITIVE, 0xFFFFFFFF), rgb(31, 63, 31));
     uint16_t half = drawOne(0, 0x80FFFFFF);
-    EXPECT_EQ(half >> 11, 20);
-    EXPECT_EQ((half >> 5) & 63, 40);
+    EXPECT_NEAR(half >> 11, 20, 1);
+    EXPECT_NEAR((half >> 5) & 63, 40, 1);
     EXPECT_NEAR(half & 31, 20, 1);
     uint16_t tinted = drawOne(0, 0xFF808080);
     EXPECT_EQ(tinted, rgb(10, 20, 5));

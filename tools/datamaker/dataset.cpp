@@ -209,12 +209,6 @@ GraphicDef screenPicture(int number)
     return centred(number, p);
 }
 
-void addTiles(Edition& e, int base, int w, int h)
-{
-    for (int i = 0; i < 9; i++)
-        e.addGraphic(centred(base + i, makePlain(base + i, w, h, colourFor(base + i))));
-}
-
 // A character: 8 directions x 4 poses of figures, and the animation with
 // stand (2 frames), walk (4 frames, a step sound on frame 1) and attack (3
 // frames, an effect cue on the last) in every direction.
