@@ -62,6 +62,7 @@ struct Voice {
 std::array<Sample, AUDIO_MAX_BUFFERS> samples;
 std::array<Voice, AUDIO_MAX_BUFFERS> voices;   // handle = index, 0 unused
 std::atomic<uint64_t> mixSeq{0};
+std::atomic<uint64_t> framesMixed{0};
 std::atomic<AudioSource*> source{nullptr};
 std::atomic<int> sourceVolume{0};
 std::atomic<bool> sourceJump{false};   // a new source takes its volume at once
@@ -347,6 +348,7 @@ bool audioOpen()
 }
 
 bool audioIsOpen() { return opened; }
+bool audioRealTime() { return opened && device && device->realTime(); }
 int audioRate() { return deviceRate.load(); }
 
 int audioCreateBuffer(const PcmFormat& fmt, uint32_t bytes)
@@ -559,11 +561,14 @@ void audioQuiesce()
         std::this_thread::yield();
 }
 
+uint64_t audioFramesMixed() { return framesMixed.load(); }
+
 void audioMix(int16_t* out, int frames)
 {
     int rate = deviceRate.load(std::memory_order_relaxed);
     if (rate <= 0)
         rate = 44100;
+    const int total = std::max(frames, 0);
     while (frames > 0) {
         int n = std::min(frames, BLOCK);
         mixSeq.fetch_add(1);   // odd: inside a call
@@ -594,6 +599,7 @@ void audioMix(int16_t* out, int frames)
         out += 2 * n;
         frames -= n;
     }
+    framesMixed.fetch_add((uint64_t)total);
 }
 
 } // namespace plat

@@ -40,6 +40,8 @@ public:
     virtual ~AudioDevice() = default;
     virtual bool open(int& rate) = 0;
     virtual void close() = 0;
+    // False for a device that mixes only when it is pulled.
+    virtual bool realTime() const { return true; }
 };
 
 // A source mixed as one more voice (the MIDI synthesizer): render adds
@@ -56,6 +58,8 @@ void setAudioDevice(AudioDevice* device);
 bool audioOpen();
 bool audioIsOpen();
 int audioRate();
+// True when the open device mixes by itself, in real time.
+bool audioRealTime();
 
 // Buffers. A static buffer owns its sample; a duplicate shares it with its
 // own position, volume, pan, loop flag and playing state. A stream buffer
@@ -98,6 +102,8 @@ void audioQuiesce();
 
 // The mixing call: `frames` interleaved stereo 16-bit frames.
 void audioMix(int16_t* out, int frames);
+// Frames mixed since the program started (counted when a call ends).
+uint64_t audioFramesMixed();
 
 // Gain of a level in hundredths of a decibel (10^(v/2000)); -10000 is 0.
 float audioGain(int hundredthsDb);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "audio.h"
@@ -173,6 +175,7 @@ public:
     bool running = false;
     int64_t tailLeft = 0;
     std::atomic<bool> playing{false};
+    std::atomic<bool> sounding{false};   // the piece or its tail still renders
     std::atomic<int> reverbTime{2500}, reverbMix{-10};
     std::atomic<bool> reverbDirty{true};
 
@@ -239,11 +242,57 @@ public:
             else
                 tailLeft -= n;
         }
+        sounding.store(running || tailLeft > 0);
     }
 };
 
 MidiSource* midi = nullptr;
 std::atomic<int> midiVolume{0};
+
+// Takes the synthesizer from the mixer. While it sounds on a device that
+// plays by itself, its gain first glides to silence over a whole mix call,
+// so that a stop does not click.
+void detachSynth()
+{
+    if (midi->sounding.load() && audioRealTime()) {
+        audioSetSourceVolume(AUDIO_VOLUME_MIN);
+        uint64_t seen = audioFramesMixed();
+        for (int ms = 0, calls = 0; calls < 2 && ms < 200; ms++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (uint64_t now = audioFramesMixed(); now != seen) {
+                seen = now;
+                calls++;
+            }
+        }
+    }
+    audioSetSource(nullptr);
+}
+
+void attachSynth()
+{
+    audioSetSourceVolume(midiVolume.load());
+    audioSetSource(midi);
+}
+
+// Ends every voice and the reverb's tail; the mixer must not be using the
+// synthesizer. A sound-off fades the voices within a block of rendering (a
+// reset before that would keep them), and only a new sample rate clears the
+// reverb's delay lines.
+void silenceSynth()
+{
+    fluid_synth_all_sounds_off(midi->synth, -1);
+    float l[CHUNK], r[CHUNK];
+    for (int n = 0; n < midi->rate && fluid_synth_get_active_voice_count(midi->synth) > 0; n += CHUNK)
+        fluid_synth_write_float(midi->synth, CHUNK, l, 0, 1, r, 0, 1);
+    fluid_synth_system_reset(midi->synth);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    fluid_synth_set_sample_rate(midi->synth, (float)midi->rate);
+#pragma GCC diagnostic pop
+    fluid_synth_write_float(midi->synth, CHUNK, l, 0, 1, r, 0, 1);   // takes the queued changes
+    midi->reverbDirty.store(true);
+    midi->sounding.store(false);
+}
 
 void quietLog(int, const char*, void*) {}
 
@@ -309,7 +358,7 @@ void midiClose()
 {
     if (!midi)
         return;
-    audioSetSource(nullptr);
+    detachSynth();
     delete_fluid_synth(midi->synth);
     delete_fluid_settings(midi->settings);
     delete midi;
@@ -322,10 +371,8 @@ bool midiPlay(const uint8_t* data, size_t size, int repeats)
 {
     if (!midi)
         return false;
-    audioSetSource(nullptr);   // the mixer lets go of the synthesizer
-    fluid_synth_all_sounds_off(midi->synth, -1);
-    fluid_synth_system_reset(midi->synth);
-    midi->reverbDirty.store(true);
+    detachSynth();   // the mixer lets go of the synthesizer
+    silenceSynth();
     bool ok = parseSmf(data, size, midi->rate, midi->events, midi->length);
     midi->pos = 0;
     midi->next = 0;
@@ -333,7 +380,8 @@ bool midiPlay(const uint8_t* data, size_t size, int repeats)
     midi->running = ok;
     midi->tailLeft = 0;
     midi->playing.store(ok);
-    audioSetSource(midi);
+    midi->sounding.store(ok);
+    attachSynth();
     return ok;
 }
 
@@ -341,12 +389,12 @@ void midiStop()
 {
     if (!midi)
         return;
-    audioSetSource(nullptr);
-    fluid_synth_all_sounds_off(midi->synth, -1);
+    detachSynth();
+    silenceSynth();
     midi->running = false;
     midi->tailLeft = 0;
     midi->playing.store(false);
-    audioSetSource(midi);
+    attachSynth();
 }
 
 void midiSetVolume(int v)

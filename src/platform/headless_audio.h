@@ -16,6 +16,7 @@ public:
 
     bool open(int& rate) override;
     void close() override { open_ = false; }
+    bool realTime() const override { return false; }
 
     // Mixes `frames` stereo frames (in slices, letting stream threads refill
     // between them) and appends them to the recording.

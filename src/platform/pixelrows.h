@@ -74,16 +74,41 @@ inline __m128i weighV(__m128i x, const Weights& k, int c)
 }
 #endif
 
-// dst[i] from src[i], or from src[-i] when Reverse (src is the first texel).
-template <bool Keyed, int M, bool Reverse>
-inline void shadeRowT(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
-{
-    int i = 0;
 #if defined(__SSE2__)
-    const __m128i key = _mm_set1_epi16(static_cast<short>(sh.key));
+// Eight pixels: the source block s over the destination block d.
+template <bool Keyed, int M>
+inline __m128i shadeBlock(__m128i s, __m128i d, const Weights& k, __m128i key)
+{
     const __m128i rb = _mm_set1_epi16(static_cast<short>(R_BITS));
     const __m128i gb = _mm_set1_epi16(static_cast<short>(G_BITS));
     const __m128i bb = _mm_set1_epi16(static_cast<short>(B_BITS));
+    __m128i out = s;
+    if (M != COPY) {
+        __m128i r = _mm_and_si128(weighV(_mm_and_si128(s, rb), k, 0), rb);
+        __m128i g = _mm_and_si128(weighV(_mm_and_si128(s, gb), k, 1), gb);
+        __m128i b = _mm_and_si128(weighV(_mm_and_si128(s, bb), k, 2), bb);
+        if (M == BLEND) {
+            r = _mm_add_epi16(r, _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, rb), k.wd), rb));
+            g = _mm_add_epi16(g, _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, gb), k.wd), gb));
+            b = _mm_add_epi16(b, _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, bb), k.wd), bb));
+        } else if (M == ADD) {
+            // Saturating: each channel moved to the top of its lane.
+            r = _mm_and_si128(_mm_adds_epu16(r, _mm_and_si128(d, rb)), rb);
+            g = _mm_and_si128(
+                _mm_srli_epi16(_mm_adds_epu16(_mm_slli_epi16(g, 5), _mm_slli_epi16(_mm_and_si128(d, gb), 5)), 5), gb);
+            b = _mm_srli_epi16(_mm_adds_epu16(_mm_slli_epi16(b, 11), _mm_slli_epi16(d, 11)), 11);
+        }
+        out = _mm_or_si128(_mm_or_si128(r, g), b);
+    }
+    if (Keyed) {
+        __m128i hole = _mm_cmpeq_epi16(s, key);
+        out = _mm_or_si128(_mm_and_si128(hole, d), _mm_andnot_si128(hole, out));
+    }
+    return out;
+}
+
+inline Weights weightsOf(const Shade& sh)
+{
     Weights k;
     const uint16_t ws[3] = {sh.wr, sh.wg, sh.wb};
     for (int c = 0; c < 3; c++) {
@@ -91,63 +116,69 @@ inline void shadeRowT(uint16_t* dst, const uint16_t* src, int n, const Shade& sh
         k.full[c] = _mm_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0xFFFF : 0));
     }
     k.wd = _mm_set1_epi16(static_cast<short>(sh.wd >= 256 ? 0xFFFF : sh.wd << 8));
-    for (; i + 8 <= n; i += 8) {
-        __m128i s = Reverse ? reverse8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 7)))
-                            : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i hole = _mm_setzero_si128();
-        if (Keyed) {
-            hole = _mm_cmpeq_epi16(s, key);
-            int m = _mm_movemask_epi8(hole);
-            if (m == 0xFFFF)
+    return k;
+}
+
+template <bool Reverse>
+inline __m128i loadSrc(const uint16_t* src, int i)
+{
+    return Reverse ? reverse8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 7)))
+                   : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+}
+#endif
+
+// dst[i] from src[i], or from src[-i] when Reverse (src is the first texel).
+template <bool Keyed, int M, bool Reverse>
+inline void shadeRowT(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
+{
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i key = _mm_set1_epi16(static_cast<short>(sh.key));
+        const Weights k = weightsOf(sh);
+        // The last eight pixels are worked out from the destination as it is
+        // now and stored at the end, so the row needs no scalar tail.
+        __m128i lastD = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 8));
+        __m128i last = shadeBlock<Keyed, M>(loadSrc<Reverse>(src, n - 8), lastD, k, key);
+        for (int i = 0; i < n - 8; i += 8) {
+            __m128i s = loadSrc<Reverse>(src, i);
+            if (Keyed && _mm_movemask_epi8(_mm_cmpeq_epi16(s, key)) == 0xFFFF)
                 continue;
-            if (m == 0 && M <= TINT)
-                hole = _mm_setzero_si128();
+            __m128i d = (Keyed || M >= BLEND) ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i))
+                                              : _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), shadeBlock<Keyed, M>(s, d, k, key));
         }
-        __m128i out = s;
-        if (M != COPY) {
-            __m128i r = weighV(_mm_and_si128(s, rb), k, 0);
-            __m128i g = weighV(_mm_and_si128(s, gb), k, 1);
-            __m128i b = weighV(_mm_and_si128(s, bb), k, 2);
-            if (M == TINT) {
-                r = _mm_and_si128(r, rb);
-                g = _mm_and_si128(g, gb);
-                b = _mm_and_si128(b, bb);
-            } else {
-                __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-                __m128i dr = _mm_and_si128(d, rb), dg = _mm_and_si128(d, gb), db = _mm_and_si128(d, bb);
-                r = _mm_and_si128(r, rb);
-                g = _mm_and_si128(g, gb);
-                b = _mm_and_si128(b, bb);
-                if (M == BLEND) {
-                    r = _mm_add_epi16(r, _mm_and_si128(_mm_mulhi_epu16(dr, k.wd), rb));
-                    g = _mm_add_epi16(g, _mm_and_si128(_mm_mulhi_epu16(dg, k.wd), gb));
-                    b = _mm_add_epi16(b, _mm_and_si128(_mm_mulhi_epu16(db, k.wd), bb));
-                } else {
-                    // Saturating: each channel moved to the top of its lane.
-                    r = _mm_and_si128(_mm_adds_epu16(r, dr), rb);
-                    g = _mm_and_si128(_mm_srli_epi16(_mm_adds_epu16(_mm_slli_epi16(g, 5), _mm_slli_epi16(dg, 5)), 5), gb);
-                    b = _mm_srli_epi16(_mm_adds_epu16(_mm_slli_epi16(b, 11), _mm_slli_epi16(db, 11)), 11);
-                }
-            }
-            out = _mm_or_si128(_mm_or_si128(r, g), b);
-        }
-        if (Keyed) {
-            if (M <= TINT && _mm_movemask_epi8(hole) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-                continue;
-            }
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            out = _mm_or_si128(_mm_and_si128(hole, d), _mm_andnot_si128(hole, out));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 8), last);
+        return;
     }
 #endif
-    for (; i < n; i++) {
+    for (int i = 0; i < n; i++) {
         uint16_t s = Reverse ? src[-i] : src[i];
         if (Keyed && s == sh.key)
             continue;
         dst[i] = shadeOne<M>(s, dst[i], sh);
     }
+}
+
+// Unkeyed forward rows of at least 16 pixels, 16 at a time, where the
+// processor has AVX2 (pixelrows_avx2.cpp); the same pixels as shadeRowT.
+bool haveAvx2();
+void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh);
+
+// A short copy of n pixels, inline (runs are a few dozen pixels).
+inline void copyRun(uint16_t* dst, const uint16_t* src, int n)
+{
+#if defined(__SSE2__)
+    if (n >= 8) {
+        __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 8));
+        for (int i = 0; i < n - 8; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 8), last);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; i++)
+        dst[i] = src[i];
 }
 
 using RowFn = void (*)(uint16_t*, const uint16_t*, int, const Shade&);

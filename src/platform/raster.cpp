@@ -129,12 +129,32 @@ int drawQuad(Device* d, const TLVertex v[4])
     if (n > MAX_SPAN)
         return SURF_ERR_INVALID;
     float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
-    bool forward = true, backward = true;
-    for (int i = 0; i < n; i++) {
-        cols[i] = texel(u0 + (static_cast<float>(px0 + i) - x0) * du, tex->width);
-        if (i) {
-            forward = forward && cols[i] == cols[i - 1] + 1;
-            backward = backward && cols[i] == cols[i - 1] - 1;
+    bool forward = false, backward = false;
+    {
+        // With a step of less than two texels a pixel, texels that follow
+        // each other at both ends follow each other all along (the sampling
+        // is monotonic), so only the ends are sampled.
+        float w = static_cast<float>(tex->width);
+        float t0 = (u0 + (static_cast<float>(px0) - x0) * du) * w;
+        float t1 = (u0 + (static_cast<float>(px0 + n - 1) - x0) * du) * w;
+        float step = du * w;
+        if (t0 >= 0.0f && t1 >= 0.0f && t0 < w && t1 < w && std::fabs(step) < 2.0f && step != 0.0f) {
+            int a = static_cast<int>(t0), b = static_cast<int>(t1);
+            forward = step > 0 && b - a == n - 1;
+            backward = step < 0 && a - b == n - 1;
+        }
+        if (forward || backward) {
+            int a = static_cast<int>(t0), dir = forward ? 1 : -1;
+            for (int i = 0; i < n; i++)
+                cols[i] = a + dir * i;
+        } else {
+            for (int i = 0; i < n; i++)
+                cols[i] = texel(u0 + (static_cast<float>(px0 + i) - x0) * du, tex->width);
+            forward = backward = true;
+            for (int i = 1; i < n; i++) {
+                forward = forward && cols[i] == cols[i - 1] + 1;
+                backward = backward && cols[i] == cols[i - 1] - 1;
+            }
         }
     }
 
@@ -160,15 +180,66 @@ int drawQuad(Device* d, const TLVertex v[4])
     } else {
         sh.mode = rows::TINT;
     }
-    bool reverse = backward && !forward && n > 1;
-    bool direct = forward || reverse || n == 1;
-    rows::RowFn row = rows::pickRow(sh, reverse);
+    // A reversed mapping reads the mirrored copy forwards.
+    if (backward && !forward && n > 1) {
+        if (Surface* m = mirrorOf(tex)) {
+            for (int i = 0; i < n; i++)
+                cols[i] = tex->width - 1 - cols[i];
+            tex = m;
+            forward = true;
+        }
+    }
+    bool direct = forward || n == 1;
+    bool runs = direct && sh.keyed;
+    if (runs) {
+        updateKeyRuns(tex);
+        sh.keyed = false;
+    }
+    rows::RowFn row = rows::pickRow(sh, false);
+    // Copies gain nothing from wider blocks; the blends do.
+    const bool wide = sh.mode >= rows::BLEND && rows::haveAvx2();
+    dst->version++;
 
+    const bool plainCopy = sh.mode == rows::TINT && sh.wr >= 256 && sh.wg >= 256 && sh.wb >= 256;
+    // Rows as the columns: following each other at both ends, all along.
+    int rowFirst = 0, rowDir = 0;
+    {
+        float h = static_cast<float>(tex->height);
+        float t0 = (v0 + (static_cast<float>(py0) - y0) * dv) * h;
+        float t1 = (v0 + (static_cast<float>(py1 - 1) - y0) * dv) * h;
+        float step = dv * h;
+        if (t0 >= 0.0f && t1 >= 0.0f && t0 < h && t1 < h && std::fabs(step) < 2.0f && step != 0.0f) {
+            int a = static_cast<int>(t0), b = static_cast<int>(t1);
+            if (step > 0 && b - a == py1 - py0 - 1)
+                rowDir = 1;
+            else if (step < 0 && a - b == py1 - py0 - 1)
+                rowDir = -1;
+            rowFirst = a;
+        }
+    }
     int lastRow = -1;
     for (int py = py0; py < py1; py++) {
-        int ty = texel(v0 + (static_cast<float>(py) - y0) * dv, tex->height);
+        int ty = rowDir ? rowFirst + rowDir * (py - py0) : texel(v0 + (static_cast<float>(py) - y0) * dv, tex->height);
         const uint16_t* trow = reinterpret_cast<const uint16_t*>(
             reinterpret_cast<const uint8_t*>(tex->pixels) + static_cast<ptrdiff_t>(ty) * tex->pitch);
+        uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
+                                                    static_cast<ptrdiff_t>(py) * dst->pitch) + px0;
+        if (runs) {
+            // Only the runs of non-key texels are shaded.
+            int c0 = cols[0], c1 = cols[0] + n;
+            for (uint32_t i = tex->rowRuns[ty]; i < tex->rowRuns[ty + 1]; i += 2) {
+                int a = std::max<int>(tex->runs[i], c0), b = std::min<int>(tex->runs[i + 1], c1);
+                if (a >= b)
+                    continue;
+                if (plainCopy)
+                    rows::copyRun(out + (a - c0), trow + a, b - a);
+                else if (b - a >= 16 && wide)
+                    rows::shadeRun16(out + (a - c0), trow + a, b - a, sh);
+                else
+                    row(out + (a - c0), trow + a, b - a, sh);
+            }
+            continue;
+        }
         const uint16_t* s;
         if (direct) {
             s = trow + cols[0];
@@ -179,8 +250,6 @@ int drawQuad(Device* d, const TLVertex v[4])
             lastRow = ty;
             s = line;
         }
-        uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
-                                                    static_cast<ptrdiff_t>(py) * dst->pitch) + px0;
         row(out, s, n, sh);
     }
     return SURF_OK;

@@ -2,12 +2,18 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace plat {
 
 namespace {
+
+// Written by the callback only.
+std::atomic<uint64_t> statCalls{0}, statFrames{0}, statLate{0};
+std::atomic<uint64_t> statMaxTicks{0}, statTotalTicks{0}, statFirst{0}, statLast{0};
+std::atomic<int> statRate{0};
 
 class SdlAudio final : public AudioDevice {
 public:
@@ -39,6 +45,9 @@ public:
             return false;
         }
         rate = have.freq;
+        for (auto* s : {&statCalls, &statFrames, &statLate, &statMaxTicks, &statTotalTicks, &statFirst, &statLast})
+            s->store(0);
+        statRate.store(rate);
         SDL_PauseAudioDevice(dev_, 0);
         return true;
     }
@@ -58,7 +67,21 @@ public:
 private:
     static void callback(void*, Uint8* stream, int len)
     {
-        audioMix(reinterpret_cast<int16_t*>(stream), len / 4);
+        uint64_t t0 = SDL_GetPerformanceCounter();
+        int frames = len / 4;
+        audioMix(reinterpret_cast<int16_t*>(stream), frames);
+        uint64_t t1 = SDL_GetPerformanceCounter();
+        uint64_t took = t1 - t0;
+        if (statCalls.fetch_add(1) == 0)
+            statFirst.store(t0);
+        statLast.store(t1);
+        statFrames.fetch_add((uint64_t)frames);
+        statTotalTicks.fetch_add(took);
+        if (took > statMaxTicks.load())
+            statMaxTicks.store(took);
+        int rate = statRate.load();
+        if (rate > 0 && (double)took / (double)SDL_GetPerformanceFrequency() > (double)frames / rate)
+            statLate.fetch_add(1);
     }
 
     SDL_AudioDeviceID dev_ = 0;
@@ -68,5 +91,19 @@ private:
 } // namespace
 
 std::unique_ptr<AudioDevice> makeSdlAudioDevice() { return std::make_unique<SdlAudio>(); }
+
+SdlAudioStats sdlAudioStats()
+{
+    double ms = 1000.0 / (double)SDL_GetPerformanceFrequency();
+    SdlAudioStats s;
+    s.callbacks = statCalls.load();
+    s.frames = statFrames.load();
+    s.late = statLate.load();
+    s.maxMs = (double)statMaxTicks.load() * ms;
+    s.totalMs = (double)statTotalTicks.load() * ms;
+    if (s.callbacks > 0)
+        s.wallMs = (double)(statLast.load() - statFirst.load()) * ms;
+    return s;
+}
 
 } // namespace plat

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 #include "codepage.h"
 #include "keymap.h"
@@ -34,8 +35,18 @@ public:
         destroyWindow();
         bool placed = windowed && x >= 0 && y >= 0;
         Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Full screen starts at the desktop's size, so that it covers the
+        // screen even where no window manager resizes it.
+        int w = SCREEN_W, h = SCREEN_H;
+        SDL_DisplayMode desk;
+        if (!windowed && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
+            w = desk.w;
+            h = desk.h;
+            x = y = 0;
+            placed = true;
+        }
         window_ = SDL_CreateWindow(title ? title : "", placed ? x : SDL_WINDOWPOS_CENTERED,
-                                   placed ? y : SDL_WINDOWPOS_CENTERED, SCREEN_W, SCREEN_H, flags);
+                                   placed ? y : SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
             return false;
@@ -53,6 +64,7 @@ public:
             return false;
         }
         SDL_RenderSetLogicalSize(renderer_, SCREEN_W, SCREEN_H);
+        stale_ = true;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RendererInfo info;
         vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
@@ -63,7 +75,13 @@ public:
     void restyleWindow(bool windowed, int x, int y) override {
         if (!window_)
             return;
+        SDL_DisplayMode desk;
+        if (!windowed && SDL_GetDesktopDisplayMode(0, &desk) == 0) {
+            SDL_SetWindowPosition(window_, 0, 0);
+            SDL_SetWindowSize(window_, desk.w, desk.h);
+        }
         SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        stale_ = true;
         if (windowed) {
             SDL_SetWindowSize(window_, SCREEN_W, SCREEN_H);
             if (x >= 0 && y >= 0)
@@ -100,10 +118,31 @@ public:
     void present(const uint16_t* pixels, int pitchBytes) override {
         if (!texture_ || !pixels)
             return;
+        // A frame equal to the one on screen is not sent again: an idle
+        // screen then costs no rendering. Exposure and restyling resend.
+        if (sameAsShown(pixels, pitchBytes) && !stale_)
+            return;
+        stale_ = false;
         SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+    }
+
+    // Compares with the frame on screen and keeps the new one.
+    bool sameAsShown(const uint16_t* pixels, int pitchBytes) {
+        const size_t rowBytes = SCREEN_W * sizeof(uint16_t);
+        shown_.resize(SCREEN_W * SCREEN_H);
+        bool same = true;
+        for (int y = 0; y < SCREEN_H; y++) {
+            const auto* row = reinterpret_cast<const uint8_t*>(pixels) + (size_t)y * pitchBytes;
+            uint16_t* kept = &shown_[(size_t)y * SCREEN_W];
+            if (std::memcmp(kept, row, rowBytes) != 0) {
+                std::memcpy(kept, row, rowBytes);
+                same = false;
+            }
+        }
+        return same;
     }
 
     bool vsyncActive() const override { return vsync_; }
@@ -224,6 +263,8 @@ private:
     void translateWindow(Uint8 what) {
         switch (what) {
         case SDL_WINDOWEVENT_CLOSE: push(MSG_SYSCOMMAND, SC_CLOSE_CMD); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: stale_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED: push(MSG_SIZE, SIZE_MINIMIZED); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -277,6 +318,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool vsync_ = false;
+    bool stale_ = true;
+    std::vector<uint16_t> shown_;
     int mouseX_ = 0, mouseY_ = 0;
     std::deque<Msg> pending_;
 };
@@ -287,6 +330,8 @@ std::unique_ptr<Backend> makeSdlBackend() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A closed window asks the game first; SDL_QUIT only for signals.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Interrupt and terminate signals end the program as usual.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return nullptr;

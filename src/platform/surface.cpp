@@ -68,10 +68,58 @@ void releaseSurface(Surface* s)
     delete s;
 }
 
+void updateKeyRuns(Surface* s)
+{
+    if (s->runsVersion == s->version && s->runsKey == s->colorKey && !s->rowRuns.empty())
+        return;
+    s->rowRuns.resize(static_cast<size_t>(s->height) + 1);
+    s->runs.clear();
+    const uint16_t key = s->colorKey;
+    for (int y = 0; y < s->height; y++) {
+        s->rowRuns[y] = static_cast<uint32_t>(s->runs.size());
+        const uint16_t* row = rowOf(s, y);
+        int x = 0;
+        while (x < s->width) {
+            while (x < s->width && row[x] == key)
+                x++;
+            if (x >= s->width)
+                break;
+            int start = x;
+            while (x < s->width && row[x] != key)
+                x++;
+            s->runs.push_back(static_cast<uint16_t>(start));
+            s->runs.push_back(static_cast<uint16_t>(x));
+        }
+    }
+    s->rowRuns[s->height] = static_cast<uint32_t>(s->runs.size());
+    s->runsVersion = s->version;
+    s->runsKey = key;
+}
+
+Surface* mirrorOf(Surface* s)
+{
+    if (!s->mirror) {
+        s->mirror.reset(createSurface(s->width, s->height, s->texture));
+        if (!s->mirror)
+            return nullptr;
+    }
+    Surface* m = s->mirror.get();
+    m->colorKey = s->colorKey;
+    if (s->mirrorVersion == s->version)
+        return m;
+    rows::Shade plain;
+    for (int y = 0; y < s->height; y++)
+        rows::shadeRowT<false, rows::COPY, true>(rowOf(m, y), rowOf(s, y) + s->width - 1, s->width, plain);
+    m->version++;
+    s->mirrorVersion = s->version;
+    return m;
+}
+
 int lockSurface(Surface* s, uint16_t** pixels, int* pitchBytes)
 {
     if (!s || !pixels || !pitchBytes)
         return SURF_ERR_INVALID;
+    s->version++;
     s->locks++;
     *pixels = s->pixels;
     *pitchBytes = s->pitch;
@@ -106,6 +154,7 @@ int fillRect(Surface* dst, const Rect* r, uint16_t color)
     c.bottom = std::min(c.bottom, dst->height);
     if (c.right <= c.left || c.bottom <= c.top)
         return SURF_OK;
+    dst->version++;
     for (int y = c.top; y < c.bottom; y++)
         std::fill_n(rowOf(dst, y) + c.left, c.right - c.left, color);
     return SURF_OK;
@@ -127,13 +176,22 @@ int bltCopy(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, bool 
     if (!clipCopy(dst, x, y, src, r))
         return SURF_OK;
     int w = r.right - r.left;
+    dst->version++;
+    if (!keyed) {
+        for (int k = 0; k < r.bottom - r.top; k++)
+            std::memmove(rowOf(dst, y + k) + x, rowOf(src, r.top + k) + r.left, static_cast<size_t>(w) * 2);
+        return SURF_OK;
+    }
+    updateKeyRuns(src);
     for (int k = 0; k < r.bottom - r.top; k++) {
-        uint16_t* d = rowOf(dst, y + k) + x;
-        const uint16_t* s = rowOf(src, r.top + k) + r.left;
-        if (keyed)
-            keyedRow(d, s, w, src->colorKey);
-        else
-            std::memmove(d, s, static_cast<size_t>(w) * 2);
+        int sy = r.top + k;
+        uint16_t* d = rowOf(dst, y + k) + x - r.left;
+        const uint16_t* s = rowOf(src, sy);
+        for (uint32_t i = src->rowRuns[sy]; i < src->rowRuns[sy + 1]; i += 2) {
+            int a = std::max<int>(src->runs[i], r.left), b = std::min<int>(src->runs[i + 1], r.right);
+            if (a < b)
+                rows::copyRun(d + a, s + a, b - a);
+        }
     }
     return SURF_OK;
 }
@@ -155,18 +213,44 @@ int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcR
     rows::Shade shade;
     shade.key = src->colorKey;
     shade.keyed = keyed;
-    // Same size: straight or reversed rows, no sampling.
+    // Same size: straight rows (of the mirrored copy when mirrored), no sampling.
+    if (dw == sw && dh == sh && mirrorX) {
+        if (Surface* m = mirrorOf(src)) {
+            Rect r{src->width - srcRect.right, srcRect.top, src->width - srcRect.left, srcRect.bottom};
+            return bltStretch(dst, dstRect, m, r, keyed, false, mirrorY);
+        }
+    }
     if (dw == sw && dh == sh) {
         int sx0 = mirrorX ? srcRect.right - 1 - (x0 - dstRect.left) : srcRect.left + (x0 - dstRect.left);
         int sxLast = mirrorX ? sx0 - (x1 - x0 - 1) : sx0 + (x1 - x0 - 1);
         if (sx0 >= 0 && sx0 < src->width && sxLast >= 0 && sxLast < src->width) {
-            rows::RowFn row = rows::pickRow(shade, mirrorX);
+            dst->version++;
+            if (keyed)
+                updateKeyRuns(src);
+            int lo = std::min(sx0, sxLast), hi = std::max(sx0, sxLast) + 1;
             for (int py = y0; py < y1; py++) {
                 int k = py - dstRect.top;
                 int sy = mirrorY ? srcRect.bottom - 1 - k : srcRect.top + k;
                 if (sy < 0 || sy >= src->height)
                     continue;
-                row(rowOf(dst, py) + x0, rowOf(src, sy) + sx0, x1 - x0, shade);
+                uint16_t* d = rowOf(dst, py) + x0;
+                const uint16_t* s = rowOf(src, sy);
+                if (!keyed) {
+                    if (mirrorX)
+                        rows::shadeRowT<false, rows::COPY, true>(d, s + sx0, x1 - x0, shade);
+                    else
+                        std::memmove(d, s + sx0, static_cast<size_t>(x1 - x0) * 2);
+                    continue;
+                }
+                for (uint32_t i = src->rowRuns[sy]; i < src->rowRuns[sy + 1]; i += 2) {
+                    int a = std::max<int>(src->runs[i], lo), b = std::min<int>(src->runs[i + 1], hi);
+                    if (a >= b)
+                        continue;
+                    if (mirrorX)   // source column c lands at sx0 - c
+                        rows::shadeRowT<false, rows::COPY, true>(d + (sx0 - (b - 1)), s + b - 1, b - a, shade);
+                    else
+                        rows::copyRun(d + (a - sx0), s + a, b - a);
+                }
             }
             return SURF_OK;
         }
@@ -186,6 +270,7 @@ int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcR
         cols[px - x0] = (sx < 0 || sx >= src->width) ? -1 : sx;
     }
     rows::RowFn row = rows::pickRow(shade, false);
+    dst->version++;
     for (int py = y0; py < y1; py++) {
         int k = py - dstRect.top;
         int sy = static_cast<int>(static_cast<int64_t>(k) * sh / dh);

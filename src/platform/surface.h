@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -12,6 +13,8 @@ struct Rect {
     int left, top, right, bottom;   // right and bottom exclusive
 };
 
+// Write the pixels only through lockSurface (or the blits): keyed blits keep
+// the runs of non-key pixels of a source and renew them after such a write.
 struct Surface {
     int width = 0;
     int height = 0;
@@ -20,8 +23,30 @@ struct Surface {
     uint16_t colorKey = 0;      // source colour key of keyed blits
     bool texture = false;       // made for a device (modes 2 to 4)
     int locks = 0;
+    uint32_t version = 0;       // moves with every write through the layer
     std::vector<uint16_t> mem;
+    // The key runs as of runsVersion: per row [start, end) pairs.
+    uint32_t runsVersion = ~0u;
+    uint16_t runsKey = 0;
+    std::vector<uint32_t> rowRuns;   // height + 1 indexes into runs (pairs)
+    std::vector<uint16_t> runs;
+    // A left-right mirrored copy for mirrored blits, as of mirrorVersion.
+    std::unique_ptr<Surface> mirror;
+    uint32_t mirrorVersion = ~0u;
 };
+
+// The surface mirrored left-right (column x is the source's width-1-x),
+// made again when the surface changed.
+Surface* mirrorOf(Surface* s);
+
+// The runs of non-key pixels of every row, made again when the surface or
+// its key changed.
+void updateKeyRuns(Surface* s);
+inline void touchSurface(Surface* s)
+{
+    if (s)
+        s->version++;
+}
 
 // Results of the blits and locks.
 enum : int {

@@ -2,21 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "field/field.h"
 #include "platform/audio.h"
 #include "sound/sound.h"
 
 AMBIENT_TONE ambientTone[AMBIENT_TONE_MAX];
 AMBIENT_SRC ambientSrc[AMBIENT_SRC_MAX];
-
-// The view centre is at (320, 240) under a camera at the map origin.
-static void mapToScreenAtOrigin(float mapX, float mapY, float* screenX, float* screenY)
-{
-    float d = mapX / 64.0f, e = mapY / 64.0f;
-    *screenX = (d + e) * 32.0f + 320.0f;
-    *screenY = (e - d) * 24.0f + 240.0f;
-}
-
-void (*pMapToScreen)(float, float, float*, float*) = mapToScreenAtOrigin;
 
 // Distance from the screen centre, truncated; large values are capped.
 static int centreDistance(double x, double y)
@@ -119,7 +110,7 @@ void setAmbientSe(int n, int cellX, int cellY)
     if (n < 0 || n >= AMBIENT_SRC_MAX)
         return;
     float sx = 0, sy = 0;
-    pMapToScreen((float)cellX * 64.0f, (float)cellY * 64.0f, &sx, &sy);
+    mapToScreen((float)cellX * 64.0f, (float)cellY * 64.0f, &sx, &sy);
     sx = std::clamp(sx, -1e6f, 1e6f);
     sy = std::clamp(sy, -1e6f, 1e6f);
     int d = centreDistance(sx, sy);

@@ -148,8 +148,6 @@ void refillBgmStream(uint32_t offset, uint32_t length);
 // ---- ambient sounds and the per-frame update ----
 extern AMBIENT_TONE ambientTone[AMBIENT_TONE_MAX];
 extern AMBIENT_SRC ambientSrc[AMBIENT_SRC_MAX];
-// The field's projection of a map point to the screen; the field sets it.
-extern void (*pMapToScreen)(float mapX, float mapY, float* screenX, float* screenY);
 
 void updateSound();
 void stepSound();

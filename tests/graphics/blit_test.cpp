@@ -60,6 +60,23 @@ TEST_P(BlitModes, KeyedPixelsKeepTheBackground)
     EXPECT_EQ(screen(102, 100), piecePixel(2, 0));
     EXPECT_EQ(screen(103, 100), 0x4321);
     EXPECT_EQ(screen(108, 100), 0x4321);
+    bltPiece(200, 100, &r, p, DRAW_MIRROR_X, 0xFFFFFFFF);
+    EXPECT_EQ(screen(204, 100), 0x4321);
+    EXPECT_EQ(screen(205, 100), piecePixel(2, 0));
+
+    // A write through the lock is seen by the next blits, mirrored or not.
+    uint16_t* px;
+    int pitch;
+    ASSERT_EQ(plat::lockSurface(p, &px, &pitch), plat::SURF_OK);
+    px[3] = 0x0F0F;
+    px[5] = 0;
+    plat::unlockSurface(p);
+    bltPiece(100, 100, &r, p, 0, 0xFFFFFFFF);
+    bltPiece(200, 100, &r, p, DRAW_MIRROR_X, 0xFFFFFFFF);
+    EXPECT_EQ(screen(103, 100), 0x0F0F);
+    EXPECT_EQ(screen(105, 100), piecePixel(5, 0));   // the key keeps what was there
+    EXPECT_EQ(screen(204, 100), 0x0F0F);
+    EXPECT_EQ(screen(202, 100), piecePixel(5, 0));
     ::releaseSurface(p);
 }
 

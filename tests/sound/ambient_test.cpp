@@ -1,3 +1,4 @@
+#include "field/field.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -86,6 +87,12 @@ TEST_F(AmbientTest, ServerSourcesKeepTheNearerPlacement)
     setAmbientSe(50, 0, 0);
     resetAmbientSe();
     EXPECT_EQ(ambientSrc[3].source, -1);
+
+    cameraX = 640;   // the camera over cell (10, 0): that cell is the centre
+    setAmbientSe(4, 10, 0);
+    cameraX = 0;
+    EXPECT_EQ(ambientSrc[4].x, 320);
+    EXPECT_EQ(ambientSrc[4].distance, 0);
 }
 
 } // namespace

@@ -49,6 +49,17 @@ TEST_F(MidiTest, PieceOneIsSilentAndOthersRefused)
     EXPECT_EQ(audio.peak(audio.rate(), audio.framesRecorded()), 0);
 }
 
+// A new piece stops the old one at once, its reverb's tail included.
+TEST_F(MidiTest, SilentPieceStopsTheOneThatPlays)
+{
+    ASSERT_EQ(playMidiData(0, 0), 1);
+    audio.pull(audio.rate());
+    EXPECT_GT(audio.peak(audio.rate() / 2, audio.rate()), 300);
+    ASSERT_EQ(playMidiData(1, 0), 1);
+    audio.pull(audio.rate() / 2);
+    EXPECT_EQ(audio.peak(audio.rate(), audio.framesRecorded()), 0);
+}
+
 TEST(MidiOff, WithoutDeviceRequestsDoNothing)
 {
     plat::setAudioDevice(nullptr);

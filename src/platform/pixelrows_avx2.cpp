@@ -1,0 +1,98 @@
+// The row workers on 16 pixels at a time, for processors with AVX2 (chosen at
+// run time; the rest of the layer stays at the base instruction set).
+#include "pixelrows.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+namespace plat::rows {
+
+namespace {
+
+struct Weights16 {
+    __m256i w[3], full[3], wd;
+};
+
+__attribute__((target("avx2"))) inline __m256i load16(const uint16_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("avx2"))) inline __m256i weigh16(__m256i x, const Weights16& k, int c)
+{
+    return _mm256_or_si256(_mm256_mulhi_epu16(x, k.w[c]), _mm256_and_si256(x, k.full[c]));
+}
+
+template <int M>
+__attribute__((target("avx2"))) inline __m256i shade16(__m256i s, __m256i d, const Weights16& k)
+{
+    const __m256i rb = _mm256_set1_epi16(static_cast<short>(R_BITS));
+    const __m256i gb = _mm256_set1_epi16(static_cast<short>(G_BITS));
+    const __m256i bb = _mm256_set1_epi16(static_cast<short>(B_BITS));
+    if (M == COPY)
+        return s;
+    __m256i r = _mm256_and_si256(weigh16(_mm256_and_si256(s, rb), k, 0), rb);
+    __m256i g = _mm256_and_si256(weigh16(_mm256_and_si256(s, gb), k, 1), gb);
+    __m256i b = _mm256_and_si256(weigh16(_mm256_and_si256(s, bb), k, 2), bb);
+    if (M == BLEND) {
+        r = _mm256_add_epi16(r, _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, rb), k.wd), rb));
+        g = _mm256_add_epi16(g, _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, gb), k.wd), gb));
+        b = _mm256_add_epi16(b, _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, bb), k.wd), bb));
+    } else if (M == ADD) {
+        r = _mm256_and_si256(_mm256_adds_epu16(r, _mm256_and_si256(d, rb)), rb);
+        g = _mm256_and_si256(
+            _mm256_srli_epi16(
+                _mm256_adds_epu16(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(_mm256_and_si256(d, gb), 5)), 5),
+            gb);
+        b = _mm256_srli_epi16(_mm256_adds_epu16(_mm256_slli_epi16(b, 11), _mm256_slli_epi16(d, 11)), 11);
+    }
+    return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+template <int M>
+__attribute__((target("avx2"))) void run16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
+{
+    Weights16 k;
+    const uint16_t ws[3] = {sh.wr, sh.wg, sh.wb};
+    for (int c = 0; c < 3; c++) {
+        k.w[c] = _mm256_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0 : ws[c] << 8));
+        k.full[c] = _mm256_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0xFFFF : 0));
+    }
+    k.wd = _mm256_set1_epi16(static_cast<short>(sh.wd >= 256 ? 0xFFFF : sh.wd << 8));
+    // The last 16 from the destination as it is now, stored at the end.
+    __m256i last = shade16<M>(load16(src + n - 16), load16(dst + n - 16), k);
+    for (int i = 0; i < n - 16; i += 16) {
+        __m256i d = M >= BLEND ? load16(dst + i) : _mm256_setzero_si256();
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), shade16<M>(load16(src + i), d, k));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 16), last);
+}
+
+} // namespace
+
+bool haveAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
+{
+    switch (sh.mode) {
+    case COPY: run16<COPY>(dst, src, n, sh); break;
+    case TINT: run16<TINT>(dst, src, n, sh); break;
+    case BLEND: run16<BLEND>(dst, src, n, sh); break;
+    default: run16<ADD>(dst, src, n, sh); break;
+    }
+}
+
+} // namespace plat::rows
+
+#else
+
+namespace plat::rows {
+bool haveAvx2() { return false; }
+void shadeRun16(uint16_t*, const uint16_t*, int, const Shade&) {}
+} // namespace plat::rows
+
+#endif
