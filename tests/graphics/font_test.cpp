@@ -8,6 +8,7 @@
 
 #include "graphics/display.h"
 #include "graphics/font.h"
+#include "graphics/primitives.h"
 #include "platform/font_ft.h"
 #include "test_env.h"
 
@@ -56,38 +57,6 @@ protected:
         int n = 0;
         for (int i = 0; g && g->bits && i < g->width * g->height; i++) n += g->bits[i];
         return n;
-    }
-    void writeBmp(const std::string& path) const
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-        auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-        const uint32_t imageSize = 640 * 480 * 3;
-        u16(0x4d42);
-        u32(54 + imageSize);
-        u32(0);
-        u32(54);
-        u32(40);
-        u32(640);
-        u32(480);
-        u16(1);
-        u16(24);
-        u32(0);
-        u32(imageSize);
-        u32(2835);
-        u32(2835);
-        u32(0);
-        u32(0);
-        for (int y = 479; y >= 0; y--)
-            for (int x = 0; x < 640; x++) {
-                uint16_t p = at(x, y);
-                uint8_t bgr[3] = {static_cast<uint8_t>((p & 31) << 3),
-                                  static_cast<uint8_t>(((p >> 5) & 63) << 2),
-                                  static_cast<uint8_t>((p >> 11) << 3)};
-                std::fwrite(bgr, 1, 3, f);
-            }
-        std::fclose(f);
     }
     std::vector<uint16_t> pixels;
     uint16_t* savedPixels = nullptr;
@@ -209,6 +178,12 @@ TEST_F(FontTest, SampleFrame)
 {
     const char* korean = "\xc7\xd1\xb1\xdb \xb1\xdb\xb2\xc3 \xbd\xc3\xc7\xe8 \xb0\xa1\xb3\xaa\xb4\xd9";  // 한글 글꼴 시험 가나다
     const char* chinese = "\xd6\xd0\xce\xc4\xd7\xd6\xcc\xe5\xb2\xe2\xca\xd4";  // 中文字体测试
+    // Drawn into the display's own back buffer, saved by the screenshot function.
+    ASSERT_EQ(initDirectDraw(), 0);
+    for (int row = 0; row < 480; row++)
+        for (int col = 0; col < 640; col++)
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(backBufferPixels) + row * backBufferPitch)[col] =
+                kBackground;
     int y = 4;
     for (int font = 0; font < FONT_COUNT; font++) {
         if (font == 7) continue;
@@ -227,9 +202,21 @@ TEST_F(FontTest, SampleFrame)
     addText(4, y, 1, 7, 8, "\xb0\xa1\xb3\xaa Big 48", 0, 249);
     addText(340, y + 10, 0, 0, 0x86, "no shadow", 0, 249);
     flushAllTextChains();
-    EXPECT_GT(count(rgb565(0), 0, 0, 640, 480), 100);
+    int white = 0;
+    for (int row = 0; row < 480; row++)
+        for (int col = 0; col < 640; col++)
+            white += reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(backBufferPixels) +
+                                                      row * backBufferPitch)[col] == rgb565(0);
+    EXPECT_GT(white, 100);
 
+    saveScreenShot();
+    releaseDirectDraw();
+    std::filesystem::path shot;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+        if (e.path().extension() == ".bmp")
+            shot = e.path();
+    ASSERT_FALSE(shot.empty());
     std::filesystem::path out = oldDir / ".." / ".." / "text-sample.bmp";
-    writeBmp(out.string());
-    EXPECT_TRUE(std::filesystem::exists(out));
+    std::filesystem::copy_file(shot, out, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(std::filesystem::file_size(out), 54u + 640 * 480 * 3);
 }
