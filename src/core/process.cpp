@@ -160,6 +160,19 @@ static void fieldMusicOnEntry()
         playBgm(bgmReqNo);
 }
 
+// The blank frames before a field redraw: true while they last.
+static bool waitBlankFrames(int frames)
+{
+    applyMapPalette();
+    updateDayPalette();
+    if (fieldWait < frames) {
+        clearBackBuffer();
+        fieldWait++;
+        return true;
+    }
+    return false;
+}
+
 // Field entry work shared by sub-states 100 and 11.
 static void fieldEntryWork()
 {
@@ -245,13 +258,8 @@ void runFieldProc()
         procSubNo = 104;
         break;
     case 104:
-        applyMapPalette();
-        updateDayPalette();
-        if (fieldWait < 5) {
-            clearBackBuffer();
-            fieldWait++;
+        if (waitBlankFrames(5))
             break;
-        }
         setRebirthOff();
         redrawIntoTransitionSurface(false);
         fieldMusicOnEntry();
@@ -295,13 +303,8 @@ void runFieldProc()
         procSubNo = 11;
         break;
     case 11:
-        applyMapPalette();
-        updateDayPalette();
-        if (fieldWait < 30) {
-            clearBackBuffer();
-            fieldWait++;
+        if (waitBlankFrames(30))
             break;
-        }
         backFromBattle = 1;
         fieldEntryWork();
         if (fieldShown == 1) {
@@ -360,13 +363,8 @@ void runFieldProc()
         procSubNo = 205;
         break;
     case 205:
-        applyMapPalette();
-        updateDayPalette();
-        if (fieldWait < 5) {
-            clearBackBuffer();
-            fieldWait++;
+        if (waitBlankFrames(5))
             break;
-        }
         applyMapPalette();
         updatePalette();
         redrawIntoTransitionSurface(true);

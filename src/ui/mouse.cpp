@@ -27,70 +27,75 @@ void setMousePos(int x, int y)
     mouse.y = y;
 }
 
+namespace {
+
+// Per button: its bit in held and pulses, its event bits, where it went
+// down and up, and its press time.
+struct Button {
+    int bit;
+    int downEvent, upEvent, doubleEvent;
+    int *pressX, *pressY, *releaseX, *releaseY;
+    uint32_t *pressTime, *holdMs;
+};
+
+const Button leftButton = {1, 0x01, 0x04, 0x11, &mouse.leftPressX, &mouse.leftPressY,
+                           &mouse.leftReleaseX, &mouse.leftReleaseY, &mouse.leftPressTime, &mouse.leftHoldMs};
+const Button rightButton = {2, 0x02, 0x08, 0x22, &mouse.rightPressX, &mouse.rightPressY,
+                            &mouse.rightReleaseX, &mouse.rightReleaseY, &mouse.rightPressTime, &mouse.rightHoldMs};
+
+void press(const Button& b, int events, int x, int y)
+{
+    mouse.held |= b.bit;
+    mouse.events |= events;
+    mouse.pulses |= b.bit;
+    *b.pressX = x;
+    *b.pressY = y;
+    *b.pressTime = plat::getTickCount();
+    *b.holdMs = 0;
+}
+
+void release(const Button& b, int x, int y)
+{
+    mouse.held &= ~b.bit;
+    mouse.events |= b.upEvent;
+    mouse.pulses &= ~b.bit;
+    *b.releaseX = x;
+    *b.releaseY = y;
+    *b.pressTime = *b.holdMs = 0;
+}
+
+} // namespace
+
 void handleLeftButtonDown(int x, int y)
 {
-    mouse.held |= 1;
-    mouse.events |= 0x01;
-    mouse.pulses |= 1;
-    mouse.leftPressX = x;
-    mouse.leftPressY = y;
-    mouse.leftPressTime = plat::getTickCount();
-    mouse.leftHoldMs = 0;
+    press(leftButton, leftButton.downEvent, x, y);
     countClick(x, y, 0);
 }
 
 void handleLeftButtonUp(int x, int y)
 {
-    mouse.held &= ~1;
-    mouse.events |= 0x04;
-    mouse.pulses &= ~1;
-    mouse.leftReleaseX = x;
-    mouse.leftReleaseY = y;
-    mouse.leftPressTime = mouse.leftHoldMs = 0;
+    release(leftButton, x, y);
 }
 
 void handleLeftDoubleClick(int x, int y)
 {
-    mouse.held |= 1;
-    mouse.events |= 0x11;
-    mouse.pulses |= 1;
-    mouse.leftPressX = x;
-    mouse.leftPressY = y;
-    mouse.leftPressTime = plat::getTickCount();
-    mouse.leftHoldMs = 0;
+    press(leftButton, leftButton.doubleEvent, x, y);
 }
 
 void handleRightButtonDown(int x, int y)
 {
-    mouse.held |= 2;
-    mouse.events |= 0x02;
-    mouse.pulses |= 2;
-    mouse.rightPressX = x;
-    mouse.rightPressY = y;
-    mouse.rightPressTime = plat::getTickCount();
-    mouse.rightHoldMs = 0;
+    press(rightButton, rightButton.downEvent, x, y);
     countClick(x, y, 1);
 }
 
 void handleRightButtonUp(int x, int y)
 {
-    mouse.held &= ~2;
-    mouse.events |= 0x08;
-    mouse.pulses &= ~2;
-    mouse.rightReleaseX = x;
-    mouse.rightReleaseY = y;
-    mouse.rightPressTime = mouse.rightHoldMs = 0;
+    release(rightButton, x, y);
 }
 
 void handleRightDoubleClick(int x, int y)
 {
-    mouse.held |= 2;
-    mouse.events |= 0x22;
-    mouse.pulses |= 2;
-    mouse.rightPressX = x;
-    mouse.rightPressY = y;
-    mouse.rightPressTime = plat::getTickCount();
-    mouse.rightHoldMs = 0;
+    press(rightButton, rightButton.doubleEvent, x, y);
 }
 
 void addMouseWheel(int delta)
