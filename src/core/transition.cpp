@@ -1,6 +1,7 @@
 #include "core/transition.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/blit.h"
 #include "graphics/display.h"
@@ -10,17 +11,28 @@ int newTransition = 0;
 namespace {
 
 constexpr int ROWS = TRANSITION_ROWS;
+// Leaving frames an arriving kind can replay; a longer run stops there.
+constexpr int MAX_FRAMES = 4096;
 
 float slideOffset, slideSpeed;
 float rowSpeed[ROWS];
 float rowPos[ROWS];        // x offset (kinds 12, 13) or y (kinds 14 to 17)
-int rowMoves[ROWS];        // movements made, so an arriving row retraces them exactly
-float rowDir[ROWS];
+int rowMoves[ROWS];        // movements not yet undone, so a row comes home exactly
 int rowsMoving;
 int arriving = -1;         // arriving kinds: -1 before the start, 0 running
 float accelV;
 int stepRows;
 int curKind;
+// Rows in motion in each leaving frame an arriving kind replays backwards.
+int frameRows[MAX_FRAMES];
+int framesLeft;
+
+// One row movement of a frame: the row and its direction (-1 up or left).
+struct RowMove {
+    int16_t row;
+    int8_t dir;
+};
+RowMove moves[2 * ROWS + 2];
 
 float home(int r)
 {
@@ -39,26 +51,79 @@ float moveOf(float speed)
     return speed;
 }
 
-void forward(int r, float dir)
+void add(int& count, int row, int dir)
 {
-    if (r < 0 || r >= ROWS)
-        return;
-    rowDir[r] = dir;
-    rowSpeed[r] += dir * accelV;
-    rowPos[r] += moveOf(rowSpeed[r]);
-    rowMoves[r]++;
+    if (row >= 0 && row < ROWS)
+        moves[count++] = {static_cast<int16_t>(row), static_cast<int8_t>(dir)};
 }
 
-// One movement undone; the last one puts the row exactly home.
-void backward(int r, float dir)
+// The row movements of one leaving frame with n rows in motion, in order.
+int frameMoves(int n)
 {
-    if (rowMoves[r] <= 0)
-        return;
-    rowPos[r] -= moveOf(rowSpeed[r]);
-    rowSpeed[r] -= dir * accelV;
-    if (--rowMoves[r] == 0) {
-        rowPos[r] = home(r);
-        rowSpeed[r] = 0.0f;
+    int count = 0;
+    switch (curKind) {
+    case 12:
+    case 13:
+        // Even rows go left, odd rows right, from both edges to the middle.
+        for (int i = 0; i < n; i++) {
+            if (i % 2 == 0) {
+                add(count, i, -1);
+                add(count, 478 - i, -1);
+            } else {
+                add(count, i, 1);
+                add(count, 480 - i, 1);
+            }
+        }
+        break;
+    case 14:
+    case 15:
+        // Row 480 - i would be one past the last row at i = 0.
+        for (int i = 0; i < n; i++) {
+            if (i <= 240)
+                add(count, i, -1);
+            if (i > 0 && i < 240)
+                add(count, 480 - i, 1);
+        }
+        break;
+    case 16:
+        for (int i = 0; i < n; i++)
+            add(count, i, 1);
+        break;
+    case 17:
+        for (int k = 0; k <= n; k++)
+            add(count, ROWS - 1 - k, -1);
+        break;
+    default:
+        break;
+    }
+    return count;
+}
+
+void forwardFrame(int n)
+{
+    int count = frameMoves(n);
+    for (int m = 0; m < count; m++) {
+        int r = moves[m].row;
+        rowSpeed[r] += moves[m].dir * accelV;
+        rowPos[r] += moveOf(rowSpeed[r]);
+        rowMoves[r]++;
+    }
+}
+
+// Undoes a leaving frame movement by movement, last first; a row whose
+// last movement is undone is put exactly home.
+void backwardFrame(int n)
+{
+    int count = frameMoves(n);
+    for (int m = count - 1; m >= 0; m--) {
+        int r = moves[m].row;
+        rowPos[r] -= moveOf(rowSpeed[r]);
+        rowSpeed[r] -= moves[m].dir * accelV;
+        if (--rowMoves[r] <= 0) {
+            rowMoves[r] = 0;
+            rowPos[r] = home(r);
+            rowSpeed[r] = 0.0f;
+        }
     }
 }
 
@@ -72,43 +137,6 @@ void resetRows()
     rowsMoving = 0;
 }
 
-// One frame of the leaving movements.
-void stepTear()
-{
-    for (int i = 0; i < rowsMoving; i++) {
-        if (i % 2 == 0) {
-            forward(i, -1.0f);
-            forward(478 - i, -1.0f);
-        } else {
-            forward(i, 1.0f);
-            forward(480 - i, 1.0f);
-        }
-    }
-}
-
-void stepSplit()
-{
-    for (int i = 0; i < rowsMoving; i++) {
-        if (i <= 240)
-            forward(i, -1.0f);
-        // Row 480 - i: at i = 0 that would be one past the last row.
-        if (i < 240 && i > 0)
-            forward(480 - i, 1.0f);
-    }
-}
-
-void stepFall()
-{
-    for (int i = 0; i < rowsMoving; i++)
-        forward(i, 1.0f);
-}
-
-void stepRise()
-{
-    for (int k = 0; k <= rowsMoving && k < ROWS; k++)
-        forward(ROWS - 1 - k, -1.0f);
-}
-
 void growRows(int limit)
 {
     rowsMoving += stepRows;
@@ -116,21 +144,35 @@ void growRows(int limit)
         rowsMoving = limit;
 }
 
-bool tearDone()
+// The end of a leaving movement.
+bool leavingDone()
 {
-    return std::fabs(rowPos[241]) > 640.0f;
+    switch (curKind) {
+    case 12:
+    case 13:
+        return std::fabs(rowPos[241]) > 640.0f;
+    case 14:
+    case 15:
+        return rowPos[241] < -640.0f || rowPos[241] > 640.0f;
+    case 16:
+        return rowPos[ROWS - 1] > 600.0f;
+    default:
+        return rowMoves[0] > 0;   // 17: row 0 has begun to move
+    }
 }
 
-bool splitDone()
+int rowLimit()
 {
-    return rowPos[241] < -640.0f || rowPos[241] > 640.0f;
-}
-
-// Every row that moved goes one movement back.
-void retrace()
-{
-    for (int r = 0; r < ROWS; r++)
-        backward(r, rowDir[r]);
+    switch (curKind) {
+    case 12:
+    case 14:
+    case 15:
+        return 241;
+    case 13:
+        return 240;
+    default:
+        return ROWS;
+    }
 }
 
 void drawRows(int first, bool sideways)
@@ -147,10 +189,10 @@ void drawRows(int first, bool sideways)
     }
 }
 
-void start(int kind, signed char step, float accel, float defAccel, int defStep)
+void start(int kind, signed char step, float accel, int defStep)
 {
     curKind = kind;
-    accelV = accel != 0.0f ? accel : defAccel;
+    accelV = accel != 0.0f ? accel : 1.0f;
     stepRows = step != 0 ? step : defStep;
     resetRows();
 }
@@ -186,19 +228,11 @@ int playTransition(int kind, signed char step, float accel)
     case 14:
     case 16:
         if (fresh || curKind != kind)
-            start(kind, step, accel, 1.0f, kind == 16 ? 16 : 4);
-        if (kind == 12) {
-            stepTear();
-            growRows(241);
-        } else if (kind == 14) {
-            stepSplit();
-            growRows(241);
-        } else {
-            stepFall();
-            growRows(ROWS);
-        }
+            start(kind, step, accel, kind == 16 ? 16 : 4);
+        forwardFrame(rowsMoving);
+        growRows(rowLimit());
         drawRows(kind == 12 ? 0 : 1, kind == 12);
-        if (kind == 12 ? tearDone() : kind == 14 ? splitDone() : rowPos[ROWS - 1] > 600.0f) {
+        if (leavingDone()) {
             resetRows();
             return 1;
         }
@@ -208,41 +242,26 @@ int playTransition(int kind, signed char step, float accel)
     case 15:
     case 17:
         if (fresh || arriving != 0 || curKind != kind) {
-            start(kind, step, accel, 1.0f, kind == 17 ? 16 : 4);
-            // Where the leaving movement would end.
-            for (int guard = 0; guard < 100000; guard++) {
-                if (kind == 13) {
-                    stepTear();
-                    growRows(240);
-                    if (tearDone())
-                        break;
-                } else if (kind == 15) {
-                    stepSplit();
-                    growRows(241);
-                    if (splitDone())
-                        break;
-                } else {
-                    stepRise();
-                    growRows(ROWS);
-                    if (rowMoves[0] > 0)
-                        break;
-                }
+            start(kind, step, accel, kind == 17 ? 16 : 4);
+            // Where the leaving movement would end, frame by frame.
+            framesLeft = 0;
+            while (framesLeft < MAX_FRAMES) {
+                frameRows[framesLeft++] = rowsMoving;
+                forwardFrame(rowsMoving);
+                growRows(rowLimit());
+                // A step below 0 never sets a row moving.
+                if (leavingDone() || (rowsMoving <= 0 && stepRows < 0))
+                    break;
             }
             arriving = 0;
         }
-        retrace();
+        // That movement played backwards, one frame a call.
+        if (framesLeft > 0)
+            backwardFrame(frameRows[--framesLeft]);
         drawRows(0, kind == 13);
-        {
-            int last = kind == 17 ? ROWS - 1 : 0;
-            if (rowMoves[last] == 0) {
-                bool all = true;
-                for (int r = 0; r < ROWS && all; r++)
-                    all = rowMoves[r] == 0;
-                if (all) {
-                    arriving = -1;
-                    return 1;
-                }
-            }
+        if (framesLeft == 0) {
+            arriving = -1;
+            return 1;
         }
         return 0;
 

@@ -92,6 +92,14 @@ void freeRow(ANIME_INDEX& r)
     r.coords = nullptr;
 }
 
+// A file's edition-relative bitmap number as a bitmap index; numbers from
+// the file may be anything, so the sum wraps instead of overflowing (every
+// user bounds the index).
+int32_t rebase(int32_t bmpNo, int base)
+{
+    return (int32_t)((uint32_t)bmpNo + (uint32_t)base);
+}
+
 void closeFile(FILE*& f)
 {
     if (f)
@@ -192,8 +200,8 @@ int InitSprBinFileOpen(char* const* animePaths, char* const* animeInfoPaths)
             }
             if (std::fread(&r, sizeof r, 1, f) != 1)
                 break;
-            int key = r.animNo - ANIME_FIRST;
-            if (key < 0 || key >= animeIndexCapacity) {
+            int64_t wide = (int64_t)r.animNo - ANIME_FIRST;
+            if (wide < 0 || wide >= animeIndexCapacity) {
                 fault(0, "edition %d: animation number %d outside the index", e, r.animNo);
                 continue;
             }
@@ -202,6 +210,7 @@ int InitSprBinFileOpen(char* const* animePaths, char* const* animeInfoPaths)
                 std::fclose(f);
                 return 5;
             }
+            int key = (int)wide;
             int row = rowOfKey[key];
             if (row < 0) {
                 row = rowOfKey[key] = animeIndexCount++;
@@ -255,7 +264,8 @@ int readCoordinateInfo(FILE** file, const char* crdPath, const char* crdInfoPath
     }
     CRD_INFO_RECORD r;
     while (std::fread(&r, sizeof r, 1, f) == 1) {
-        int row = findAnime(r.animNo - ANIME_FIRST);
+        int64_t key = (int64_t)r.animNo - ANIME_FIRST;
+        int row = key >= 0 && key < MAX_ANIME ? findAnime((int)key) : -1;
         if (row < 0)
             continue;
         pAnimeIndex[row].coordOffset = (int32_t)r.offset;
@@ -365,7 +375,7 @@ int loadCoordinates(int row)
         return 0;
     int base = graphicFileBase[a.edition];
     for (int i = 0; i < a.coordCount; i++)
-        a.coords[i] = {crdBuf[i].bmpNo + base, crdBuf[i].x, crdBuf[i].y};
+        a.coords[i] = {rebase(crdBuf[i].bmpNo, base), crdBuf[i].x, crdBuf[i].y};
     if (a.node)
         a.node->bytes += (int)(sizeof(ANIME_COORD) * a.coordCount);
     return 1;
@@ -436,7 +446,7 @@ int loadAnimation(int row)
         if (!act.frames)
             return fail();
         for (int k = 0; k < h.frameCount; k++)
-            act.frames[k] = {frameBuf[k].bmpNo + base, frameBuf[k].x, frameBuf[k].y, frameBuf[k].cue};
+            act.frames[k] = {rebase(frameBuf[k].bmpNo, base), frameBuf[k].x, frameBuf[k].y, frameBuf[k].cue};
         node->bytes += (int)(sizeof(ANIME_FRAME) * h.frameCount);
     }
     if (!loadCoordinates(row))

@@ -220,10 +220,12 @@ int getAverageColor(int bitmapIndex, const uint8_t* pal)
 
 int writeBmp(const uint8_t* pixels, int width, int height, const char* path)
 {
-    if (!pixels || width <= 0 || height <= 0 || !path)
+    // A negative height stores the rows top row first.
+    int rows = height < 0 ? -height : height;
+    if (!pixels || width <= 0 || width > 32768 || rows <= 0 || rows > 32768 || !path)
         return 0;
     uint32_t rowSize = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-    uint32_t imageSize = rowSize * static_cast<uint32_t>(height);
+    uint32_t imageSize = rowSize * static_cast<uint32_t>(rows);
     uint8_t head[54] = {};
     auto put16 = [&](int at, uint32_t v) {
         head[at] = v & 255;

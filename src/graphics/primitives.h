@@ -31,8 +31,9 @@ void plotParticleDots(const PARTICLE_DOT* dots, int count);
 int getNearestColor(uint32_t color, const uint8_t* palette4, int count);
 int getAverageColor(int bitmapIndex, const uint8_t* palette4);
 void saveScreenShot();
-// 24-bit BMP; pixels are height rows of width blue-green-red triples, padded
-// to 4 bytes, bottom row first. 1 written, 0 failed.
+// 24-bit BMP; pixels are |height| rows of width blue-green-red triples,
+// padded to 4 bytes, bottom row first (top row first when height is
+// negative). 1 written, 0 failed.
 int writeBmp(const uint8_t* pixels, int width, int height, const char* path);
 // The game path of screenshot n of today ("VellVM载图\VM%02d%02d%02d_%03d.bmp",
 // the folder as a host name in UTF-8), and the same in its own bytes.

@@ -73,7 +73,7 @@ int initSpriteTables()
     releaseSpriteTables();
     pSpriteInfo = static_cast<SPRITE_INFO*>(std::calloc(MAX_GRAPHICS, sizeof(SPRITE_INFO)));
     readBuf = static_cast<uint8_t*>(std::malloc(GRAPHIC_BUF_SIZE));
-    decodeBuf = static_cast<uint8_t*>(std::malloc(GRAPHIC_BUF_SIZE));
+    decodeBuf = static_cast<uint8_t*>(std::malloc(GRAPHIC_BUF_SIZE + OWN_PALETTE_BYTES));
     bool ok = pSpriteInfo && readBuf && decodeBuf && allocAnimeIndex() && allocSpriteSurfaces();
     if (!ok) {
         releaseSpriteTables();
@@ -377,6 +377,8 @@ int readGraphic(int index, uint8_t** pixels, int* width, int* height, int* palet
     uint32_t decoded = 0;
     if (!decodeGraphicRD(readBuf, (uint32_t)s.size, decodeBuf, GRAPHIC_BUF_SIZE, &w, &h, &decoded, &pal))
         return 0;
+    if ((uint32_t)pal < OWN_PALETTE_BYTES)
+        std::memset(decodeBuf + (size_t)w * h + pal, 0, OWN_PALETTE_BYTES - (uint32_t)pal);
     *pixels = decodeBuf;
     *width = w;
     *height = h;

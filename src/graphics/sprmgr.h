@@ -2,12 +2,16 @@
 // decoding and the auto-map colours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 constexpr int MAX_GRAPHICS = 800000;
 constexpr int GRAPHIC_EDITIONS = 7;
 constexpr uint32_t GRAPHIC_BUF_SIZE = 1000000;
+// The colour tables read 256 triples of an own palette: the decode buffer
+// keeps room for them after the largest graphic, zero past a short palette.
+constexpr uint32_t OWN_PALETTE_BYTES = 768;
 constexpr int AUTO_MAP_COLORS = 65536;
 
 // One record of a graphic-info file.
@@ -23,6 +27,9 @@ struct GRAPHIC_INFO {
     int32_t graphicNo;
 };
 static_assert(sizeof(GRAPHIC_INFO) == 40);
+static_assert(offsetof(GRAPHIC_INFO, size) == 8 && offsetof(GRAPHIC_INFO, width) == 20 &&
+              offsetof(GRAPHIC_INFO, east) == 28 && offsetof(GRAPHIC_INFO, attr) == 30 &&
+              offsetof(GRAPHIC_INFO, graphicNo) == 36);
 
 // One graphic in memory, by bitmap index.
 struct SPRITE_INFO {
@@ -61,7 +68,7 @@ int getGraphicNo(int index);
 
 // Reads and decodes one graphic into the decode buffer (valid until the next
 // call). pixels: width x height indexes bottom row first, then the own
-// palette (paletteSize bytes).
+// palette (paletteSize bytes, then zeros up to OWN_PALETTE_BYTES).
 int readGraphic(int index, uint8_t** pixels, int* width, int* height, int* paletteSize);
 // Decodes one "RD" record of recordLen bytes into dest (destCap bytes).
 // Returns dest, or null when the record is not "RD", is cut short, or does

@@ -45,6 +45,9 @@ struct Voice {
     std::atomic<uint32_t> events{0};
     std::atomic<uint32_t> taken{0};
     std::atomic<uint32_t> handled{0};
+    // a released voice that still sounds: it glides out before it is freed
+    std::atomic<bool> draining{false};
+    std::atomic<bool> quiet{true};   // mixer: nothing of it sounds
     // main thread
     bool used = false;
     // mixer only
@@ -79,9 +82,24 @@ bool validHandle(int h)
     return h > 0 && h < AUDIO_MAX_BUFFERS && voices[h].used;
 }
 
-// Frees retired samples that no mix call can still read.
+// Lets go of a voice's sample; its handle may then be taken again.
+void finishVoice(Voice& v)
+{
+    int s = v.sample.exchange(-1);
+    v.draining.store(false);
+    if (s >= 0 && --samples[s].refs <= 0) {
+        samples[s].retired = true;
+        samples[s].retireSeq = mixSeq.load();
+    }
+}
+
+// Frees released voices that have gone quiet and retired samples that no
+// mix call can still read.
 void collect()
 {
+    for (auto& v : voices)
+        if (v.draining.load() && v.quiet.load())
+            finishVoice(v);
     uint64_t now = mixSeq.load();
     for (auto& s : samples) {
         if (!s.retired)
@@ -125,9 +143,10 @@ int newVoice(int sample)
 {
     for (int h = 1; h < AUDIO_MAX_BUFFERS; h++) {
         Voice& v = voices[h];
-        if (v.used)
+        if (v.used || v.draining.load())
             continue;
         v.used = true;
+        v.quiet.store(true);
         setPlaying(v, false);
         v.loop.store(false);
         v.seek.store(-1);
@@ -262,9 +281,10 @@ void setTargets(Voice& v, float tl, float tr, bool instant)
 
 void mixVoice(Voice& v, int n, int rate)
 {
-    int si = v.sample.load(std::memory_order_acquire);
+    int si = v.sample.load();   // seq_cst: pairs with mixSeq for freeing
     if (si < 0) {
         v.active = false;
+        v.quiet.store(true, std::memory_order_release);
         return;
     }
     uint32_t g = v.gen.load(std::memory_order_acquire);
@@ -283,6 +303,7 @@ void mixVoice(Voice& v, int n, int rate)
     bool playing = token & 1;
     if (!playing && !v.active) {
         v.pos.store((uint32_t)(v.fpos >> 32), std::memory_order_relaxed);
+        v.quiet.store(true, std::memory_order_release);
         return;
     }
     bool stream = v.stream.load(std::memory_order_relaxed);
@@ -318,6 +339,7 @@ void mixVoice(Voice& v, int n, int rate)
         v.stopping = false;
     }
     v.pos.store((uint32_t)(v.fpos >> 32), std::memory_order_relaxed);
+    v.quiet.store(!v.active, std::memory_order_release);
 }
 
 } // namespace
@@ -328,6 +350,11 @@ void setAudioDevice(AudioDevice* dev)
 {
     if (device && opened)
         device->close();
+    // nothing mixes now: released voices need not glide out
+    for (auto& v : voices)
+        if (v.draining.load())
+            finishVoice(v);
+    collect();
     opened = false;
     deviceRate.store(0);
     device = dev;
@@ -393,12 +420,13 @@ void audioRelease(int buffer)
     setPlaying(v, false);
     if (v.stream.load())
         signal(v, AUDIO_EVENT_STOP);
-    int s = v.sample.exchange(-1);
     v.used = false;
-    if (s >= 0 && --samples[s].refs <= 0) {
-        samples[s].retired = true;
-        samples[s].retireSeq = mixSeq.load();
-    }
+    // A voice that sounds keeps its sample until the mixer has faded it
+    // out, so that taking a channel for another effect does not click.
+    if (opened && !v.quiet.load())
+        v.draining.store(true);
+    else
+        finishVoice(v);
     collect();
 }
 

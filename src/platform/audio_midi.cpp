@@ -376,7 +376,8 @@ bool midiPlay(const uint8_t* data, size_t size, int repeats)
     bool ok = parseSmf(data, size, midi->rate, midi->events, midi->length);
     midi->pos = 0;
     midi->next = 0;
-    midi->repeatsLeft = std::clamp(repeats, 0, 1000000);
+    // a piece without length would repeat without end inside one mix call
+    midi->repeatsLeft = midi->length > 0 ? std::clamp(repeats, 0, 1000000) : 0;
     midi->running = ok;
     midi->tailLeft = 0;
     midi->playing.store(ok);

@@ -3,7 +3,9 @@
 // keep their position as (c * w) >> 8, so no unpacking is needed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -164,21 +166,25 @@ inline void shadeRowT(uint16_t* dst, const uint16_t* src, int n, const Shade& sh
 bool haveAvx2();
 void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh);
 
-// A short copy of n pixels, inline (runs are a few dozen pixels).
+// A tint of full weights is a copy.
+inline int plainMode(const Shade& sh)
+{
+    return sh.mode == TINT && sh.wr >= 256 && sh.wg >= 256 && sh.wb >= 256 ? COPY : sh.mode;
+}
+
+// h rows of w pixels (pitches in bytes, negative to go upwards), 32 pixels
+// at a time under a mask that leaves the key pixels (when keyed) and
+// everything past w alone; where the processor has AVX-512BW. The same
+// pixels as shadeRowT, and no run tables are needed.
+bool haveAvx512();
+void shadeRect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+                 const Shade& sh);
+
+// A run of n pixels (a few dozen): memcpy picks the widest stores there are
+// and needs no loop of a length that changes every row.
 inline void copyRun(uint16_t* dst, const uint16_t* src, int n)
 {
-#if defined(__SSE2__)
-    if (n >= 8) {
-        __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 8));
-        for (int i = 0; i < n - 8; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 8), last);
-        return;
-    }
-#endif
-    for (int i = 0; i < n; i++)
-        dst[i] = src[i];
+    std::memcpy(dst, src, static_cast<size_t>(n) * 2);
 }
 
 using RowFn = void (*)(uint16_t*, const uint16_t*, int, const Shade&);
@@ -186,9 +192,7 @@ using RowFn = void (*)(uint16_t*, const uint16_t*, int, const Shade&);
 // The worker for a shade, chosen once per blit.
 inline RowFn pickRow(const Shade& sh, bool reverse)
 {
-    int m = sh.mode;
-    if (m == TINT && sh.wr >= 256 && sh.wg >= 256 && sh.wb >= 256)
-        m = COPY;
+    int m = plainMode(sh);
 #define VROW(K, M) (reverse ? shadeRowT<K, M, true> : shadeRowT<K, M, false>)
     static_assert(COPY == 0 && ADD == 3);
     if (sh.keyed) {

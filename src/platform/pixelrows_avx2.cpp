@@ -1,5 +1,6 @@
-// The row workers on 16 pixels at a time, for processors with AVX2 (chosen at
-// run time; the rest of the layer stays at the base instruction set).
+// The row workers on 16 pixels at a time for processors with AVX2, and on
+// 32 at a time under a pixel mask for those with AVX-512BW (chosen at run
+// time; the rest of the layer stays at the base instruction set).
 #include "pixelrows.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -68,12 +69,108 @@ __attribute__((target("avx2"))) void run16(uint16_t* dst, const uint16_t* src, i
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 16), last);
 }
 
+// 32 pixels a block; a mask picks the pixels written (the tail of a row,
+// and the pixels that are not the key), so no runs and no scalar tail.
+#define TARGET512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+struct Weights32 {
+    __m512i w[3], full[3], wd;
+};
+
+TARGET512 inline __m512i weigh32(__m512i x, const Weights32& k, int c)
+{
+    return _mm512_or_si512(_mm512_mulhi_epu16(x, k.w[c]), _mm512_and_si512(x, k.full[c]));
+}
+
+template <int M>
+TARGET512 inline __m512i shade32(__m512i s, __m512i d, const Weights32& k)
+{
+    const __m512i rb = _mm512_set1_epi16(static_cast<short>(R_BITS));
+    const __m512i gb = _mm512_set1_epi16(static_cast<short>(G_BITS));
+    const __m512i bb = _mm512_set1_epi16(static_cast<short>(B_BITS));
+    if (M == COPY)
+        return s;
+    __m512i r = _mm512_and_si512(weigh32(_mm512_and_si512(s, rb), k, 0), rb);
+    __m512i g = _mm512_and_si512(weigh32(_mm512_and_si512(s, gb), k, 1), gb);
+    __m512i b = _mm512_and_si512(weigh32(_mm512_and_si512(s, bb), k, 2), bb);
+    if (M == BLEND) {
+        r = _mm512_add_epi16(r, _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(d, rb), k.wd), rb));
+        g = _mm512_add_epi16(g, _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(d, gb), k.wd), gb));
+        b = _mm512_add_epi16(b, _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(d, bb), k.wd), bb));
+    } else if (M == ADD) {
+        r = _mm512_and_si512(_mm512_adds_epu16(r, _mm512_and_si512(d, rb)), rb);
+        g = _mm512_and_si512(
+            _mm512_srli_epi16(
+                _mm512_adds_epu16(_mm512_slli_epi16(g, 5), _mm512_slli_epi16(_mm512_and_si512(d, gb), 5)), 5),
+            gb);
+        b = _mm512_srli_epi16(_mm512_adds_epu16(_mm512_slli_epi16(b, 11), _mm512_slli_epi16(d, 11)), 11);
+    }
+    return _mm512_or_si512(_mm512_or_si512(r, g), b);
+}
+
+template <bool Keyed, int M>
+TARGET512 void rect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+                      const Shade& sh)
+{
+    Weights32 k;
+    const uint16_t ws[3] = {sh.wr, sh.wg, sh.wb};
+    for (int c = 0; c < 3; c++) {
+        k.w[c] = _mm512_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0 : ws[c] << 8));
+        k.full[c] = _mm512_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0xFFFF : 0));
+    }
+    k.wd = _mm512_set1_epi16(static_cast<short>(sh.wd >= 256 ? 0xFFFF : sh.wd << 8));
+    const __m512i key = _mm512_set1_epi16(static_cast<short>(sh.key));
+    const __mmask32 tail = ~0u >> (31 - (w - 1) % 32);
+    for (int y = 0; y < h; y++) {
+        const uint16_t* s = reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(src) + y * srcPitch);
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<char*>(dst) + y * dstPitch);
+        for (int i = 0; i < w; i += 32) {
+            __mmask32 m = i + 32 <= w ? ~0u : tail;
+            __m512i sv = _mm512_maskz_loadu_epi16(m, s + i);
+            if (Keyed)
+                m = _mm512_mask_cmpneq_epi16_mask(m, sv, key);
+            __m512i dv = M >= BLEND ? _mm512_maskz_loadu_epi16(m, d + i) : _mm512_setzero_si512();
+            _mm512_mask_storeu_epi16(d + i, m, shade32<M>(sv, dv, k));
+        }
+    }
+}
+
+template <bool Keyed>
+void rect32Of(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+              const Shade& sh, int mode)
+{
+    switch (mode) {
+    case COPY: rect32<Keyed, COPY>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    case TINT: rect32<Keyed, TINT>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    case BLEND: rect32<Keyed, BLEND>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    default: rect32<Keyed, ADD>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    }
+}
+
 } // namespace
 
 bool haveAvx2()
 {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
+}
+
+bool haveAvx512()
+{
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl");
+    return yes;
+}
+
+void shadeRect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+                 const Shade& sh)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    if (sh.keyed)
+        rect32Of<true>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
+    else
+        rect32Of<false>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
 }
 
 void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
@@ -92,7 +189,9 @@ void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
 
 namespace plat::rows {
 bool haveAvx2() { return false; }
+bool haveAvx512() { return false; }
 void shadeRun16(uint16_t*, const uint16_t*, int, const Shade&) {}
+void shadeRect32(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int, int, const Shade&) {}
 } // namespace plat::rows
 
 #endif

@@ -190,7 +190,9 @@ int drawQuad(Device* d, const TLVertex v[4])
         }
     }
     bool direct = forward || n == 1;
-    bool runs = direct && sh.keyed;
+    // Direct rows with AVX-512: whole rows under a key mask, no runs.
+    const bool masked = direct && rows::haveAvx512();
+    bool runs = direct && sh.keyed && !masked;
     if (runs) {
         updateKeyRuns(tex);
         sh.keyed = false;
@@ -217,6 +219,15 @@ int drawQuad(Device* d, const TLVertex v[4])
             rowFirst = a;
         }
     }
+    if (masked && rowDir) {
+        const uint16_t* first = reinterpret_cast<const uint16_t*>(
+                                    reinterpret_cast<const uint8_t*>(tex->pixels) +
+                                    static_cast<ptrdiff_t>(rowFirst) * tex->pitch) + cols[0];
+        uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
+                                                    static_cast<ptrdiff_t>(py0) * dst->pitch) + px0;
+        rows::shadeRect32(out, dst->pitch, first, rowDir * static_cast<ptrdiff_t>(tex->pitch), n, py1 - py0, sh);
+        return SURF_OK;
+    }
     int lastRow = -1;
     for (int py = py0; py < py1; py++) {
         int ty = rowDir ? rowFirst + rowDir * (py - py0) : texel(v0 + (static_cast<float>(py) - y0) * dv, tex->height);
@@ -238,6 +249,10 @@ int drawQuad(Device* d, const TLVertex v[4])
                 else
                     row(out + (a - c0), trow + a, b - a, sh);
             }
+            continue;
+        }
+        if (masked) {
+            rows::shadeRect32(out, 0, trow + cols[0], 0, n, 1, sh);
             continue;
         }
         const uint16_t* s;

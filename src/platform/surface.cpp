@@ -182,6 +182,14 @@ int bltCopy(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, bool 
             std::memmove(rowOf(dst, y + k) + x, rowOf(src, r.top + k) + r.left, static_cast<size_t>(w) * 2);
         return SURF_OK;
     }
+    if (rows::haveAvx512()) {
+        rows::Shade sh;
+        sh.key = src->colorKey;
+        sh.keyed = true;
+        rows::shadeRect32(rowOf(dst, y) + x, dst->pitch, rowOf(src, r.top) + r.left, src->pitch, w, r.bottom - r.top,
+                          sh);
+        return SURF_OK;
+    }
     updateKeyRuns(src);
     for (int k = 0; k < r.bottom - r.top; k++) {
         int sy = r.top + k;
@@ -223,8 +231,17 @@ int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcR
     if (dw == sw && dh == sh) {
         int sx0 = mirrorX ? srcRect.right - 1 - (x0 - dstRect.left) : srcRect.left + (x0 - dstRect.left);
         int sxLast = mirrorX ? sx0 - (x1 - x0 - 1) : sx0 + (x1 - x0 - 1);
+        // Source rows of the first and the last destination row.
+        int syFirst = mirrorY ? srcRect.bottom - 1 - (y0 - dstRect.top) : srcRect.top + (y0 - dstRect.top);
+        int syLast = mirrorY ? syFirst - (y1 - y0 - 1) : syFirst + (y1 - y0 - 1);
+        bool rowsInside = std::min(syFirst, syLast) >= 0 && std::max(syFirst, syLast) < src->height;
         if (sx0 >= 0 && sx0 < src->width && sxLast >= 0 && sxLast < src->width) {
             dst->version++;
+            if (!mirrorX && rowsInside && rows::haveAvx512()) {
+                rows::shadeRect32(rowOf(dst, y0) + x0, dst->pitch, rowOf(src, syFirst) + sx0,
+                                  mirrorY ? -src->pitch : src->pitch, x1 - x0, y1 - y0, shade);
+                return SURF_OK;
+            }
             if (keyed)
                 updateKeyRuns(src);
             int lo = std::min(sx0, sxLast), hi = std::max(sx0, sxLast) + 1;

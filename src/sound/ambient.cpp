@@ -100,7 +100,10 @@ void updateAmbientChannels()
             a.pan = target;
         else
             a.pan += std::clamp(target - a.pan, -2, 2);
-        playAmbientChannel(i, start);
+        // A failed duplication gives the channel back (the cursor stayed on
+        // it), for the same reason as an unloaded effect above.
+        if (playAmbientChannel(i, start) < 0 && start && seChannel[a.channel].tone == -2)
+            a.channel = -1;
         a.registrations = 0;
     }
 }

@@ -216,3 +216,31 @@ TEST_F(AnimTest, StillImagesAndRefusals)
     EXPECT_EQ(stepBattleAnimation(task.get(), 0), 1);
     EXPECT_EQ(task->graphicNo, 77);
 }
+
+TEST_F(AnimTest, LongActionsAndWildNumbersInTheFiles)
+{
+    dm::DataSet set;
+    build(set);
+    // Far more frames than the old 200-frame working area.
+    set.ed[0].addAnimation({100006, 0, {action(0, 0, 9000 * 16, 9000)}});
+    // Numbers from the file at the ends of the int range are refused or
+    // stored without overflow.
+    dm::ActionDef wild = action(0, 0, 16, 1);
+    wild.frames[0].bmpNo = 0x7FFFFFFF;   // plus edition 3's base of 12
+    set.ed[3].addAnimation({100007, 0, {wild}});
+    set.ed[0].addAnimation({(int)0x80000000, 0, {action(0, 0, 16, 1)}});
+    ASSERT_EQ(load(set), 0);
+    ASSERT_EQ(loadAnime(), 0);
+
+    task->animNo = 100006;
+    for (int i = 0; i < 8999; i++)
+        ASSERT_EQ(stepAnimation(task.get(), 1, 0, 0), 0);
+    EXPECT_EQ(task->animFrame, 8999);
+    EXPECT_EQ(task->graphicNo, 8998 % 12);
+    EXPECT_EQ(task->offX, 8998 - 10);
+
+    task->animNo = 100007;
+    EXPECT_EQ(stepAnimation(task.get(), 100, 0, 0), 0);
+    EXPECT_LT(task->graphicNo, 0);   // an index no table holds: drawn as nothing
+    EXPECT_EQ(animeIndexCount, 2);
+}

@@ -151,3 +151,15 @@ TEST_F(PrimTest, ThousandShotsADayIsTheLimit)
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(plat::toUtf8(reported[0].c_str(), plat::Codepage::CP949), "오늘은 더 이상 화상을 보존할 수 없습니다. ");
 }
+
+TEST_F(PrimTest, BmpRowsArePaddedAndMayRunTopDown)
+{
+    const uint8_t px[2 * 12] = {1, 2, 3};
+    ASSERT_EQ(writeBmp(px, 3, -2, "small.bmp"), 1);
+    std::string bmp = readFile("small.bmp");
+    ASSERT_EQ(bmp.size(), 54u + 2 * 12);   // 9 bytes a row padded to 12
+    EXPECT_EQ(bmp.substr(2, 4), std::string("\x4e\x00\x00\x00", 4));
+    EXPECT_EQ(bmp.substr(22, 4), std::string("\xfe\xff\xff\xff", 4));
+    EXPECT_EQ(bmp.substr(54, 3), std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(writeBmp(px, 0, 2, "none.bmp"), 0);
+}

@@ -62,7 +62,7 @@ TEST_F(SurfTest, GraphicCutIntoPieces)
         int cols = p->pieceX ? 36 : 64, rows = p->pieceY ? 2 : 48;
         const uint8_t* base = reinterpret_cast<const uint8_t*>(p->surface->pixels);
         auto px = [&](int x, int y) { return *reinterpret_cast<const uint16_t*>(base + y * p->surface->pitch + x * 2); };
-        EXPECT_EQ(px(cols - 1, rows - 1), p->pieceX ? paletteTable16[40] : paletteTable16[40]);
+        EXPECT_EQ(px(cols - 1, rows - 1), paletteTable16[40]);
         EXPECT_EQ(px(0, 0), p->pieceX ? paletteTable16[40] : paletteTable16[41]);
         if (cols < 64) {
             EXPECT_EQ(px(cols, 0), 0);

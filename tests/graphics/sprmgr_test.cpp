@@ -186,6 +186,40 @@ TEST_F(GfxTest, MissingRequiredEditionsAndBrokenRecords)
     EXPECT_EQ(readGraphic(indexOf(1), &px, &w, &h, nullptr), 1);
 }
 
+TEST_F(GfxTest, ShortOwnPaletteAtTheEndOfTheBuffer)
+{
+    // 1250x799 pixels and a 12-byte palette: the colour tables read 768
+    // palette bytes, past the 1,000,000 bytes of pixels and palette.
+    dm::DataSet set;
+    minimalSet(set);
+    std::vector<uint8_t> stream = {0xEF, 0x3D, 0x5E};   // 0xF3D5E = 998750 zeros
+    stream.push_back(12);
+    for (int i = 0; i < 12; i++)
+        stream.push_back((uint8_t)(0xA0 + i));
+    std::vector<uint8_t> rec = {'R', 'D', 3, 0, 0xE2, 0x04, 0, 0, 0x1F, 0x03, 0, 0};
+    uint32_t total = (uint32_t)(20 + stream.size());
+    for (uint32_t v : {total, 12u})
+        for (int i = 0; i < 4; i++)
+            rec.push_back((uint8_t)(v >> (8 * i)));
+    rec.insert(rec.end(), stream.begin(), stream.end());
+    // Stale bytes of an earlier graphic must not show through the palette.
+    set.ed[0].addGraphic(graphic(1600, 1000, 999, 0x77));
+    uint32_t at = (uint32_t)set.ed[0].graphic.size();
+    set.ed[0].graphic.insert(set.ed[0].graphic.end(), rec.begin(), rec.end());
+    set.ed[0].addInfo(1601, at, (uint32_t)rec.size(), 0, 0, 1250, 799, 0, 0, 0);
+    ASSERT_EQ(load(set), 0);
+
+    uint8_t* px;
+    int w, h, pal;
+    ASSERT_EQ(readGraphic(indexOf(1600), &px, &w, &h, &pal), 1);
+    ASSERT_EQ(readGraphic(indexOf(1601), &px, &w, &h, &pal), 1);
+    ASSERT_EQ(w * h, 998750);
+    EXPECT_EQ(pal, 12);
+    EXPECT_EQ(px[w * h + 11], 0xAB);
+    for (int i = 12; i < 768; i++)
+        ASSERT_EQ(px[w * h + i], 0) << i;
+}
+
 TEST_F(GfxTest, AutoMapColoursCachedAndRebuilt)
 {
     dm::DataSet set;

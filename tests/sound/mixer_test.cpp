@@ -44,4 +44,37 @@ TEST_F(SoundTest, MixerRendersToneAtVolumeAndPan)
     plat::audioRelease(buf);
 }
 
+// Taking a channel for another effect releases a voice that still sounds:
+// it glides out instead of stopping dead.
+TEST_F(SoundTest, ReleasedVoiceGlidesOut)
+{
+    ASSERT_TRUE(plat::audioOpen());
+    plat::PcmFormat fmt;
+    fmt.channels = 1;
+    fmt.rate = 44100;
+    const int frames = 4410;
+    int buf = plat::audioCreateBuffer(fmt, frames * 2);
+    uint8_t *p1, *p2;
+    uint32_t n1, n2;
+    ASSERT_TRUE(plat::audioLock(buf, 0, frames * 2, &p1, &n1, &p2, &n2));
+    for (int i = 0; i < frames; i++) {
+        int16_t v = 16000;
+        std::memcpy(p1 + 2 * i, &v, 2);
+    }
+    plat::audioUnlock(buf);
+    int voice = plat::audioDuplicate(buf);
+    plat::audioSetVolume(voice, 0);
+    plat::audioPlay(voice, true);
+    audio.pull(1000);
+    plat::audioRelease(voice);
+    audio.pull(1000);
+    const auto& r = audio.recorded();
+    EXPECT_EQ(r[2 * 999], 16000);
+    EXPECT_GT(r[2 * 1000], 15000);   // no jump to silence
+    for (int i = 1001; i < 1200; i++)
+        EXPECT_LE(r[2 * i], r[2 * (i - 1)]) << i;
+    EXPECT_EQ(audio.peak(1200, 2000), 0);
+    plat::audioRelease(buf);
+}
+
 } // namespace
