@@ -1,5 +1,6 @@
 // Piece blits: mode 1 (keyed copies), mode 2 (the rasteriser, tinted and
-// translucent) and SDL's own keyed blit (RLE) over the same 2000 pieces; and
+// translucent, and opaque) and SDL's own keyed blit (RLE) over the same 2000
+// pieces at the same places, a quarter of them mirrored; and
 // one palette fade step with the tables it invalidates.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "graphics/palette.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/pixelrows.h"
 
 namespace {
 
@@ -113,32 +115,55 @@ void BM_PiecesMode2Opaque(benchmark::State& state)
     runPieces(state, 2, 0xFFFFFFFF);
 }
 
+// The same with narrower forms: AVX2 rects (processors without AVX-512BW),
+// and the run tables and rows alone.
+void runPiecesLimited(benchmark::State& state, int forms, uint32_t color)
+{
+    plat::rows::limitRectForms(forms);
+    runPieces(state, static_cast<int>(state.range(0)), color);
+    plat::rows::limitRectForms(plat::rows::RECTS_ALL);
+}
+
+void BM_PiecesNarrowerMode1(benchmark::State& state)
+{
+    runPiecesLimited(state, static_cast<int>(state.range(1)), 0xFFFFFFFF);
+}
+
+void BM_PiecesNarrowerMode2TintedTranslucent(benchmark::State& state)
+{
+    runPiecesLimited(state, static_cast<int>(state.range(1)), 0x80C0A0FF);
+}
+
 void BM_PiecesSdlKeyedRle(benchmark::State& state)
 {
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
-    std::vector<SDL_Surface*> pieces;
-    for (int n = 0; n < PIECES; n++) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 16, SDL_PIXELFORMAT_RGB565);
-        for (int y = 0; y < 48; y++)
-            for (int x = 0; x < 64; x++)
-                reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
-                    piecePixel(n, x, y);
-        SDL_SetColorKey(s, SDL_TRUE, 0);
-        SDL_SetSurfaceRLE(s, 1);
-        pieces.push_back(s);
-    }
+    // SDL has no mirrored blit: mirrored draws use mirrored pieces made
+    // beforehand, as ours use the mirrored copies the surfaces keep.
+    std::vector<SDL_Surface*> pieces[2];
+    for (int mirrored = 0; mirrored < 2; mirrored++)
+        for (int n = 0; n < PIECES; n++) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 16, SDL_PIXELFORMAT_RGB565);
+            for (int y = 0; y < 48; y++)
+                for (int x = 0; x < 64; x++)
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
+                        piecePixel(n, mirrored ? 63 - x : x, y);
+            SDL_SetColorKey(s, SDL_TRUE, 0);
+            SDL_SetSurfaceRLE(s, 1);
+            pieces[mirrored].push_back(s);
+        }
     auto draws = makeDraws();
     for (auto _ : state) {
         for (const Draw& dr : draws) {
             SDL_Rect src{0, 0, 64, 48};
             SDL_Rect dst{dr.x, dr.y, 64, 48};
-            SDL_BlitSurface(pieces[dr.piece], &src, screen, &dst);
+            SDL_BlitSurface(pieces[(dr.flags & DRAW_MIRROR_X) ? 1 : 0][dr.piece], &src, screen, &dst);
         }
         benchmark::DoNotOptimize(static_cast<uint16_t*>(screen->pixels)[0]);
     }
     state.SetItemsProcessed(state.iterations() * DRAWS);
-    for (auto* s : pieces)
-        SDL_FreeSurface(s);
+    for (auto& set : pieces)
+        for (auto* s : set)
+            SDL_FreeSurface(s);
     SDL_FreeSurface(screen);
 }
 
@@ -189,6 +214,9 @@ void BM_PaletteFadeStep(benchmark::State& state)
 BENCHMARK(BM_PiecesMode1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PiecesMode2TintedTranslucent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PiecesMode2Opaque)->Unit(benchmark::kMicrosecond);
+// Arguments: the mode, and 1 for AVX2 rects or 0 for runs and rows.
+BENCHMARK(BM_PiecesNarrowerMode1)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PiecesNarrowerMode2TintedTranslucent)->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PiecesSdlKeyedRle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaletteFadeStep)->Unit(benchmark::kMicrosecond);
 

@@ -57,9 +57,9 @@ void loadAlbum()
 {
     char path[300];
     albumPath(path);
-    albumLoaded = 1;
     FILE* f = plat::openFile(path, "rb");
     if (!f) {
+        albumLoaded = 1;
         saveAlbum();
         return;
     }
@@ -67,7 +67,10 @@ void loadAlbum()
     size_t n = std::fread(buf.data(), 1, buf.size(), f);
     bool err = std::ferror(f) != 0;
     std::fclose(f);
+    // A file that could not be read is left alone: the image stays unsaved
+    // until the server changes it.
     if (err) return;
+    albumLoaded = 1;
     if (n >= 2) {
         std::vector<uint8_t> out(kAlbumBufferSize);
         int len = 0;

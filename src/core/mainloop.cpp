@@ -54,6 +54,8 @@ void sendKeepAlive()
 
 int mainLoopTurn()
 {
+    // Only a display that exists is rebuilt for a new drawing mode; the
+    // 16-bit screen has no palette object to refill afterwards.
     if (displayExists() && drawModeSetting != drawMode) {
         drawModeChangeNotice();
         resetDisplay();

@@ -27,6 +27,11 @@ static bool buildTables()
 
 void normalizeAngle(float* angle)
 {
+    // Far from the circle, steps of 360 no longer change a float: fold first.
+    if (!std::isfinite(*angle))
+        *angle = 0.0f;
+    else if (std::fabs(*angle) >= 36000.0f)
+        *angle = std::fmod(*angle, 360.0f);
     while (*angle < 0.0f)
         *angle += 360.0f;
     while (*angle >= 360.0f)
@@ -60,6 +65,8 @@ float getAngle(float dx, float dy)
         oct |= 4;
         ratio = 64.0f * ax / ay;
     }
+    if (!(ratio >= 0.0f))   // both infinite or not a number
+        ratio = 0.0f;
     int m = (int)ratio;
     if (m > 64)
         m = 64;

@@ -212,6 +212,7 @@ static void fieldLoop()
     if (battleStart != 1)
         return;
     mapWindowWasOpen = isMapWindowOpen();
+    deletePlayerChara();
     clearObjectTable();
     restorePlayerGrid();
     forgetPartyTasks();
@@ -322,6 +323,7 @@ void runFieldProc()
             frameMode = 2;
             returnKind = returnTownFlag == 1 ? 15 : 13;
             newTransition = 1;
+            playTransition(returnKind, 8, 2.0f);
             transitionTail();
             procSubNo = 2;
         } else {

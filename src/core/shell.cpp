@@ -169,7 +169,7 @@ void analyzeCommandLine()
     if (hasWord("windowmode"))
         windowMode = 1;
     if (hasWord("nodelay"))
-        netNoDelay = 1;
+        tcpNoDelay = 0;
     int x = 0, y = 0;
     const char* wp = std::strstr(cmdLine, "winpos:");
     if (wp && std::sscanf(wp + 7, "%d,%d", &x, &y) == 2 && x >= 0 && y >= 0) {
@@ -277,6 +277,7 @@ int windowProc(const plat::Msg& msg)
         if ((msg.wparam == plat::ACTIVE_YES || msg.wparam == plat::ACTIVE_CLICK) && displayExists()) {
             if (isSurfaceLost())
                 resetDisplay();
+            // No palette object to refill on the 16-bit screen.
         }
         setNextFrameTimeNow();
         return 0;
@@ -442,9 +443,9 @@ void resetDisplay()
             paletteRetry = false;
             plat::postMessage(plat::MSG_CLOSE);
         }
-        return;
+    } else {
+        paletteRetry = false;
     }
-    paletteRetry = false;
 
     if (procNo == 10) {
         dispCount = 0;
@@ -464,6 +465,8 @@ void resetDisplay()
     } else if (procNo == 9) {
         drawFieldFirstFrame();
     }
+    // The 16-bit screen has no palette object: paletteTable16 already holds
+    // the palette, so there are no entries to set again.
     releaseSpritePalettes();
     initSpritePalettes();
     clearMouseHeldAndEvents();

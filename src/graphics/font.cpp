@@ -93,6 +93,8 @@ void drawTextAt(const TEXT_ITEM& item, int x, int y, uint16_t color)
     int font = item.font < FONT_COUNT ? item.font : 0;
     const FONT_ENTRY& f = fontTbl[font];
     int px = f.height;
+    // Fonts 8-12 are made with a cell width: their em is two cells wide.
+    int emWidth = font >= 8 ? 2 * f.singleWidth : 0;
     bool bold = kBold[font];
     int baseline = y + plat::glyphAscent(px);
     int pen = x;
@@ -101,7 +103,7 @@ void drawTextAt(const TEXT_ITEM& item, int x, int y, uint16_t color)
         if (len == 2 && p[1] == '\0') break;
         char32_t cp = decodeChar(p, len, item.codepage);
         if (cp != U' ') {
-            const plat::Glyph* g = plat::renderGlyph(cp, px, bold);
+            const plat::Glyph* g = plat::renderGlyph(cp, px, bold, emWidth);
             if (g) {
                 // Centre the glyph in its cell: the face's advance differs.
                 int cell = len == 2 ? f.doubleWidth : f.singleWidth;
@@ -329,11 +331,16 @@ void addEditTextView(const EDIT_TEXT_VIEW& v, bool focused, int* cursorX, int* c
     int per = v.bytesPerLine > 0 ? v.bytesPerLine : len + 1;
     while (start <= len) {
         int end = start, next;
-        while (end < len && end - start < per && v.text[end] != '\r') end++;
-        if (end < len && v.text[end] == '\r') {
+        bool cr = false;
+        for (; end < len && end - start < per; end++)
+            if (v.text[end] == '\r') {
+                cr = true;
+                break;
+            }
+        if (cr) {
             next = end + 1;
-        } else if (end >= len) {
-            next = len + 1;
+        } else if (end >= len && end - start < per) {
+            next = len + 1;  // the rest is the last line
         } else {
             // Never cut a two-byte character in two.
             int i = start;

@@ -21,7 +21,7 @@ int netSocket = -1;
 uint8_t netReady = 0;
 uint8_t netConnected = 0;
 uint8_t netBroken = 0;
-int netNoDelay = 0;
+int tcpNoDelay = 1;
 int loggingOut = 0;
 int connectState = 0;
 uint32_t lastSendTick = 0;
@@ -34,7 +34,7 @@ int sendLen = 0;
 char lineBuf[LINE_BUF_SIZE];
 
 // The seven-digit text of "ClientLogin"; the server's value decides it.
-char loginKeyText[16] = "2718281";
+char loginKeyText[16] = LOGIN_KEY_DEFAULT;
 char updateHost[128] = "127.0.0.1";
 int updatePort = 80;
 
@@ -213,7 +213,7 @@ int connectServer()
         if (netSocket < 0)
             return -3;
         plat::tcpSetNonBlocking(netSocket);
-        if (!netNoDelay && plat::tcpSetNoDelay(netSocket) != 0)
+        if (tcpNoDelay && plat::tcpSetNoDelay(netSocket) != 0)
             return -100;
         uint32_t addr = 0;
         if (plat::resolveIPv4(host, &addr) != 0) {
@@ -318,6 +318,8 @@ int consumeSendBuffer(int n)
 {
     if (!netConnected)
         return -100;
+    // A write of the whole full buffer (16384 bytes) is dropped too; refusing
+    // it would send the same bytes again.
     if (n < 0 || n > SEND_BUF_SIZE)
         return -1;
     if (n > sendLen)
@@ -428,6 +430,14 @@ void pumpNetwork()
     plat::PollResult pr;
     if (netSocket >= 0)
         plat::tcpPoll(netSocket, pr);
+    if (pr.broken && !pr.readable) {
+        // The poll took the socket's pending error: recv would not see it.
+        char text[64];
+        std::snprintf(text, sizeof text, "RECV ERROR=%d", pr.error);
+        writeSystemLog(text);
+        closeSocket();
+        netBroken = 1;
+    }
     if (pr.readable) {
         // Only into the free space, one byte kept for the terminating NUL.
         int room = RECV_BUF_SIZE - 1 - recvLen;

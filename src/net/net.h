@@ -25,8 +25,8 @@ extern int netSocket;
 extern uint8_t netReady;
 extern uint8_t netConnected;
 extern uint8_t netBroken;
-// 1 when the command line said "nodelay": TCP_NODELAY is left at the default.
-extern int netNoDelay;
+// 0 when the command line said "nodelay": TCP_NODELAY is left at the default.
+extern int tcpNoDelay;
 extern int loggingOut;
 extern int connectState;
 extern uint32_t lastSendTick;
@@ -40,6 +40,7 @@ extern char lineBuf[LINE_BUF_SIZE];
 
 // Settings from the command line (keys "rpckey:", "loginkey:",
 // "updatehost:", "updateport:"): the scramble constant lives in the runtime.
+#define LOGIN_KEY_DEFAULT "2718281"
 extern char loginKeyText[16];
 extern char updateHost[128];
 extern int updatePort;

@@ -24,7 +24,7 @@ struct FaceState {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::string path;
-    int sizeSet = -1;
+    int sizeSet = -1;  // height << 8 | width
     std::unordered_map<uint64_t, std::unique_ptr<CachedGlyph>> cache;
     std::unordered_map<int, int> ascent;
 
@@ -40,11 +40,13 @@ struct FaceState {
         sizeSet = -1;
         path.clear();
     }
-    bool setSize(int px)
+    bool setSize(int px, int width = 0)
     {
-        if (sizeSet == px) return true;
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)) != 0) return false;
-        sizeSet = px;
+        int key = px << 8 | width;
+        if (sizeSet == key) return true;
+        if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(width), static_cast<FT_UInt>(px)) != 0)
+            return false;
+        sizeSet = key;
         return true;
     }
 };
@@ -164,17 +166,18 @@ int glyphAscent(int pixelHeight)
     return a;
 }
 
-const Glyph* renderGlyph(char32_t cp, int pixelHeight, bool bold)
+const Glyph* renderGlyph(char32_t cp, int pixelHeight, bool bold, int pixelWidth)
 {
     FaceState& s = state();
     if (!s.face || pixelHeight <= 0 || pixelHeight > 255) return nullptr;
-    uint64_t key = (static_cast<uint64_t>(cp) << 16) | (static_cast<uint64_t>(pixelHeight) << 1) |
-                   (bold ? 1u : 0u);
+    if (pixelWidth < 0 || pixelWidth > 255 || pixelWidth == pixelHeight) pixelWidth = 0;
+    uint64_t key = (static_cast<uint64_t>(cp) << 24) | (static_cast<uint64_t>(pixelHeight) << 16) |
+                   (static_cast<uint64_t>(pixelWidth) << 8) | (bold ? 1u : 0u);
     auto it = s.cache.find(key);
     if (it != s.cache.end()) return &it->second->glyph;
 
     auto cg = std::make_unique<CachedGlyph>();
-    if (s.setSize(pixelHeight)) {
+    if (s.setSize(pixelHeight, pixelWidth)) {
         FT_UInt index = FT_Get_Char_Index(s.face, cp);
         if (index != 0 &&
             FT_Load_Glyph(s.face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {

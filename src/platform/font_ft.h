@@ -26,9 +26,9 @@ bool glyphFaceOpen();
 // The file in use.
 const std::string& glyphFacePath();
 
-// The glyph of a code point at a pixel height, bold or not; cached.
-// Returns null when no face is open.
-const Glyph* renderGlyph(char32_t codePoint, int pixelHeight, bool bold);
+// The glyph of a code point at a pixel height (and em width, 0 = square),
+// bold or not; cached. Returns null when no face is open.
+const Glyph* renderGlyph(char32_t codePoint, int pixelHeight, bool bold, int pixelWidth = 0);
 // Baseline distance from the top of a line of that height.
 int glyphAscent(int pixelHeight);
 

@@ -172,19 +172,50 @@ inline int plainMode(const Shade& sh)
     return sh.mode == TINT && sh.wr >= 256 && sh.wg >= 256 && sh.wb >= 256 ? COPY : sh.mode;
 }
 
-// h rows of w pixels (pitches in bytes, negative to go upwards), 32 pixels
-// at a time under a mask that leaves the key pixels (when keyed) and
-// everything past w alone; where the processor has AVX-512BW. The same
-// pixels as shadeRowT, and no run tables are needed.
+// Rect forms: h rows of w pixels (pitches in bytes, negative to go up), the
+// same pixels as shadeRowT on each row, the key pixels (when keyed) kept
+// without run tables. 16 pixels at a time where the processor has AVX2 (w
+// at least 16; the key by a blend), 32 at a time under a pixel mask where it
+// has AVX-512BW (any w; nothing past w is touched).
+void shadeRect16(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+                 const Shade& sh);
 bool haveAvx512();
 void shadeRect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
                  const Shade& sh);
+
+// Tests and the benchmark leave out the wider forms to compare the others:
+// RECTS_ALL uses both rect forms, RECTS_AVX2 not the AVX-512 one, RECTS_NONE
+// neither (runs and rows only).
+enum RectForms { RECTS_NONE = 0, RECTS_AVX2 = 1, RECTS_ALL = 2 };
+void limitRectForms(int forms);
+bool avx2RectsAllowed();
 
 // A run of n pixels (a few dozen): memcpy picks the widest stores there are
 // and needs no loop of a length that changes every row.
 inline void copyRun(uint16_t* dst, const uint16_t* src, int n)
 {
     std::memcpy(dst, src, static_cast<size_t>(n) * 2);
+}
+
+// Whether a rect form takes rows of w pixels here.
+inline bool haveRectForm(int w)
+{
+    return haveAvx512() || (w >= 16 && haveAvx2() && avx2RectsAllowed());
+}
+
+// The widest rect form there is: false when there is none for w (the
+// caller then works by runs or rows).
+inline bool shadeRectWide(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+                          const Shade& sh)
+{
+    if (haveAvx512()) {
+        shadeRect32(dst, dstPitch, src, srcPitch, w, h, sh);
+        return true;
+    }
+    if (!haveRectForm(w))
+        return false;
+    shadeRect16(dst, dstPitch, src, srcPitch, w, h, sh);
+    return true;
 }
 
 using RowFn = void (*)(uint16_t*, const uint16_t*, int, const Shade&);

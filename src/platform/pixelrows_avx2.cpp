@@ -69,6 +69,48 @@ __attribute__((target("avx2"))) void run16(uint16_t* dst, const uint16_t* src, i
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 16), last);
 }
 
+// Rows of at least 16 pixels, 16 at a time; key pixels keep the destination
+// by a blend, and the last block (overlapping) is worked out first.
+template <bool Keyed, int M>
+__attribute__((target("avx2"))) void rect16(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src,
+                                            ptrdiff_t srcPitch, int w, int h, const Shade& sh)
+{
+    Weights16 k;
+    const uint16_t ws[3] = {sh.wr, sh.wg, sh.wb};
+    for (int c = 0; c < 3; c++) {
+        k.w[c] = _mm256_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0 : ws[c] << 8));
+        k.full[c] = _mm256_set1_epi16(static_cast<short>(ws[c] >= 256 ? 0xFFFF : 0));
+    }
+    k.wd = _mm256_set1_epi16(static_cast<short>(sh.wd >= 256 ? 0xFFFF : sh.wd << 8));
+    const __m256i key = _mm256_set1_epi16(static_cast<short>(sh.key));
+    auto block = [&](const uint16_t* s, uint16_t* d) __attribute__((target("avx2"))) {
+        __m256i sv = load16(s);
+        __m256i dv = (Keyed || M >= BLEND) ? load16(d) : _mm256_setzero_si256();
+        __m256i out = shade16<M>(sv, dv, k);
+        return Keyed ? _mm256_blendv_epi8(out, dv, _mm256_cmpeq_epi16(sv, key)) : out;
+    };
+    for (int y = 0; y < h; y++) {
+        const uint16_t* s = reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(src) + y * srcPitch);
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<char*>(dst) + y * dstPitch);
+        __m256i last = block(s + w - 16, d + w - 16);
+        for (int i = 0; i < w - 16; i += 16)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), block(s + i, d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + w - 16), last);
+    }
+}
+
+template <bool Keyed>
+void rect16Mode(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+                const Shade& sh, int mode)
+{
+    switch (mode) {
+    case COPY: rect16<Keyed, COPY>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    case TINT: rect16<Keyed, TINT>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    case BLEND: rect16<Keyed, BLEND>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    default: rect16<Keyed, ADD>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    }
+}
+
 // 32 pixels a block; a mask picks the pixels written (the tail of a row,
 // and the pixels that are not the key), so no runs and no scalar tail.
 #define TARGET512 __attribute__((target("avx512f,avx512bw,avx512vl")))
@@ -77,12 +119,18 @@ struct Weights32 {
     __m512i w[3], full[3], wd;
 };
 
+// One channel of the source weighted; with Part every weight is below 256,
+// so the pass-through of a weight of 256 is left out.
+template <bool Part>
 TARGET512 inline __m512i weigh32(__m512i x, const Weights32& k, int c)
 {
+    if (Part)
+        return _mm512_mulhi_epu16(x, k.w[c]);
     return _mm512_or_si512(_mm512_mulhi_epu16(x, k.w[c]), _mm512_and_si512(x, k.full[c]));
 }
 
-template <int M>
+// Blue is the lowest channel: weighted, it never spills below its bits.
+template <int M, bool Part>
 TARGET512 inline __m512i shade32(__m512i s, __m512i d, const Weights32& k)
 {
     const __m512i rb = _mm512_set1_epi16(static_cast<short>(R_BITS));
@@ -90,13 +138,13 @@ TARGET512 inline __m512i shade32(__m512i s, __m512i d, const Weights32& k)
     const __m512i bb = _mm512_set1_epi16(static_cast<short>(B_BITS));
     if (M == COPY)
         return s;
-    __m512i r = _mm512_and_si512(weigh32(_mm512_and_si512(s, rb), k, 0), rb);
-    __m512i g = _mm512_and_si512(weigh32(_mm512_and_si512(s, gb), k, 1), gb);
-    __m512i b = _mm512_and_si512(weigh32(_mm512_and_si512(s, bb), k, 2), bb);
+    __m512i r = _mm512_and_si512(weigh32<Part>(_mm512_and_si512(s, rb), k, 0), rb);
+    __m512i g = _mm512_and_si512(weigh32<Part>(_mm512_and_si512(s, gb), k, 1), gb);
+    __m512i b = weigh32<Part>(_mm512_and_si512(s, bb), k, 2);
     if (M == BLEND) {
         r = _mm512_add_epi16(r, _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(d, rb), k.wd), rb));
         g = _mm512_add_epi16(g, _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(d, gb), k.wd), gb));
-        b = _mm512_add_epi16(b, _mm512_and_si512(_mm512_mulhi_epu16(_mm512_and_si512(d, bb), k.wd), bb));
+        b = _mm512_add_epi16(b, _mm512_mulhi_epu16(_mm512_and_si512(d, bb), k.wd));
     } else if (M == ADD) {
         r = _mm512_and_si512(_mm512_adds_epu16(r, _mm512_and_si512(d, rb)), rb);
         g = _mm512_and_si512(
@@ -108,7 +156,7 @@ TARGET512 inline __m512i shade32(__m512i s, __m512i d, const Weights32& k)
     return _mm512_or_si512(_mm512_or_si512(r, g), b);
 }
 
-template <bool Keyed, int M>
+template <bool Keyed, int M, bool Part>
 TARGET512 void rect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
                       const Shade& sh)
 {
@@ -130,20 +178,30 @@ TARGET512 void rect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, pt
             if (Keyed)
                 m = _mm512_mask_cmpneq_epi16_mask(m, sv, key);
             __m512i dv = M >= BLEND ? _mm512_maskz_loadu_epi16(m, d + i) : _mm512_setzero_si512();
-            _mm512_mask_storeu_epi16(d + i, m, shade32<M>(sv, dv, k));
+            _mm512_mask_storeu_epi16(d + i, m, shade32<M, Part>(sv, dv, k));
         }
     }
 }
 
+template <bool Keyed, int M>
+void rect32Weights(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+              const Shade& sh)
+{
+    if (M != COPY && sh.wr < 256 && sh.wg < 256 && sh.wb < 256)
+        rect32<Keyed, M, true>(dst, dstPitch, src, srcPitch, w, h, sh);
+    else
+        rect32<Keyed, M, false>(dst, dstPitch, src, srcPitch, w, h, sh);
+}
+
 template <bool Keyed>
-void rect32Of(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+void rect32Mode(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
               const Shade& sh, int mode)
 {
     switch (mode) {
-    case COPY: rect32<Keyed, COPY>(dst, dstPitch, src, srcPitch, w, h, sh); break;
-    case TINT: rect32<Keyed, TINT>(dst, dstPitch, src, srcPitch, w, h, sh); break;
-    case BLEND: rect32<Keyed, BLEND>(dst, dstPitch, src, srcPitch, w, h, sh); break;
-    default: rect32<Keyed, ADD>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    case COPY: rect32<Keyed, COPY, false>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    case TINT: rect32Weights<Keyed, TINT>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    case BLEND: rect32Weights<Keyed, BLEND>(dst, dstPitch, src, srcPitch, w, h, sh); break;
+    default: rect32Weights<Keyed, ADD>(dst, dstPitch, src, srcPitch, w, h, sh); break;
     }
 }
 
@@ -155,11 +213,25 @@ bool haveAvx2()
     return yes;
 }
 
+namespace {
+int rectForms = RECTS_ALL;
+}
+
 bool haveAvx512()
 {
     static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                             __builtin_cpu_supports("avx512vl");
-    return yes;
+    return yes && rectForms >= RECTS_ALL;
+}
+
+void limitRectForms(int forms)
+{
+    rectForms = forms;
+}
+
+bool avx2RectsAllowed()
+{
+    return rectForms >= RECTS_AVX2;
 }
 
 void shadeRect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
@@ -168,9 +240,20 @@ void shadeRect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff
     if (w <= 0 || h <= 0)
         return;
     if (sh.keyed)
-        rect32Of<true>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
+        rect32Mode<true>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
     else
-        rect32Of<false>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
+        rect32Mode<false>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
+}
+
+void shadeRect16(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
+                 const Shade& sh)
+{
+    if (w < 16 || h <= 0)
+        return;
+    if (sh.keyed)
+        rect16Mode<true>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
+    else
+        rect16Mode<false>(dst, dstPitch, src, srcPitch, w, h, sh, plainMode(sh));
 }
 
 void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
@@ -190,8 +273,11 @@ void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
 namespace plat::rows {
 bool haveAvx2() { return false; }
 bool haveAvx512() { return false; }
+void limitRectForms(int) {}
+bool avx2RectsAllowed() { return false; }
 void shadeRun16(uint16_t*, const uint16_t*, int, const Shade&) {}
 void shadeRect32(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int, int, const Shade&) {}
+void shadeRect16(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int, int, const Shade&) {}
 } // namespace plat::rows
 
 #endif

@@ -144,9 +144,8 @@ int drawQuad(Device* d, const TLVertex v[4])
             backward = step < 0 && a - b == n - 1;
         }
         if (forward || backward) {
-            int a = static_cast<int>(t0), dir = forward ? 1 : -1;
-            for (int i = 0; i < n; i++)
-                cols[i] = a + dir * i;
+            // Rows read straight from the first column need no others.
+            cols[0] = static_cast<int>(t0);
         } else {
             for (int i = 0; i < n; i++)
                 cols[i] = texel(u0 + (static_cast<float>(px0 + i) - x0) * du, tex->width);
@@ -183,16 +182,19 @@ int drawQuad(Device* d, const TLVertex v[4])
     // A reversed mapping reads the mirrored copy forwards.
     if (backward && !forward && n > 1) {
         if (Surface* m = mirrorOf(tex)) {
-            for (int i = 0; i < n; i++)
-                cols[i] = tex->width - 1 - cols[i];
+            cols[0] = tex->width - 1 - cols[0];
             tex = m;
             forward = true;
+        } else {
+            for (int i = 1; i < n; i++)
+                cols[i] = cols[0] - i;
         }
     }
     bool direct = forward || n == 1;
-    // Direct rows with AVX-512: whole rows under a key mask, no runs.
-    const bool masked = direct && rows::haveAvx512();
-    bool runs = direct && sh.keyed && !masked;
+    // Direct rows with a rect form: whole rows (key pixels kept by a mask or
+    // a blend), no runs.
+    const bool whole = direct && rows::haveRectForm(n);
+    bool runs = direct && sh.keyed && !whole;
     if (runs) {
         updateKeyRuns(tex);
         sh.keyed = false;
@@ -219,14 +221,15 @@ int drawQuad(Device* d, const TLVertex v[4])
             rowFirst = a;
         }
     }
-    if (masked && rowDir) {
+    if (whole && rowDir) {
         const uint16_t* first = reinterpret_cast<const uint16_t*>(
                                     reinterpret_cast<const uint8_t*>(tex->pixels) +
                                     static_cast<ptrdiff_t>(rowFirst) * tex->pitch) + cols[0];
         uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
                                                     static_cast<ptrdiff_t>(py0) * dst->pitch) + px0;
-        rows::shadeRect32(out, dst->pitch, first, rowDir * static_cast<ptrdiff_t>(tex->pitch), n, py1 - py0, sh);
-        return SURF_OK;
+        if (rows::shadeRectWide(out, dst->pitch, first, rowDir * static_cast<ptrdiff_t>(tex->pitch), n, py1 - py0,
+                                sh))
+            return SURF_OK;
     }
     int lastRow = -1;
     for (int py = py0; py < py1; py++) {
@@ -251,10 +254,8 @@ int drawQuad(Device* d, const TLVertex v[4])
             }
             continue;
         }
-        if (masked) {
-            rows::shadeRect32(out, 0, trow + cols[0], 0, n, 1, sh);
+        if (whole && rows::shadeRectWide(out, 0, trow + cols[0], 0, n, 1, sh))
             continue;
-        }
         const uint16_t* s;
         if (direct) {
             s = trow + cols[0];

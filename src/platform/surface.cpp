@@ -182,14 +182,12 @@ int bltCopy(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, bool 
             std::memmove(rowOf(dst, y + k) + x, rowOf(src, r.top + k) + r.left, static_cast<size_t>(w) * 2);
         return SURF_OK;
     }
-    if (rows::haveAvx512()) {
-        rows::Shade sh;
-        sh.key = src->colorKey;
-        sh.keyed = true;
-        rows::shadeRect32(rowOf(dst, y) + x, dst->pitch, rowOf(src, r.top) + r.left, src->pitch, w, r.bottom - r.top,
-                          sh);
+    rows::Shade sh;
+    sh.key = src->colorKey;
+    sh.keyed = true;
+    if (rows::shadeRectWide(rowOf(dst, y) + x, dst->pitch, rowOf(src, r.top) + r.left, src->pitch, w,
+                            r.bottom - r.top, sh))
         return SURF_OK;
-    }
     updateKeyRuns(src);
     for (int k = 0; k < r.bottom - r.top; k++) {
         int sy = r.top + k;
@@ -237,11 +235,10 @@ int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcR
         bool rowsInside = std::min(syFirst, syLast) >= 0 && std::max(syFirst, syLast) < src->height;
         if (sx0 >= 0 && sx0 < src->width && sxLast >= 0 && sxLast < src->width) {
             dst->version++;
-            if (!mirrorX && rowsInside && rows::haveAvx512()) {
-                rows::shadeRect32(rowOf(dst, y0) + x0, dst->pitch, rowOf(src, syFirst) + sx0,
-                                  mirrorY ? -src->pitch : src->pitch, x1 - x0, y1 - y0, shade);
+            if (!mirrorX && rowsInside &&
+                rows::shadeRectWide(rowOf(dst, y0) + x0, dst->pitch, rowOf(src, syFirst) + sx0,
+                                    mirrorY ? -src->pitch : src->pitch, x1 - x0, y1 - y0, shade))
                 return SURF_OK;
-            }
             if (keyed)
                 updateKeyRuns(src);
             int lo = std::min(sx0, sxLast), hi = std::max(sx0, sxLast) + 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "core/mathutil.h"
@@ -12,6 +13,13 @@ TEST(MathHelpers, NormalizeSinCos)
         float a = c.in;
         normalizeAngle(&a);
         EXPECT_FLOAT_EQ(a, c.out) << c.in;
+    }
+    // Far-off and infinite angles still end on the circle (360 steps would
+    // no longer change them).
+    for (float far : {1e10f, -3e9f, INFINITY, -INFINITY, NAN}) {
+        float a = far;
+        normalizeAngle(&a);
+        EXPECT_TRUE(a >= 0.0f && a < 360.0f) << far;
     }
     EXPECT_FLOAT_EQ(getSin(30.9f), 0.5f);
     EXPECT_FLOAT_EQ(getCos(0), 1.0f);
@@ -26,6 +34,8 @@ TEST(MathHelpers, AngleOfAVector)
     };
     for (auto c : cases)
         EXPECT_NEAR(getAngle(c.dx, c.dy), c.deg, 1e-4) << c.dx << "," << c.dy;
+    float odd = getAngle(INFINITY, INFINITY);
+    EXPECT_TRUE(odd >= 0.0f && odd < 360.0f);
     // Between table entries the angle is interpolated.
     EXPECT_NEAR(getAngle(2, 1), 26.565f, 0.01f);
 }

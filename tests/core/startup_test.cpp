@@ -1,9 +1,13 @@
 #include "test_env.h"
 
+#include "datamaker.h"
+
+#include <cstring>
 #include <vector>
 
 #include "core/action.h"
 #include "core/mainloop.h"
+#include "core/process.h"
 #include "core/shell.h"
 #include "core/startup.h"
 #include "graphics/datafiles.h"
@@ -113,6 +117,32 @@ TEST_F(StartUp, ClosingTheWindowDuringTheLogosEndsTheGame)
     EXPECT_EQ(openingLogoFrame(), 0);
     EXPECT_EQ(pActTop, nullptr);   // endGame ran
     EXPECT_FALSE(displayExists());
+}
+
+TEST_F(StartUp, WithTheDemoSetTheSevenStepsAreLoggedInOrder)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_TRUE(set.write(".", nullptr));
+    plat::forgetFolderCache();
+    for (int k : {DATA_CRD, DATA_CRD_INFO})
+        for (int e = 0; e < EDITION_COUNT; e++)
+            if (dataFileName[k][e][0] == '*')
+                std::memcpy(dataFileName[k][e], dataFileName[k][3], DATA_NAME_SIZE);
+    initDataFilePath();
+    host->inject({plat::MSG_KEYDOWN, plat::VKEY_RETURN});   // skips the logos
+    ASSERT_EQ(initGame(), 1);
+    std::string log = readFile("systemlog.txt");
+    size_t at = 0;
+    for (const char* line : {"fadeInNowLoading Start", "initAutoMapColor Start", "InitSprBinFileOpen Start",
+                             "t_music_init Start", "initAlbumStartUp Start", "fadeOutNowLoading Start",
+                             "initGame OK"}) {
+        size_t found = log.find(std::string(line) + "\n", at);
+        ASSERT_NE(found, std::string::npos) << line << " in\n" << log;
+        at = found + 1;
+    }
+    EXPECT_EQ(nextProcNo, -1);
+    endGame();
 }
 
 TEST(SystemLog, LinesAppendInOrderAndClearTruncates)

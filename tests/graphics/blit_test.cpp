@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "platform/pixelrows.h"
 
 namespace {
 
@@ -95,6 +96,48 @@ TEST_P(BlitModes, ScaledRectangleClosesTheGap)
     EXPECT_EQ(screen(229, 150), 0);
     EXPECT_EQ(screen(150, 197), 0);
     EXPECT_EQ(screen(99, 150), 0);
+    ::releaseSurface(p);
+}
+
+// Pieces with holes, mirrored, clipped, tinted, translucent and additive,
+// drawn with the AVX-512 rects, the AVX2 rects and the run tables: the same
+// pixels.
+TEST_P(BlitModes, RectFormsDrawAsTheRuns)
+{
+    if (!plat::rows::haveAvx512() || !plat::rows::haveAvx2())
+        GTEST_SKIP() << "no AVX-512BW";
+    startMode(GetParam());
+    plat::Surface* p = numberedPiece();
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 64; x++)
+            if ((x * 7 + y * 3) % 11 < 3 || x < y / 2)
+                at(p, x, y) = 0;
+    auto drawAll = [&]() {
+        clearColor = 0x2345;
+        clearBackBuffer();
+        clearColor = 0;
+        const uint32_t colors[] = {0xFFFFFFFF, 0x80C0A0FF, 0xFF8040C0, 0x40FFFFFF};
+        for (int i = 0; i < 64; i++) {
+            BLT_RECT r{i % 5, i % 3, 64 - i % 7, 48 - i % 4};
+            int x = (i * 97) % 720 - 50, y = (i * 53) % 540 - 40;
+            bltPiece(x, y, &r, p, i & 11, colors[i % 4]);
+        }
+        const BLT_RECT r0{0, 0, 64, 48};
+        bltPieceScaled(300, 200, &r0, 1.5f, 0.75f, p, DRAW_MIRROR_X, 0x80FFFFFF);
+        std::vector<uint16_t> out;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++)
+                out.push_back(screen(x, y));
+        return out;
+    };
+    std::vector<uint16_t> masked = drawAll();
+    plat::rows::limitRectForms(plat::rows::RECTS_AVX2);
+    std::vector<uint16_t> blended = drawAll();
+    plat::rows::limitRectForms(plat::rows::RECTS_NONE);
+    std::vector<uint16_t> runs = drawAll();
+    plat::rows::limitRectForms(plat::rows::RECTS_ALL);
+    EXPECT_TRUE(masked == runs);
+    EXPECT_TRUE(blended == runs);
     ::releaseSurface(p);
 }
 

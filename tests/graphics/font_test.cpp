@@ -166,6 +166,15 @@ TEST_F(FontTest, EditFieldViews)
     EXPECT_EQ(cy, 60 + 16);
     EXPECT_EQ(cx, 50 + 2 * 9);
 
+    // Two full lines: the cursor at the end starts the (empty) third line.
+    t.assign(20, 'x');
+    v.text = t.c_str();
+    v.length = 20;
+    v.cursor = 20;
+    addEditTextView(v, true, &cx, &cy);
+    EXPECT_EQ(cy, 60 + 32);
+    EXPECT_EQ(cx, 50);
+
     t = "abc\r" + std::string(10, 'y');
     v.text = t.c_str();
     v.length = static_cast<int>(t.size());

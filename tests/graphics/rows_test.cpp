@@ -50,6 +50,18 @@ TEST(PixelRows, VectorFormsMatchThePixelForm)
                 pickRow(sh, true)(got.data(), rev.data() + n - 1, n, sh);
                 EXPECT_EQ(got, want) << "reversed mode " << mode << " n " << n;
 
+                if (haveAvx512()) {
+                    got = dst;
+                    shadeRect32(got.data(), 0, src.data(), 0, n, 1, sh);
+                    EXPECT_EQ(got, want) << "masked mode " << mode << " keyed " << keyed << " n " << n;
+                }
+
+                if (n >= 16 && haveAvx2()) {
+                    got = dst;
+                    shadeRect16(got.data(), 0, src.data(), 0, n, 1, sh);
+                    EXPECT_EQ(got, want) << "rect mode " << mode << " keyed " << keyed << " n " << n;
+                }
+
                 if (!keyed && n >= 16 && haveAvx2()) {
                     got = dst;
                     shadeRun16(got.data(), src.data(), n, sh);
@@ -58,4 +70,25 @@ TEST(PixelRows, VectorFormsMatchThePixelForm)
             }
         }
     }
+}
+
+// Rows of the masked form go down the destination and, with a negative
+// pitch, up the source; nothing past the width is written.
+TEST(PixelRows, MaskedRectsStepByThePitches)
+{
+    if (!haveAvx512())
+        GTEST_SKIP() << "no AVX-512BW";
+    constexpr int W = 40, P = 48, H = 3;
+    std::vector<uint16_t> src(P * H), dst(P * H, 0x1234);
+    for (int i = 0; i < P * H; i++)
+        src[i] = static_cast<uint16_t>(i % 5 == 0 ? 0 : 1000 + i);
+    Shade sh;
+    sh.keyed = true;
+    shadeRect32(dst.data(), P * 2, src.data() + P * (H - 1), -P * 2, W, H, sh);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < P; x++) {
+            uint16_t s = src[P * (H - 1 - y) + x];
+            uint16_t want = x < W && s != 0 ? s : 0x1234;
+            ASSERT_EQ(dst[P * y + x], want) << x << "," << y;
+        }
 }

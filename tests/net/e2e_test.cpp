@@ -172,8 +172,10 @@ TEST_F(E2eTest, LogsInListsAndEntersWithExactLines)
     closeNetwork();
     EXPECT_EQ(waitServer(), 0);
     std::string log = readFile("server.log");
+    // The password was checked by the script's expect and is not logged;
     // 902, 0 and 12 in base 62.
-    EXPECT_NE(log.find("RECV ClientLogin acct pw\\S1 acct 2718281 \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("RECV ClientLogin acct *** acct 2718281 \n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("pw"), std::string::npos) << log;
     EXPECT_NE(log.find("RECV CharList \n"), std::string::npos) << log;
     EXPECT_NE(log.find("RECV CharLogin ey 0 c \n"), std::string::npos) << log;
 }

@@ -99,7 +99,7 @@ protected:
     {
         GameTest::SetUp();
         std::memset(&loginState, 0, sizeof loginState);
-        netNoDelay = 0;
+        tcpNoDelay = 1;
     }
     void TearDown() override
     {

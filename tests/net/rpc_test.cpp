@@ -65,13 +65,15 @@ TEST_F(RpcTest, LinesWorkedOutByHand)
 {
     // Header, message with its NUL, scrambled with the default key, letters.
     struct Case {
-        const char* message;
+        std::string message;
         const char* coded;
     } cases[] = {
         {"CharList ", "CgCsRCaC92nQm2eI"},
         {"Echo nr ", "CqletekTiG42g1E"},
         {"W 1 a  ", "CBmRzpEPIHFQww"},
         {"XYD 1 2 3 ", "DL5wuzflIBfkO-pOWw"},
+        // Compressed (n >= 100): header, 9-bit codes, scrambled, letters.
+        {("STK " + std::string(100, 'x') + " ").c_str(), "awL+01fUp1a1lii0RICjHqdN6NBFGdNYow"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(encode(c.message), c.coded) << c.message;

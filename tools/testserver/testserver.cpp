@@ -39,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/net.h"
 #include "net/rpc.h"
 #include "platform/net_socket.h"
 
@@ -54,7 +55,7 @@ std::string outLine;
 std::string note;
 FILE* logFile = stdout;
 int timeoutMs = 20000;
-std::string loginKey = "2718281";
+std::string loginKey = LOGIN_KEY_DEFAULT;
 
 void logLine(const std::string& text)
 {
@@ -154,6 +155,19 @@ bool readClient(int waitMs)
     return true;
 }
 
+// The message as logged: the password of "ClientLogin" (its second
+// argument) is never written; "expect" still checks it exactly.
+std::string loggable(const std::string& message)
+{
+    if (message.rfind("ClientLogin ", 0) != 0)
+        return message;
+    size_t a = message.find(' ', 12);
+    if (a == std::string::npos)
+        return message;
+    size_t b = message.find(' ', a + 1);
+    return message.substr(0, a + 1) + "***" + (b == std::string::npos ? "" : message.substr(b));
+}
+
 // The next received message, decoded and logged; false on time-out or close.
 bool nextMessage(std::string& message, int waitMs)
 {
@@ -166,7 +180,7 @@ bool nextMessage(std::string& message, int waitMs)
             static std::vector<char> decoded(3 * RPC_WORK_SIZE);
             int len = decodeLine(line.c_str(), decoded.data());
             message.assign(decoded.data(), strnlen(decoded.data(), (size_t)len));
-            logLine("RECV " + message);
+            logLine("RECV " + loggable(message));
             return true;
         }
         if (Clock::now() - start > std::chrono::milliseconds(waitMs))
