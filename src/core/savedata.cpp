@@ -114,7 +114,7 @@ int findSaveSlot()
 {
     for (int i = 0; i < SAVE_SLOT_COUNT; i++) {
         char path[300];
-        std::snprintf(path, sizeof path, "%s\\%s", slotPaths[i], "save.dat");
+        std::snprintf(path, sizeof path, "%.255s\\save.dat", slotPaths[i]);
         if (plat::fileExists(path)) return 0;
     }
     if (plat::fileExists("data\\save.dat")) return 1;

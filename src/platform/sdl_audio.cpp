@@ -32,14 +32,14 @@ public:
         if (const char* e = std::getenv("VELLORIN_AUDIO_RATE"))
             if (int r = std::atoi(e); r >= 8000 && r <= 96000)
                 want = r;
-        SDL_AudioSpec spec{}, have{};
-        spec.freq = want;
-        spec.format = AUDIO_S16SYS;
-        spec.channels = 2;
-        spec.samples = 1024;
-        spec.callback = &SdlAudio::callback;
-        spec.userdata = this;
-        dev_ = SDL_OpenAudioDevice(nullptr, 0, &spec, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        SDL_AudioSpec request{}, have{};
+        request.freq = want;
+        request.format = AUDIO_S16SYS;
+        request.channels = 2;
+        request.samples = 1024;
+        request.callback = &SdlAudio::callback;
+        request.userdata = this;
+        dev_ = SDL_OpenAudioDevice(nullptr, 0, &request, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (!dev_) {
             std::fprintf(stderr, "SDL audio device: %s\n", SDL_GetError());
             return false;

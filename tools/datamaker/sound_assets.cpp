@@ -333,7 +333,11 @@ void put(std::vector<uint8_t>& o, uint32_t v, int n)
         o.push_back((uint8_t)(v >> (8 * i)));
 }
 
-void tag(std::vector<uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
+void tag(std::vector<uint8_t>& o, const char* t)
+{
+    for (int i = 0; i < 4; i++)
+        o.push_back((uint8_t)t[i]);
+}
 
 // A small generator so that every file is the same on every run.
 struct Noise {
