@@ -202,19 +202,9 @@ void drawWave()
 
 int addDispSprite(int x, int y, int prio, int number, int pickNo, const DRAW_ATTR* attr)
 {
-    if (dispCount >= MAX_DISP)
-        return -2;
     if (number >= -1 && number <= 999)
         return -2;
-    int bmp = number;
-    if (number >= 1000) {
-        getGraphicIndex(number, &bmp);
-        int16_t ox, oy;
-        getGraphicOffset(bmp, &ox, &oy);
-        x += ox;
-        y += oy;
-    }
-    return store(x, y, prio, bmp, pickNo, attr);
+    return addDispSpriteRaw(x, y, prio, number, pickNo, attr);
 }
 
 int addDispSpriteRaw(int x, int y, int prio, int number, int pickNo, const DRAW_ATTR* attr)
