@@ -23,688 +23,389 @@ void addStr(const char* text)
     appendBounded(pRpcLine, encodeStrArg(text ? text : ""), rpcWorkLen);
 }
 
+void addArg(int value)
+{
+    addInt(value);
+}
+
+void addArg(const char* text)
+{
+    addStr(text);
+}
+
+// Begins the line of a command, appends each argument in order and sends it.
+template <class... Args>
+int sendCommand(int socket, const char* command, Args... args)
+{
+    if (!beginSend(command))
+        return -100;
+    (addArg(args), ...);
+    return sendRpcLine(socket, pRpcLine);
+}
+
 } // namespace
 
 int sendW(int socket, int i1, int i2, const char* s1)
 {
-    if (!beginSend("W"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "W", i1, i2, s1);
 }
 
 int sendEV(int socket, int i1, int i2, int i3, int i4, int i5)
 {
-    if (!beginSend("EV"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addInt(i4);
-    addInt(i5);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "EV", i1, i2, i3, i4, i5);
 }
 
 int sendM(int socket, int i1, int i2, int i3, int i4, int i5, int i6)
 {
-    if (!beginSend("M"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addInt(i4);
-    addInt(i5);
-    addInt(i6);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "M", i1, i2, i3, i4, i5, i6);
 }
 
 int sendEN(int socket, int i1, int i2)
 {
-    if (!beginSend("EN"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "EN", i1, i2);
 }
 
 int sendEO(int socket, int i1)
 {
-    if (!beginSend("EO"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "EO", i1);
 }
 
 int sendDU(int socket, int i1, int i2)
 {
-    if (!beginSend("DU"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "DU", i1, i2);
 }
 
 int sendLB(int socket, int i1, int i2)
 {
-    if (!beginSend("LB"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "LB", i1, i2);
 }
 
 int sendB(int socket, const char* s1)
 {
-    if (!beginSend("B"))
-        return -100;
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "B", s1);
 }
 
 int sendID(int socket, int i1, int i2, int i3, int i4)
 {
-    if (!beginSend("ID"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addInt(i4);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "ID", i1, i2, i3, i4);
 }
 
 int sendIDF(int socket, int i1, int i2, int i3, int i4)
 {
-    if (!beginSend("IDF"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addInt(i4);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "IDF", i1, i2, i3, i4);
 }
 
 int sendPI(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("PI"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PI", i1, i2, i3);
 }
 
 int sendDI(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("DI"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "DI", i1, i2, i3);
 }
 
 int sendDG(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("DG"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "DG", i1, i2, i3);
 }
 
 int sendDP(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("DP"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "DP", i1, i2, i3);
 }
 
 int sendMI(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("MI"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "MI", i1, i2, i3);
 }
 
 int sendIR(int socket, int i1)
 {
-    if (!beginSend("IR"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "IR", i1);
 }
 
 int sendMSG(int socket, int i1, const char* s1, int i2)
 {
-    if (!beginSend("MSG"))
-        return -100;
-    addInt(i1);
-    addStr(s1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "MSG", i1, s1, i2);
 }
 
 int sendALI(int socket, int i1)
 {
-    if (!beginSend("ALI"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "ALI", i1);
 }
 
 int sendPMSG(int socket, int i1, int i2, int i3, const char* s1, int i4)
 {
-    if (!beginSend("PMSG"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addStr(s1);
-    addInt(i4);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PMSG", i1, i2, i3, s1, i4);
 }
 
 int sendDAB(int socket, int i1)
 {
-    if (!beginSend("DAB"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "DAB", i1);
 }
 
 int sendAAB(int socket, int i1, int i2)
 {
-    if (!beginSend("AAB"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "AAB", i1, i2);
 }
 
 int sendGI(int socket, int i1, const char* s1)
 {
-    if (!beginSend("GI"))
-        return -100;
-    addInt(i1);
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "GI", i1, s1);
 }
 
 int sendGT(int socket, int i1, int i2, const char* s1)
 {
-    if (!beginSend("GT"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "GT", i1, i2, s1);
 }
 
 int sendBGT(int socket, int i1, int i2)
 {
-    if (!beginSend("BGT"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "BGT", i1, i2);
 }
 
 int sendAGM(int socket, int i1, int i2)
 {
-    if (!beginSend("AGM"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "AGM", i1, i2);
 }
 
 int sendRGM(int socket, int i1)
 {
-    if (!beginSend("RGM"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "RGM", i1);
 }
 
 int sendGML(int socket, int i1, const char* s1, int i2)
 {
-    if (!beginSend("GML"))
-        return -100;
-    addInt(i1);
-    addStr(s1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "GML", i1, s1, i2);
 }
 
 int sendPGML(int socket, int i1, int i2, int i3, const char* s1, int i4)
 {
-    if (!beginSend("PGML"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addStr(s1);
-    addInt(i4);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PGML", i1, i2, i3, s1, i4);
 }
 
 int sendPRV(int socket, int i1)
 {
-    if (!beginSend("PRV"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PRV", i1);
 }
 
 int sendPRS(int socket, int i1, const char* s1, int i2, const char* s2, int i3, const char* s3, const char* s4)
 {
-    if (!beginSend("PRS"))
-        return -100;
-    addInt(i1);
-    addStr(s1);
-    addInt(i2);
-    addStr(s2);
-    addInt(i3);
-    addStr(s3);
-    addStr(s4);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PRS", i1, s1, i2, s2, i3, s3, s4);
 }
 
 int sendPRD(int socket, int i1, int i2)
 {
-    if (!beginSend("PRD"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PRD", i1, i2);
 }
 
 int sendPRE(int socket, int i1, const char* s1)
 {
-    if (!beginSend("PRE"))
-        return -100;
-    addInt(i1);
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PRE", i1, s1);
 }
 
 int sendPRM(int socket, const char* s1, int i1)
 {
-    if (!beginSend("PRM"))
-        return -100;
-    addStr(s1);
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PRM", s1, i1);
 }
 
 int sendPRO(int socket, int i1)
 {
-    if (!beginSend("PRO"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PRO", i1);
 }
 
 int sendTK(int socket, int i1, int i2, const char* s1, int i3, int i4, int i5)
 {
-    if (!beginSend("TK"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addStr(s1);
-    addInt(i3);
-    addInt(i4);
-    addInt(i5);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "TK", i1, i2, s1, i3, i4, i5);
 }
 
 int sendFS(int socket, int i1)
 {
-    if (!beginSend("FS"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "FS", i1);
 }
 
 int sendPR(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("PR"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PR", i1, i2, i3);
 }
 
 int sendKS(int socket, int i1, int i2, int i3, int i4, int i5)
 {
-    if (!beginSend("KS"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addInt(i4);
-    addInt(i5);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "KS", i1, i2, i3, i4, i5);
 }
 
 int sendMP(int socket, int i1, int i2)
 {
-    if (!beginSend("MP"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "MP", i1, i2);
 }
 
 int sendGFL(int socket, int i1)
 {
-    if (!beginSend("GFL"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "GFL", i1);
 }
 
 int sendGPD(int socket, int i1)
 {
-    if (!beginSend("GPD"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "GPD", i1);
 }
 
 int sendGFLI(int socket)
 {
-    if (!beginSend("GFLI"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "GFLI");
 }
 
 int sendGPDI(int socket, int i1)
 {
-    if (!beginSend("GPDI"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "GPDI", i1);
 }
 
 int sendIH(int socket, int i1, int i2)
 {
-    if (!beginSend("IH"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "IH", i1, i2);
 }
 
 int sendAC(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("AC"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "AC", i1, i2, i3);
 }
 
 int sendACS(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("ACS"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "ACS", i1, i2, i3);
 }
 
 int sendTU(int socket, int i1, int i2, int i3, const char* s1)
 {
-    if (!beginSend("TU"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "TU", i1, i2, i3, s1);
 }
 
 int sendTRPL(int socket)
 {
-    if (!beginSend("TRPL"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "TRPL");
 }
 
 int sendTRS(int socket, int i1)
 {
-    if (!beginSend("TRS"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "TRS", i1);
 }
 
 int sendTROP(int socket, const char* s1, const char* s2, int i1)
 {
-    if (!beginSend("TROP"))
-        return -100;
-    addStr(s1);
-    addStr(s2);
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "TROP", s1, s2, i1);
 }
 
 int sendTRCL(int socket)
 {
-    if (!beginSend("TRCL"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "TRCL");
 }
 
 int sendTROC(int socket, int i1)
 {
-    if (!beginSend("TROC"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "TROC", i1);
 }
 
 int sendST(int socket, int i1)
 {
-    if (!beginSend("ST"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "ST", i1);
 }
 
 int sendDT(int socket, int i1)
 {
-    if (!beginSend("DT"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "DT", i1);
 }
 
 int sendFT(int socket, const char* s1)
 {
-    if (!beginSend("FT"))
-        return -100;
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "FT", s1);
 }
 
 int sendLVUP(int socket, int i1)
 {
-    if (!beginSend("LVUP"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "LVUP", i1);
 }
 
 int sendPLVUP(int socket, int i1, int i2)
 {
-    if (!beginSend("PLVUP"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PLVUP", i1, i2);
 }
 
 int sendSKSW(int socket, int i1, int i2)
 {
-    if (!beginSend("SKSW"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "SKSW", i1, i2);
 }
 
 int sendPSSW(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("PSSW"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "PSSW", i1, i2, i3);
 }
 
 int sendPOS(int socket)
 {
-    if (!beginSend("POS"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "POS");
 }
 
 int sendKN(int socket, int i1, const char* s1)
 {
-    if (!beginSend("KN"))
-        return -100;
-    addInt(i1);
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "KN", i1, s1);
 }
 
 int sendWN(int socket, int i1, int i2, int i3, int i4, int i5, const char* s1)
 {
-    if (!beginSend("WN"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    addInt(i4);
-    addInt(i5);
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "WN", i1, i2, i3, i4, i5, s1);
 }
 
 int sendSP(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("SP"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "SP", i1, i2, i3);
 }
 
 int sendClientLogin(int socket, const char* s1, const char* s2, const char* s3, const char* s4)
 {
-    if (!beginSend("ClientLogin"))
-        return -100;
-    addStr(s1);
-    addStr(s2);
-    addStr(s3);
-    addStr(s4);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "ClientLogin", s1, s2, s3, s4);
 }
 
 int sendCreateNewChar(int socket, int i1, const char* s1, int i2, int i3, int i4, int i5, int i6, int i7, int i8, int i9, int i10, int i11, int i12)
 {
-    if (!beginSend("CreateNewChar"))
-        return -100;
-    addInt(i1);
-    addStr(s1);
-    addInt(i2);
-    addInt(i3);
-    addInt(i4);
-    addInt(i5);
-    addInt(i6);
-    addInt(i7);
-    addInt(i8);
-    addInt(i9);
-    addInt(i10);
-    addInt(i11);
-    addInt(i12);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "CreateNewChar", i1, s1, i2, i3, i4, i5, i6, i7, i8, i9, i10, i11, i12);
 }
 
 int sendCharDelete(int socket, int i1)
 {
-    if (!beginSend("CharDelete"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "CharDelete", i1);
 }
 
 int sendCharLogin(int socket, int i1, int i2, int i3)
 {
-    if (!beginSend("CharLogin"))
-        return -100;
-    addInt(i1);
-    addInt(i2);
-    addInt(i3);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "CharLogin", i1, i2, i3);
 }
 
 int sendCharList(int socket)
 {
-    if (!beginSend("CharList"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "CharList");
 }
 
 int sendCharLogout(int socket)
 {
-    if (!beginSend("CharLogout"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "CharLogout");
 }
 
 int sendCharLoginGate(int socket)
 {
-    if (!beginSend("CharLoginGate"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "CharLoginGate");
 }
 
 int sendEcho(int socket, const char* s1)
 {
-    if (!beginSend("Echo"))
-        return -100;
-    addStr(s1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "Echo", s1);
 }
 
 int sendFC(int socket)
 {
-    if (!beginSend("FC"))
-        return -100;
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "FC");
 }
 
 int sendCH(int socket, int i1)
 {
-    if (!beginSend("CH"))
-        return -100;
-    addInt(i1);
-    return sendRpcLine(socket, pRpcLine);
+    return sendCommand(socket, "CH", i1);
 }
