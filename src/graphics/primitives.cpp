@@ -28,12 +28,13 @@ static const char TXT_SHOT_OK[] = "\xbb\xad\xc3\xe6\xdf\xa2\xc8\xa1\xb3\xc9\xb9\
 static const char TXT_SHOT_FAILED[] =
     "\xc8\xad\xbb\xf3\xc0\xc7 \xba\xb8\xc1\xb8\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. (%s)";
 
-static void report(const char* text)
+// The result line; the success text is GBK, the others cp949.
+static void report(const char* text, plat::Codepage cp = plat::Codepage::CP949)
 {
     if (screenShotReport)
         screenShotReport(text, 4, 3);
     else
-        std::fprintf(stderr, "%s\n", plat::toUtf8(text, plat::Codepage::CP949).c_str());
+        std::fprintf(stderr, "%s\n", plat::toUtf8(text, cp).c_str());
 }
 
 int clearSurface(plat::Surface* surface)
@@ -315,5 +316,5 @@ void saveScreenShot()
     plat::unlockSurface(bb);
     int ok = writeBmp(bmp.data(), W, H, hostName);
     std::snprintf(text, sizeof text, ok ? TXT_SHOT_OK : TXT_SHOT_FAILED, ownName);
-    report(text);
+    report(text, ok ? plat::Codepage::GBK : plat::Codepage::CP949);
 }

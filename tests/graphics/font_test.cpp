@@ -225,7 +225,9 @@ TEST_F(FontTest, SampleFrame)
         if (e.path().extension() == ".bmp")
             shot = e.path();
     ASSERT_FALSE(shot.empty());
-    std::filesystem::path out = oldDir / ".." / ".." / "text-sample.bmp";
+    std::filesystem::path out = std::filesystem::path(VELLORIN_SOURCE_DIR) / "build";
+    std::filesystem::create_directories(out);
+    out /= "text-sample.bmp";
     std::filesystem::copy_file(shot, out, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(std::filesystem::file_size(out), 54u + 640 * 480 * 3);
 }
