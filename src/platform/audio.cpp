@@ -416,10 +416,8 @@ void audioRelease(int buffer)
 {
     if (!validHandle(buffer))
         return;
+    audioStop(buffer);
     Voice& v = voices[buffer];
-    setPlaying(v, false);
-    if (v.stream.load())
-        signal(v, AUDIO_EVENT_STOP);
     v.used = false;
     // A voice that sounds keeps its sample until the mixer has faded it
     // out, so that taking a channel for another effect does not click.
