@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "graphics/blit.h"
 #include "graphics/colortable.h"
 #include "graphics/display.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/mainloop.h"
+#include "game/mainloop.h"
 #include "datamaker.h"
 #include "graphics/anim.h"
 #include "graphics/colortable.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless_audio.h"

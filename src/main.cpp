@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_backend.h"
 

@@ -1,7 +1,7 @@
 #include "battle/battle.h"
 
 #include "core/action.h"
-#include "core/process.h"
+#include "core/proc.h"
 #include "graphics/display.h"
 #include "graphics/displist.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/gamedata.h"
 #include "core/savedata.h"
-#include "core/shell.h"
+#include "core/config.h"
 #include "core/tokens.h"
 #include "net/charslot.h"
 #include "net/net.h"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/process.h"
+#include "core/proc.h"
 #include "core/status.h"
 #include "graphics/palette.h"
 #include "platform/platform.h"

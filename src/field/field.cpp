@@ -1,6 +1,6 @@
 #include "field/field.h"
 
-#include "core/process.h"
+#include "core/proc.h"
 #include "graphics/displist.h"
 
 // The field comes with its own module: there is no map, no object and no

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/action.h"
-#include "core/process.h"
+#include "core/proc.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
 #include "platform/files.h"

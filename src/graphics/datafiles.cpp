@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/shell.h"
+#include "core/config.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/shell.h"
+#include "core/config.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/platform.h"

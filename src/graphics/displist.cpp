@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/action.h"
-#include "core/mainloop.h"
+#include "core/frame.h"
 #include "field/field.h"
 #include "graphics/blit.h"
 #include "graphics/colortable.h"

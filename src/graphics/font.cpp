@@ -9,7 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/font_ft.h"
 #include "platform/platform.h"
-#include "ui/chatlog.h"
+#include "core/log.h"
 #include "ui/edit.h"
 
 // Widths and heights are the layout's own; glyphs are placed on that grid.

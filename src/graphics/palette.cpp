@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/shell.h"
+#include "core/config.h"
 #include "core/text.h"
 #include "graphics/display.h"
 #include "platform/files.h"

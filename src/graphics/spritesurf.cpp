@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/mainloop.h"
+#include "core/frame.h"
 #include "core/text.h"
 #include "graphics/blit.h"
 #include "graphics/colortable.h"

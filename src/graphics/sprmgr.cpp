@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/shell.h"
+#include "core/config.h"
 #include "graphics/anim.h"
 #include "graphics/palette.h"
 #include "graphics/primitives.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/process.h"
+#include "core/proc.h"
 #include "core/tokens.h"
 #include "net/charslot.h"
 #include "net/net.h"

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/process.h"
+#include "core/proc.h"
 #include "net/dispatcher.h"
 #include "net/loginreq.h"
 #include "net/rpc.h"
 #include "net/senders.h"
 #include "platform/net_socket.h"
 #include "platform/platform.h"
-#include "ui/chatlog.h"
+#include "core/log.h"
 
 SERVER_ENTRY serverList[SERVER_MAX];
 int serverListMax = -1;

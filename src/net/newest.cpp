@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/shell.h"
+#include "core/config.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "platform/net_http.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/mainloop.h"
+#include "core/frame.h"
 #include "core/savedata.h"
 #include "platform/audio.h"
 #include "platform/files.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/shell.h"
+#include "core/config.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "ui/chatlog.h"
+#include "core/log.h"
 #include "ui/input.h"
 
 int soundOff = 0;

@@ -1,6 +1,4 @@
-// The chat log store and the start-up and network log "systemlog.txt".
+// The chat log store.
 #pragma once
 
-void clearSystemLog();
-void writeSystemLog(const char* text);
 void initChatLog();

@@ -1,6 +1,6 @@
 #include "ui/notices.h"
 
-#include "core/process.h"
+#include "core/proc.h"
 
 int placeNoticeRequest = 0;
 char placeName[64];

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/album.h"
-#include "core/shell.h"
+#include "game/shell.h"
 #include "net/charslot.h"
 #include "test_env.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gameclock.h"
-#include "core/process.h"
+#include "game/process.h"
 #include "core/status.h"
 #include "test_env.h"
 

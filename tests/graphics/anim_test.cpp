@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "core/action.h"
-#include "core/process.h"
+#include "game/process.h"
 #include "gfx_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "gfx_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "graphics/blit.h"
 #include "graphics/colortable.h"
 #include "graphics/display.h"

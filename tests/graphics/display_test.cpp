@@ -1,6 +1,6 @@
 #include "display_fixture.h"
 
-#include "core/startup.h"
+#include "game/startup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "datamaker.h"
-#include "core/mainloop.h"
+#include "game/mainloop.h"
 #include "graphics/anim.h"
 #include "graphics/colortable.h"
 #include "graphics/display.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/process.h"
+#include "game/process.h"
 #include "net/charslot.h"
 #include "net/loginreq.h"
 #include "net/net.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "platform/net_socket.h"

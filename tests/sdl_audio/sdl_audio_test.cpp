@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/platform.h"

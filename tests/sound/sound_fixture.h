@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell.h"
+#include "game/shell.h"
 #include "platform/audio.h"
 #include "platform/audio_midi.h"
 #include "platform/headless_audio.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/mainloop.h"
-#include "core/process.h"
-#include "core/shell.h"
-#include "core/startup.h"
+#include "game/mainloop.h"
+#include "game/process.h"
+#include "game/shell.h"
+#include "game/startup.h"
 #include "graphics/datafiles.h"
 #include "platform/keys.h"
 #include "ui/input.h"

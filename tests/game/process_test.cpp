@@ -1,9 +1,9 @@
 #include "test_env.h"
 
 #include "core/action.h"
-#include "core/process.h"
-#include "core/shell.h"
-#include "core/startup.h"
+#include "game/process.h"
+#include "game/shell.h"
+#include "game/startup.h"
 #include "graphics/display.h"
 
 namespace {

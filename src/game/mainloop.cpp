@@ -1,10 +1,10 @@
-#include "core/mainloop.h"
+#include "game/mainloop.h"
 
 #include "battle/battle.h"
 #include "core/gameclock.h"
-#include "core/process.h"
-#include "core/shell.h"
-#include "core/startup.h"
+#include "game/process.h"
+#include "game/shell.h"
+#include "game/startup.h"
 #include "field/field.h"
 #include "graphics/display.h"
 #include "graphics/displist.h"
@@ -17,29 +17,8 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 
-double framePeriod = 1000.0 / 60.0;
-double frameLateLimit = 1000.0 / 60.0;
-double nextFrameTime = 0;
-int skipCount = 1;
 int frameMode = 0;
-int drawFrameCount = 3;
 int keepAliveFrames = 0, keepAliveLast = 0;
-
-double frameClock()
-{
-    return (double)plat::getTick64();
-}
-
-void setNextFrameTimeNow()
-{
-    nextFrameTime = frameClock();
-}
-
-void waitNextFrame()
-{
-    while (frameClock() <= nextFrameTime)
-        plat::sleepMs(1);
-}
 
 void sendKeepAlive()
 {

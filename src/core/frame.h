@@ -1,20 +1,13 @@
-// The main loop and its frame pacing.
+// Frame pacing: the clock of the main loop, the next frame's due time and the
+// count of drawn frames.
 #pragma once
-
-#include <cstdint>
 
 extern double framePeriod;
 extern double frameLateLimit;
 extern double nextFrameTime;
 extern int skipCount;
-extern int frameMode;
 extern int drawFrameCount;
-extern int keepAliveFrames, keepAliveLast;
 
-int runMainLoop();
-// One turn of the loop; 0 when the message pump saw the quit message.
-int mainLoopTurn();
-void sendKeepAlive();
 // The pacing clock (64-bit milliseconds, never wraps).
 double frameClock();
 // Resets the pacing: the next frame is due now.

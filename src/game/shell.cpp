@@ -1,14 +1,14 @@
-#include "core/shell.h"
+#include "game/shell.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/mainloop.h"
-#include "core/process.h"
+#include "game/mainloop.h"
+#include "game/process.h"
 #include "core/savedata.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "core/text.h"
 #include "graphics/datafiles.h"
 #include "graphics/display.h"
@@ -21,22 +21,15 @@
 #include "net/net.h"
 #include "platform/keys.h"
 #include "sound/sound.h"
-#include "ui/chatlog.h"
+#include "core/log.h"
 #include "ui/edit.h"
 #include "ui/ime.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 
 const char* cmdLine = "";
-int windowMode = 0;
-int winPosX = 0, winPosY = 0;
 int cursorNo = 0;
 int displayActive = 2;
-char dataFolder[FOLDER_SIZE] = "data";
-char binFolder[FOLDER_SIZE] = "Bin";
-char mapFolder[FOLDER_SIZE] = "map";
-char newestPath[FOLDER_SIZE] = "/ZEB3/newest.txt";
-char helpPageUrl[256] = "https://www.vellorin.example/faq";
 
 // DirectDraw의 초기화에 실패했습니다.
 static const char TXT_DD_FAILED[] =

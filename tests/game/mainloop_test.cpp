@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/action.h"
-#include "core/mainloop.h"
-#include "core/process.h"
-#include "core/shell.h"
-#include "core/startup.h"
+#include "game/mainloop.h"
+#include "game/process.h"
+#include "game/shell.h"
+#include "game/startup.h"
 #include "graphics/display.h"
 #include "net/net.h"
 

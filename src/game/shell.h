@@ -3,20 +3,12 @@
 
 #include <cstdint>
 
+#include "core/config.h"
 #include "platform/platform.h"
 
-constexpr int FOLDER_SIZE = 128;
-
 extern const char* cmdLine;
-extern int windowMode;
-extern int winPosX, winPosY;
 extern int cursorNo;
 extern int displayActive;
-extern char dataFolder[FOLDER_SIZE];
-extern char binFolder[FOLDER_SIZE];
-extern char mapFolder[FOLDER_SIZE];
-extern char newestPath[FOLDER_SIZE];
-extern char helpPageUrl[256];
 
 int WinMain(const char* commandLine);
 void saveSysColor();

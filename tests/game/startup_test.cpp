@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/mainloop.h"
-#include "core/process.h"
-#include "core/shell.h"
-#include "core/startup.h"
+#include "game/mainloop.h"
+#include "game/process.h"
+#include "game/shell.h"
+#include "game/startup.h"
 #include "graphics/datafiles.h"
 #include "graphics/display.h"
 #include "platform/keys.h"
-#include "ui/chatlog.h"
+#include "core/log.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "core/transition.h"
-#include "display_fixture.h"
+#include "game/transition.h"
+#include "graphics/display_fixture.h"
 
 namespace {
 

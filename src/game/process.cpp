@@ -1,4 +1,4 @@
-#include "core/process.h"
+#include "game/process.h"
 
 #include "battle/battle.h"
 #include "core/album.h"
@@ -6,9 +6,9 @@
 #include "core/gamedata.h"
 #include "core/action.h"
 #include "core/mail.h"
-#include "core/mainloop.h"
+#include "game/mainloop.h"
 #include "core/savedata.h"
-#include "core/transition.h"
+#include "game/transition.h"
 #include "field/field.h"
 #include "graphics/display.h"
 #include "graphics/displist.h"
@@ -27,42 +27,18 @@
 #include "windows/character/charwin.h"
 #include "windows/service/servicewin.h"
 
-int procNo = 0;
-int procSubNo = 0;
-int nextProcNo = -1;
-int nextProcSubNo = 0;
 int installedEdition = -1;
 int warpCount = 0;
 int fieldWait = 0;
 int fieldShown = 0;
 int backFromBattle = 0;
-uint32_t placeNoticeTick = 0;
 int serverBgmPending = 0, serverBgmCode = -1;
 int fieldBgmRow = 0;
 int returnTownFlag = 0;
 int mapPaletteReq = -2;
-uint8_t fieldDataWait = 0;
 
 // The transition kinds picked when the field redraws after a battle.
 static int returnKind = 13;
-
-void setProc(int proc)
-{
-    procNo = proc;
-    procSubNo = 0;
-}
-
-void setProcSub(int proc, int sub)
-{
-    procNo = proc;
-    procSubNo = sub;
-}
-
-void requestProc(int proc)
-{
-    nextProcSubNo = 0;
-    nextProcNo = proc;
-}
 
 void captureTransitionScreen()
 {
@@ -549,11 +525,7 @@ static void runTitleForEdition()
 
 void runProc()
 {
-    if (nextProcNo >= 0) {
-        procNo = nextProcNo;
-        procSubNo = nextProcSubNo;
-        nextProcNo = -1;
-    }
+    takeProcRequest();
     switch (procNo) {
     case 1:
         frameMode = 0;

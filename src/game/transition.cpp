@@ -1,4 +1,4 @@
-#include "core/transition.h"
+#include "game/transition.h"
 
 #include <cmath>
 #include <cstdint>
