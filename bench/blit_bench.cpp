@@ -16,7 +16,7 @@
 #include "graphics/blit.h"
 #include "graphics/colortable.h"
 #include "graphics/display.h"
-#include "graphics/draw_attr.h"
+#include "core/draw_attr.h"
 #include "graphics/palette.h"
 #include "platform/files.h"
 #include "platform/headless.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "core/text.h"
-#include "field/field.h"
 #include "platform/platform.h"
 
 ACTION* pActTop = nullptr;
 ACTION* pActBtm = nullptr;
 int32_t slowMotionFlag = 0;
 int32_t slowMotionCnt = 0;
+void (*beforeDeleteAllAction)() = nullptr;
 
 static ACTION* newSentinel(uint8_t prio)
 {
@@ -122,7 +122,8 @@ ACTION* deleteAction(ACTION* task)
 
 void deleteAllAction()
 {
-    freeCutObjectTasks();
+    if (beforeDeleteAllAction)
+        beforeDeleteAllAction();
     if (!pActTop)
         return;
     for (ACTION* a = pActTop->next; a && a != pActBtm; a = a->next)

@@ -38,5 +38,4 @@ void loadAlbum();
 void saveAlbum();
 // values[0..13] are values 2 to 15 of the "ALI" message.
 void setAlbumData(int entryNo, const int* values, char* description, char* name);
-void checkAlbumFlags(int stamp, const char* maskText);
 void clearAlbum();

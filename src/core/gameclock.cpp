@@ -4,7 +4,6 @@
 
 #include "core/proc.h"
 #include "core/status.h"
-#include "graphics/palette.h"
 #include "platform/platform.h"
 
 GAME_TIME gameTime;
@@ -59,16 +58,6 @@ int getDayPhase(const GAME_TIME* t)
     if (h >= 16 && h <= 18) return 1;
     if (h >= 4 && h <= 6) return 3;
     return 2;
-}
-
-void updateDayPalette()
-{
-    int p = getDayPhase(&gameTime);
-    if (p != dayPhase) {
-        dayPhase = p;
-        if (autoDayPalette == 1) changePalette(p, 3600);
-    }
-    updateTimeLimit();
 }
 
 void updateTimeLimit()

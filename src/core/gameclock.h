@@ -19,5 +19,4 @@ void updateGameTime(GAME_TIME* t);
 // Computes the calendar from t seconds since the server's epoch.
 void setGameTimeFromSeconds(GAME_TIME* g, uint32_t t);
 int getDayPhase(const GAME_TIME* t);
-void updateDayPalette();
 void updateTimeLimit();

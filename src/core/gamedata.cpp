@@ -6,7 +6,7 @@
 #include "core/records.h"
 #include "core/savedata.h"
 #include "core/status.h"
-#include "net/charslot.h"
+#include "core/charslot.h"
 
 void clearGameData()
 {

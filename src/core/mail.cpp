@@ -6,9 +6,9 @@
 #include "core/records.h"
 #include "core/savedata.h"
 #include "core/tokens.h"
-#include "net/charslot.h"
+#include "core/charslot.h"
 #include "platform/files.h"
-#include "windows/social/socialwin.h"
+#include "core/socialdata.h"
 
 MAIL_DATA mailBox[2][60][MAIL_BOX_SIZE];
 GUILD_MAIL_DATA guildMailBox[2][GUILD_BOX_COUNT];

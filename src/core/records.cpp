@@ -5,7 +5,7 @@
 #include "core/gamedata.h"
 #include "core/status.h"
 #include "core/tokens.h"
-#include "windows/character/charwin.h"
+#include "core/chardata.h"
 
 PET_DATA petTable[5];
 ORDER_ENTRY petOrder[5];

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "net/charslot.h"
+#include "core/charslot.h"
 #include "core/tokens.h"
 #include "platform/files.h"
-#include "sound/sound.h"
-#include "windows/character/charwin.h"
-#include "windows/social/socialwin.h"
+#include "core/soundsettings.h"
+#include "core/chardata.h"
+#include "core/socialdata.h"
 
 char slotPaths[SAVE_SLOT_COUNT][256];
 SAVE_DATA saveSlotTable[SAVE_SLOT_COUNT];

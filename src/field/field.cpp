@@ -6,16 +6,7 @@
 // The field comes with its own module: there is no map, no object and no
 // own character yet, so these have nothing to act on.
 
-int mapNo = 0;
 int16_t eventWait = 0, eventWait2 = 0, encountWait = 0;
-float cameraX = 0, cameraY = 0;
-
-void mapToScreen(float mapX, float mapY, float* screenX, float* screenY)
-{
-    float d = (mapX - cameraX) / 64.0f, e = (mapY - cameraY) / 64.0f;
-    *screenX = (d + e) * 32.0f + 320.0f;
-    *screenY = (e - d) * 24.0f + 240.0f;
-}
 
 void freeCutObjectTasks() {}
 void spawnFloorDrifter() {}

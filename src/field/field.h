@@ -4,16 +4,11 @@
 
 #include <cstdint>
 
+#include "core/mapview.h"
+
 struct ACTION;
 
-extern int mapNo;
 extern int16_t eventWait, eventWait2, encountWait;
-// The camera in map pixels; 0 until the field sets it.
-extern float cameraX, cameraY;
-
-// The isometric projection of a map point (64 pixels a cell) to the screen
-// under the camera; the view centre is (320, 240).
-void mapToScreen(float mapX, float mapY, float* screenX, float* screenY);
 
 void freeCutObjectTasks();
 void spawnFloorDrifter();

@@ -24,7 +24,7 @@
 #include "ui/ime.h"
 #include "ui/notices.h"
 #include "ui/winsys.h"
-#include "windows/character/charwin.h"
+#include "core/chardata.h"
 #include "windows/service/servicewin.h"
 
 int installedEdition = -1;
@@ -43,6 +43,16 @@ static int returnKind = 13;
 void captureTransitionScreen()
 {
     copyBackBufferToBattleSurface();
+}
+
+void updateDayPalette()
+{
+    int p = getDayPhase(&gameTime);
+    if (p != dayPhase) {
+        dayPhase = p;
+        if (autoDayPalette == 1) changePalette(p, 3600);
+    }
+    updateTimeLimit();
 }
 
 void applyMapPalette()

@@ -20,5 +20,7 @@ void runProc();
 void startWarp();
 void drawFieldFirstFrame();
 void applyMapPalette();
+// A new day phase changes the palette when the time of day picks it.
+void updateDayPalette();
 void captureTransitionScreen();
 void runFieldProc();

@@ -1,7 +1,7 @@
 // Start-up and shutdown, with the opening logos and the loading fades.
 #pragma once
 
-#include "graphics/draw_attr.h"
+#include "core/draw_attr.h"
 
 extern int loadingGraphic;
 extern DRAW_ATTR logoAttr;

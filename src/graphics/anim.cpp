@@ -12,13 +12,14 @@
 #include "graphics/sprmgr.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "sound/sound.h"
 
 ANIME_INDEX* pAnimeIndex = nullptr;
 int animeIndexCount = 0;
 int animeIndexCapacity = MAX_ANIME;
 FILE* animeFileTbl[7] = {};
 FILE* crdFileTbl[7] = {};
+
+int (*animSoundCue)(int cue, int x) = nullptr;
 
 namespace {
 
@@ -555,8 +556,8 @@ int stepAnime(ACTION* t, int speed, int mode, bool mirrorStill, bool battle)
     }
     const ANIME_FRAME& fr = act->frames[t->animFrame];
     if (fr.cue >= 1 && fr.cue <= 9999) {
-        if (!(procNo == 9 && (t->flags & (0x200 | 0x80000))))
-            playSe(fr.cue, t->x);
+        if (!(procNo == PROC_FIELD && (t->flags & (0x200 | 0x80000))) && animSoundCue)
+            animSoundCue(fr.cue, t->x);
     } else if (fr.cue >= 10000) {
         t->animEffect = fr.cue;
     }

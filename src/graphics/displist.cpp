@@ -5,7 +5,7 @@
 
 #include "core/action.h"
 #include "core/frame.h"
-#include "field/field.h"
+#include "core/mapview.h"
 #include "graphics/blit.h"
 #include "graphics/colortable.h"
 #include "graphics/display.h"

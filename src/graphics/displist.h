@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/draw_attr.h"
+#include "core/draw_attr.h"
 
 constexpr int MAX_DISP = 4096;
 

@@ -10,7 +10,6 @@
 #include "platform/font_ft.h"
 #include "platform/platform.h"
 #include "core/log.h"
-#include "ui/edit.h"
 
 // Widths and heights are the layout's own; glyphs are placed on that grid.
 FONT_ENTRY fontTbl[FONT_COUNT] = {
@@ -372,21 +371,4 @@ void addEditTextView(const EDIT_TEXT_VIEW& v, bool focused, int* cursorX, int* c
             *cursorX = v.x + getTextWidthN(v.text + cursorStart, v.font, cursor - cursorStart);
         if (cursorY) *cursorY = v.y + cursorOffset;
     }
-}
-
-void addEditText(EDIT_FIELD* field)
-{
-    if (!field) return;
-    EDIT_TEXT_VIEW v{};
-    v.text = field->text;
-    v.length = static_cast<int>(strnlen(field->text, sizeof field->text));
-    v.cursor = v.length;
-    v.x = field->x;
-    v.y = field->y;
-    v.layer = field->layer;
-    v.font = field->font;
-    v.color = field->color;
-    v.lineCount = 1;
-    int cx = 0, cy = 0;
-    addEditTextView(v, field == pFocusEdit, &cx, &cy);
 }

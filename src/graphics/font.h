@@ -86,6 +86,3 @@ struct EDIT_TEXT_VIEW {
 };
 // Queues the field's text; when focused, stores the cursor position.
 void addEditTextView(const EDIT_TEXT_VIEW& view, bool focused, int* cursorX, int* cursorY);
-
-struct EDIT_FIELD;
-void addEditText(EDIT_FIELD* field);

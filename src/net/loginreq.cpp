@@ -4,7 +4,7 @@
 
 #include "core/proc.h"
 #include "core/tokens.h"
-#include "net/charslot.h"
+#include "core/charslot.h"
 #include "net/net.h"
 #include "net/senders.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/field.h"
+#include "core/mapview.h"
 #include "platform/audio.h"
 #include "sound/sound.h"
 

@@ -58,9 +58,7 @@ const BGM_ENTRY bgmTblSrc[BGM_ROWS] = {
 
 BGM_PATH_ENTRY bgmTbl[BGM_ROWS];
 int bgmEnable = 1;
-int bgmVolume = 15;
 int bgmNo = -1;
-int bgmReqNo = 0;
 int bgmChangeReq = 0;
 int bgmChangeStep = 0;
 int bgmPlaying = 0;

@@ -10,13 +10,10 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "core/log.h"
-#include "ui/input.h"
+#include "core/keystate.h"
 
 int soundOff = 0;
 int seEnable = 1;
-int stereoFlag = 1;
-int seVolume = 15;
-uint8_t soundBlock[SOUND_BLOCK_SIZE];
 
 static SOUND_DEVICE soundDevice;
 SOUND_DEVICE* pDSound = nullptr;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/soundsettings.h"
+
 constexpr int TONE_MAX = 500;          // effect numbers 0-499
 constexpr int TONE_SLOT_BGM = 500;     // slot of the playing music
 constexpr int SE_CHANNEL_MAX = 64;
@@ -14,7 +16,6 @@ constexpr int BGM_ROWS = 43;
 constexpr int AMBIENT_TONE_MAX = 50;
 constexpr int AMBIENT_SRC_MAX = 50;
 constexpr int SND_CONFIG_ROWS = 270;
-constexpr int SOUND_BLOCK_SIZE = 16;
 
 // The 18 bytes of a WAVE file's format chunk.
 #pragma pack(push, 1)
@@ -89,12 +90,7 @@ struct SOUND_DEVICE {
 // ---- settings and switches ----
 extern int soundOff;
 extern int seEnable;
-extern int stereoFlag;
-extern int seVolume;
 extern int bgmEnable;
-extern int bgmVolume;
-// The 16-byte block of the settings record that the sound code keeps.
-extern uint8_t soundBlock[SOUND_BLOCK_SIZE];
 
 // ---- effects ----
 extern SOUND_DEVICE* pDSound;
@@ -122,7 +118,6 @@ int playSe(int tone, int x);
 extern const BGM_ENTRY bgmTblSrc[BGM_ROWS];
 extern BGM_PATH_ENTRY bgmTbl[BGM_ROWS];
 extern int bgmNo;
-extern int bgmReqNo;
 extern int bgmChangeReq;
 extern int bgmChangeStep;
 extern int bgmPlaying;

@@ -16,3 +16,5 @@ void inputChar(uint8_t byte);
 int drawEditCursor();
 void browseInputHistory();
 void setEditFocus(EDIT_FIELD* field);
+// Queues the field's text through the text queue.
+void addEditText(EDIT_FIELD* field);

@@ -1,17 +1,15 @@
 #include "ui/input.h"
 
-uint8_t keyState[256];
-
 void clearKeyTriggers()
 {
     for (auto& k : keyState)
-        k &= 0xEA;
+        k &= (uint8_t)~(KEY_RELEASE | KEY_TRIGGER | KEY_REPEAT);
 }
 
 void clearKeyStates()
 {
     for (auto& k : keyState)
-        k &= 0xE8;
+        k &= (uint8_t)~(KEY_RELEASE | KEY_HOLD | KEY_TRIGGER | KEY_REPEAT);
 }
 
 int getKeyTrigger(int key)

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/album.h"
+#include "net/album.h"
 #include "game/shell.h"
-#include "net/charslot.h"
+#include "core/charslot.h"
 #include "test_env.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "core/mail.h"
 #include "core/records.h"
 #include "core/savedata.h"
-#include "net/charslot.h"
+#include "core/charslot.h"
 #include "test_env.h"
-#include "windows/social/socialwin.h"
+#include "core/socialdata.h"
 
 namespace {
 

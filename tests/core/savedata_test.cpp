@@ -10,7 +10,7 @@
 #include "sound/sound.h"
 #include "core/tokens.h"
 #include "test_env.h"
-#include "windows/social/socialwin.h"
+#include "core/socialdata.h"
 
 namespace {
 

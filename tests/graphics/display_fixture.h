@@ -8,7 +8,7 @@
 #include "graphics/blit.h"
 #include "graphics/colortable.h"
 #include "graphics/display.h"
-#include "graphics/draw_attr.h"
+#include "core/draw_attr.h"
 #include "graphics/palette.h"
 #include "platform/codepage.h"
 #include "test_env.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/process.h"
-#include "net/charslot.h"
+#include "core/charslot.h"
 #include "net/loginreq.h"
 #include "net/net.h"
 #include "test_env.h"

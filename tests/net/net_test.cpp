@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/charslot.h"
+#include "core/charslot.h"
 #include "net/dispatcher.h"
 #include "net/loginreq.h"
 #include "net/net.h"

@@ -1,4 +1,4 @@
-#include "net/charslot.h"
+#include "core/charslot.h"
 
 #include <cstring>
 

@@ -1,4 +1,5 @@
-// Social windows (chat bar, address book, guild, mini mail), as far as the rest of the game uses them.
+// The social windows' state: chat settings, the guild roster, mini-mail senders
+// and their history, and the address book order.
 #pragma once
 
 #include <cstdint>

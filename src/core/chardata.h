@@ -1,4 +1,5 @@
-// Character, item and skill windows, as far as the rest of the game calls them.
+// The character windows' state that records and settings share: item-slot
+// locks, rebirth and how items are moved.
 #pragma once
 
 #include <cstdint>

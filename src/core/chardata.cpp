@@ -1,4 +1,4 @@
-#include "windows/character/charwin.h"
+#include "core/chardata.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "windows/social/socialwin.h"
+#include "core/socialdata.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,3 @@
+#include "core/keystate.h"
+
+uint8_t keyState[256];
