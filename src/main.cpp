@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/game.h"
 #include "game/shell.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_backend.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     plat::setBackend(backend.get());
     auto audio = plat::makeSdlAudioDevice();
     plat::setAudioDevice(audio.get());
+    resetAllState();
     int rc = WinMain(line.c_str());
     plat::setAudioDevice(nullptr);
     plat::setBackend(nullptr);

@@ -1,12 +1,35 @@
 #include "game/game.h"
 
+#include "battle/state.h"
 #include "core/action.h"
+#include "core/state.h"
 #include "field/field.h"
+#include "field/state.h"
+#include "game/state.h"
 #include "graphics/anim.h"
+#include "graphics/state.h"
+#include "net/state.h"
 #include "sound/sound.h"
+#include "sound/state.h"
+#include "ui/state.h"
+#include "windows/service/state.h"
 
 void installGameHooks()
 {
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
+}
+
+void resetAllState()
+{
+    resetCoreState();
+    resetGraphicsState();
+    resetSoundState();
+    resetUiState();
+    resetNetState();
+    resetFieldState();
+    resetBattleState();
+    resetServiceWindowsState();
+    resetGameState();
+    installGameHooks();
 }

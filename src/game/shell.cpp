@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "game/mainloop.h"
 #include "game/process.h"
 #include "core/savedata.h"
@@ -478,7 +477,6 @@ int WinMain(const char* commandLine)
         return 0;
     }
     cursorNo = 0;
-    installGameHooks();
     saveSysColor();
     makeSaveFolders();
     initSaveData();

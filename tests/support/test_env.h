@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/game.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 
@@ -23,6 +24,7 @@ protected:
         host = std::make_unique<plat::HeadlessBackend>();
         plat::setBackend(host.get());
         plat::clearPostedMessages();
+        resetAllState();
     }
 
     void TearDown() override

@@ -1,0 +1,3 @@
+#include "field/state.h"
+
+void resetFieldState() {}

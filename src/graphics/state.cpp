@@ -1,0 +1,3 @@
+#include "graphics/state.h"
+
+void resetGraphicsState() {}

@@ -1,0 +1,3 @@
+#include "sound/state.h"
+
+void resetSoundState() {}

@@ -1,0 +1,3 @@
+#include "ui/state.h"
+
+void resetUiState() {}

@@ -1,0 +1,3 @@
+#include "windows/service/state.h"
+
+void resetServiceWindowsState() {}
