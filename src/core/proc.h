@@ -18,6 +18,38 @@ enum Proc : int {
     PROC_CONNECTION_LOST = 11,
 };
 
+// Sub-states of the field process.
+enum FieldSub : int {
+    FIELD_ENTER = 0,               // entry from the log-in
+    FIELD_BACK_FROM_BATTLE = 1,    // entry from the battle
+    FIELD_RETURN_TRANSITION = 2,
+    FIELD_LOOP = 3,
+    FIELD_BATTLE_CAPTURE = 4,
+    FIELD_TO_BATTLE = 5,
+    FIELD_RETURN_WAIT = 11,
+    FIELD_SHOW = 20,
+    FIELD_ENTRY_WORK = 100,
+    FIELD_DATA_WAIT = 101,
+    FIELD_DATA_READY = 102,
+    FIELD_ENTRY_TRANSITION = 103,
+    FIELD_ENTRY_WAIT = 104,
+    FIELD_MAP_CHANGE = 200,        // set by the map change and the event tiles
+    FIELD_MAP_LEAVE = 201,
+    FIELD_EVENT_WAIT = 202,
+    FIELD_MAP_ARRIVE = 204,
+    FIELD_MAP_WAIT = 205,
+    FIELD_FLIGHT_START = 250,
+    FIELD_FLIGHT = 251,
+    FIELD_LANDING = 252,
+};
+
+// Sub-states of the connection-lost process.
+enum LostSub : int {
+    LOST_START = 0,
+    LOST_FADE = 1,
+    LOST_NOTICE = 2,
+};
+
 extern int procNo;
 extern int procSubNo;
 extern int nextProcNo;

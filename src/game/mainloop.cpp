@@ -17,8 +17,6 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 
-int frameMode = 0;
-int keepAliveFrames = 0, keepAliveLast = 0;
 
 void sendKeepAlive()
 {

@@ -1,4 +1,5 @@
 #include "game/process.h"
+#include "game/state.h"
 
 #include "battle/battle.h"
 #include "core/album.h"
@@ -27,18 +28,6 @@
 #include "core/chardata.h"
 #include "windows/service/servicewin.h"
 
-int installedEdition = -1;
-int warpCount = 0;
-int fieldWait = 0;
-int fieldShown = 0;
-int backFromBattle = 0;
-int serverBgmPending = 0, serverBgmCode = -1;
-int fieldBgmRow = 0;
-int returnTownFlag = 0;
-int mapPaletteReq = -2;
-
-// The transition kinds picked when the field redraws after a battle.
-static int returnKind = 13;
 
 void captureTransitionScreen()
 {
@@ -66,6 +55,34 @@ void applyMapPalette()
         autoDayPalette = 0;
         mapPaletteReq = -2;
     }
+}
+
+// The windows rebuilt for the process and the party chains forgotten.
+static void resetWindowsAndChains()
+{
+    resetWindowsForProc();
+    clearPartyChains();
+}
+
+// The windows rebuilt and the party chains deleted with their tasks.
+static void resetWindowsDeleteChains()
+{
+    resetWindowsForProc();
+    deletePartyChains();
+}
+
+// The own character and every field object leave.
+static void dropWorldObjects()
+{
+    deletePlayerChara();
+    resetObjectTable();
+}
+
+// The tasks of the frame and their sprites.
+static void runTasks()
+{
+    runAction();
+    addTaskSprites();
 }
 
 static void emptyQueues()
@@ -107,10 +124,16 @@ static void redrawIntoTransitionSurface(bool newMap)
         if (mapKindChanged())
             initParticles();
     }
-    runAction();
-    addTaskSprites();
+    runTasks();
     redrawFieldMap();
     drawQueuesIntoTransitionSurface();
+}
+
+// The composition and the cursor of the focused field.
+static void drawTextEntry()
+{
+    drawImeComposition();
+    drawEditCursor();
 }
 
 // The common tail of a transition frame.
@@ -118,8 +141,17 @@ static void transitionTail()
 {
     handleEditKeys();
     addEditText(&chatInput);
-    drawImeComposition();
-    drawEditCursor();
+    drawTextEntry();
+}
+
+// The interface of a field frame: typing, the windows, the day palette.
+static void fieldInterfaceFrame()
+{
+    handleEditKeys();
+    browseInputHistory();
+    runWindowSystem();
+    drawTextEntry();
+    updateDayPalette();
 }
 
 // Applies a pending server music code: stores the wanted row for the
@@ -166,8 +198,7 @@ static void fieldEntryWork()
     placeNoticeRequest = 0;
     createObjectTasks();
     resetServerWindow();
-    resetWindowsForProc();
-    clearPartyChains();
+    resetWindowsAndChains();
     checkUnreadMail();
     setEditFocus(&chatInput);
 }
@@ -184,16 +215,10 @@ static void fieldLoop()
     resetDrawLists();
     showPlaceNotice();
     showFieldPlaceNotice();
-    runAction();
-    addTaskSprites();
+    runTasks();
     updateParticles();
     redrawFieldMap();
-    handleEditKeys();
-    browseInputHistory();
-    runWindowSystem();
-    drawImeComposition();
-    drawEditCursor();
-    updateDayPalette();
+    fieldInterfaceFrame();
 
     if (battleStart != 1)
         return;
@@ -212,39 +237,38 @@ static void fieldLoop()
     clearFieldWaits();
     newTransition = 1;
     closeNewWindows();
-    resetWindowsForProc();
-    deletePartyChains();
+    resetWindowsDeleteChains();
     playSe(201, 320);
     fieldBgmRow = bgmNo;
     stopBgm();
-    procSubNo = 4;
+    procSubNo = FIELD_BATTLE_CAPTURE;
 }
 
 void runFieldProc()
 {
     switch (procSubNo) {
-    case 0:
+    case FIELD_ENTER:
         backFromBattle = 0;
         fieldShown = 0;
         battleStart = 0;
-        procSubNo = 100;
+        procSubNo = FIELD_ENTRY_WORK;
         [[fallthrough]];
-    case 100:
+    case FIELD_ENTRY_WORK:
         fieldEntryWork();
-        procSubNo = 101;
+        procSubNo = FIELD_DATA_WAIT;
         [[fallthrough]];
-    case 101:
+    case FIELD_DATA_WAIT:
         if (fieldDataWait != 0) {
             frameMode = 0;
             break;
         }
-        procSubNo = 102;
+        procSubNo = FIELD_DATA_READY;
         [[fallthrough]];
-    case 102:
+    case FIELD_DATA_READY:
         fieldWait = 0;
-        procSubNo = 104;
+        procSubNo = FIELD_ENTRY_WAIT;
         break;
-    case 104:
+    case FIELD_ENTRY_WAIT:
         if (waitBlankFrames(5))
             break;
         setRebirthOff();
@@ -254,42 +278,41 @@ void runFieldProc()
         newTransition = 1;
         playTransition(15, 8, 2.0f);
         applyMapPalette();
-        procSubNo = 103;
+        procSubNo = FIELD_ENTRY_TRANSITION;
         break;
-    case 103:
+    case FIELD_ENTRY_TRANSITION:
         frameMode = 2;
         if (playTransition(15, 8, 2.0f) == 1) {
             fieldShown = 1;
             placeNoticeTick = plat::getTickCount();
-            procSubNo = 20;
+            procSubNo = FIELD_SHOW;
         }
         break;
-    case 20:
+    case FIELD_SHOW:
         frameMode = 0;
         drawFieldFirstFrame();
-        procSubNo = 3;
+        procSubNo = FIELD_LOOP;
         [[fallthrough]];
-    case 3:
+    case FIELD_LOOP:
         fieldLoop();
         break;
-    case 4:
+    case FIELD_BATTLE_CAPTURE:
         captureTransitionScreen();
         frameMode = 2;
-        resetWindowsForProc();
-        deletePartyChains();
+        resetWindowsDeleteChains();
         transitionTail();
-        procSubNo = 5;
+        procSubNo = FIELD_TO_BATTLE;
         break;
-    case 5:
+    case FIELD_TO_BATTLE:
         if (playTransition(12, 8, 2.0f) == 1)
-            setProc(10);
+            setProc(PROC_BATTLE);
         transitionTail();
         break;
-    case 1:
+    case FIELD_BACK_FROM_BATTLE:
         fieldWait = 0;
-        procSubNo = 11;
+        procSubNo = FIELD_RETURN_WAIT;
         break;
-    case 11:
+    case FIELD_RETURN_WAIT:
         if (waitBlankFrames(30))
             break;
         backFromBattle = 1;
@@ -311,35 +334,35 @@ void runFieldProc()
             newTransition = 1;
             playTransition(returnKind, 8, 2.0f);
             transitionTail();
-            procSubNo = 2;
+            procSubNo = FIELD_RETURN_TRANSITION;
         } else {
             fieldShown = 1;
             transitionTail();
-            procSubNo = 3;
+            procSubNo = FIELD_LOOP;
         }
         break;
-    case 2:
+    case FIELD_RETURN_TRANSITION:
         if (playTransition(returnKind, 8, 2.0f) == 1) {
             returnTownFlag = 0;
             eventWait = 0;
-            procSubNo = 20;
+            procSubNo = FIELD_SHOW;
         }
         transitionTail();
         break;
-    case 200:
+    case FIELD_MAP_CHANGE:
         newTransition = 1;
         captureTransitionScreen();
         setNextFrameTimeNow();
         resetWindowsForProc();
-        procSubNo = 201;
+        procSubNo = FIELD_MAP_LEAVE;
         [[fallthrough]];
-    case 201:
+    case FIELD_MAP_LEAVE:
         frameMode = 2;
         if ((returnTownFlag == 1 ? playTransition(14, 8, 2.0f) : playTransition(16, 32, 2.0f)) == 1)
-            procSubNo = 202;
+            procSubNo = FIELD_EVENT_WAIT;
         transitionTail();
         break;
-    case 202:
+    case FIELD_EVENT_WAIT:
         if (eventWait) {
             frameMode = 0;
             runWindowSystem();
@@ -348,9 +371,9 @@ void runFieldProc()
         }
         eventWait = 0;
         fieldWait = 0;
-        procSubNo = 205;
+        procSubNo = FIELD_MAP_WAIT;
         break;
-    case 205:
+    case FIELD_MAP_WAIT:
         if (waitBlankFrames(5))
             break;
         applyMapPalette();
@@ -358,9 +381,9 @@ void runFieldProc()
         redrawIntoTransitionSurface(true);
         newTransition = 1;
         applyMapPalette();
-        procSubNo = 204;
+        procSubNo = FIELD_MAP_ARRIVE;
         [[fallthrough]];
-    case 204:
+    case FIELD_MAP_ARRIVE:
         frameMode = 2;
         if ((returnTownFlag == 1 ? playTransition(15, 8, 2.0f) : playTransition(17, 32, 2.0f)) == 1) {
             resetWindowsForProc();
@@ -369,11 +392,11 @@ void runFieldProc()
             applyServerBgm();
             closeNewWindows();
             runWindowSystem();
-            procSubNo = 20;
+            procSubNo = FIELD_SHOW;
         }
         transitionTail();
         break;
-    case 250:
+    case FIELD_FLIGHT_START:
         resetWindowsForProc();
         removeWindParticles();
         sortDispList();
@@ -382,23 +405,17 @@ void runFieldProc()
         newTransition = 1;
         applyMapPalette();
         startFlight();
-        procSubNo = 251;
+        procSubNo = FIELD_FLIGHT;
         [[fallthrough]];
-    case 251:
+    case FIELD_FLIGHT:
         frameMode = 0;
         drawSkyScreen();
         applyMapPalette();
         clearPickRequests();
-        runAction();
-        addTaskSprites();
-        handleEditKeys();
-        browseInputHistory();
-        runWindowSystem();
-        drawImeComposition();
-        drawEditCursor();
-        updateDayPalette();
+        runTasks();
+        fieldInterfaceFrame();
         break;
-    case 252:
+    case FIELD_LANDING:
         warpCount = 0;
         resetWindowsForProc();
         placeNoticeTick = plat::getTickCount();
@@ -411,12 +428,11 @@ void runFieldProc()
         clearBackBuffer();
         drawDispList();
         emptyQueues();
-        runAction();
-        addTaskSprites();
+        runTasks();
         redrawFieldMap();
         returnTownFlag = 0;
         applyServerBgm();
-        procSubNo = 20;
+        procSubNo = FIELD_SHOW;
         break;
     default:
         break;
@@ -428,10 +444,10 @@ void startWarp()
     rememberMapNumbers();
     if (returnTownFlag == 0 && findPartyChain(playerObjectId()) != nullptr) {
         if (warpCount == 0) {
-            procSubNo = 250;
+            procSubNo = FIELD_FLIGHT_START;
             saveFlightParty();
         } else {
-            procSubNo = 252;
+            procSubNo = FIELD_LANDING;
         }
         warpCount++;
     } else {
@@ -466,11 +482,10 @@ static void runEntryReset()
     serverBgmPending = 0;
     returnTownFlag = 0;
     loadAlbum();
-    resetWindowsForProc();
-    clearPartyChains();
+    resetWindowsAndChains();
     warpCount = 0;
     placeName[0] = 0;
-    setProc(6);
+    setProc(PROC_LOGIN);
     fadeOutBgm();
     clearItemSlotLocks();
 }
@@ -478,36 +493,32 @@ static void runEntryReset()
 // Process 11: the connection was lost.
 static void runConnectionLost()
 {
-    if (procSubNo == 0) {
-        deletePlayerChara();
-        resetObjectTable();
+    if (procSubNo == LOST_START) {
+        dropWorldObjects();
         deleteAllAction();
-        resetWindowsForProc();
-        clearPartyChains();
+        resetWindowsAndChains();
         newTransition = 1;
         captureTransitionScreen();
         frameMode = 2;
         fadeOutBgm();
         setNextFrameTimeNow();
-        procSubNo = 1;
-    } else if (procSubNo == 1) {
+        procSubNo = LOST_FADE;
+    } else if (procSubNo == LOST_FADE) {
         if (playTransition(2, 0, 0.6f) == 1) {
             frameMode = 0;
-            procSubNo = 2;
+            procSubNo = LOST_NOTICE;
         }
     }
     if (drawDisconnectNotice() == 0) {
-        runAction();
-        addTaskSprites();
+        runTasks();
         return;
     }
     saveSettings();
-    deletePlayerChara();
-    resetObjectTable();
+    dropWorldObjects();
     closeNetwork();
     installedEdition = getInstalledEdition();
     changePalette(installedEdition == 3 ? 27 : 0, 0);
-    setProc(2);
+    setProc(PROC_SERVER_SELECT);
     deleteAllAction();
     netBroken = 0;
 }
@@ -537,56 +548,49 @@ void runProc()
 {
     takeProcRequest();
     switch (procNo) {
-    case 1:
+    case PROC_TITLE:
         frameMode = 0;
         handleEditKeys();
         runTitleForEdition();
-        runAction();
-        addTaskSprites();
-        drawImeComposition();
-        drawEditCursor();
+        runTasks();
+        drawTextEntry();
         break;
-    case 2:
+    case PROC_SERVER_SELECT:
         frameMode = 0;
         runServerListProc();
-        runAction();
-        addTaskSprites();
+        runTasks();
         break;
-    case 3:
+    case PROC_CHAR_SELECT:
         frameMode = 0;
         runCharSelectProc();
-        runAction();
-        addTaskSprites();
+        runTasks();
         break;
-    case 4:
+    case PROC_CHAR_CREATE:
         frameMode = 0;
         handleEditKeys();
         runCharCreateProc();
-        runAction();
-        addTaskSprites();
-        drawImeComposition();
-        drawEditCursor();
+        runTasks();
+        drawTextEntry();
         break;
-    case 5:
+    case PROC_ENTRY_RESET:
         runEntryReset();
         break;
-    case 6:
+    case PROC_LOGIN:
         frameMode = 0;
         runLoginProc();
-        runAction();
-        addTaskSprites();
+        runTasks();
         break;
-    case 7:
+    case PROC_LOGOUT:
         runLogoutProc();
         runAction();
         break;
-    case 9:
+    case PROC_FIELD:
         runFieldProc();
         break;
-    case 10:
+    case PROC_BATTLE:
         runBattleProcess();
         break;
-    case 11:
+    case PROC_CONNECTION_LOST:
         runConnectionLost();
         break;
     default:

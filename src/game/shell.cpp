@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/mainloop.h"
+#include "game/state.h"
 #include "game/process.h"
 #include "core/savedata.h"
 #include "game/startup.h"
@@ -27,15 +28,11 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 
-const char* cmdLine = "";
-int cursorNo = 0;
-int displayActive = 2;
 
 // DirectDraw의 초기화에 실패했습니다.
 static const char TXT_DD_FAILED[] =
     "DirectDraw\xc0\xc7 \xc3\xca\xb1\xe2\xc8\xad\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ";
 
-static std::vector<std::string> cmdLineNotes;
 
 // ---- desktop colour: the desktop of this host has no colour to change ----
 
@@ -178,7 +175,7 @@ void analyzeCommandLine()
     if (hasWord("musicoff"))
         bgmEnable = 0;
 
-    setProc(1);
+    setProc(PROC_TITLE);
     parseServerList(cmdLine);
 }
 
@@ -427,7 +424,6 @@ void resetDisplay()
     initWorkSurfaces();
     // A failed palette switches the screen mode once more; when the palette
     // fails in that mode too, the window closes instead of switching for ever.
-    static bool paletteRetry = false;
     if (!initPalette()) {
         if (!paletteRetry) {
             paletteRetry = true;
@@ -440,7 +436,7 @@ void resetDisplay()
         paletteRetry = false;
     }
 
-    if (procNo == 10) {
+    if (procNo == PROC_BATTLE) {
         dispCount = 0;
         textItemCount = 0;
         clearTextQueue();
@@ -455,7 +451,7 @@ void resetDisplay()
         dispCount = 0;
         textItemCount = 0;
         clearTextQueue();
-    } else if (procNo == 9) {
+    } else if (procNo == PROC_FIELD) {
         drawFieldFirstFrame();
     }
     // The 16-bit screen has no palette object: paletteTable16 already holds

@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "core/album.h"
 #include "game/mainloop.h"
+#include "game/state.h"
 #include "core/mathutil.h"
 #include "game/process.h"
 #include "core/savedata.h"
@@ -31,9 +32,6 @@
 #include "ui/mouse.h"
 #include "ui/winsys.h"
 
-int loadingGraphic = 0;
-DRAW_ATTR logoAttr{};
-int logoStep = 0;
 
 static void stopBox(const char* cp949Text)
 {
@@ -95,8 +93,6 @@ static bool skipPressed()
            (keyState[plat::VKEY_SPACE] & KEY_HOLD) || (keyState[plat::VKEY_ESCAPE] & KEY_HOLD);
 }
 
-static int logoPicture = -1;
-static uint32_t logoKeptTime = 0;
 
 void beginOpeningLogo()
 {
@@ -107,191 +103,232 @@ void beginOpeningLogo()
     logoKeptTime = 0;
 }
 
+namespace {
+
+// The regular steps of the logo sequence; the others are written out below.
+enum LogoStepKind : uint8_t {
+    LOGO_OWN,          // its own code in openingLogoFrame
+    LOGO_SHOW,         // show the picture, fade to the palette
+    LOGO_KEEP_FADED,   // when faded, keep the time
+    LOGO_FADE_AFTER,   // after waitMs, fade to the palette
+    LOGO_NEXT_FADED,   // when faded, go on
+    LOGO_PICK_FADED,   // when faded: next when the graphic exists, else other
+};
+
+struct LOGO_STEP {
+    LogoStepKind kind;
+    int graphic;
+    int8_t palette;
+    int8_t frames;
+    uint16_t waitMs;
+    int8_t next;
+    int8_t other;
+};
+
+constexpr int LOGO_STEP_COUNT = 30;
+constexpr LOGO_STEP logoStepTbl[LOGO_STEP_COUNT] = {
+    /* 0 */ {LOGO_OWN, 0, 0, 0, 0, 0, 0},
+    /* 1 */ {LOGO_SHOW, 22027, 31, 30, 0, 2, 0},
+    /* 2 */ {LOGO_KEEP_FADED, 0, 0, 0, 0, 3, 0},
+    /* 3 */ {LOGO_FADE_AFTER, 0, 19, 30, 2000, 4, 0},
+    /* 4 */ {LOGO_OWN, 0, 0, 0, 0, 0, 0},
+    /* 5 */ {LOGO_SHOW, 22028, 22, 30, 0, 6, 0},
+    /* 6 */ {LOGO_KEEP_FADED, 0, 0, 0, 0, 7, 0},
+    /* 7 */ {LOGO_FADE_AFTER, 0, 19, 30, 2000, 8, 0},
+    /* 8 */ {LOGO_NEXT_FADED, 0, 0, 0, 0, 13, 0},
+    /* 9 */ {LOGO_SHOW, 22029, 23, 60, 0, 10, 0},
+    /* 10 */ {LOGO_KEEP_FADED, 0, 0, 0, 0, 11, 0},
+    /* 11 */ {LOGO_FADE_AFTER, 0, 19, 60, 2000, 12, 0},
+    /* 12 */ {LOGO_NEXT_FADED, 0, 0, 0, 0, 5, 0},
+    /* 13 to 21 */ {}, {}, {}, {}, {}, {}, {}, {}, {},
+    /* 22 */ {LOGO_SHOW, 245158, 31, 30, 0, 23, 0},
+    /* 23 */ {LOGO_KEEP_FADED, 0, 0, 0, 0, 24, 0},
+    /* 24 */ {LOGO_FADE_AFTER, 0, 19, 30, 4000, 25, 0},
+    /* 25 */ {LOGO_PICK_FADED, 245159, 0, 0, 0, 26, 1},
+    /* 26 */ {LOGO_SHOW, 245159, 31, 30, 0, 27, 0},
+    /* 27 */ {LOGO_KEEP_FADED, 0, 0, 0, 0, 28, 0},
+    /* 28 */ {LOGO_FADE_AFTER, 0, 19, 30, 2000, 29, 0},
+    /* 29 */ {LOGO_PICK_FADED, 22027, 0, 0, 0, 1, 18},
+};
+
+bool logoFaded()
+{
+    return palFading == 0;
+}
+
+void keepLogoTime()
+{
+    logoKeptTime = plat::getTickCount();
+}
+
+bool logoWaited(uint32_t ms)
+{
+    return plat::getTickCount() - logoKeptTime >= ms;
+}
+
+// One frame of a regular step.
+void runLogoTableStep(const LOGO_STEP& st)
+{
+    switch (st.kind) {
+    case LOGO_SHOW:
+        logoPicture = st.graphic;
+        changePalette(st.palette, st.frames);
+        logoStep = st.next;
+        break;
+    case LOGO_KEEP_FADED:
+        if (logoFaded()) {
+            keepLogoTime();
+            logoStep = st.next;
+        }
+        break;
+    case LOGO_FADE_AFTER:
+        if (logoWaited(st.waitMs)) {
+            changePalette(st.palette, st.frames);
+            logoStep = st.next;
+        }
+        break;
+    case LOGO_NEXT_FADED:
+        if (logoFaded())
+            logoStep = st.next;
+        break;
+    case LOGO_PICK_FADED:
+        if (logoFaded())
+            logoStep = graphicExists(st.graphic) ? st.next : st.other;
+        break;
+    case LOGO_OWN:
+        break;
+    }
+}
+
+// The step after the first logo pair: the title logo, else the two others.
+int logoAfterTitle()
+{
+    return graphicExists(22029) ? 9 : 5;
+}
+
+// One frame of a step with its own code; true when the sequence ends after
+// this frame, and *acknowledged set when the installation message was closed.
+bool runLogoOwnStep(bool* acknowledged)
+{
+    bool d3d = hasD3DDevice();
+    switch (logoStep) {
+    case 0:
+        clearBackBuffer();
+        resetLogoAttr();
+        changePalette(19, 1);
+        deleteAllAction();
+        logoStep = 22;
+        break;
+    case 4:
+        if (logoFaded())
+            logoStep = graphicExists(238564) ? 18 : logoAfterTitle();
+        break;
+    case 13:
+        logoPicture = -1;
+        changePalette(0, 1);
+        clearBackBuffer();
+        logoStep = getInstalledEdition() < 0 ? 16 : 14;
+        break;
+    case 14:
+        logoPicture = -1;
+        changePalette(19, 1);
+        clearBackBuffer();
+        logoStep = 15;
+        break;
+    case 15:
+        logoPicture = -1;
+        return true;
+    case 16:
+        resetMessageBox();
+        logoStep = 17;
+        break;
+    case 17:
+        // 정상적으로 인스톨 되지 않았습니다
+        if (runMessageBox("\xc1\xa4\xbb\xf3\xc0\xfb\xc0\xb8\xb7\xce \xc0\xce\xbd\xba\xc5\xe7 "
+                          "\xb5\xc7\xc1\xf6 \xbe\xca\xbe\xd2\xbd\xc0\xb4\xcf\xb4\xd9") == 1)
+            *acknowledged = true;
+        break;
+    case 18:
+        logoPicture = 238564;
+        if (d3d) {
+            changePalette(0, 1);
+            setLogoColor(0);
+        } else {
+            changePalette(0, 30);
+        }
+        logoStep = 19;
+        break;
+    case 19:
+        if (d3d) {
+            if (logoAttr.color[0] + 4 > 255) {
+                setLogoColor(255);
+                keepLogoTime();
+                logoStep = 20;
+            } else {
+                setLogoColor(logoAttr.color[0] + 4);
+            }
+        } else if (logoFaded()) {
+            keepLogoTime();
+            logoStep = 20;
+        }
+        break;
+    case 20:
+        if (logoWaited(2000)) {
+            if (!d3d)
+                changePalette(19, 30);
+            logoStep = 21;
+        }
+        break;
+    case 21:
+        if (d3d) {
+            int v = logoAttr.color[0] - 4;
+            setLogoColor(v < 0 ? 0 : v);
+            if (logoAttr.color[0] == 0) {
+                changePalette(19, 1);
+                logoStep = logoAfterTitle();
+            }
+        } else if (logoFaded()) {
+            logoStep = logoAfterTitle();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+}  // namespace
+
 int openingLogoFrame()
 {
-    int& picture = logoPicture;
-    bool d3d = hasD3DDevice();
-    auto faded = [] { return palFading == 0; };
-    auto keepTime = [] { logoKeptTime = plat::getTickCount(); };
-    auto after = [](uint32_t ms) { return plat::getTickCount() - logoKeptTime >= ms; };
-    {
-        if (!pumpMessages()) {
-            endGame();
-            return 0;
-        }
-        emptyQueues();
-        if (skipPressed() && (logoStep < 13 || (logoStep >= 18 && logoStep <= 29)))
-            logoStep = 13;
-
-        bool endAfterFrame = false;
-        switch (logoStep) {
-        case 0:
-            clearBackBuffer();
-            resetLogoAttr();
-            changePalette(19, 1);
-            deleteAllAction();
-            logoStep = 22;
-            break;
-        case 1:
-            picture = 22027;
-            changePalette(31, 30);
-            logoStep = 2;
-            break;
-        case 2:
-        case 6:
-        case 10:
-        case 23:
-        case 27:
-            if (faded()) {
-                keepTime();
-                logoStep++;
-            }
-            break;
-        case 3:
-        case 7:
-        case 28:
-            if (after(2000)) {
-                changePalette(19, 30);
-                logoStep++;
-            }
-            break;
-        case 4:
-            if (faded())
-                logoStep = graphicExists(238564) ? 18 : graphicExists(22029) ? 9 : 5;
-            break;
-        case 5:
-            picture = 22028;
-            changePalette(22, 30);
-            logoStep = 6;
-            break;
-        case 8:
-            if (faded())
-                logoStep = 13;
-            break;
-        case 9:
-            picture = 22029;
-            changePalette(23, 60);
-            logoStep = 10;
-            break;
-        case 11:
-            if (after(2000)) {
-                changePalette(19, 60);
-                logoStep = 12;
-            }
-            break;
-        case 12:
-            if (faded())
-                logoStep = 5;
-            break;
-        case 13:
-            picture = -1;
-            changePalette(0, 1);
-            clearBackBuffer();
-            logoStep = getInstalledEdition() < 0 ? 16 : 14;
-            break;
-        case 14:
-            picture = -1;
-            changePalette(19, 1);
-            clearBackBuffer();
-            logoStep = 15;
-            break;
-        case 15:
-            picture = -1;
-            endAfterFrame = true;
-            break;
-        case 16:
-            resetMessageBox();
-            logoStep = 17;
-            break;
-        case 17:
-            // 정상적으로 인스톨 되지 않았습니다
-            if (runMessageBox("\xc1\xa4\xbb\xf3\xc0\xfb\xc0\xb8\xb7\xce \xc0\xce\xbd\xba\xc5\xe7 "
-                              "\xb5\xc7\xc1\xf6 \xbe\xca\xbe\xd2\xbd\xc0\xb4\xcf\xb4\xd9") == 1)
-                return 0;
-            break;
-        case 18:
-            picture = 238564;
-            if (d3d) {
-                changePalette(0, 1);
-                setLogoColor(0);
-            } else {
-                changePalette(0, 30);
-            }
-            logoStep = 19;
-            break;
-        case 19:
-            if (d3d) {
-                if (logoAttr.color[0] + 4 > 255) {
-                    setLogoColor(255);
-                    keepTime();
-                    logoStep = 20;
-                } else {
-                    setLogoColor(logoAttr.color[0] + 4);
-                }
-            } else if (faded()) {
-                keepTime();
-                logoStep = 20;
-            }
-            break;
-        case 20:
-            if (after(2000)) {
-                if (!d3d)
-                    changePalette(19, 30);
-                logoStep = 21;
-            }
-            break;
-        case 21:
-            if (d3d) {
-                int v = logoAttr.color[0] - 4;
-                setLogoColor(v < 0 ? 0 : v);
-                if (logoAttr.color[0] == 0) {
-                    changePalette(19, 1);
-                    logoStep = graphicExists(22029) ? 9 : 5;
-                }
-            } else if (faded()) {
-                logoStep = graphicExists(22029) ? 9 : 5;
-            }
-            break;
-        case 22:
-            picture = 245158;
-            changePalette(31, 30);
-            logoStep = 23;
-            break;
-        case 24:
-            if (after(4000)) {
-                changePalette(19, 30);
-                logoStep = 25;
-            }
-            break;
-        case 25:
-            if (faded())
-                logoStep = graphicExists(245159) ? 26 : 1;
-            break;
-        case 26:
-            picture = 245159;
-            changePalette(31, 30);
-            logoStep = 27;
-            break;
-        case 29:
-            if (faded())
-                logoStep = graphicExists(22027) ? 1 : 18;
-            break;
-        default:
-            break;
-        }
-
-        runAction();
-        if (picture >= 0)
-            addDispSprite(320, 240, 255, picture, 0,
-                          (logoStep >= 18 && logoStep <= 21) ? &logoAttr : nullptr);
-        updateMouse();
-        sortDispList();
-        pickHoverObject();
-        updatePalette();
-        clearKeyTriggers();
-        drawScenesFrame(false);
-        return endAfterFrame ? 1 : 2;
+    if (!pumpMessages()) {
+        endGame();
+        return 0;
     }
+    emptyQueues();
+    if (skipPressed() && (logoStep < 13 || (logoStep >= 18 && logoStep <= 29)))
+        logoStep = 13;
+
+    bool endAfterFrame = false;
+    if (logoStep >= 0 && logoStep < LOGO_STEP_COUNT && logoStepTbl[logoStep].kind != LOGO_OWN) {
+        runLogoTableStep(logoStepTbl[logoStep]);
+    } else {
+        bool acknowledged = false;
+        endAfterFrame = runLogoOwnStep(&acknowledged);
+        if (acknowledged)
+            return 0;
+    }
+
+    runAction();
+    if (logoPicture >= 0)
+        addDispSprite(320, 240, 255, logoPicture, 0, (logoStep >= 18 && logoStep <= 21) ? &logoAttr : nullptr);
+    updateMouse();
+    sortDispList();
+    pickHoverObject();
+    updatePalette();
+    clearKeyTriggers();
+    drawScenesFrame(false);
+    return endAfterFrame ? 1 : 2;
 }
 
 int playOpeningLogo()

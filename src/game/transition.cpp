@@ -3,29 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/state.h"
 #include "graphics/blit.h"
 #include "graphics/display.h"
-
-int newTransition = 0;
 
 namespace {
 
 constexpr int ROWS = TRANSITION_ROWS;
-// Leaving frames an arriving kind can replay; a longer run stops there.
-constexpr int MAX_FRAMES = 4096;
-
-float slideOffset, slideSpeed;
-float rowSpeed[ROWS];
-float rowPos[ROWS];        // x offset (kinds 12, 13) or y (kinds 14 to 17)
-int rowMoves[ROWS];        // movements not yet undone, so a row comes home exactly
-int rowsMoving;
-int arriving = -1;         // arriving kinds: -1 before the start, 0 running
-float accelV;
-int stepRows;
-int curKind;
-// Rows in motion in each leaving frame an arriving kind replays backwards.
-int frameRows[MAX_FRAMES];
-int framesLeft;
+constexpr int MAX_FRAMES = TRANSITION_MAX_FRAMES;
 
 // One row movement of a frame: the row and its direction (-1 up or left).
 struct RowMove {
@@ -36,13 +21,13 @@ RowMove moves[2 * ROWS + 2];
 
 float home(int r)
 {
-    return (curKind == 12 || curKind == 13) ? 0.0f : static_cast<float>(r);
+    return (transKind == 12 || transKind == 13) ? 0.0f : static_cast<float>(r);
 }
 
 // Rows of kinds 16 and 17 move at most 100 pixels a frame.
 float moveOf(float speed)
 {
-    if (curKind >= 16) {
+    if (transKind >= 16) {
         if (speed > 100.0f)
             return 100.0f;
         if (speed < -100.0f)
@@ -61,7 +46,7 @@ void add(int& count, int row, int dir)
 int frameMoves(int n)
 {
     int count = 0;
-    switch (curKind) {
+    switch (transKind) {
     case 12:
     case 13:
         // Even rows go left, odd rows right, from both edges to the middle.
@@ -104,9 +89,9 @@ void forwardFrame(int n)
     int count = frameMoves(n);
     for (int m = 0; m < count; m++) {
         int r = moves[m].row;
-        rowSpeed[r] += moves[m].dir * accelV;
-        rowPos[r] += moveOf(rowSpeed[r]);
-        rowMoves[r]++;
+        transRowSpeed[r] += moves[m].dir * transAccel;
+        transRowPos[r] += moveOf(transRowSpeed[r]);
+        transRowMoves[r]++;
     }
 }
 
@@ -117,12 +102,12 @@ void backwardFrame(int n)
     int count = frameMoves(n);
     for (int m = count - 1; m >= 0; m--) {
         int r = moves[m].row;
-        rowPos[r] -= moveOf(rowSpeed[r]);
-        rowSpeed[r] -= moves[m].dir * accelV;
-        if (--rowMoves[r] <= 0) {
-            rowMoves[r] = 0;
-            rowPos[r] = home(r);
-            rowSpeed[r] = 0.0f;
+        transRowPos[r] -= moveOf(transRowSpeed[r]);
+        transRowSpeed[r] -= moves[m].dir * transAccel;
+        if (--transRowMoves[r] <= 0) {
+            transRowMoves[r] = 0;
+            transRowPos[r] = home(r);
+            transRowSpeed[r] = 0.0f;
         }
     }
 }
@@ -130,40 +115,40 @@ void backwardFrame(int n)
 void resetRows()
 {
     for (int r = 0; r < ROWS; r++) {
-        rowSpeed[r] = 0.0f;
-        rowPos[r] = home(r);
-        rowMoves[r] = 0;
+        transRowSpeed[r] = 0.0f;
+        transRowPos[r] = home(r);
+        transRowMoves[r] = 0;
     }
-    rowsMoving = 0;
+    transRowsMoving = 0;
 }
 
 void growRows(int limit)
 {
-    rowsMoving += stepRows;
-    if (rowsMoving > limit)
-        rowsMoving = limit;
+    transRowsMoving += transStepRows;
+    if (transRowsMoving > limit)
+        transRowsMoving = limit;
 }
 
 // The end of a leaving movement.
 bool leavingDone()
 {
-    switch (curKind) {
+    switch (transKind) {
     case 12:
     case 13:
-        return std::fabs(rowPos[241]) > 640.0f;
+        return std::fabs(transRowPos[241]) > 640.0f;
     case 14:
     case 15:
-        return rowPos[241] < -640.0f || rowPos[241] > 640.0f;
+        return transRowPos[241] < -640.0f || transRowPos[241] > 640.0f;
     case 16:
-        return rowPos[ROWS - 1] > 600.0f;
+        return transRowPos[ROWS - 1] > 600.0f;
     default:
-        return rowMoves[0] > 0;   // 17: row 0 has begun to move
+        return transRowMoves[0] > 0;   // 17: row 0 has begun to move
     }
 }
 
 int rowLimit()
 {
-    switch (curKind) {
+    switch (transKind) {
     case 12:
     case 14:
     case 15:
@@ -183,17 +168,17 @@ void drawRows(int first, bool sideways)
     for (int r = ROWS - 1; r >= first; r--) {
         BLT_RECT strip{0, r, 640, r + 1};
         if (sideways)
-            bltFastClip(static_cast<int>(rowPos[r]), r, &strip, pBattleSurface);
+            bltFastClip(static_cast<int>(transRowPos[r]), r, &strip, pBattleSurface);
         else
-            bltFastClip(0, static_cast<int>(rowPos[r]), &strip, pBattleSurface);
+            bltFastClip(0, static_cast<int>(transRowPos[r]), &strip, pBattleSurface);
     }
 }
 
 void start(int kind, signed char step, float accel, int defStep)
 {
-    curKind = kind;
-    accelV = accel != 0.0f ? accel : 1.0f;
-    stepRows = step != 0 ? step : defStep;
+    transKind = kind;
+    transAccel = accel != 0.0f ? accel : 1.0f;
+    transStepRows = step != 0 ? step : defStep;
     resetRows();
 }
 
@@ -207,19 +192,19 @@ int playTransition(int kind, signed char step, float accel)
     switch (kind) {
     case 2:
         if (fresh) {
-            curKind = 2;
-            slideOffset = 0.0f;
-            slideSpeed = 0.0f;
+            transKind = 2;
+            transSlideOffset = 0.0f;
+            transSlideSpeed = 0.0f;
         }
-        slideOffset += slideSpeed;
-        slideSpeed += accel != 0.0f ? accel : 0.3f;
+        transSlideOffset += transSlideSpeed;
+        transSlideSpeed += accel != 0.0f ? accel : 0.3f;
         clearBackBuffer();
         if (pBattleSurface) {
             BLT_RECT all{0, 0, 640, 480};
-            bltFastClip(0, static_cast<int>(slideOffset), &all, pBattleSurface);
+            bltFastClip(0, static_cast<int>(transSlideOffset), &all, pBattleSurface);
         }
-        if (slideOffset >= 480.0f) {
-            slideOffset = slideSpeed = 0.0f;
+        if (transSlideOffset >= 480.0f) {
+            transSlideOffset = transSlideSpeed = 0.0f;
             return 1;
         }
         return 0;
@@ -227,9 +212,9 @@ int playTransition(int kind, signed char step, float accel)
     case 12:
     case 14:
     case 16:
-        if (fresh || curKind != kind)
+        if (fresh || transKind != kind)
             start(kind, step, accel, kind == 16 ? 16 : 4);
-        forwardFrame(rowsMoving);
+        forwardFrame(transRowsMoving);
         growRows(rowLimit());
         drawRows(kind == 12 ? 0 : 1, kind == 12);
         if (leavingDone()) {
@@ -241,26 +226,26 @@ int playTransition(int kind, signed char step, float accel)
     case 13:
     case 15:
     case 17:
-        if (fresh || arriving != 0 || curKind != kind) {
+        if (fresh || transArriving != 0 || transKind != kind) {
             start(kind, step, accel, kind == 17 ? 16 : 4);
             // Where the leaving movement would end, frame by frame.
-            framesLeft = 0;
-            while (framesLeft < MAX_FRAMES) {
-                frameRows[framesLeft++] = rowsMoving;
-                forwardFrame(rowsMoving);
+            transFramesLeft = 0;
+            while (transFramesLeft < MAX_FRAMES) {
+                transFrameRows[transFramesLeft++] = transRowsMoving;
+                forwardFrame(transRowsMoving);
                 growRows(rowLimit());
                 // A step below 0 never sets a row moving.
-                if (leavingDone() || (rowsMoving <= 0 && stepRows < 0))
+                if (leavingDone() || (transRowsMoving <= 0 && transStepRows < 0))
                     break;
             }
-            arriving = 0;
+            transArriving = 0;
         }
         // That movement played backwards, one frame a call.
-        if (framesLeft > 0)
-            backwardFrame(frameRows[--framesLeft]);
+        if (transFramesLeft > 0)
+            backwardFrame(transFrameRows[--transFramesLeft]);
         drawRows(0, kind == 13);
-        if (framesLeft == 0) {
-            arriving = -1;
+        if (transFramesLeft == 0) {
+            transArriving = -1;
             return 1;
         }
         return 0;

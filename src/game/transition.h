@@ -2,6 +2,8 @@
 #pragma once
 
 constexpr int TRANSITION_ROWS = 480;
+// Leaving frames an arriving kind can replay; a longer run stops there.
+constexpr int TRANSITION_MAX_FRAMES = 4096;
 
 extern int newTransition;
 

@@ -1,6 +1,9 @@
 #include "test_env.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/action.h"
 #include "game/mainloop.h"
@@ -9,6 +12,7 @@
 #include "game/startup.h"
 #include "graphics/display.h"
 #include "net/net.h"
+#include "net/rpc.h"
 
 namespace {
 
@@ -26,7 +30,7 @@ protected:
         initAction();
         taskRuns = 0;
         GetAction(2, 0)->func = countRun;
-        setProc(2);   // a process that runs the task list every frame
+        setProc(PROC_SERVER_SELECT);   // a process that runs the task list every frame
         displayActive = 2;
         netReady = 0;
         keepAliveFrames = keepAliveLast = 0;
@@ -76,21 +80,37 @@ TEST_F(MainLoop, MinimisedRunsLogicAt60WithoutDrawing)
     EXPECT_NEAR((double)(host->ticks64() - start), 1000.0, 20.0);
 }
 
+// The messages waiting in the send buffer, decoded; the buffer is emptied.
+std::vector<std::string> takeSentMessages()
+{
+    std::vector<std::string> messages;
+    std::string pending(sendBuf, (size_t)sendLen);
+    sendLen = 0;
+    size_t lf;
+    while ((lf = pending.find('\n')) != std::string::npos) {
+        std::vector<char> out(3 * RPC_WORK_SIZE);
+        int n = decodeLine(pending.substr(0, lf).c_str(), out.data());
+        messages.emplace_back(out.data(), strnlen(out.data(), (size_t)n));
+        pending.erase(0, lf + 1);
+    }
+    return messages;
+}
+
 TEST_F(MainLoop, KeepAliveEvery3600TurnsOnlyWhileConnected)
 {
+    // Turns before the network is up do not count towards the first line.
     for (int i = 0; i < 4000; i++)
         sendKeepAlive();
-    EXPECT_EQ(keepAliveFrames, 0);
-    netReady = 1;
-    for (int i = 0; i < 3599; i++)
+    ASSERT_EQ(initNetwork(), 1);
+    netConnected = 1;
+    for (int round = 0; round < 2; round++) {
+        for (int i = 0; i < 3599; i++)
+            sendKeepAlive();
+        EXPECT_TRUE(takeSentMessages().empty()) << round;
         sendKeepAlive();
-    EXPECT_EQ(keepAliveLast, 0);
-    sendKeepAlive();
-    EXPECT_EQ(keepAliveLast, 3600);
-    for (int i = 0; i < 3600; i++)
-        sendKeepAlive();
-    EXPECT_EQ(keepAliveLast, 7200);
-    netReady = 0;
+        EXPECT_EQ(takeSentMessages(), std::vector<std::string>{"FC "}) << round;
+    }
+    closeNetwork();
 }
 
 TEST_F(MainLoop, QuitEndsTheTurn)

@@ -20,7 +20,6 @@ protected:
         initAction();
         taskRuns = 0;
         GetAction(2, 0)->func = countRun;
-        nextProcNo = -1;
     }
     void TearDown() override
     {
@@ -32,29 +31,29 @@ protected:
 
 TEST_F(Processes, RequestTakesEffectAtTheNextFrame)
 {
-    setProcSub(9, 3);
-    requestProc(7);
-    EXPECT_EQ(procNo, 9);
+    setProcSub(PROC_FIELD, FIELD_LOOP);
+    requestProc(PROC_LOGOUT);
+    EXPECT_EQ(procNo, PROC_FIELD);
     runProc();   // the log-out starts here, with sub-state 0
-    EXPECT_EQ(procNo, 7);
+    EXPECT_EQ(procNo, PROC_LOGOUT);
     EXPECT_EQ(nextProcNo, -1);
 }
 
 TEST_F(Processes, SetProcRunsInTheSameFrame)
 {
-    setProcSub(9, 3);
-    setProc(11);   // as the network pump does before runProc
-    EXPECT_EQ(procSubNo, 0);
+    setProcSub(PROC_FIELD, FIELD_LOOP);
+    setProc(PROC_CONNECTION_LOST);   // as the network pump does before runProc
+    EXPECT_EQ(procSubNo, LOST_START);
     runProc();
-    EXPECT_EQ(procNo, 11);
-    EXPECT_EQ(procSubNo, 1);   // sub-state 0 ran in this frame
+    EXPECT_EQ(procNo, PROC_CONNECTION_LOST);
+    EXPECT_EQ(procSubNo, LOST_FADE);   // sub-state 0 ran in this frame
 }
 
 TEST_F(Processes, EntryResetMovesToLogInWithoutATaskPass)
 {
-    setProc(5);
+    setProc(PROC_ENTRY_RESET);
     runProc();
-    EXPECT_EQ(procNo, 6);
+    EXPECT_EQ(procNo, PROC_LOGIN);
     EXPECT_EQ(taskRuns, 0);
     EXPECT_EQ(fieldDataWait, 3);
     runProc();
@@ -64,30 +63,30 @@ TEST_F(Processes, EntryResetMovesToLogInWithoutATaskPass)
 TEST_F(Processes, FieldEntryWaitsForDataThenFiveBlankFrames)
 {
     fieldDataWait = 3;   // as the entry reset leaves it
-    setProc(9);
+    setProc(PROC_FIELD);
     runProc();
-    EXPECT_EQ(procSubNo, 101);   // map and own character not there yet
+    EXPECT_EQ(procSubNo, FIELD_DATA_WAIT);   // map and own character not there yet
     fieldDataWait = 0;
     runProc();
-    EXPECT_EQ(procSubNo, 104);
+    EXPECT_EQ(procSubNo, FIELD_ENTRY_WAIT);
     for (int i = 0; i < 5; i++) {
         runProc();
-        EXPECT_EQ(procSubNo, 104) << i;
+        EXPECT_EQ(procSubNo, FIELD_ENTRY_WAIT) << i;
     }
     runProc();
-    EXPECT_EQ(procSubNo, 103);
+    EXPECT_EQ(procSubNo, FIELD_ENTRY_TRANSITION);
 }
 
 TEST_F(Processes, BackFromBattleBeforeTheFieldWasShown)
 {
     fieldShown = 0;
-    setProcSub(9, 1);
+    setProcSub(PROC_FIELD, FIELD_BACK_FROM_BATTLE);
     runProc();
     for (int i = 0; i < 30; i++)
         runProc();
-    EXPECT_EQ(procSubNo, 11);
+    EXPECT_EQ(procSubNo, FIELD_RETURN_WAIT);
     runProc();
-    EXPECT_EQ(procSubNo, 3);   // straight to the field loop, no transition
+    EXPECT_EQ(procSubNo, FIELD_LOOP);   // straight to the field loop, no transition
     EXPECT_EQ(fieldShown, 1);
     EXPECT_EQ(backFromBattle, 1);
 }

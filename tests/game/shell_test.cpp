@@ -57,7 +57,7 @@ TEST_F(Shell, WindowPositionNeedsTwoNonNegativeNumbers)
     parse("updated windowmode winpos:10,20");
     EXPECT_EQ(winPosX, 10);
     EXPECT_EQ(winPosY, 20);
-    EXPECT_EQ(procNo, 1);
+    EXPECT_EQ(procNo, PROC_TITLE);
 }
 
 TEST_F(Shell, KeysAreFoundInsideOtherValues)

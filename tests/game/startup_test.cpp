@@ -100,8 +100,9 @@ TEST_F(StartUp, EnterSkipsToTheEndOfTheLogos)
     ASSERT_EQ(createDisplayWithRetry(), 1);
     initAction();
     beginOpeningLogo();
-    while (logoStep != 23)
+    for (int i = 0; i < 1000 && logoStep != 23; i++)
         openingLogoFrame();
+    ASSERT_EQ(logoStep, 23);
     host->inject({plat::MSG_KEYDOWN, plat::VKEY_RETURN});
     openingLogoFrame();
     EXPECT_EQ(logoStep, 16);   // 13 ran in this frame: no title graphic installed
