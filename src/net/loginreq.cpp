@@ -10,11 +10,6 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 
-LOGIN_STATE loginState;
-char loginAccount[LOGIN_TEXT_SIZE];
-char loginPassword[LOGIN_TEXT_SIZE];
-char loginAccountCopy[LOGIN_TEXT_SIZE];
-
 namespace {
 
 void markSent()

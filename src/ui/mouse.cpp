@@ -3,9 +3,6 @@
 #include "platform/platform.h"
 #include "ui/clickcount.h"
 
-MOUSE_STATE mouse;
-int hoverDispNo = -1;
-
 void initMouse()
 {
     mouse = MOUSE_STATE{};
