@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "platform/headless.h"
@@ -99,4 +100,13 @@ BENCHMARK(BM_PumpBurst16K);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    resetAllState();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/game.h"
 #include "net/dispatcher.h"
 #include "net/net.h"
 #include "net/rpc.h"
@@ -16,6 +17,7 @@ plat::HeadlessBackend* host = nullptr;
 
 void setUp()
 {
+    resetAllState();
     host = new plat::HeadlessBackend();
     plat::setBackend(host);
     rpcLogShortLines = 0;

@@ -5,9 +5,6 @@
 #include "graphics/display.h"
 #include "graphics/displist.h"
 
-int battleStart = 0;
-int battleFieldGraphic = 0;
-
 // The battle comes with its own module: until then a battle ends at once
 // and the game returns to the field.
 void runBattleProcess()

@@ -1,3 +1,12 @@
 #include "battle/state.h"
 
-void resetBattleState() {}
+#include "battle/battle.h"
+
+int battleStart;
+int battleFieldGraphic;
+
+void resetBattleState()
+{
+    battleStart = 0;
+    battleFieldGraphic = 0;
+}

@@ -6,8 +6,6 @@
 // The field comes with its own module: there is no map, no object and no
 // own character yet, so these have nothing to act on.
 
-int16_t eventWait = 0, eventWait2 = 0, encountWait = 0;
-
 void freeCutObjectTasks() {}
 void spawnFloorDrifter() {}
 void saveMapOrigin() {}

@@ -10,11 +10,6 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 
-LOGIN_STATE loginState;
-char loginAccount[LOGIN_TEXT_SIZE];
-char loginPassword[LOGIN_TEXT_SIZE];
-char loginAccountCopy[LOGIN_TEXT_SIZE];
-
 namespace {
 
 void markSent()
@@ -33,6 +28,15 @@ int takeAnswer()
     if (plat::getTickCount() - loginState.reqStartTick > LOGIN_TIMEOUT_MS)
         return -1;
     return 0;
+}
+
+// While waiting the answer's 0 or -1; once taken, what verdict makes of it.
+int waitAnswer(int (*verdict)())
+{
+    int r = takeAnswer();
+    if (r <= 0)
+        return r;
+    return verdict();
 }
 
 bool validSlot()
@@ -89,44 +93,30 @@ void requestCharDelete()
 
 int waitCharList()
 {
-    int r = takeAnswer();
-    if (r <= 0)
-        return r;
-    return loginState.charListResult == 1 ? 1 : loginState.charListResult == 2 ? -3 : -2;
+    return waitAnswer([] { return loginState.charListResult == 1 ? 1 : loginState.charListResult == 2 ? -3 : -2; });
 }
 
 int waitCharLogin()
 {
     if (!netConnected)
         return 0;
-    int r = takeAnswer();
-    if (r <= 0)
-        return r;
-    return loginState.charLoginResult == 1 ? 1 : -2;
+    return waitAnswer([] { return loginState.charLoginResult == 1 ? 1 : -2; });
 }
 
 int waitCharLogout()
 {
-    int r = takeAnswer();
-    if (r <= 0)
-        return r;
-    return loginState.charLogoutResult == 1 ? 1 : loginState.charLogoutResult == 2 ? 2 : -2;
+    return waitAnswer(
+        [] { return loginState.charLogoutResult == 1 ? 1 : loginState.charLogoutResult == 2 ? 2 : -2; });
 }
 
 int waitCreateNewChar()
 {
-    int r = takeAnswer();
-    if (r <= 0)
-        return r;
-    return loginState.createCharResult == 1 ? 1 : -2;
+    return waitAnswer([] { return loginState.createCharResult == 1 ? 1 : -2; });
 }
 
 int waitCharDelete()
 {
-    int r = takeAnswer();
-    if (r <= 0)
-        return r;
-    return loginState.charDeleteResult ? 1 : -2;
+    return waitAnswer([] { return loginState.charDeleteResult ? 1 : -2; });
 }
 
 void recvClientLogin(int, int code, const char* text, int value)

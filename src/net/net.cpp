@@ -9,38 +9,12 @@
 #include "net/loginreq.h"
 #include "net/rpc.h"
 #include "net/senders.h"
+#include "net/state.h"
 #include "platform/net_socket.h"
 #include "platform/platform.h"
 #include "core/log.h"
 
-SERVER_ENTRY serverList[SERVER_MAX];
-int serverListMax = -1;
-int16_t selectedServer = -1;
-
-int netSocket = -1;
-uint8_t netReady = 0;
-uint8_t netConnected = 0;
-uint8_t netBroken = 0;
-int tcpNoDelay = 1;
-int loggingOut = 0;
-int connectState = 0;
-uint32_t lastSendTick = 0;
-int pumpCount = 0;
-
-char recvBuf[RECV_BUF_SIZE];
-int recvLen = 0;
-char sendBuf[SEND_BUF_SIZE];
-int sendLen = 0;
-char lineBuf[LINE_BUF_SIZE];
-
-// The seven-digit text of "ClientLogin"; the server's value decides it.
-char loginKeyText[16] = LOGIN_KEY_DEFAULT;
-char updateHost[128] = "127.0.0.1";
-int updatePort = 80;
-
 namespace {
-
-bool pumpStarted = false;
 
 void closeSocket()
 {

@@ -6,22 +6,16 @@
 #include "core/config.h"
 #include "net/net.h"
 #include "net/rpc.h"
+#include "net/state.h"
 #include "platform/net_http.h"
 #include "platform/net_socket.h"
 #include "platform/platform.h"
-
-char newestBuf[NEWEST_BUF_SIZE];
-int newestLen = 0;
-int newestOk = 0;
-int newestSocket = -1;
 
 namespace {
 
 // Over HTTP a note is read in pieces of 2048 while the buffer has room for
 // one more: what exceeds 14336 bytes overflows.
 constexpr int NEWEST_HTTP_MAX = NEWEST_BUF_SIZE - 2048;
-
-uint32_t newestStart = 0;
 
 bool pastDeadline()
 {

@@ -4,14 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-int rpcScrambleKey = RPC_DEFAULT_KEY;
-int rpcLogShortLines = 1;
-int rpcWorkLen = 0;
-char* pRpcLine = nullptr;
-char** pRpcArgv = nullptr;
-char* pRpcArgBufs[RPC_ARG_BUFS] = {};
-RpcSendFunc pRpcSendFunc = nullptr;
-RpcFailFunc pRpcFailFunc = nullptr;
+#include "core/log.h"
+#include "net/state.h"
 
 namespace {
 
@@ -33,13 +27,7 @@ struct LetterTables {
 };
 constexpr LetterTables tables;
 
-char* escapeBuf = nullptr;
-char* intTextBuf = nullptr;
-char* decodedBuf = nullptr;   // 3W
-uint8_t* letterBuf = nullptr; // 3W
-uint8_t* scrambledBuf = nullptr; // 3W
-uint8_t* frameBuf = nullptr;  // 3W
-char base62Buf[64];
+using namespace rpcbuf;
 
 int nullSendHook(int, const char*, int)
 {
@@ -174,6 +162,7 @@ const char* encodeIntArg(int value)
 {
     if (!intTextBuf)
         return "";
+    char base62Buf[64];
     if (!encodeBase62(value, base62Buf, sizeof base62Buf))
         base62Buf[0] = 0;
     std::snprintf(intTextBuf, (size_t)rpcWorkLen, "%s ", base62Buf);
@@ -397,7 +386,7 @@ int encodeLine(const char* message, char* out, int outSize)
     int frameLen;
     if (n < 100) {
         if (n > cap - 2) {
-            std::fputs("vuraz: badly configured work buflen\n", stderr);
+            logError("vuraz: badly configured work buflen");
             std::exit(1);
         }
         frameBuf[0] = (uint8_t)(n + (n % 2));
@@ -450,7 +439,7 @@ int decodeLine(const char* codedText, char* out)
     int msgLen = 0;
     if (frameLen < 1) {
         if (rpcLogShortLines)
-            std::fprintf(stderr, "ZIDEV: too short:[%s]\n", letters);
+            logError("ZIDEV: too short:[%s]", letters);
     } else if ((frameBuf[0] & 1) == 0) {
         msgLen = frameLen - 1;
         std::memcpy(out, frameBuf + 1, (size_t)msgLen);

@@ -45,209 +45,209 @@ int sendCommand(int socket, const char* command, Args... args)
 
 } // namespace
 
-int sendW(int socket, int i1, int i2, const char* s1)
+int sendW(int socket, int x, int y, const char* route)
 {
-    return sendCommand(socket, "W", i1, i2, s1);
+    return sendCommand(socket, "W", x, y, route);
 }
 
-int sendEV(int socket, int i1, int i2, int i3, int i4, int i5)
+int sendEV(int socket, int eventKind, int sequenceNo, int x, int y, int eventValue)
 {
-    return sendCommand(socket, "EV", i1, i2, i3, i4, i5);
+    return sendCommand(socket, "EV", eventKind, sequenceNo, x, y, eventValue);
 }
 
-int sendM(int socket, int i1, int i2, int i3, int i4, int i5, int i6)
+int sendM(int socket, int mapNo, int floor, int x1, int y1, int x2, int y2)
 {
-    return sendCommand(socket, "M", i1, i2, i3, i4, i5, i6);
+    return sendCommand(socket, "M", mapNo, floor, x1, y1, x2, y2);
 }
 
-int sendEN(int socket, int i1, int i2)
+int sendEN(int socket, int x, int y)
 {
-    return sendCommand(socket, "EN", i1, i2);
+    return sendCommand(socket, "EN", x, y);
 }
 
-int sendEO(int socket, int i1)
+int sendEO(int socket, int zero)
 {
-    return sendCommand(socket, "EO", i1);
+    return sendCommand(socket, "EO", zero);
 }
 
-int sendDU(int socket, int i1, int i2)
+int sendDU(int socket, int x, int y)
 {
-    return sendCommand(socket, "DU", i1, i2);
+    return sendCommand(socket, "DU", x, y);
 }
 
-int sendLB(int socket, int i1, int i2)
+int sendLB(int socket, int x, int y)
 {
-    return sendCommand(socket, "LB", i1, i2);
+    return sendCommand(socket, "LB", x, y);
 }
 
-int sendB(int socket, const char* s1)
+int sendB(int socket, const char* command)
 {
-    return sendCommand(socket, "B", s1);
+    return sendCommand(socket, "B", command);
 }
 
-int sendID(int socket, int i1, int i2, int i3, int i4)
+int sendID(int socket, int x, int y, int itemSlot, int targetNo)
 {
-    return sendCommand(socket, "ID", i1, i2, i3, i4);
+    return sendCommand(socket, "ID", x, y, itemSlot, targetNo);
 }
 
-int sendIDF(int socket, int i1, int i2, int i3, int i4)
+int sendIDF(int socket, int x, int y, int itemSlot, int target)
 {
-    return sendCommand(socket, "IDF", i1, i2, i3, i4);
+    return sendCommand(socket, "IDF", x, y, itemSlot, target);
 }
 
-int sendPI(int socket, int i1, int i2, int i3)
+int sendPI(int socket, int x, int y, int direction)
 {
-    return sendCommand(socket, "PI", i1, i2, i3);
+    return sendCommand(socket, "PI", x, y, direction);
 }
 
-int sendDI(int socket, int i1, int i2, int i3)
+int sendDI(int socket, int x, int y, int itemSlot)
 {
-    return sendCommand(socket, "DI", i1, i2, i3);
+    return sendCommand(socket, "DI", x, y, itemSlot);
 }
 
-int sendDG(int socket, int i1, int i2, int i3)
+int sendDG(int socket, int x, int y, int amount)
 {
-    return sendCommand(socket, "DG", i1, i2, i3);
+    return sendCommand(socket, "DG", x, y, amount);
 }
 
-int sendDP(int socket, int i1, int i2, int i3)
+int sendDP(int socket, int x, int y, int petSlot)
 {
-    return sendCommand(socket, "DP", i1, i2, i3);
+    return sendCommand(socket, "DP", x, y, petSlot);
 }
 
-int sendMI(int socket, int i1, int i2, int i3)
+int sendMI(int socket, int fromSlot, int toSlot, int count)
 {
-    return sendCommand(socket, "MI", i1, i2, i3);
+    return sendCommand(socket, "MI", fromSlot, toSlot, count);
 }
 
-int sendIR(int socket, int i1)
+int sendIR(int socket, int skillIndex)
 {
-    return sendCommand(socket, "IR", i1);
+    return sendCommand(socket, "IR", skillIndex);
 }
 
-int sendMSG(int socket, int i1, const char* s1, int i2)
+int sendMSG(int socket, int addressEntry, const char* text, int kind)
 {
-    return sendCommand(socket, "MSG", i1, s1, i2);
+    return sendCommand(socket, "MSG", addressEntry, text, kind);
 }
 
-int sendALI(int socket, int i1)
+int sendALI(int socket, int albumEntry)
 {
-    return sendCommand(socket, "ALI", i1);
+    return sendCommand(socket, "ALI", albumEntry);
 }
 
-int sendPMSG(int socket, int i1, int i2, int i3, const char* s1, int i4)
+int sendPMSG(int socket, int addressEntry, int petSlot, int itemSlot, const char* text, int kind)
 {
-    return sendCommand(socket, "PMSG", i1, i2, i3, s1, i4);
+    return sendCommand(socket, "PMSG", addressEntry, petSlot, itemSlot, text, kind);
 }
 
-int sendDAB(int socket, int i1)
+int sendDAB(int socket, int addressEntry)
 {
-    return sendCommand(socket, "DAB", i1);
+    return sendCommand(socket, "DAB", addressEntry);
 }
 
-int sendAAB(int socket, int i1, int i2)
+int sendAAB(int socket, int x, int y)
 {
-    return sendCommand(socket, "AAB", i1, i2);
+    return sendCommand(socket, "AAB", x, y);
 }
 
-int sendGI(int socket, int i1, const char* s1)
+int sendGI(int socket, int kind, const char* text)
 {
-    return sendCommand(socket, "GI", i1, s1);
+    return sendCommand(socket, "GI", kind, text);
 }
 
-int sendGT(int socket, int i1, int i2, const char* s1)
+int sendGT(int socket, int titleIndex, int permissionBits, const char* titleName)
 {
-    return sendCommand(socket, "GT", i1, i2, s1);
+    return sendCommand(socket, "GT", titleIndex, permissionBits, titleName);
 }
 
-int sendBGT(int socket, int i1, int i2)
+int sendBGT(int socket, int member, int title)
 {
-    return sendCommand(socket, "BGT", i1, i2);
+    return sendCommand(socket, "BGT", member, title);
 }
 
-int sendAGM(int socket, int i1, int i2)
+int sendAGM(int socket, int x, int y)
 {
-    return sendCommand(socket, "AGM", i1, i2);
+    return sendCommand(socket, "AGM", x, y);
 }
 
-int sendRGM(int socket, int i1)
+int sendRGM(int socket, int member)
 {
-    return sendCommand(socket, "RGM", i1);
+    return sendCommand(socket, "RGM", member);
 }
 
-int sendGML(int socket, int i1, const char* s1, int i2)
+int sendGML(int socket, int member, const char* text, int kind)
 {
-    return sendCommand(socket, "GML", i1, s1, i2);
+    return sendCommand(socket, "GML", member, text, kind);
 }
 
-int sendPGML(int socket, int i1, int i2, int i3, const char* s1, int i4)
+int sendPGML(int socket, int member, int petSlot, int itemSlot, const char* text, int kind)
 {
-    return sendCommand(socket, "PGML", i1, i2, i3, s1, i4);
+    return sendCommand(socket, "PGML", member, petSlot, itemSlot, text, kind);
 }
 
-int sendPRV(int socket, int i1)
+int sendPRV(int socket, int lists)
 {
-    return sendCommand(socket, "PRV", i1);
+    return sendCommand(socket, "PRV", lists);
 }
 
-int sendPRS(int socket, int i1, const char* s1, int i2, const char* s2, int i3, const char* s3, const char* s4)
+int sendPRS(int socket, int category1, const char* text1, int category2, const char* text2, int category3, const char* text3, const char* freeText)
 {
-    return sendCommand(socket, "PRS", i1, s1, i2, s2, i3, s3, s4);
+    return sendCommand(socket, "PRS", category1, text1, category2, text2, category3, text3, freeText);
 }
 
-int sendPRD(int socket, int i1, int i2)
+int sendPRD(int socket, int kind, int key)
 {
-    return sendCommand(socket, "PRD", i1, i2);
+    return sendCommand(socket, "PRD", kind, key);
 }
 
-int sendPRE(int socket, int i1, const char* s1)
+int sendPRE(int socket, int cardIndex, const char* text)
 {
-    return sendCommand(socket, "PRE", i1, s1);
+    return sendCommand(socket, "PRE", cardIndex, text);
 }
 
-int sendPRM(int socket, const char* s1, int i1)
+int sendPRM(int socket, const char* text, int target)
 {
-    return sendCommand(socket, "PRM", s1, i1);
+    return sendCommand(socket, "PRM", text, target);
 }
 
-int sendPRO(int socket, int i1)
+int sendPRO(int socket, int visible)
 {
-    return sendCommand(socket, "PRO", i1);
+    return sendCommand(socket, "PRO", visible);
 }
 
-int sendTK(int socket, int i1, int i2, const char* s1, int i3, int i4, int i5)
+int sendTK(int socket, int x, int y, const char* message, int color, int range, int textSize)
 {
-    return sendCommand(socket, "TK", i1, i2, s1, i3, i4, i5);
+    return sendCommand(socket, "TK", x, y, message, color, range, textSize);
 }
 
-int sendFS(int socket, int i1)
+int sendFS(int socket, int permissionFlags)
 {
-    return sendCommand(socket, "FS", i1);
+    return sendCommand(socket, "FS", permissionFlags);
 }
 
-int sendPR(int socket, int i1, int i2, int i3)
+int sendPR(int socket, int x, int y, int flag)
 {
-    return sendCommand(socket, "PR", i1, i2, i3);
+    return sendCommand(socket, "PR", x, y, flag);
 }
 
-int sendKS(int socket, int i1, int i2, int i3, int i4, int i5)
+int sendKS(int socket, int state0, int state1, int state2, int state3, int state4)
 {
-    return sendCommand(socket, "KS", i1, i2, i3, i4, i5);
+    return sendCommand(socket, "KS", state0, state1, state2, state3, state4);
 }
 
-int sendMP(int socket, int i1, int i2)
+int sendMP(int socket, int petSlotA, int petSlotB)
 {
-    return sendCommand(socket, "MP", i1, i2);
+    return sendCommand(socket, "MP", petSlotA, petSlotB);
 }
 
-int sendGFL(int socket, int i1)
+int sendGFL(int socket, int skill)
 {
-    return sendCommand(socket, "GFL", i1);
+    return sendCommand(socket, "GFL", skill);
 }
 
-int sendGPD(int socket, int i1)
+int sendGPD(int socket, int skill)
 {
-    return sendCommand(socket, "GPD", i1);
+    return sendCommand(socket, "GPD", skill);
 }
 
 int sendGFLI(int socket)
@@ -255,29 +255,29 @@ int sendGFLI(int socket)
     return sendCommand(socket, "GFLI");
 }
 
-int sendGPDI(int socket, int i1)
+int sendGPDI(int socket, int itemSlot)
 {
-    return sendCommand(socket, "GPDI", i1);
+    return sendCommand(socket, "GPDI", itemSlot);
 }
 
-int sendIH(int socket, int i1, int i2)
+int sendIH(int socket, int itemSlot, int choice)
 {
-    return sendCommand(socket, "IH", i1, i2);
+    return sendCommand(socket, "IH", itemSlot, choice);
 }
 
-int sendAC(int socket, int i1, int i2, int i3)
+int sendAC(int socket, int x, int y, int actionCode)
 {
-    return sendCommand(socket, "AC", i1, i2, i3);
+    return sendCommand(socket, "AC", x, y, actionCode);
 }
 
-int sendACS(int socket, int i1, int i2, int i3)
+int sendACS(int socket, int x, int y, int stateValue)
 {
-    return sendCommand(socket, "ACS", i1, i2, i3);
+    return sendCommand(socket, "ACS", x, y, stateValue);
 }
 
-int sendTU(int socket, int i1, int i2, int i3, const char* s1)
+int sendTU(int socket, int skill, int kind, int target, const char* text)
 {
-    return sendCommand(socket, "TU", i1, i2, i3, s1);
+    return sendCommand(socket, "TU", skill, kind, target, text);
 }
 
 int sendTRPL(int socket)
@@ -285,14 +285,14 @@ int sendTRPL(int socket)
     return sendCommand(socket, "TRPL");
 }
 
-int sendTRS(int socket, int i1)
+int sendTRS(int socket, int player)
 {
-    return sendCommand(socket, "TRS", i1);
+    return sendCommand(socket, "TRS", player);
 }
 
-int sendTROP(int socket, const char* s1, const char* s2, int i1)
+int sendTROP(int socket, const char* itemList, const char* petList, int gold)
 {
-    return sendCommand(socket, "TROP", s1, s2, i1);
+    return sendCommand(socket, "TROP", itemList, petList, gold);
 }
 
 int sendTRCL(int socket)
@@ -300,44 +300,44 @@ int sendTRCL(int socket)
     return sendCommand(socket, "TRCL");
 }
 
-int sendTROC(int socket, int i1)
+int sendTROC(int socket, int confirm)
 {
-    return sendCommand(socket, "TROC", i1);
+    return sendCommand(socket, "TROC", confirm);
 }
 
-int sendST(int socket, int i1)
+int sendST(int socket, int titleIndex)
 {
-    return sendCommand(socket, "ST", i1);
+    return sendCommand(socket, "ST", titleIndex);
 }
 
-int sendDT(int socket, int i1)
+int sendDT(int socket, int titleIndex)
 {
-    return sendCommand(socket, "DT", i1);
+    return sendCommand(socket, "DT", titleIndex);
 }
 
-int sendFT(int socket, const char* s1)
+int sendFT(int socket, const char* title)
 {
-    return sendCommand(socket, "FT", s1);
+    return sendCommand(socket, "FT", title);
 }
 
-int sendLVUP(int socket, int i1)
+int sendLVUP(int socket, int stat)
 {
-    return sendCommand(socket, "LVUP", i1);
+    return sendCommand(socket, "LVUP", stat);
 }
 
-int sendPLVUP(int socket, int i1, int i2)
+int sendPLVUP(int socket, int petSlot, int stat)
 {
-    return sendCommand(socket, "PLVUP", i1, i2);
+    return sendCommand(socket, "PLVUP", petSlot, stat);
 }
 
-int sendSKSW(int socket, int i1, int i2)
+int sendSKSW(int socket, int rowA, int rowB)
 {
-    return sendCommand(socket, "SKSW", i1, i2);
+    return sendCommand(socket, "SKSW", rowA, rowB);
 }
 
-int sendPSSW(int socket, int i1, int i2, int i3)
+int sendPSSW(int socket, int petSlot, int rowA, int rowB)
 {
-    return sendCommand(socket, "PSSW", i1, i2, i3);
+    return sendCommand(socket, "PSSW", petSlot, rowA, rowB);
 }
 
 int sendPOS(int socket)
@@ -345,39 +345,39 @@ int sendPOS(int socket)
     return sendCommand(socket, "POS");
 }
 
-int sendKN(int socket, int i1, const char* s1)
+int sendKN(int socket, int petSlot, const char* name)
 {
-    return sendCommand(socket, "KN", i1, s1);
+    return sendCommand(socket, "KN", petSlot, name);
 }
 
-int sendWN(int socket, int i1, int i2, int i3, int i4, int i5, const char* s1)
+int sendWN(int socket, int x, int y, int windowNo, int objectId, int button, const char* text)
 {
-    return sendCommand(socket, "WN", i1, i2, i3, i4, i5, s1);
+    return sendCommand(socket, "WN", x, y, windowNo, objectId, button, text);
 }
 
-int sendSP(int socket, int i1, int i2, int i3)
+int sendSP(int socket, int x, int y, int direction)
 {
-    return sendCommand(socket, "SP", i1, i2, i3);
+    return sendCommand(socket, "SP", x, y, direction);
 }
 
-int sendClientLogin(int socket, const char* s1, const char* s2, const char* s3, const char* s4)
+int sendClientLogin(int socket, const char* account, const char* password, const char* accountAgain, const char* loginKey)
 {
-    return sendCommand(socket, "ClientLogin", s1, s2, s3, s4);
+    return sendCommand(socket, "ClientLogin", account, password, accountAgain, loginKey);
 }
 
-int sendCreateNewChar(int socket, int i1, const char* s1, int i2, int i3, int i4, int i5, int i6, int i7, int i8, int i9, int i10, int i11, int i12)
+int sendCreateNewChar(int socket, int slot, const char* name, int bodyGraphic, int faceGraphic, int point1, int point2, int point3, int point4, int point5, int attribute1, int attribute2, int attribute3, int attribute4)
 {
-    return sendCommand(socket, "CreateNewChar", i1, s1, i2, i3, i4, i5, i6, i7, i8, i9, i10, i11, i12);
+    return sendCommand(socket, "CreateNewChar", slot, name, bodyGraphic, faceGraphic, point1, point2, point3, point4, point5, attribute1, attribute2, attribute3, attribute4);
 }
 
-int sendCharDelete(int socket, int i1)
+int sendCharDelete(int socket, int charId)
 {
-    return sendCommand(socket, "CharDelete", i1);
+    return sendCommand(socket, "CharDelete", charId);
 }
 
-int sendCharLogin(int socket, int i1, int i2, int i3)
+int sendCharLogin(int socket, int charId, int lookSet, int lookGraphic)
 {
-    return sendCommand(socket, "CharLogin", i1, i2, i3);
+    return sendCommand(socket, "CharLogin", charId, lookSet, lookGraphic);
 }
 
 int sendCharList(int socket)
@@ -395,9 +395,9 @@ int sendCharLoginGate(int socket)
     return sendCommand(socket, "CharLoginGate");
 }
 
-int sendEcho(int socket, const char* s1)
+int sendEcho(int socket, const char* text)
 {
-    return sendCommand(socket, "Echo", s1);
+    return sendCommand(socket, "Echo", text);
 }
 
 int sendFC(int socket)
@@ -405,7 +405,7 @@ int sendFC(int socket)
     return sendCommand(socket, "FC");
 }
 
-int sendCH(int socket, int i1)
+int sendCH(int socket, int reason)
 {
-    return sendCommand(socket, "CH", i1);
+    return sendCommand(socket, "CH", reason);
 }

@@ -1,3 +1,139 @@
 #include "net/state.h"
 
-void resetNetState() {}
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "net/loginreq.h"
+#include "net/net.h"
+#include "net/newest.h"
+#include "net/rpc.h"
+
+// net
+SERVER_ENTRY serverList[SERVER_MAX];
+int serverListMax;
+int16_t selectedServer;
+
+int netSocket;
+uint8_t netReady;
+uint8_t netConnected;
+uint8_t netBroken;
+int tcpNoDelay;
+int loggingOut;
+int connectState;
+uint32_t lastSendTick;
+int pumpCount;
+
+char recvBuf[RECV_BUF_SIZE];
+int recvLen;
+char sendBuf[SEND_BUF_SIZE];
+int sendLen;
+char lineBuf[LINE_BUF_SIZE];
+
+// The seven-digit text of "ClientLogin"; the server's value decides it.
+char loginKeyText[16];
+char updateHost[128];
+int updatePort;
+
+bool pumpStarted;
+
+// rpc
+int rpcScrambleKey;
+int rpcLogShortLines;
+int rpcWorkLen;
+char* pRpcLine;
+char** pRpcArgv;
+char* pRpcArgBufs[RPC_ARG_BUFS];
+RpcSendFunc pRpcSendFunc;
+RpcFailFunc pRpcFailFunc;
+
+namespace rpcbuf {
+char* escapeBuf;
+char* intTextBuf;
+char* decodedBuf;
+uint8_t* letterBuf;
+uint8_t* scrambledBuf;
+uint8_t* frameBuf;
+} // namespace rpcbuf
+
+// loginreq
+LOGIN_STATE loginState;
+char loginAccount[LOGIN_TEXT_SIZE];
+char loginPassword[LOGIN_TEXT_SIZE];
+char loginAccountCopy[LOGIN_TEXT_SIZE];
+
+// newest
+char newestBuf[NEWEST_BUF_SIZE];
+int newestLen;
+int newestOk;
+int newestSocket;
+
+uint32_t newestStart;
+
+void resetNetState()
+{
+    // A link of a previous run is closed and the rpc buffers are freed first
+    // (closeNetwork acts only on a ready network; before the first reset
+    // everything is zero). A zero newest socket is that untouched start, not
+    // a socket of ours.
+    closeNetwork();
+    freeRpcBuffers();
+    if (newestSocket > 0)
+        closeNewestSocket();
+
+    std::memset(serverList, 0, sizeof serverList);
+    serverListMax = -1;
+    selectedServer = -1;
+
+    netSocket = -1;
+    netReady = 0;
+    netConnected = 0;
+    netBroken = 0;
+    tcpNoDelay = 1;
+    loggingOut = 0;
+    connectState = 0;
+    lastSendTick = 0;
+    pumpCount = 0;
+
+    std::memset(recvBuf, 0, sizeof recvBuf);
+    recvLen = 0;
+    std::memset(sendBuf, 0, sizeof sendBuf);
+    sendLen = 0;
+    std::memset(lineBuf, 0, sizeof lineBuf);
+
+    std::memset(loginKeyText, 0, sizeof loginKeyText);
+    copyBounded(loginKeyText, LOGIN_KEY_DEFAULT, sizeof loginKeyText);
+    std::memset(updateHost, 0, sizeof updateHost);
+    copyBounded(updateHost, "127.0.0.1", sizeof updateHost);
+    updatePort = 80;
+
+    pumpStarted = false;
+
+    rpcScrambleKey = RPC_DEFAULT_KEY;
+    rpcLogShortLines = 1;
+    rpcWorkLen = 0;
+    pRpcLine = nullptr;
+    pRpcArgv = nullptr;
+    std::fill(std::begin(pRpcArgBufs), std::end(pRpcArgBufs), nullptr);
+    pRpcSendFunc = nullptr;
+    pRpcFailFunc = nullptr;
+
+    rpcbuf::escapeBuf = nullptr;
+    rpcbuf::intTextBuf = nullptr;
+    rpcbuf::decodedBuf = nullptr;
+    rpcbuf::letterBuf = nullptr;
+    rpcbuf::scrambledBuf = nullptr;
+    rpcbuf::frameBuf = nullptr;
+
+    loginState = LOGIN_STATE{};
+    std::memset(loginAccount, 0, sizeof loginAccount);
+    std::memset(loginPassword, 0, sizeof loginPassword);
+    std::memset(loginAccountCopy, 0, sizeof loginAccountCopy);
+
+    std::memset(newestBuf, 0, sizeof newestBuf);
+    newestLen = 0;
+    newestOk = 0;
+    newestSocket = -1;
+
+    newestStart = 0;
+}

@@ -5,11 +5,6 @@
 // The composition comes with the input-method layer; until then no
 // composition ever starts and the input method is closed.
 
-char imeCompStr[256];
-char imeCompAttr[256];
-int imeCompCursor = 0;
-int imeConversionMode = 0, imeSentenceMode = 0;
-
 void initIme()
 {
     imeCompStr[0] = 0;

@@ -3,9 +3,6 @@
 #include "platform/platform.h"
 #include "ui/clickcount.h"
 
-MOUSE_STATE mouse;
-int hoverDispNo = -1;
-
 void initMouse()
 {
     mouse = MOUSE_STATE{};
@@ -38,9 +35,11 @@ struct Button {
     uint32_t *pressTime, *holdMs;
 };
 
-const Button leftButton = {1, 0x01, 0x04, 0x11, &mouse.leftPressX, &mouse.leftPressY,
+const Button leftButton = {MOUSE_HELD_LEFT, MOUSE_LEFT_DOWN, MOUSE_LEFT_UP, MOUSE_LEFT_DOWN | MOUSE_LEFT_DOUBLE,
+                           &mouse.leftPressX, &mouse.leftPressY,
                            &mouse.leftReleaseX, &mouse.leftReleaseY, &mouse.leftPressTime, &mouse.leftHoldMs};
-const Button rightButton = {2, 0x02, 0x08, 0x22, &mouse.rightPressX, &mouse.rightPressY,
+const Button rightButton = {MOUSE_HELD_RIGHT, MOUSE_RIGHT_DOWN, MOUSE_RIGHT_UP, MOUSE_RIGHT_DOWN | MOUSE_RIGHT_DOUBLE,
+                            &mouse.rightPressX, &mouse.rightPressY,
                             &mouse.rightReleaseX, &mouse.rightReleaseY, &mouse.rightPressTime, &mouse.rightHoldMs};
 
 void press(const Button& b, int events, int x, int y)
@@ -116,5 +115,5 @@ void clearMouseHeldAndEvents()
 
 bool mouseButtonEvent()
 {
-    return (mouse.events & 0x3F) != 0;
+    return (mouse.events & MOUSE_BUTTON_EVENTS) != 0;
 }

@@ -3,12 +3,30 @@
 
 #include <cstdint>
 
+// Bits of MOUSE_STATE::events: what happened this frame. A double click also
+// sets its button's down bit.
+enum MouseEventBit : int {
+    MOUSE_LEFT_DOWN = 0x01,
+    MOUSE_RIGHT_DOWN = 0x02,
+    MOUSE_LEFT_UP = 0x04,
+    MOUSE_RIGHT_UP = 0x08,
+    MOUSE_LEFT_DOUBLE = 0x10,
+    MOUSE_RIGHT_DOUBLE = 0x20,
+    MOUSE_BUTTON_EVENTS = 0x3F,
+};
+
+// Bits of MOUSE_STATE::held and ::pulses: the buttons that are down.
+enum MouseHeldBit : int {
+    MOUSE_HELD_LEFT = 0x1,
+    MOUSE_HELD_RIGHT = 0x2,
+};
+
 struct MOUSE_STATE {
     int x, y;
     int leftPressX, leftPressY, leftReleaseX, leftReleaseY;
     int rightPressX, rightPressY, rightReleaseX, rightReleaseY;
-    int held;      // 0x1 left, 0x2 right
-    int events;    // 0x01 left down, 0x02 right down, 0x04 left up, 0x08 right up, 0x10/0x20 double clicks
+    int held;      // MouseHeldBit
+    int events;    // MouseEventBit
     int pulses;
     uint32_t leftPressTime, leftHoldMs, rightPressTime, rightHoldMs;
     int ownerLayer;

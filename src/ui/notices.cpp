@@ -2,9 +2,6 @@
 
 #include "core/proc.h"
 
-int placeNoticeRequest = 0;
-char placeName[64];
-
 // The notice box comes with the dialogs; until then nothing can be clicked,
 // so the connection-lost screen waits.
 int drawDisconnectNotice()

@@ -4,8 +4,6 @@
 
 // The window system comes later; no window is ever open yet.
 
-int mapWindowWasOpen = 0;
-
 void initWindowSystem() {}
 void resetWindowsForProc() {}
 

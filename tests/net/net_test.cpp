@@ -95,12 +95,6 @@ std::string coded(const std::string& message)
 
 class NetTest : public GameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        std::memset(&loginState, 0, sizeof loginState);
-        tcpNoDelay = 1;
-    }
     void TearDown() override
     {
         closeNetwork();
@@ -128,7 +122,13 @@ protected:
     }
 };
 
-TEST(ServerList, EntriesAndLimits)
+// Settings and the list live in the game's state.
+class ServerList : public ::testing::Test {
+protected:
+    void SetUp() override { resetAllState(); }
+};
+
+TEST_F(ServerList, EntriesAndLimits)
 {
     parseServerList("x IP:3:host.a:1000 IP:11:10.0.0.9:2000 IP:12:bad:1 IP:4:late:5");
     EXPECT_EQ(serverListMax, 11);
@@ -151,7 +151,7 @@ TEST(ServerList, EntriesAndLimits)
     EXPECT_STREQ(serverList[5].port, "");
 }
 
-TEST(ServerList, SettingsKeys)
+TEST_F(ServerList, SettingsKeys)
 {
     parseServerList("rpckey:12345 loginkey:7654321 updatehost:127.0.0.2 updateport:8080");
     EXPECT_EQ(rpcScrambleKey, 12345);
@@ -161,7 +161,6 @@ TEST(ServerList, SettingsKeys)
     parseServerList("rpckey:-5 loginkey:12");
     EXPECT_EQ(rpcScrambleKey, 12345);
     EXPECT_STREQ(loginKeyText, "7654321");
-    parseServerList(("rpckey:" + std::to_string(RPC_DEFAULT_KEY) + " loginkey:2718281 updateport:80").c_str());
 }
 
 TEST_F(NetTest, ConnectWaitsAnswersAndLogsIn)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "net/rpc.h"
 
 namespace {
@@ -22,7 +23,7 @@ class RpcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rpcScrambleKey = RPC_DEFAULT_KEY;
+        resetAllState();
         ASSERT_EQ(initRpc(captureHook, RPC_WORK_SIZE, 0), 0);
         lastSent.clear();
     }
@@ -224,7 +225,12 @@ TEST_F(RpcTest, BoundedCopies)
     EXPECT_EQ(decodeIntArg(nullptr), 0);
 }
 
-TEST(RpcRuntime, SendersRefuseWithoutRuntime)
+class RpcRuntime : public ::testing::Test {
+protected:
+    void SetUp() override { resetAllState(); }
+};
+
+TEST_F(RpcRuntime, SendersRefuseWithoutRuntime)
 {
     freeRpcBuffers();
     EXPECT_EQ(sendRpcLine(0, "x "), -100);

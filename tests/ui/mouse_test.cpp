@@ -12,8 +12,8 @@ TEST_F(Mouse, ButtonsSetHeldEventsAndPositions)
     host->setTime(5000);
     handleLeftButtonDown(10, 20);
     handleRightDoubleClick(30, 40);
-    EXPECT_EQ(mouse.held, 3);
-    EXPECT_EQ(mouse.events, 0x01 | 0x22);
+    EXPECT_EQ(mouse.held, MOUSE_HELD_LEFT | MOUSE_HELD_RIGHT);
+    EXPECT_EQ(mouse.events, MOUSE_LEFT_DOWN | MOUSE_RIGHT_DOWN | MOUSE_RIGHT_DOUBLE);
     EXPECT_EQ(mouse.leftPressX, 10);
     EXPECT_EQ(mouse.rightPressY, 40);
     EXPECT_EQ(mouse.leftPressTime, 5000u);
@@ -22,8 +22,8 @@ TEST_F(Mouse, ButtonsSetHeldEventsAndPositions)
     updateMouse();
     EXPECT_EQ(mouse.events, 0);
     handleLeftButtonUp(11, 21);
-    EXPECT_EQ(mouse.held, 2);
-    EXPECT_EQ(mouse.events, 0x04);
+    EXPECT_EQ(mouse.held, MOUSE_HELD_RIGHT);
+    EXPECT_EQ(mouse.events, MOUSE_LEFT_UP);
     EXPECT_EQ(mouse.leftReleaseY, 21);
     EXPECT_EQ(mouse.leftPressTime, 0u);
     handleRightButtonUp(0, 0);

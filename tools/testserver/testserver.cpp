@@ -39,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/game.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "platform/net_socket.h"
@@ -381,6 +382,8 @@ void writePort(const char* file, uint16_t port)
 
 int main(int argc, char** argv)
 {
+    // The protocol runtime starts from its start values (the scramble key).
+    resetAllState();
     const char* scriptFile = nullptr;
     const char* portFile = nullptr;
     const char* httpPortFile = nullptr;

@@ -3,19 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-int serverWindowType = -1;
-int serverWindowObj = 0;
-int tradePartnerState = 0;
-int tradeOwnState = 0;
-int tradePartnerGold = 0;
-ACTION* tradePetPreviewTask = nullptr;
-int serverWindowOriginX = 0, serverWindowOriginY = 0;
+#include "windows/service/state.h"
 
-// The player's map position as the field last reported it; the field
-// writes these once it exists.
-int serviceWalkMapX = 0, serviceWalkMapY = 0;
-
-static char tradePartnerName[17];
 
 void resetServerWindow()
 {
