@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "game/game.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ protected:
     void SetUp() override
     {
         trace.clear();
-        slowMotionFlag = 0;
-        slowMotionCnt = 0;
+        resetAllState();
         initAction();
     }
     void TearDown() override { endAction(); }
