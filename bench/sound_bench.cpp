@@ -2,11 +2,11 @@
 // the start-up load of the whole effect list.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "game/game.h"
 #include "game/shell.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -26,7 +26,7 @@ struct World {
         std::filesystem::current_path(dir);
         writeSoundAssets("Bin");
         plat::forgetFolderCache();
-        std::strcpy(binFolder, "Bin");
+        resetAllState();
     }
     ~World()
     {

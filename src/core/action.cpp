@@ -6,12 +6,6 @@
 #include "core/text.h"
 #include "platform/platform.h"
 
-ACTION* pActTop = nullptr;
-ACTION* pActBtm = nullptr;
-int32_t slowMotionFlag = 0;
-int32_t slowMotionCnt = 0;
-void (*beforeDeleteAllAction)() = nullptr;
-
 static ACTION* newSentinel(uint8_t prio)
 {
     auto* a = static_cast<ACTION*>(std::calloc(1, sizeof(ACTION)));

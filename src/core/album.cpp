@@ -11,9 +11,6 @@
 #include "core/charslot.h"
 #include "platform/files.h"
 
-ALBUM_FILE albumFile;
-int albumLoaded = 0;
-
 namespace {
 
 constexpr int kAlbumBufferSize = 163864;

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-int8_t itemSlotLock[28];
-uint8_t rebirthOn = 0;
-
 void clearItemSlotLocks()
 {
     std::memset(itemSlotLock, 0, sizeof itemSlotLock);
@@ -15,5 +12,3 @@ void setRebirthOff()
 {
     rebirthOn = 0;
 }
-
-int itemMoveMode = 0;

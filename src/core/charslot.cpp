@@ -4,10 +4,6 @@
 
 #include "core/tokens.h"
 
-CHAR_LIST_DATA charSlot[2];
-int16_t charSlotNo = 0;
-int lookSetFlag = 0;
-
 int isCharSlotUsed(int slot)
 {
     if (slot < 0 || slot > 1)

@@ -2,12 +2,6 @@
 
 #include "platform/platform.h"
 
-double framePeriod = 1000.0 / 60.0;
-double frameLateLimit = 1000.0 / 60.0;
-double nextFrameTime = 0;
-int skipCount = 1;
-int drawFrameCount = 3;
-
 double frameClock()
 {
     return (double)plat::getTick64();

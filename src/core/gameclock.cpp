@@ -4,20 +4,13 @@
 
 #include "core/proc.h"
 #include "core/status.h"
+#include "core/state.h"
 #include "platform/platform.h"
 
-GAME_TIME gameTime;
-uint32_t serverTime = 0;
-int32_t timeOffset = 0;
-int dayPhase = 0;
-int autoDayPalette = 0;
-
-static int64_t realSeconds()
+int64_t realSeconds()
 {
     return static_cast<int64_t>(std::time(nullptr));
 }
-
-int64_t (*gameClockSeconds)() = realSeconds;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/state.h"
 #include "platform/files.h"
 
 static const char SYSTEM_LOG[] = "systemlog.txt";
@@ -37,9 +38,6 @@ void logError(const char* fmt, ...)
     va_end(ap);
 }
 
-// Formats already reported; a full table reports no more.
-static std::array<const char*, 64> reported{};
-
 void logOnce(const char* fmt, ...)
 {
     size_t i = 0;
@@ -52,9 +50,4 @@ void logOnce(const char* fmt, ...)
     va_start(ap, fmt);
     vlog(fmt, ap);
     va_end(ap);
-}
-
-void resetLogState()
-{
-    reported.fill(nullptr);
 }

@@ -8,7 +8,5 @@ void writeSystemLog(const char* text);
 // One line on stderr.
 void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // One line on stderr the first time this format is reported; later reports
-// with the same format are dropped until resetLogState.
+// with the same format are dropped until the state is reset.
 void logOnce(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-void resetLogState();

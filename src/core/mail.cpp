@@ -10,10 +10,6 @@
 #include "platform/files.h"
 #include "core/socialdata.h"
 
-MAIL_DATA mailBox[2][60][MAIL_BOX_SIZE];
-GUILD_MAIL_DATA guildMailBox[2][GUILD_BOX_COUNT];
-int unreadMailPage = 0;
-
 namespace {
 
 int current()

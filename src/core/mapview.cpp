@@ -1,8 +1,5 @@
 #include "core/mapview.h"
 
-int mapNo = 0;
-float cameraX = 0, cameraY = 0;
-
 void mapToScreen(float mapX, float mapY, float* screenX, float* screenY)
 {
     float d = (mapX - cameraX) / 64.0f, e = (mapY - cameraY) / 64.0f;

@@ -2,28 +2,22 @@
 
 #include <cmath>
 
+#include "core/state.h"
 #include "platform/random.h"
-
-double sinTbl[360];
-double atanTbl[65];
-int randomTbl[101];
 
 static double round6(double v)
 {
     return std::round(v * 1e6) / 1e6;
 }
 
-static bool buildTables()
+void buildTables()
 {
     const double pi = 3.14159265358979323846;
     for (int k = 0; k < 360; k++)
         sinTbl[k] = round6(std::sin(k * pi / 180.0));
     for (int k = 0; k <= 64; k++)
         atanTbl[k] = round6(std::atan(k / 64.0) * 180.0 / pi);
-    return true;
 }
-
-[[maybe_unused]] static const bool tablesBuilt = buildTables();
 
 void normalizeAngle(float* angle)
 {

@@ -1,12 +1,5 @@
 #include "core/proc.h"
 
-int procNo = PROC_NONE;
-int procSubNo = 0;
-int nextProcNo = -1;
-int nextProcSubNo = 0;
-uint8_t fieldDataWait = 0;
-uint32_t placeNoticeTick = 0;
-
 void setProc(int proc)
 {
     procNo = proc;

@@ -7,20 +7,6 @@
 #include "core/tokens.h"
 #include "core/chardata.h"
 
-PET_DATA petTable[5];
-ORDER_ENTRY petOrder[5];
-int petCount = 0;
-SKILL_DATA skillTable[SKILL_COUNT];
-ORDER_ENTRY skillOrder[SKILL_COUNT];
-int skillSwapPending = 0;
-TITLE_DATA titleTable[TITLE_COUNT];
-TITLE_DATA titleSorted[TITLE_COUNT];
-PARTY_DATA partyTable[5];
-int16_t partyFlag = 0;
-int16_t partyRequestFlag = 0;
-ADDRESS_DATA addressBook[ADDRESS_COUNT];
-char ownCaption[24];
-
 namespace {
 
 constexpr char kUnknown[] = "???";

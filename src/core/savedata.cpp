@@ -11,22 +11,6 @@
 #include "core/chardata.h"
 #include "core/socialdata.h"
 
-char slotPaths[SAVE_SLOT_COUNT][256];
-SAVE_DATA saveSlotTable[SAVE_SLOT_COUNT];
-int slotLoaded[SAVE_SLOT_COUNT];
-int slotOrder[SAVE_SLOT_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int slotCount = 0;
-int newSlot = -1;
-int currentSlot = 0;
-SAVE_DATA saveData;
-
-int f11Mode = 0;
-int scanLineSync = 0;
-int buttonSetting = 0;
-int bgmNoSetting = 0;
-char funcKeyWords[FUNC_KEY_WORD_COUNT][FUNC_KEY_WORD_SIZE];
-int funcKeyWordLength[FUNC_KEY_WORD_COUNT][2];
-
 namespace {
 
 constexpr int kSaveFileSize = static_cast<int>(sizeof(SAVE_DATA)) + 1;

@@ -6,22 +6,6 @@
 #include "core/records.h"
 #include "core/tokens.h"
 
-int chatColor = 0;
-int chatLineSetting = 8;
-int chatRange = 1;
-int chatSoundOn = 1;
-int chatTextSize = 0;
-int addressSortMode = 0;
-int mailWindowPage = 0;
-
-GUILD_MEMBER guildMembers[200];
-MINI_MAIL_SENDER miniMailSenders[20];
-MINI_MAIL_ENTRY miniMailHistory[20][10];
-int addressBookOrder[60] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                            15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                            30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
-                            45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59};
-
 void cycleChatTextSize()
 {
     chatTextSize = chatTextSize <= 0 ? 2 : chatTextSize - 1;

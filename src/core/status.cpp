@@ -6,9 +6,6 @@
 #include "core/gamedata.h"
 #include "core/tokens.h"
 
-PLAYER_STATUS playerStatus;
-ITEM_DATA itemTable[ITEM_SLOT_COUNT];
-
 MaskedRecord openMaskedRecord(const char* record)
 {
     MaskedRecord r{record, getInteger62Token(record, '|', 1), 2};

@@ -6,9 +6,6 @@
 #include "platform/audio.h"
 #include "sound/sound.h"
 
-AMBIENT_TONE ambientTone[AMBIENT_TONE_MAX];
-AMBIENT_SRC ambientSrc[AMBIENT_SRC_MAX];
-
 // Distance from the screen centre, truncated; large values are capped.
 static int centreDistance(double x, double y)
 {

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "sound/sound.h"
+#include "sound/state.h"
 
 const BGM_ENTRY bgmTblSrc[BGM_ROWS] = {
     {"bgm\\vmbgm_m0.wav", 90, 2},
@@ -55,23 +56,6 @@ const BGM_ENTRY bgmTblSrc[BGM_ROWS] = {
     {"bgm\\zeb3_playerbattle.wav", 90, 2},
     {"bgm\\ZEB3_title.wav", 90, 2},
 };
-
-BGM_PATH_ENTRY bgmTbl[BGM_ROWS];
-int bgmEnable = 1;
-int bgmNo = -1;
-int bgmChangeReq = 0;
-int bgmChangeStep = 0;
-int bgmPlaying = 0;
-int bgmFading = 0;
-int bgmFadeLevel = 0;
-int bgmStreaming = 0;
-std::vector<uint8_t> bgmData;
-uint32_t bgmLoopStart = 0, bgmLoopEnd = 0;
-std::atomic<int> bgmThreadStarted{0}, bgmThreadDone{0};
-
-static std::thread bgmThread;
-static uint32_t bgmHalf = 0;      // half the ring, in bytes
-static uint32_t bgmReadPos = 0;   // the thread's read position in bgmData
 
 static int bgmLevel(int row, int volume)
 {

@@ -6,10 +6,7 @@
 
 #include "platform/audio_midi.h"
 #include "sound/sound.h"
-
-int midiVolTbl[128];
-static int midiStarted = 0;
-static int midiProbe = -1;   // the probe's answer, kept for the run
+#include "sound/state.h"
 
 // Piece 0: a short field theme, format 1, 8 tracks, 96 ticks per quarter.
 const uint8_t midiPiece0[MIDI_PIECE0_SIZE] = {

@@ -1,5 +1,6 @@
 // Sound start-up, the effect table, the WAVE reader and effect playback.
 #include "sound/sound.h"
+#include "sound/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,21 +12,6 @@
 #include "platform/keys.h"
 #include "core/log.h"
 #include "core/keystate.h"
-
-int soundOff = 0;
-int seEnable = 1;
-
-static SOUND_DEVICE soundDevice;
-SOUND_DEVICE* pDSound = nullptr;
-int pDSData_tone[TONE_MAX + 1];
-int pDSData[SE_CHANNEL_MAX];
-int toneBufCount = 0;
-int errFlag = 0;
-TONE_ENTRY tone_tbl[TONE_MAX];
-SE_CHANNEL seChannel[SE_CHANNEL_MAX];
-int seChannelCursor = 0;
-int volTbl[128];
-int panTbl[128];
 
 // The built-in effect list: number, file, volume, loop flag; ended by -1.
 const SND_CONFIG sndconfig[SND_CONFIG_ROWS + 1] = {
@@ -343,17 +329,27 @@ static int findChunk(FILE* f, const char* id, int64_t& pos, int64_t end, uint32_
     return 0;
 }
 
+// Reads the RIFF/WAVE header at the file's start. On success the file stands
+// after it and end is where the RIFF chunk ends, cut to the file's length.
+static int readRiffHeader(FILE* f, int64_t& end)
+{
+    int64_t flen = fileLength(f);
+    uint8_t riff[12];
+    if (flen < 12 || std::fread(riff, 1, 12, f) != 12)
+        return 0;
+    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return 0;
+    end = std::min<int64_t>(flen, 8 + (int64_t)le32(riff + 4));
+    return 1;
+}
+
 int readWaveHeader(FILE* file, WAVE_FORMAT* format, uint32_t* size)
 {
     if (!file || !format || !size)
         return 0;
-    int64_t flen = fileLength(file);
-    uint8_t riff[12];
-    if (flen < 12 || std::fread(riff, 1, 12, file) != 12)
+    int64_t end = 0;
+    if (!readRiffHeader(file, end))
         return 0;
-    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return 0;
-    int64_t end = std::min<int64_t>(flen, 8 + (int64_t)le32(riff + 4));
     int64_t pos = 12;
     uint32_t len = 0;
     if (!findChunk(file, "fmt ", pos, end, len) || len < 16)
@@ -380,11 +376,9 @@ int readWaveLoop(FILE* file, uint32_t* start, uint32_t* end)
     if (!file || !start || !end)
         return 0;
     *start = *end = 0;
-    int64_t flen = fileLength(file);
-    uint8_t riff[12];
-    if (flen < 12 || std::fread(riff, 1, 12, file) != 12 || std::memcmp(riff, "RIFF", 4) != 0)
+    int64_t limit = 0;
+    if (!readRiffHeader(file, limit))
         return 0;
-    int64_t limit = std::min<int64_t>(flen, 8 + (int64_t)le32(riff + 4));
     int64_t pos = 12;
     uint32_t len = 0;
     uint8_t smpl[52];

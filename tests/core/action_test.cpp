@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "game/game.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ protected:
     void SetUp() override
     {
         trace.clear();
-        slowMotionFlag = 0;
-        slowMotionCnt = 0;
+        resetAllState();
         initAction();
     }
     void TearDown() override { endAction(); }
@@ -137,6 +137,22 @@ TEST_F(TaskList, DeleteAllLeavesOnlySentinels)
     EXPECT_EQ(trace, "");
     EXPECT_EQ(pActTop->next, pActBtm);
     EXPECT_EQ(pActBtm->prev, pActTop);
+}
+
+// The reset frees the tasks and the sentinels; the list is gone after it.
+TEST_F(TaskList, ResetFreesTheList)
+{
+    make(1, 1);
+    make(2, 2)->flags |= ACT_SLOW;   // in slow motion it would be skipped
+    slowMotionFlag = 1;
+    slowMotionCnt = 1;
+    resetAllState();
+    EXPECT_EQ(pActTop, nullptr);
+    EXPECT_EQ(pActBtm, nullptr);
+    EXPECT_EQ(slowMotionFlag, 0);
+    runAction();
+    EXPECT_EQ(trace, "");
+    EXPECT_EQ(GetAction(1, 0), nullptr);
 }
 
 } // namespace

@@ -16,9 +16,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        std::strcpy(dataFolder, "data");
         plat::makeFolder("data");
-        charSlotNo = 0;
         initAlbumStartUp();
     }
     static void setEntry(int no, const char* nameText)

@@ -4,9 +4,15 @@
 #include <set>
 
 #include "core/mathutil.h"
+#include "game/game.h"
 #include "platform/random.h"
 
-TEST(MathHelpers, NormalizeSinCos)
+class MathHelpers : public ::testing::Test {
+protected:
+    void SetUp() override { resetAllState(); }
+};
+
+TEST_F(MathHelpers, NormalizeSinCos)
 {
     struct { float in, out; } cases[] = {{-30, 330}, {725, 5}, {0, 0}, {360, 0}, {-720, 0}};
     for (auto c : cases) {
@@ -26,7 +32,7 @@ TEST(MathHelpers, NormalizeSinCos)
     EXPECT_FLOAT_EQ(getSin(-90), -1.0f);
 }
 
-TEST(MathHelpers, AngleOfAVector)
+TEST_F(MathHelpers, AngleOfAVector)
 {
     struct { float dx, dy, deg; } cases[] = {
         {1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, 1, 45}, {-1, -1, 225}, {0, 0, 0},
@@ -40,7 +46,7 @@ TEST(MathHelpers, AngleOfAVector)
     EXPECT_NEAR(getAngle(2, 1), 26.565f, 0.01f);
 }
 
-TEST(MathHelpers, RandomHelpers)
+TEST_F(MathHelpers, RandomHelpers)
 {
     plat::seedRandom(7);
     for (int i = 0; i < 50; i++) {
@@ -66,7 +72,7 @@ TEST(MathHelpers, RandomHelpers)
     EXPECT_FLOAT_EQ(getDistance2(1, 2, 4, 6), 25.0f);
 }
 
-TEST(MathHelpers, SeededSequenceIsFixed)
+TEST_F(MathHelpers, SeededSequenceIsFixed)
 {
     plat::seedRandom(1);
     int a = plat::random(), b = plat::random();

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/game.h"
 #include "game/shell.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -45,8 +46,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", rawPath.c_str(), 1);
         ASSERT_TRUE(writeSoundAssets("Bin"));
-        std::strcpy(binFolder, "Bin");
-        std::memset(keyState, 0, sizeof keyState);
+        resetAllState();
         backend = plat::makeSdlBackend();
         ASSERT_NE(backend, nullptr);
         plat::setBackend(backend.get());

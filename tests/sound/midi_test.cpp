@@ -60,7 +60,13 @@ TEST_F(MidiTest, SilentPieceStopsTheOneThatPlays)
     EXPECT_EQ(audio.peak(audio.rate(), audio.framesRecorded()), 0);
 }
 
-TEST(MidiOff, WithoutDeviceRequestsDoNothing)
+// No device and nothing opened before.
+class MidiOff : public ::testing::Test {
+protected:
+    void SetUp() override { resetAllState(); }
+};
+
+TEST_F(MidiOff, WithoutDeviceRequestsDoNothing)
 {
     plat::setAudioDevice(nullptr);
     EXPECT_NE(initDirectMusic(), 0);

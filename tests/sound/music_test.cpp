@@ -44,6 +44,19 @@ TEST_F(MusicTest, SameRowIsNotRestarted)
     EXPECT_EQ(bgmNo, -1);
 }
 
+// A reset while a piece streams ends the stream thread and frees the data.
+TEST_F(MusicTest, ResetEndsAStreamingPiece)
+{
+    ASSERT_EQ(playBgm(5), 1);
+    ASSERT_EQ(bgmStreaming, 1);
+    audio.pull(1000);
+    resetAllState();
+    EXPECT_EQ(bgmStreaming, 0);
+    EXPECT_EQ(bgmNo, -1);
+    EXPECT_EQ(pDSData_tone[TONE_SLOT_BGM], 0);
+    EXPECT_TRUE(bgmData.empty());
+}
+
 TEST_F(MusicTest, ChangeFadesThenStartsTheNewRow)
 {
     ASSERT_EQ(playBgm(5), 1);

@@ -24,16 +24,6 @@ protected:
     {
         GameTest::SetUp();
         plat::setAudioDevice(&audio);
-        std::strcpy(binFolder, "Bin");
-        std::memset(keyState, 0, sizeof keyState);
-        soundOff = 0;
-        seEnable = stereoFlag = 1;
-        seVolume = bgmVolume = 15;
-        bgmEnable = 1;
-        bgmNo = -1;
-        bgmReqNo = 0;
-        bgmChangeReq = bgmChangeStep = bgmPlaying = bgmFading = bgmFadeLevel = 0;
-        seChannelCursor = 0;
     }
 
     void TearDown() override

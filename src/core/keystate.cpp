@@ -1,3 +1,0 @@
-#include "core/keystate.h"
-
-uint8_t keyState[256];
