@@ -9,7 +9,7 @@
 // and the game returns to the field.
 void runBattleProcess()
 {
-    setProcSub(9, 1);
+    setProcSub(PROC_FIELD, FIELD_BACK_FROM_BATTLE);
     deleteAllAction();
     inBattle = 0;
 }

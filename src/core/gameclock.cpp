@@ -56,7 +56,7 @@ int getDayPhase(const GAME_TIME* t)
 void updateTimeLimit()
 {
     // Counts in battle and in the field only; elsewhere the last tick stays.
-    if (procNo != 10 && procNo != 9) return;
+    if (procNo != PROC_BATTLE && procNo != PROC_FIELD) return;
     uint32_t now = plat::getTickCount();
     PLAYER_STATUS& s = playerStatus;
     if (s.rebirthTimeRunning) {

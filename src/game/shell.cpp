@@ -59,7 +59,7 @@ static bool readWordValue(const char* key, char* out, size_t outSize)
         return false;
     if (n >= outSize) {
         cmdLineNotes.push_back(std::string("command line: value of ") + key + " is too long, ignored");
-        std::fprintf(stderr, "%s\n", cmdLineNotes.back().c_str());
+        logError("%s", cmdLineNotes.back().c_str());
         return false;
     }
     std::memcpy(out, p, n);

@@ -198,6 +198,6 @@ void recvCharLogout(int, const char* result, const char*)
         return;
     loginState.reqState = 2;
     loginState.charLogoutResult = 2;
-    requestProc(7);
+    requestProc(PROC_LOGOUT);
     playSe(60, 320);
 }

@@ -391,7 +391,7 @@ void pumpNetwork()
     if (!netReady)
         return;
     if (netBroken == 1) {
-        setProc(11);
+        setProc(PROC_CONNECTION_LOST);
         netBroken = 2;
         return;
     }

@@ -55,7 +55,7 @@ TEST_F(GameClockTest, FixedPaletteOnlyChangesPhase)
 TEST_F(GameClockTest, TimeLimitCountsInFieldAndBattleOnly)
 {
     host->setTime(5000);
-    procNo = 9;
+    procNo = PROC_FIELD;
     playerStatus.rebirthTimeLeft = 1000;
     playerStatus.rebirthTimeRunning = 1;
     playerStatus.rebirthTimeStamp = 5000;  // as "BT" leaves it
@@ -63,11 +63,11 @@ TEST_F(GameClockTest, TimeLimitCountsInFieldAndBattleOnly)
     host->advance(400);
     updateTimeLimit();
     EXPECT_EQ(playerStatus.rebirthTimeLeft, 600);
-    procNo = 3;  // elsewhere: nothing, the last tick stays
+    procNo = PROC_CHAR_SELECT;  // elsewhere: nothing, the last tick stays
     host->advance(300);
     updateTimeLimit();
     EXPECT_EQ(playerStatus.rebirthTimeLeft, 600);
-    procNo = 10;  // the time away counts at the first frame back
+    procNo = PROC_BATTLE;  // the time away counts at the first frame back
     updateTimeLimit();
     EXPECT_EQ(playerStatus.rebirthTimeLeft, 300);
     host->advance(1000);

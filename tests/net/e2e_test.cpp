@@ -211,7 +211,7 @@ TEST_F(E2eTest, MisbehavingServersBreakTheLink)
         ASSERT_EQ(connectAndLogIn(), 1);
         requestCharList();
         ASSERT_TRUE(runUntilBroken());
-        EXPECT_EQ(procNo, 11);
+        EXPECT_EQ(procNo, PROC_CONNECTION_LOST);
         EXPECT_EQ(waitCharList(), 0);
         EXPECT_NE(readFile("systemlog.txt").find(c.logged), std::string::npos);
         closeNetwork();
