@@ -33,8 +33,6 @@ protected:
         backBufferPixels = pixels.data();
         backBufferPitch = 640 * 2;
         ASSERT_EQ(initFont(0), 1) << "no CJK font installed";
-        textItemCount = 0;
-        clearTextQueue();
     }
     void TearDown() override
     {
