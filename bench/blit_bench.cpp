@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "game/shell.h"
 #include "graphics/blit.h"
 #include "graphics/colortable.h"
@@ -221,14 +220,4 @@ BENCHMARK(BM_PiecesNarrowerMode2TintedTranslucent)->Args({2, 1})->Args({2, 0})->
 BENCHMARK(BM_PiecesSdlKeyedRle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaletteFadeStep)->Unit(benchmark::kMicrosecond);
 
-// The game library's state gets its start values before any benchmark runs.
-int main(int argc, char** argv)
-{
-    resetAllState();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench_main.h"

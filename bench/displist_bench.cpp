@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/game.h"
 #include "game/mainloop.h"
 #include "datamaker.h"
 #include "graphics/anim.h"
@@ -166,14 +165,4 @@ BENCHMARK(startupFull)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisec
 
 } // namespace
 
-// The game library's state gets its start values before any benchmark runs.
-int main(int argc, char** argv)
-{
-    resetAllState();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench_main.h"
