@@ -220,4 +220,4 @@ BENCHMARK(BM_PiecesNarrowerMode2TintedTranslucent)->Args({2, 1})->Args({2, 0})->
 BENCHMARK(BM_PiecesSdlKeyedRle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaletteFadeStep)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+#include "bench_main.h"

@@ -165,4 +165,4 @@ BENCHMARK(startupFull)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisec
 
 } // namespace
 
-BENCHMARK_MAIN();
+#include "bench_main.h"

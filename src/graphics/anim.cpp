@@ -2,36 +2,19 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/action.h"
+#include "core/log.h"
 #include "core/proc.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
+#include "graphics/state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
-ANIME_INDEX* pAnimeIndex = nullptr;
-int animeIndexCount = 0;
-int animeIndexCapacity = MAX_ANIME;
-FILE* animeFileTbl[7] = {};
-FILE* crdFileTbl[7] = {};
-
-int (*animSoundCue)(int cue, int x) = nullptr;
-
 namespace {
-
-ANIME_LRU_NODE lruNodes[ANIME_LRU_SIZE];
-ANIME_LRU_NODE lruHead, lruTail;
-// The coordinate file names per edition, for sharing one open file.
-char crdName[7][256];
-char crdInfoName[7][256];
-
-// One action's frame records; sized for the largest frame count allowed.
-ANIME_FRAME_RECORD frameBuf[MAX_ANIME_FRAMES - 1];
-CRD_RECORD crdBuf[MAX_ANIME_COORDS];
 
 bool sameName(const char* a, const char* b)
 {
@@ -42,20 +25,6 @@ bool sameName(const char* a, const char* b)
             return false;
     }
     return *a == *b;
-}
-
-bool faultSeen[4];
-void fault(int kind, const char* fmt, ...)
-{
-    if (faultSeen[kind])
-        return;
-    faultSeen[kind] = true;
-    std::va_list ap;
-    va_start(ap, fmt);
-    std::fputs("anim: ", stderr);
-    std::vfprintf(stderr, fmt, ap);
-    std::fputc('\n', stderr);
-    va_end(ap);
 }
 
 void unlink(ANIME_LRU_NODE* n)
@@ -203,7 +172,7 @@ int InitSprBinFileOpen(char* const* animePaths, char* const* animeInfoPaths)
                 break;
             int64_t wide = (int64_t)r.animNo - ANIME_FIRST;
             if (wide < 0 || wide >= animeIndexCapacity) {
-                fault(0, "edition %d: animation number %d outside the index", e, r.animNo);
+                logOnce("anim: edition %d: animation number %d outside the index", e, r.animNo);
                 continue;
             }
             if (r.actionCount > MAX_ANIME_ACTIONS) {
@@ -366,9 +335,10 @@ int loadCoordinates(int row)
                          plat::MB_OK_ONLY | plat::MB_ICON_STOP);
         return 0;
     }
+    static CRD_RECORD crdBuf[MAX_ANIME_COORDS];
     if (a.coordOffset < 0 || std::fseek(f, a.coordOffset, SEEK_SET) != 0 ||
         std::fread(crdBuf, sizeof(CRD_RECORD), a.coordCount, f) != a.coordCount) {
-        fault(1, "coordinates of animation %d cannot be read", a.key + ANIME_FIRST);
+        logOnce("anim: coordinates of animation %d cannot be read", a.key + ANIME_FIRST);
         return 0;
     }
     a.coords = static_cast<ANIME_COORD*>(std::malloc(sizeof(ANIME_COORD) * a.coordCount));
@@ -414,16 +384,18 @@ int loadAnimation(int row)
         freeAnimation(node);
         return 0;
     };
+    // One action's frame records; sized for the largest frame count allowed.
+    static ANIME_FRAME_RECORD frameBuf[MAX_ANIME_FRAMES - 1];
     size_t headerSize = a.headerForm == 1 ? 20 : 12;
     int base = graphicFileBase[a.edition];
     for (int i = 0; i < a.actionCount; i++) {
         ANIME_ACTION_HEADER h{};
         if (std::fread(&h, headerSize, 1, f) != 1) {
-            fault(2, "animation %d: actions cut short", a.key + ANIME_FIRST);
+            logOnce("anim: animation %d: actions cut short", a.key + ANIME_FIRST);
             return fail();
         }
         if (h.frameCount < 0 || h.frameCount >= MAX_ANIME_FRAMES) {
-            fault(3, "animation %d: %d frames refused", a.key + ANIME_FIRST, h.frameCount);
+            logOnce("anim: animation %d: %d frames refused", a.key + ANIME_FIRST, h.frameCount);
             return fail();
         }
         ANIME_ACTION& act = a.actions[i];
@@ -440,7 +412,7 @@ int loadAnimation(int row)
         if (h.frameCount == 0)
             continue;
         if (std::fread(frameBuf, sizeof(ANIME_FRAME_RECORD), (size_t)h.frameCount, f) != (size_t)h.frameCount) {
-            fault(2, "animation %d: frames cut short", a.key + ANIME_FIRST);
+            logOnce("anim: animation %d: frames cut short", a.key + ANIME_FIRST);
             return fail();
         }
         act.frames = static_cast<ANIME_FRAME*>(std::malloc(sizeof(ANIME_FRAME) * h.frameCount));

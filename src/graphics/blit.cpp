@@ -4,6 +4,7 @@
 
 #include "graphics/display.h"
 #include "graphics/palette.h"
+#include "graphics/state.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 
@@ -228,11 +229,6 @@ void copyPieceToSurface(plat::Surface* surface, const uint8_t* image, int imageW
 
 namespace {
 
-struct MapBlink {
-    int state = 0;
-    uint32_t last = 0;
-};
-
 // Four pixels: the cell's own, its left and right neighbours and the one above.
 inline void plotCell(uint16_t* px, long long size, long long off, int pitchPx, uint16_t c)
 {
@@ -282,8 +278,6 @@ void drawMap(int x, int y, int W, int H, MapBlink& blink, CellColor colorOf)
         src.bottom = s->height;
     plat::bltCopy(pDirectDraw->backBuffer, bx, by, s, &src, true);
 }
-
-MapBlink indexedBlink, rgbBlink;
 
 } // namespace
 

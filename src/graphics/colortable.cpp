@@ -5,10 +5,6 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 
-COLOR_CACHE_ENTRY* pColorCache = nullptr;
-COLOR_CACHE_ENTRY baseColorTable{-1, -1, 0, 0, {}};
-void (*colorTableEvicted)(int bitmapIndex) = nullptr;
-
 static void forgetOwner(COLOR_CACHE_ENTRY& e)
 {
     if (e.key != -1 && colorTableEvicted)

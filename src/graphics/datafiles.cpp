@@ -4,24 +4,9 @@
 #include <cstring>
 
 #include "core/config.h"
+#include "graphics/state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-
-char dataFileName[DATA_KIND_COUNT][EDITION_COUNT][DATA_NAME_SIZE] = {
-    {"Graphic.bin", "GraphicEx.bin", "GraphicV2.bin", "GraphicV3.bin", "ZEB2\\Graphic_ZEB2.bin",
-     "ZEB3\\Graphic_ZEB3.bin", "RJ\\Graphic_RJ.bin"},
-    {"GraphicInfo.bin", "GraphicInfoEx.bin", "GraphicInfoV2.bin", "GraphicInfoV3.bin",
-     "ZEB2\\GraphicInfo_ZEB2.bin", "ZEB3\\GraphicInfo_ZEB3.bin", "RJ\\GraphicInfo_RJ.bin"},
-    {"Anime.bin", "AnimeEx.bin", "AnimeV2.bin", "AnimeV3.bin", "ZEB2\\Anime_ZEB2.bin",
-     "ZEB3\\Anime_ZEB3.bin", "NULL"},
-    {"AnimeInfo.bin", "AnimeInfoEx.bin", "AnimeInfoV2.bin", "AnimeInfoV3.bin",
-     "ZEB2\\AnimeInfo_ZEB2.bin", "ZEB3\\AnimeInfo_ZEB3.bin", "NULL"},
-    {"*3", "*3", "*3", "Crd.bin", "*3", "*3", "*3"},
-    {"*3", "*3", "*3", "CrdInfo.bin", "*3", "*3", "*3"},
-};
-
-static char pathBuf[DATA_KIND_COUNT][EDITION_COUNT][DATA_PATH_SIZE];
-char* dataFilePath[DATA_KIND_COUNT][EDITION_COUNT];
 
 void initDataFilePath()
 {
@@ -54,15 +39,6 @@ int dataCheckIndex(int edition, int kind)
 
 namespace {
 
-// Sizes of every released version of each checked file, oldest first.
-// Only the current (last) sizes matter for the check; older entries only
-// count the versions.
-struct CheckList {
-    int index;
-    int count;          // current version
-    uint32_t current;   // current size
-};
-
 // The original release.
 constexpr CheckList releaseTable[] = {
     {0, 32, 627391746u}, {1, 32, 10055960u}, {2, 7, 27863072u}, {3, 7, 38220u},
@@ -87,9 +63,6 @@ constexpr const CheckList* builtTable = releaseTable;
 constexpr int BUILT_LIST = DATA_LIST_RELEASE;
 constexpr size_t BUILT_COUNT = sizeof releaseTable / sizeof releaseTable[0];
 #endif
-
-const CheckList* checkTable = &builtTable[0];
-size_t checkCount = BUILT_COUNT;
 
 const CheckList* findCheck(int index)
 {

@@ -9,28 +9,6 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 
-DIRECT_DRAW* pDirectDraw = nullptr;
-
-uint8_t drawMode = 0;
-uint8_t drawModeSetting = 1;
-int frameParity = 0;
-uint16_t clearColor = 0;
-int displayBitDepth = 16;
-int pieceWidth = 64, pieceHeight = 48;
-int textureStage = 0;
-int16_t skipVBlankWait = 0;
-
-uint32_t redMask, greenMask, blueMask;
-int redLoss, greenLoss, blueLoss;
-int redShift, greenShift, blueShift;
-
-uint16_t* backBufferPixels = nullptr;
-int backBufferPitch = 0;
-
-plat::Surface* pBattleSurface = nullptr;
-plat::Surface* pAutoMapSurface = nullptr;
-void (*releasePoolSurfaces)() = nullptr;
-
 // 이 게임은 16 비트색이 아니면 움직이지 않습니다.
 static const char TXT_NOT_16BIT[] =
     "\xc0\xcc \xb0\xd4\xc0\xd3\xc0\xba 16 \xba\xf1\xc6\xae\xbb\xf6\xc0\xcc \xbe\xc6\xb4\xcf\xb8\xe9 "

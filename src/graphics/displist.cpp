@@ -13,34 +13,21 @@
 #include "graphics/primitives.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
+#include "graphics/state.h"
 
-DISP_ENTRY dispList[MAX_DISP];
-DISP_SORT_KEY dispSortKeys[MAX_DISP];
-int16_t dispCount = 0;
-uint8_t waveFlag = 0;
-int surfaceBusy = 0;
-int inBattle = 0;
-
-float wavePhaseFloat = 0.0f;
-int wavePhase = 0, waveAmp = 0, waveMapNo = 0;
-int wavePrevX = 0, wavePrevY = 0;
 const int waveTbl[64] = {
     0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  10,  11,  11,  11,  12,  12,  12,  11,  11,  11,  10,
     9, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,   -1,  -2,  -3,  -4,  -5,  -6,  -7,  -8,  -9,  -10, -10,
     -11, -11, -11, -12, -12, -12, -11, -11, -11, -10, -9, -9, -8, -7, -6, -5, -4, -3, -2, -1,
 };
 
-namespace {
-
+// The text queue hands its chains to the list (the reset installs it).
 bool queueTextChain(TEXT_ITEM* first, int priority)
 {
     return addDispCallback(first, priority) >= 0;
 }
 
-// The text queue hands its chains to the list.
-struct TextHook {
-    TextHook() { queueTextChainEntry = queueTextChain; }
-} textHook;
+namespace {
 
 bool isWater(int bmp)
 {

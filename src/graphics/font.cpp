@@ -6,21 +6,11 @@
 #include <string>
 
 #include "graphics/display.h"
+#include "graphics/state.h"
 #include "platform/codepage.h"
 #include "platform/font_ft.h"
 #include "platform/platform.h"
 #include "core/log.h"
-
-// Widths and heights are the layout's own; glyphs are placed on that grid.
-FONT_ENTRY fontTbl[FONT_COUNT] = {
-    {nullptr, 9, 17, 17, 17, -1, 16},  {nullptr, 8, 15, 15, 15, -1, 14},
-    {nullptr, 11, 21, 21, 21, -1, 19}, {nullptr, 9, 17, 17, 17, 1, 16},
-    {nullptr, 8, 15, 15, 15, 1, 16},   {nullptr, 11, 21, 21, 21, 1, 16},
-    {nullptr, 11, 21, 21, 21, 1, 20},  {nullptr, 25, 49, 49, 49, -1, 48},
-    {nullptr, 5, 11, 10, 11, 0, 11},   {nullptr, 6, 12, 12, 12, -1, 12},
-    {nullptr, 8, 16, 16, 16, -1, 16},  {nullptr, 10, 20, 20, 20, -1, 20},
-    {nullptr, 6, 12, 12, 12, 0, 12},
-};
 
 const uint8_t textColorTbl[12][3] = {
     {255, 255, 255}, {0, 255, 255},   {255, 0, 255},   {0, 0, 255},
@@ -30,20 +20,11 @@ const uint8_t textColorTbl[12][3] = {
 
 const int textLayerPriority[TEXT_LAYER_COUNT] = {210, 212, 216, 223, 226, 230};
 
-TEXT_QUEUE textQueue;
-int textItemCount = 0;
-TEXT_ITEM* textChainStarts[TEXT_QUEUE_SIZE];
-int textChainCount = 0;
-bool (*queueTextChainEntry)(TEXT_ITEM* first, int priority) = nullptr;
-
 namespace {
 
 // Weight 700 for fonts 0-8, 400 for 9-12.
 constexpr bool kBold[FONT_COUNT] = {true, true, true, true, true, true, true,
                                     true, true, false, false, false, false};
-
-// A marker for a created font: the face layer holds the glyphs.
-int createdMarker;
 
 inline bool isLead(char c)
 {
@@ -162,13 +143,8 @@ int initFont(int face)
     for (int i = 7; i < FONT_COUNT; i++)
         if (fontTbl[i].face == -1) fontTbl[i].face = static_cast<int8_t>(face);
     if (!plat::glyphFaceOpen() && !plat::openGlyphFace()) {
-        static bool told = false;
-        if (!told) {
-            told = true;
-            writeSystemLog("initFont: no CJK font found (install fonts-wqy-zenhei)");
-            std::fprintf(stderr,
-                         "No usable font: install fonts-wqy-zenhei or fonts-wqy-microhei.\n");
-        }
+        writeSystemLog("initFont: no CJK font found (install fonts-wqy-zenhei)");
+        logOnce("No usable font: install fonts-wqy-zenhei or fonts-wqy-microhei.");
         return 0;
     }
     for (int i = 0; i < FONT_COUNT; i++)

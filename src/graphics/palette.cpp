@@ -4,14 +4,12 @@
 #include <cstring>
 
 #include "core/config.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "graphics/display.h"
+#include "graphics/state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-
-PALETTEENTRY palette[256];
-PALETTEENTRY basePalette[256];
-uint16_t paletteTable16[256];
 
 const PAL_FILE_ENTRY palFileTbl[PAL_FILES] = {
     {"pal\\palet_00.vmp"},     {"pal\\palet_01.vmp"},     {"pal\\palet_02.vmp"},
@@ -40,23 +38,7 @@ const uint8_t palTintTbl[PAL_FILES][3] = {
     {128, 160, 128}, {128, 192, 255}, {255, 255, 255}, {128, 128, 128},
 };
 
-int palReqNo = 0, palFadeFrames = 1, palCurNo = -1;
-int palFadeActive = 0, palFadeCount = 0;
-int palFading = 0;
-int palFadeStep = 0;
-int palVersionCount = 0;
-int palInitDone = 0;
-uint8_t tint[3] = {128, 128, 128};
-int tintIdx = 0;
-uint8_t tintMap[3][256];
-
-constexpr int PAL_FIRST = 16, PAL_COUNT = 224;
 constexpr int PAL_FILE_BYTES = PAL_COUNT * 3;
-
-static PALETTEENTRY palTarget[PAL_COUNT];
-static float palCurF[PAL_COUNT][3];     // red, green, blue
-static float palStepF[PAL_COUNT][3];
-static float tintCurF[3], tintStepF[3];
 
 // 请使用Vellorin最新登陆器登陆!
 static const char TXT_USE_LAUNCHER[] =
@@ -96,10 +78,7 @@ static bool readPaletteColors(int index, PALETTEENTRY* out224)
     size_t got = std::fread(raw, 1, sizeof raw, f);
     std::fclose(f);
     if (got != sizeof raw) {
-        static bool logged = false;
-        if (!logged)
-            std::fprintf(stderr, "palette file %s is short (%zu bytes)\n", path, got);
-        logged = true;
+        logOnce("palette file %s is short (%zu bytes)", path, got);
         return false;
     }
     for (int i = 0; i < PAL_COUNT; i++)

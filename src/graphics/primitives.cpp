@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/spritesurf.h"
@@ -13,8 +14,6 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 
-int (*gatherParticles)(PARTICLE_DOT* out, int max) = nullptr;
-void (*screenShotReport)(const char* text, int color, int size) = nullptr;
 
 // VellVM载图
 static const char SHOT_FOLDER[] = "VellVM\xd4\xd8\xcd\xbc";
@@ -34,7 +33,7 @@ static void report(const char* text, plat::Codepage cp = plat::Codepage::CP949)
     if (screenShotReport)
         screenShotReport(text, 4, 3);
     else
-        std::fprintf(stderr, "%s\n", plat::toUtf8(text, cp).c_str());
+        logError("%s", plat::toUtf8(text, cp).c_str());
 }
 
 int clearSurface(plat::Surface* surface)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/frame.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "graphics/blit.h"
 #include "graphics/colortable.h"
@@ -13,23 +14,10 @@
 #include "graphics/palette.h"
 #include "graphics/primitives.h"
 #include "graphics/sprmgr.h"
+#include "graphics/state.h"
 #include "platform/platform.h"
 
-SPRITE_SURFACE* spriteSurface = nullptr;
-SURFACE_PIECE piecePool[PIECE_POOL_SIZE];
-int pieceCursor = 0;
-int pieceCount = 0;
-int videoPieceCount = 0, systemPieceCount = 0;
-int spriteLoadLimit = 0;
-int convertCount = 0;
-uint8_t* decodedPixels = nullptr;
-int decodedWidth = 0, decodedHeight = 0, decodedPalSize = 0, decodedNo = -1;
-SPRITE_PAL* spritePalIndex[SPRITE_PAL_COUNT] = {};
-int spritePalNo[SPRITE_PAL_COUNT];
-
 namespace {
-
-SPRITE_PAL* spritePalBlock = nullptr;
 
 void errorBox(const char* text)
 {
@@ -261,7 +249,7 @@ void cutSpritePieces(int n)
         }
         pieceCursor = (pieceCursor + 1) % PIECE_POOL_SIZE;
         if (pieceCursor == start) {
-            std::fprintf(stderr, "\xc7\xa5\xb8\xe9 \xba\xce\xc1\xb7\xc7\xd5\xb4\xcf\xb4\xd9. %d\n", pieceCursor);
+            logError("\xc7\xa5\xb8\xe9 \xba\xce\xc1\xb7\xc7\xd5\xb4\xcf\xb4\xd9. %d", pieceCursor);
             return;
         }
     }

@@ -1,47 +1,21 @@
 #include "graphics/sprmgr.h"
 
 #include <chrono>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "core/config.h"
+#include "core/log.h"
 #include "graphics/anim.h"
 #include "graphics/palette.h"
 #include "graphics/primitives.h"
 #include "graphics/spritesurf.h"
+#include "graphics/state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
-int maxGraphics = MAX_GRAPHICS;
-SPRITE_INFO* pSpriteInfo = nullptr;
-int* graphicNoIndex = nullptr;
-FILE* graphicFileTbl[GRAPHIC_EDITIONS] = {};
-int graphicFileBase[GRAPHIC_EDITIONS] = {};
-uint8_t autoMapColorTbl[AUTO_MAP_COLORS];
-
 namespace {
-
-uint8_t* readBuf = nullptr;     // one "RD" record
-uint8_t* decodeBuf = nullptr;   // its decoded pixels
-
-// Faults of the data files are reported once per kind, on the debug output.
-enum Fault { F_INDEX, F_BASE, F_SIZE, F_DECODE, F_READ, F_COUNT };
-bool faultSeen[F_COUNT];
-
-void fault(Fault f, const char* fmt, ...)
-{
-    if (faultSeen[f])
-        return;
-    faultSeen[f] = true;
-    std::va_list ap;
-    va_start(ap, fmt);
-    std::fputs("sprmgr: ", stderr);
-    std::vfprintf(stderr, fmt, ap);
-    std::fputc('\n', stderr);
-    va_end(ap);
-}
 
 uint32_t rd32(const uint8_t* p)
 {
@@ -166,7 +140,7 @@ int loadGraphicInfo(char* const* graphicPaths, char* const* infoPaths)
                 int64_t i = (int64_t)r.bmpNo + base;
                 read++;
                 if (r.bmpNo < 0 || i >= maxGraphics) {
-                    fault(F_BASE, "edition %d: bitmap number %d outside the table", e, r.bmpNo);
+                    logOnce("sprmgr: edition %d: bitmap number %d outside the table", e, r.bmpNo);
                     continue;
                 }
                 SPRITE_INFO& s = pSpriteInfo[i];
@@ -251,7 +225,7 @@ int getGraphicIndex(int number, int* index)
 {
     if (!graphicNoIndex || number < 0 || number >= maxGraphics) {
         if (number < 0 || number >= maxGraphics)
-            fault(F_INDEX, "graphic number %d outside the table", number);
+            logOnce("sprmgr: graphic number %d outside the table", number);
         *index = 0;
         return 1;
     }
@@ -284,13 +258,13 @@ uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* des
     // Sizes are bounded before any multiplication can overflow.
     if (w == 0 || h == 0 || w > destCap || h > destCap || palSize > destCap ||
         (uint64_t)w * h + palSize > destCap) {
-        fault(F_SIZE, "graphic of %ux%u (+%u) does not fit the decode buffer", w, h, palSize);
+        logOnce("sprmgr: graphic of %ux%u (+%u) does not fit the decode buffer", w, h, palSize);
         return nullptr;
     }
     uint32_t want = w * h + palSize;
     if (!(flags & 1)) {
         if ((uint64_t)start + want > recordLen) {
-            fault(F_DECODE, "raw graphic record cut short");
+            logOnce("sprmgr: raw graphic record cut short");
             return nullptr;
         }
         std::memcpy(dest, record + start, want);
@@ -324,7 +298,7 @@ uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* des
                     count = count << 8 | *p++;
                 }
                 if (count > destCap - out) {
-                    fault(F_DECODE, "run-length stream runs past the decode buffer");
+                    logOnce("sprmgr: run-length stream runs past the decode buffer");
                     return nullptr;
                 }
                 std::memset(dest + out, value, count);
@@ -338,7 +312,7 @@ uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* des
                 if (count > (uint32_t)(e - p))
                     count = (uint32_t)(e - p);
                 if (count > destCap - out) {
-                    fault(F_DECODE, "run-length stream runs past the decode buffer");
+                    logOnce("sprmgr: run-length stream runs past the decode buffer");
                     return nullptr;
                 }
                 std::memcpy(dest + out, p, count);
@@ -365,12 +339,12 @@ int readGraphic(int index, uint8_t** pixels, int* width, int* height, int* palet
     if (s.fileNo < 0 || s.fileNo >= GRAPHIC_EDITIONS || !graphicFileTbl[s.fileNo])
         return 0;
     if (s.size <= 0 || (uint32_t)s.size > GRAPHIC_BUF_SIZE || s.offset < 0) {
-        fault(F_SIZE, "graphic %d: record size %d refused", index, s.size);
+        logOnce("sprmgr: graphic %d: record size %d refused", index, s.size);
         return 0;
     }
     FILE* f = graphicFileTbl[s.fileNo];
     if (std::fseek(f, s.offset, SEEK_SET) != 0 || std::fread(readBuf, 1, (size_t)s.size, f) != (size_t)s.size) {
-        fault(F_READ, "graphic %d: short read", index);
+        logOnce("sprmgr: graphic %d: short read", index);
         return 0;
     }
     int w = 0, h = 0, pal = 0;

@@ -155,14 +155,14 @@ TEST_F(AnimTest, MirroredOffsetsCuesAndCoordinates)
     EXPECT_EQ(task->attr.color[2], 0xFF);
     EXPECT_EQ(getAnimationOffset(task.get(), 0), -20);
     task->animEffect = 0;
-    while (task->animFrame < 3)
+    for (int i = 0; i < 100 && task->animFrame < 3; i++)
         stepAnimation(task.get(), 100, 0, 0);
     EXPECT_EQ(task->animEffect, 12000);
 
     // A sound cue leaves the effect alone.
     task->dir = 1;
     task->animEffect = 0;
-    while (task->animFrame < 3)
+    for (int i = 0; i < 100 && task->animFrame < 3; i++)
         stepAnimation(task.get(), 100, 0, 0);
     EXPECT_EQ(task->animEffect, 0);
 }

@@ -21,16 +21,12 @@ protected:
         plat::makeFolder("data");
         savedWindowMode = windowMode;
         windowMode = 0;
-        drawModeSetting = 1;
     }
     void TearDown() override
     {
         releaseColorCache();
         releaseDirectDraw();
         windowMode = savedWindowMode;
-        drawModeSetting = 1;
-        drawMode = 0;
-        textureStage = 0;
         GameTest::TearDown();
     }
     // The display in a drawing mode, with the work surfaces.

@@ -8,11 +8,6 @@ namespace {
 
 class DispTest : public GfxTest {
 protected:
-    void SetUp() override
-    {
-        GfxTest::SetUp();
-        dispCount = 0;
-    }
     static int drawnOrder(int k)
     {
         return dispSortKeys[k].no;

@@ -33,8 +33,6 @@ protected:
         backBufferPixels = pixels.data();
         backBufferPitch = 640 * 2;
         ASSERT_EQ(initFont(0), 1) << "no CJK font installed";
-        textItemCount = 0;
-        clearTextQueue();
     }
     void TearDown() override
     {
@@ -104,7 +102,8 @@ TEST_F(FontTest, QueueChainsAndLimits)
     EXPECT_EQ(textChainStarts[0]->next->next, nullptr);
     EXPECT_STREQ(textChainStarts[1]->text, "c");
 
-    while (textItemCount < TEXT_QUEUE_SIZE) addTextColor(0, 0, 1, 0, "x", 0);
+    for (int i = 0; i < TEXT_QUEUE_SIZE && textItemCount < TEXT_QUEUE_SIZE; i++)
+        addTextColor(0, 0, 1, 0, "x", 0);
     EXPECT_EQ(addTextColor(0, 0, 1, 0, "x", 0), -2);
     textItemCount = 0;
     clearTextQueue();

@@ -30,7 +30,6 @@ protected:
             releaseColorCache();
             releaseDirectDraw();
         }
-        dispCount = 0;
         closeAnimeFiles();
         closeGraphicFiles();
         releaseSpriteTables();

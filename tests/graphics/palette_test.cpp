@@ -9,12 +9,6 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        palInitDone = 0;
-        palCurNo = -1;
-        palReqNo = 0;
-        palFadeFrames = 1;
-        palFadeActive = palFading = palFadeStep = palVersionCount = 0;
-        tint[0] = tint[1] = tint[2] = 128;
         startMode(1);
     }
     // A palette file whose 224 colours are all (r, g, b).
