@@ -100,13 +100,4 @@ BENCHMARK(BM_PumpBurst16K);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    resetAllState();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench_main.h"

@@ -97,4 +97,4 @@ BENCHMARK(BM_LoadEffectList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+#include "bench_main.h"
