@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include "datamaker.h"
+#include "graphics/gfx_fixture.h"
 
 #include <cstring>
 #include <vector>
@@ -124,13 +125,7 @@ TEST_F(StartUp, WithTheDemoSetTheSevenStepsAreLoggedInOrder)
 {
     dm::DataSet set;
     dm::buildDemoSet(set, false);
-    ASSERT_TRUE(set.write(".", nullptr));
-    plat::forgetFolderCache();
-    for (int k : {DATA_CRD, DATA_CRD_INFO})
-        for (int e = 0; e < EDITION_COUNT; e++)
-            if (dataFileName[k][e][0] == '*')
-                std::memcpy(dataFileName[k][e], dataFileName[k][3], DATA_NAME_SIZE);
-    initDataFilePath();
+    ASSERT_TRUE(writeDataSet(set));
     host->inject({plat::MSG_KEYDOWN, plat::VKEY_RETURN});   // skips the logos
     ASSERT_EQ(initGame(), 1);
     std::string log = readFile("systemlog.txt");

@@ -16,6 +16,20 @@
 #include "graphics/spritesurf.h"
 #include "test_env.h"
 
+// Writes the set into the test folder and points the data-file paths at it,
+// with the shell's "*N" templates: every edition shares edition 3's coordinates.
+inline bool writeDataSet(const dm::DataSet& set)
+{
+    bool ok = set.write(".", nullptr);
+    plat::forgetFolderCache();
+    for (int k : {DATA_CRD, DATA_CRD_INFO})
+        for (int e = 0; e < EDITION_COUNT; e++)
+            if (dataFileName[k][e][0] == '*')
+                std::memcpy(dataFileName[k][e], dataFileName[k][3], DATA_NAME_SIZE);
+    initDataFilePath();
+    return ok;
+}
+
 class GfxTest : public GameTest {
 protected:
     void SetUp() override
@@ -38,14 +52,7 @@ protected:
     // Writes the set into the test folder and loads its graphic tables.
     int load(const dm::DataSet& set)
     {
-        EXPECT_TRUE(set.write(".", nullptr));
-        plat::forgetFolderCache();
-        // The shell's "*N" templates: every edition shares edition 3's coordinates.
-        for (int k : {DATA_CRD, DATA_CRD_INFO})
-            for (int e = 0; e < EDITION_COUNT; e++)
-                if (dataFileName[k][e][0] == '*')
-                    std::memcpy(dataFileName[k][e], dataFileName[k][3], DATA_NAME_SIZE);
-        initDataFilePath();
+        EXPECT_TRUE(writeDataSet(set));
         EXPECT_EQ(initSpriteTables(), 1);
         return loadGraphicInfo(dataFilePath[DATA_GRAPHIC], dataFilePath[DATA_GRAPHIC_INFO]);
     }
