@@ -2,27 +2,24 @@
 
 #include "graphics/displist.h"
 #include "graphics/font.h"
-#include "graphics/gfx_fixture.h"
+#include "ui/demo_fixture.h"
 #include "ui/button.h"
 #include "ui/mouse.h"
 
 namespace {
 
-class Button : public GfxTest {
+class Button : public DemoSetTest {
 protected:
     void SetUp() override
     {
-        GfxTest::SetUp();
-        dm::DataSet set;
-        dm::buildDemoSet(set, false);
-        ASSERT_GT(load(set), -1);
+        DemoSetTest::SetUp();
         dispCount = 0;
         textItemCount = 0;
     }
     void TearDown() override
     {
         textItemCount = 0;
-        GfxTest::TearDown();
+        DemoSetTest::TearDown();
     }
     // The cancel button's images drawn at (10, 20), hit area 100,200 to 140,216.
     BUTTON button{10, 20, 100, 200, 40, 16, 243042, 243044, "Go"};

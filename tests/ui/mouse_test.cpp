@@ -8,10 +8,9 @@
 #include "core/savedata.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
-#include "graphics/gfx_fixture.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
-#include "test_env.h"
+#include "ui/demo_fixture.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -312,16 +311,7 @@ TEST_F(HoverPick, WindowThatTookTheMouseStopsThePick)
 }
 
 // The class cursors made from the demo set's sprites.
-class ClassCursor : public GfxTest {
-protected:
-    void SetUp() override
-    {
-        GfxTest::SetUp();
-        dm::DataSet set;
-        dm::buildDemoSet(set, false);
-        ASSERT_GT(load(set), -1);
-    }
-};
+class ClassCursor : public DemoSetTest {};
 
 TEST_F(ClassCursor, EachShapeSetsItsOwnCursorWhileInside)
 {

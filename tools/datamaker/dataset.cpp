@@ -377,32 +377,30 @@ constexpr CursorHot cursorHots[] = {
     {246694, 23, 10}, {246695, 25, 16}, {246696, 23, 22},
 };
 
-// Digit sets: digits base + 0-9, symbols '+' '-' ':' '/' at base + 0-3.
+// Digit sets: digits base + 0-9, symbols '+' '-' ':' '/' at base + 0-3;
+// a row of several colours steps both bases by 10.
 struct DigitSetRow {
     int digits, symbols;   // symbols 0: none of their own
+    int colours;
     int size;
 };
 constexpr int glyphSize[4][2] = {{5, 8}, {10, 14}, {11, 15}, {7, 9}};
 constexpr DigitSetRow digitSets[] = {
-    {243300, 243400, 0}, {243310, 243410, 0}, {243320, 243420, 0}, {243330, 243430, 0}, {243340, 243440, 0},
-    {243350, 243450, 0}, {243360, 243460, 0}, {243370, 243470, 0}, {243380, 243480, 0}, {243390, 243490, 0},
-    {243500, 243600, 1}, {243510, 243610, 1}, {243520, 243620, 1}, {243530, 243630, 1}, {243540, 243640, 1},
-    {243550, 243650, 1}, {243560, 243660, 1}, {243570, 243670, 1}, {243580, 243680, 1}, {243590, 243690, 1},
-    {243700, 243800, 2}, {243710, 243810, 2}, {243720, 243820, 2}, {243730, 243830, 2}, {243740, 243840, 2},
-    {243750, 243850, 2}, {243760, 243860, 2}, {243770, 243870, 2}, {243780, 243880, 2}, {243790, 243890, 2},
-    {245500, 245510, 0}, {245520, 245530, 3}, {245540, 245550, 3}, {245560, 245570, 3}, {245580, 0, 3},
+    {243300, 243400, 10, 0}, {243500, 243600, 10, 1}, {243700, 243800, 10, 2}, {245500, 245510, 1, 0},
+    {245520, 245530, 1, 3},  {245540, 245550, 1, 3},  {245560, 245570, 1, 3},  {245580, 0, 1, 3},
 };
 
 void addDigitSets(Edition& e)
 {
     for (const DigitSetRow& d : digitSets) {
         auto [w, h] = glyphSize[d.size];
-        for (int g = 0; g < (d.symbols ? 14 : 10); g++) {
-            GraphicDef def;
-            def.number = g < 10 ? d.digits + g : d.symbols + g - 10;
-            def.pic = makeGlyph(g, w, h, colourFor(d.digits));
-            e.addGraphic(def);
-        }
+        for (int c = 0; c < d.colours; c++)
+            for (int g = 0; g < (d.symbols ? 14 : 10); g++) {
+                GraphicDef def;
+                def.number = g < 10 ? d.digits + 10 * c + g : d.symbols + 10 * c + g - 10;
+                def.pic = makeGlyph(g, w, h, colourFor(d.digits + 10 * c));
+                e.addGraphic(def);
+            }
     }
 }
 
