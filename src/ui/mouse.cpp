@@ -287,7 +287,7 @@ int classCursorHandle(int shape)
     if (!classCursorsMade) {
         for (int i = 0; i < CURSOR_SHAPE_COUNT; i++)
             classCursors[i] = makeClassCursor(i);
-        classCursorsMade = 1;
+        classCursorsMade = graphicNoIndex != nullptr;   // else again once graphics are loaded
     }
     return classCursors[shape];
 }
