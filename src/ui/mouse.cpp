@@ -48,18 +48,18 @@ enum TextHitKind : uint8_t { TEXT_HIT_NONE = 0, TEXT_HIT_PLAIN = 1, TEXT_HIT_FRA
 // pickNo of a display entry: 1 hit only, 2 framed, 3 and up a group framed together.
 enum PickNo : int { PICK_NONE = 0, PICK_FRAMED = 2, PICK_GROUP_FIRST = 3 };
 enum BoxType : int { BOX_FRAME = 0, BOX_FILLED = 1 };
-constexpr int HOVER_PULSE_DELAY_MS = 500;
-constexpr int HOVER_PULSE_PERIOD_MS = 100;
+constexpr int PULSE_DELAY_MS = 500;
+constexpr int PULSE_PERIOD_MS = 100;
 constexpr int BATTLE_WATCHER_POS = 20;
 constexpr uint32_t COMBATANT_MARKED = 0x2000;
 
 // One button's pulse: off up to 500 ms held, then one every 100 ms.
 void stepPulse(int bit, uint32_t holdMs, uint32_t& pulseTime)
 {
-    if (holdMs <= HOVER_PULSE_DELAY_MS) {
+    if (holdMs <= PULSE_DELAY_MS) {
         pulseTime = 0;
         mouse.pulses &= ~bit;
-    } else if (pulseTime == 0 || holdMs - pulseTime >= HOVER_PULSE_PERIOD_MS) {
+    } else if (pulseTime == 0 || holdMs - pulseTime >= PULSE_PERIOD_MS) {
         mouse.pulses |= bit;
         pulseTime = holdMs;
     } else {

@@ -30,7 +30,7 @@ char hintText[HINT_TEXT_SIZE];
 int hintColor;
 char hintText2[HINT_TEXT_SIZE];
 int hintText2Color;
-int windowMouseTaken;
+int windowMouseTaken;   // written by the window manager
 std::array<int, CURSOR_SHAPE_COUNT> classCursors;
 int classCursorsMade;
 
