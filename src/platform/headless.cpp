@@ -24,6 +24,16 @@ void HeadlessBackend::restyleWindow(bool windowed, int x, int y) {
 
 void HeadlessBackend::destroyWindow() { window_ = false; }
 
+int HeadlessBackend::createCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) {
+    cursors_.push_back({w, h, hotX, hotY, std::vector<uint32_t>(argb, argb + (size_t)w * h)});
+    return (int)cursors_.size();
+}
+
+void HeadlessBackend::setCursor(int handle) {
+    cursor_ = handle;
+    cursorSets_++;
+}
+
 bool HeadlessBackend::pollHostMessage(Msg& out) {
     if (input_.empty())
         return false;

@@ -37,6 +37,15 @@ public:
     int sleepCalls() const { return sleepCalls_; }
     bool windowed() const { return windowed_; }
     bool cursorShown() const { return cursorShown_; }
+    // The colour cursors made so far (handle = index + 1) and the one set.
+    struct CursorRecord {
+        int w, h, hotX, hotY;
+        std::vector<uint32_t> argb;
+    };
+    const std::vector<CursorRecord>& cursors() const { return cursors_; }
+    int currentCursor() const { return cursor_; }
+    int cursorSetCount() const { return cursorSets_; }
+    void setPointerInClient(bool inside) { pointerInside_ = inside; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
     bool textInputOn() const { return textInput_; }
 
@@ -52,6 +61,9 @@ public:
     uint64_t ticks64() override { return now_; }
     void sleepMs(uint32_t ms) override;
     void showSystemCursor(bool show) override { cursorShown_ = show; }
+    int createCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) override;
+    void setCursor(int handle) override;
+    bool pointerInClient() const override { return pointerInside_; }
     bool hasDisplay() const override { return false; }
     void openUrl(const char* url) override { urls_.emplace_back(url); }
     void startTextInput() override { textInput_ = true; }
@@ -70,6 +82,10 @@ private:
     bool window_ = false;
     bool windowed_ = false;
     bool cursorShown_ = true;
+    bool pointerInside_ = true;
+    int cursor_ = 0;
+    int cursorSets_ = 0;
+    std::vector<CursorRecord> cursors_;
     bool textInput_ = false;
     int presentCount_ = 0;
     int sleepCalls_ = 0;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "codepage.h"
 
@@ -24,6 +25,8 @@ bool takePosted(Msg& out) {
     g_posted.pop_front();
     return true;
 }
+
+int clampTo(int v, int n) { return v < 0 ? 0 : v >= n ? n - 1 : v; }
 
 } // namespace
 
@@ -106,6 +109,33 @@ void showSystemCursor(bool show) {
     if (g_backend)
         g_backend->showSystemCursor(show);
 }
+
+int createColorCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) {
+    if (!g_backend || !argb || w <= 0 || h <= 0 || w > 256 || h > 256)
+        return 0;
+    return g_backend->createCursor(argb, w, h, clampTo(hotX, w), clampTo(hotY, h));
+}
+
+int createColorCursor(const uint16_t* rgb565, int w, int h, int hotX, int hotY) {
+    if (!rgb565 || w <= 0 || h <= 0 || w > 256 || h > 256)
+        return 0;
+    std::vector<uint32_t> argb((size_t)w * h);
+    for (size_t i = 0; i < argb.size(); i++) {
+        uint32_t c = rgb565[i];
+        if (c == 0)
+            continue;
+        uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+        argb[i] = 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+    return createColorCursor(argb.data(), w, h, hotX, hotY);
+}
+
+void setCursor(int handle) {
+    if (g_backend)
+        g_backend->setCursor(handle);
+}
+
+bool pointerInClient() { return g_backend && g_backend->pointerInClient(); }
 
 bool hasDisplay() { return g_backend && g_backend->hasDisplay(); }
 

@@ -111,6 +111,13 @@ public:
     virtual void sleepMs(uint32_t ms) = 0;
 
     virtual void showSystemCursor(bool show) = 0;
+    // Colour cursors: pixels 0xAARRGGBB, top row first; the backend keeps
+    // them for its lifetime. Returns a handle above 0, or 0 on failure.
+    virtual int createCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) = 0;
+    // Handle 0 puts back the system arrow.
+    virtual void setCursor(int handle) = 0;
+    // True while the pointer lies inside the client area.
+    virtual bool pointerInClient() const = 0;
     // True when a real display exists (a help page can be opened).
     virtual bool hasDisplay() const = 0;
     virtual void openUrl(const char* url) = 0;
@@ -157,6 +164,13 @@ uint64_t getTick64();
 void sleepMs(uint32_t ms);
 
 void showSystemCursor(bool show);
+// A colour cursor from 32-bit pixels (0xAARRGGBB) or 16-bit RGB565 pixels
+// (0 is transparent); top row first, pitch = w. 0 when it cannot be made.
+int createColorCursor(const uint32_t* argb, int w, int h, int hotX, int hotY);
+int createColorCursor(const uint16_t* rgb565, int w, int h, int hotX, int hotY);
+// Shows cursor handle (0 the system arrow) while the pointer is inside.
+void setCursor(int handle);
+bool pointerInClient();
 bool hasDisplay();
 void openUrl(const char* url);
 void startTextInput();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -28,6 +29,8 @@ class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
         destroyWindow();
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        cursors_.clear();   // before SDL goes
         SDL_Quit();
     }
 
@@ -182,6 +185,30 @@ public:
 
     void showSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
+    int createCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) override {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888));
+        if (!surface)
+            return 0;
+        CursorPtr cursor(SDL_CreateColorCursor(surface.get(), hotX, hotY));
+        if (!cursor) {
+            std::fprintf(stderr, "SDL_CreateColorCursor: %s\n", SDL_GetError());
+            return 0;
+        }
+        cursors_.push_back(std::move(cursor));
+        return (int)cursors_.size();
+    }
+
+    // SDL shows the set cursor only over the window, as the class cursor.
+    void setCursor(int handle) override {
+        if (handle > 0 && handle <= (int)cursors_.size())
+            SDL_SetCursor(cursors_[handle - 1].get());
+        else
+            SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+
+    bool pointerInClient() const override { return window_ && SDL_GetMouseFocus() == window_; }
+
     bool hasDisplay() const override {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))
@@ -314,6 +341,16 @@ private:
         }
     }
 
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    struct CursorFree {
+        void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+    };
+    using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+    using CursorPtr = std::unique_ptr<SDL_Cursor, CursorFree>;
+
+    std::vector<CursorPtr> cursors_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -1,7 +1,10 @@
 // The mouse state, fed by the window procedure and read by game code.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+struct ACTION;
 
 // Bits of MOUSE_STATE::events: what happened this frame. A double click also
 // sets its button's down bit.
@@ -35,8 +38,72 @@ struct MOUSE_STATE {
     int cursorRequest;
 };
 
+// Who took the mouse this frame (the low byte of ownerLayer); a hovered
+// sprite leaves its own display priority.
+enum MouseOwnerLayer : int {
+    OWNER_NONE = 5,        // nothing, or an object being dragged
+    OWNER_WINDOW = 212,    // a window, a control or a hoverable text
+};
+
+// The shapes of cursorTbl.
+enum CursorShape : int {
+    CURSOR_ARROW = 0,      // also "no request"
+    CURSOR_CLICKABLE = 1,  // a character or object that answers a click
+    CURSOR_TARGET = 2,     // choosing a battle target
+    CURSOR_WALK_0 = 3,     // walking directions 0-7: 3-10
+    CURSOR_SHAPE_COUNT = 11,
+};
+
+struct CURSOR_SHAPE {
+    int graphicNo;
+    int16_t offX, offY;    // sprite position relative to the mouse, before the +16
+    uint16_t resourceId;
+};
+
+// Task flag bits the hover pick reads: the tooltip switch and the field
+// object classes.
+enum HoverTaskFlag : uint32_t {
+    HOVER_TOOLTIP = 0x10,
+    HOVER_OWN_CHARA = 0x80,
+    HOVER_PLAYER = 0x100,       // level, name and [second name]
+    HOVER_NPC = 0x200,          // level and second name; clickable
+    HOVER_ITEM = 0x400,         // an item on the ground; clickable
+    HOVER_GOLD = 0x800,         // a gold pile; clickable
+    HOVER_NAME_ONLY = 0x1000,
+    HOVER_LEVEL_NAME = 0x80000,
+};
+
+constexpr int HINT_TEXT_SIZE = 256;
+constexpr int HOVER_BLINK_PHASES = 60;
+constexpr int CURSOR_SPRITE_PRIO = 231;
+
 extern MOUSE_STATE mouse;
 extern int hoverDispNo;
+extern int hoverBlinkColor;
+extern char hintText[HINT_TEXT_SIZE];
+extern int hintColor;
+extern char hintText2[HINT_TEXT_SIZE];
+extern int hintText2Color;
+// Set by the window manager when a window took the mouse this frame.
+extern int windowMouseTaken;
+
+extern const std::array<CURSOR_SHAPE, CURSOR_SHAPE_COUNT> cursorTbl;
+extern const std::array<uint8_t, HOVER_BLINK_PHASES> hoverBlinkTbl;
+
+// Installed by the game: the hovered combatant's battle position and flag
+// word, and the player's own position; false when the task is no combatant.
+extern bool (*getCombatantHoverInfo)(const ACTION* task, int* position, uint32_t* flagWord, int* ownPosition);
+// Installed by the game: the extra value of an item lying on the ground.
+extern int (*getFieldItemValue)(const ACTION* task);
+
+// Returns the shape in force: an earlier non-zero request of this frame
+// wins unless force is set.
+int setCursorShape(int shape, int force);
+// Frames every display entry whose pickNo is group.
+void drawHoverTextBox(int group);
+// The class cursor handle of a shape (made from its sprite on first use);
+// 0 when the sprite is missing.
+int classCursorHandle(int shape);
 
 void initMouse();
 void updateMouse();

@@ -33,3 +33,56 @@ TEST_F(GfxTest, DemoSetReadsWhole)
     EXPECT_EQ(pAnimeIndex[row].coordCount, 2);
     EXPECT_NE(pAnimeIndex[row].coords, nullptr);
 }
+
+// The pieces of the input and window parts, each at its size.
+TEST_F(GfxTest, DemoSetHoldsTheWindowAndCursorPieces)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    struct Piece {
+        int first, count, w, h;
+    } pieces[] = {
+        {243000, 3, 11, 11},     // close button
+        {243030, 6, 18, 18},     // page arrows
+        {243042, 3, 49, 17},     // cancel
+        {243090, 6, 11, 11},     // row arrows
+        {243096, 1, 11, 14},     // scroll thumb
+        {243100, 1, 216, 16},
+        {243170, 42, 22, 19},    // number pad
+        {243300, 100, 5, 8},     // digits and symbols of size 0, colours 0-9
+        {243490, 4, 5, 8},
+        {245500, 14, 5, 8},      // colours 10-12
+        {243500, 100, 10, 14},   // size 1
+        {243690, 4, 10, 14},
+        {243700, 100, 11, 15},   // size 2
+        {243890, 4, 11, 15},
+        {245520, 14, 7, 9},      // size 3
+        {245580, 10, 7, 9},
+        {22620, 19, 64, 48},     // frame tiles
+        {245300, 9, 74, 54},
+        {245380, 9, 74, 54},
+        {245400, 5, 40, 40},     // cursors
+        {246689, 8, 32, 32},
+    };
+    for (const Piece& p : pieces)
+        for (int n = p.first; n < p.first + p.count; n++) {
+            int i = indexOf(n);
+            int16_t w = 0, h = 0;
+            ASSERT_GE(i, 1) << n;
+            ASSERT_EQ(getGraphicSize(i, &w, &h), 1);
+            EXPECT_EQ(w, p.w) << n;
+            EXPECT_EQ(h, p.h) << n;
+        }
+    for (int n = 243000; n <= 243211; n++)
+        EXPECT_GE(indexOf(n), 1) << n;
+    for (int n = 245300; n <= 245389; n++)
+        EXPECT_GE(indexOf(n), 1) << n;
+    // The chat-range mark is drawn by its bitmap number.
+    EXPECT_EQ(indexOf(dm::demo::RANGE_MARK_NO), dm::demo::RANGE_MARK_BMP);
+    // Cursors are drawn 16 up and left of their table place.
+    int16_t ox, oy;
+    ASSERT_EQ(getGraphicOffset(indexOf(245403), &ox, &oy), 1);
+    EXPECT_EQ(ox, -16);
+    EXPECT_EQ(oy, -16);
+}

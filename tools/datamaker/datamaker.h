@@ -39,6 +39,12 @@ int numberWidth(long n, int scale);
 Picture makeFloor(int number, uint8_t c);
 Picture makeFigure(int number, int w, int h, uint8_t c, int pose);
 Picture makePlain(int number, int w, int h, uint8_t c);
+// A cursor: its number, a cross on the hot spot and a pointer from it.
+Picture makeCursor(int number, int w, int h, int hotX, int hotY, uint8_t c);
+// A digit (0-9) or a symbol (10 '+', 11 '-', 12 ':', 13 '/') on clear ground.
+Picture makeGlyph(int glyph, int w, int h, uint8_t c);
+// The outline of a 64x48 floor diamond with a number.
+Picture makeRangeMark(int number);
 // A colour index (16-239) for a graphic number.
 uint8_t colourFor(long number);
 
@@ -139,6 +145,8 @@ constexpr int CHAR_ANIM = 100000;       // animations of edition 0
 constexpr int CHAR_ANIM_COUNT = 4;
 constexpr int EFFECT_ANIM = 110000;     // edition 3, header form 1
 constexpr int PAL_GRAPHIC = 110300;     // sprite palette graphics 110300-110303
+constexpr int RANGE_MARK_BMP = 100;     // edition 0's bitmap 100: the chat-range mark
+constexpr int RANGE_MARK_NO = 1100;
 }
 
 } // namespace dm

@@ -288,6 +288,9 @@ enum Shape : uint8_t {
     S_PROP,      // a sprite standing on its anchor, size varying by number
     S_PLAIN,     // a box anchored at its centre
     S_PALETTE,   // a palette graphic (8x8 with its own palette)
+    S_CONTROL,   // a window control piece, anchored at its top left
+    S_CURSOR,    // a cursor sprite, drawn 16 pixels up and left of its place
+    S_MARK,      // the chat-range mark, a floor diamond's outline
 };
 struct AssetRow {
     int edition;
@@ -298,12 +301,16 @@ struct AssetRow {
 };
 constexpr AssetRow assetTable[] = {
     {0, 0, 1, S_NONE, 1, 1, "bitmap 0"},
-    {0, demo::FLOOR_FIRST, demo::FLOOR_COUNT, S_FLOOR, 64, 48, "floor tiles (every 10th blocks)"},
+    {0, demo::FLOOR_FIRST, demo::RANGE_MARK_BMP - 1, S_FLOOR, 64, 48, "floor tiles (every 10th blocks)"},
+    {0, demo::RANGE_MARK_NO, 1, S_MARK, 64, 48, "chat-range mark, drawn by its bitmap number"},
+    {0, demo::FLOOR_FIRST + demo::RANGE_MARK_BMP - 1, demo::FLOOR_COUNT - demo::RANGE_MARK_BMP + 1, S_FLOOR, 64, 48,
+     "floor tiles"},
     {0, demo::PROP_FIRST, demo::PROP_COUNT, S_PROP, 0, 0, "other sprites, 5 with their own palette"},
     {0, 22025, 1, S_SCREEN, 640, 480, "loading picture"},
     {0, 22027, 3, S_SCREEN, 640, 480, "opening logos"},
     {0, 22002, 1, S_SCREEN, 640, 480, "title (edition probe)"},
     {0, 22620, 9, S_TILE, 64, 48, "frame tiles, style 0/2"},
+    {0, 22629, 1, S_TILE, 64, 48, "frame piece"},
     {0, 22630, 9, S_TILE, 64, 48, "frame tiles, style 1/3"},
     {0, demo::PAL_GRAPHIC, 4, S_PALETTE, 8, 8, "sprite palette slots 1-4"},
     {1, 22211, 2, S_SCREEN, 640, 480, "loading picture, title (edition probe)"},
@@ -314,9 +321,28 @@ constexpr AssetRow assetTable[] = {
     {3, 238564, 1, S_SCREEN, 640, 480, "opening logo"},
     {3, 245151, 1, S_SCREEN, 640, 480, "title (edition probe)"},
     {3, 245158, 2, S_SCREEN, 640, 480, "opening logos"},
+    {3, 243000, 3, S_CONTROL, 11, 11, "close button: normal, held, hover"},
+    {3, 243003, 27, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243030, 6, S_CONTROL, 18, 18, "page up and down: normal, held, hover"},
+    {3, 243036, 6, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243042, 3, S_CONTROL, 49, 17, "cancel button"},
+    {3, 243045, 3, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243048, 3, S_CONTROL, 49, 17, "OK button"},
+    {3, 243051, 39, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243090, 6, S_CONTROL, 11, 11, "one row up and down arrows"},
+    {3, 243096, 1, S_CONTROL, 11, 14, "scroll thumb"},
+    {3, 243097, 3, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243100, 1, S_CONTROL, 216, 16, "list row"},
+    {3, 243101, 69, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243170, 42, S_CONTROL, 22, 19, "number pad and drawing-mode marks"},
     {3, 245300, 9, S_TILE, 74, 54, "frame tiles, style 4/5"},
+    {3, 245309, 1, S_CONTROL, 32, 24, "window piece"},
     {3, 245310, 9, S_TILE, 74, 54, "frame tiles, style 6/7 (notices)"},
+    {3, 245319, 61, S_CONTROL, 32, 24, "window and HUD pieces"},
     {3, 245380, 9, S_TILE, 74, 54, "frame tiles, style 8/9"},
+    {3, 245389, 1, S_CONTROL, 32, 24, "window piece"},
+    {3, 245400, 5, S_CURSOR, 40, 40, "cursors: arrow, click, target"},
+    {3, 246689, 8, S_CURSOR, 32, 32, "walking cursors"},
     {4, 246687, 1, S_SCREEN, 640, 480, "title (edition probe)"},
     {5, 60000, 5, S_PLAIN, 40, 40, "edition 5 sprites"},
     {6, 60100, 3, S_PLAIN, 32, 32, "edition 6 sprites"},
@@ -340,6 +366,44 @@ constexpr CharacterRow characterTable[] = {
 };
 static_assert(demo::CHAR_ANIM_COUNT == 4);
 
+// Hot spots of the cursor sprites (where the game puts the mouse).
+struct CursorHot {
+    int number;
+    int x, y;
+};
+constexpr CursorHot cursorHots[] = {
+    {245400, 0, 0}, {245401, 20, 20}, {245402, 20, 20}, {245403, 20, 30}, {245404, 10, 10},
+    {246689, 16, 25}, {246690, 9, 22}, {246691, 7, 16}, {246692, 9, 10}, {246693, 16, 7},
+    {246694, 23, 10}, {246695, 25, 16}, {246696, 23, 22},
+};
+
+// Digit sets: digits base + 0-9, symbols '+' '-' ':' '/' at base + 0-3;
+// a row of several colours steps both bases by 10.
+struct DigitSetRow {
+    int digits, symbols;   // symbols 0: none of their own
+    int colours;
+    int size;
+};
+constexpr int glyphSize[4][2] = {{5, 8}, {10, 14}, {11, 15}, {7, 9}};
+constexpr DigitSetRow digitSets[] = {
+    {243300, 243400, 10, 0}, {243500, 243600, 10, 1}, {243700, 243800, 10, 2}, {245500, 245510, 1, 0},
+    {245520, 245530, 1, 3},  {245540, 245550, 1, 3},  {245560, 245570, 1, 3},  {245580, 0, 1, 3},
+};
+
+void addDigitSets(Edition& e)
+{
+    for (const DigitSetRow& d : digitSets) {
+        auto [w, h] = glyphSize[d.size];
+        for (int c = 0; c < d.colours; c++)
+            for (int g = 0; g < (d.symbols ? 14 : 10); g++) {
+                GraphicDef def;
+                def.number = g < 10 ? d.digits + 10 * c + g : d.symbols + 10 * c + g - 10;
+                def.pic = makeGlyph(g, w, h, colourFor(d.digits + 10 * c));
+                e.addGraphic(def);
+            }
+    }
+}
+
 GraphicDef assetGraphic(const AssetRow& row, int i)
 {
     int n = row.first + i;
@@ -350,9 +414,9 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
         g.number = 0;
         return g;
     case S_FLOOR:
-        g = centred(n, makeFloor(n, colourFor(n)), (i & 1) == 0);
+        g = centred(n, makeFloor(n, colourFor(n)), (n & 1) == 0);
         g.east = g.south = 1;
-        g.attr = (uint16_t)(i % 10 == 9 ? 1 : 0);
+        g.attr = (uint16_t)(n % 10 == 9 ? 1 : 0);
         return g;
     case S_SCREEN:
         return screenPicture(n);
@@ -371,6 +435,22 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
         g = centred(n, makePlain(n, row.w, row.h, 16));
         g.ownPalette = true;
         return g;
+    case S_CONTROL:
+        g.number = n;
+        g.pic = makePlain(n, row.w, row.h, colourFor(n));
+        return g;
+    case S_CURSOR: {
+        CursorHot hot{n, row.w / 2, row.h / 2};
+        for (const CursorHot& c : cursorHots)
+            if (c.number == n)
+                hot = c;
+        g.number = n;
+        g.offX = g.offY = -16;
+        g.pic = makeCursor(n, row.w, row.h, hot.x, hot.y, colourFor(n));
+        return g;
+    }
+    case S_MARK:
+        return centred(n, makeRangeMark(n));
     }
     return g;
 }
@@ -382,6 +462,7 @@ void buildDemoSet(DataSet& set, bool full)
     for (const AssetRow& row : assetTable)
         for (int i = 0; i < row.count; i++)
             set.ed[row.edition].addGraphic(assetGraphic(row, i));
+    addDigitSets(set.ed[3]);
     for (const CharacterRow& c : characterTable) {
         int first = set.ed[c.edition].records;
         addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);

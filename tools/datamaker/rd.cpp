@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "datamaker.h"
 
@@ -139,22 +140,26 @@ int numberWidth(long n, int scale)
     return digits * 4 * scale - scale;
 }
 
-void drawNumber(Picture& p, int x, int y, long n, int scale, uint8_t c)
+namespace {
+void drawDigits(Picture& p, int x, int y, const std::string& text, int scale, uint8_t c)
 {
-    char text[24];
-    int len = 0;
-    long v = n < 0 ? -n : n;
-    do {
-        text[len++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v && len < 20);
-    for (int k = 0; k < len; k++) {
-        int d = text[len - 1 - k] - '0';
+    for (size_t k = 0; k < text.size(); k++) {
+        int d = text[k] - '0';
         for (int row = 0; row < 5; row++)
             for (int col = 0; col < 3; col++)
                 if (digitFont[d][row] & (4 >> col))
-                    fillRect(p, x + (k * 4 + col) * scale, y + row * scale, scale, scale, c);
+                    fillRect(p, x + ((int)k * 4 + col) * scale, y + row * scale, scale, scale, c);
     }
+}
+int textWidth(const std::string& text, int scale)
+{
+    return (int)text.size() * 4 * scale - scale;
+}
+} // namespace
+
+void drawNumber(Picture& p, int x, int y, long n, int scale, uint8_t c)
+{
+    drawDigits(p, x, y, std::to_string(n < 0 ? -n : n), scale, c);
 }
 
 uint8_t colourFor(long number)
@@ -166,15 +171,27 @@ namespace {
 constexpr uint8_t TEXT_COLOUR = 255;   // fixed white
 constexpr uint8_t EDGE_COLOUR = 244;   // fixed dark brown
 
+// The number on a dark plate, centred across; y < 0 centres it down too.
+// A small piece shows the last digits that fit.
+void labelAt(Picture& p, int number, int y)
+{
+    std::string text = std::to_string(number);
+    int scale = std::max(1, std::min(p.w / 40, p.h / 16));
+    while (scale > 1 && textWidth(text, scale) > p.w - 2)
+        scale--;
+    while (text.size() > 1 && textWidth(text, scale) > p.w - 2)
+        text.erase(0, 1);
+    int w = textWidth(text, scale);
+    int x = (p.w - w) / 2;
+    if (y < 0)
+        y = (p.h - 5 * scale) / 2;
+    fillRect(p, x - 1, y - 1, w + 2, 5 * scale + 2, EDGE_COLOUR);
+    drawDigits(p, x, y, text, scale, TEXT_COLOUR);
+}
+
 void labelCentred(Picture& p, int number)
 {
-    int scale = std::max(1, std::min(p.w / 40, p.h / 16));
-    while (scale > 1 && numberWidth(number, scale) > p.w - 2)
-        scale--;
-    int w = numberWidth(number, scale);
-    int x = (p.w - w) / 2, y = (p.h - 5 * scale) / 2;
-    fillRect(p, x - 1, y - 1, w + 2, 5 * scale + 2, EDGE_COLOUR);
-    drawNumber(p, x, y, number, scale, TEXT_COLOUR);
+    labelAt(p, number, -1);
 }
 } // namespace
 
@@ -216,8 +233,58 @@ Picture makePlain(int number, int w, int h, uint8_t c)
     Picture p(w, h, c);
     if (w >= 4 && h >= 4)
         drawFrame(p, EDGE_COLOUR);
-    if (w >= 8 && h >= 8)
+    if (w >= 7 && h >= 7)
         labelCentred(p, number);
+    return p;
+}
+
+Picture makeCursor(int number, int w, int h, int hotX, int hotY, uint8_t c)
+{
+    Picture p(w, h, 0);
+    labelAt(p, number, hotY < h / 2 ? h - 7 : 1);
+    // A cross on the hot spot, an arrow from it toward the picture's middle.
+    for (int d = -4; d <= 4; d++) {
+        p.set(hotX + d, hotY, EDGE_COLOUR);
+        p.set(hotX, hotY + d, EDGE_COLOUR);
+    }
+    int dx = w / 2 > hotX ? 1 : -1, dy = h / 2 > hotY ? 1 : -1;
+    for (int k = 1; k < 10; k++)
+        for (int j = 0; j <= k / 2; j++) {
+            p.set(hotX + dx * k, hotY + dy * (k - j), c);
+            p.set(hotX + dx * (k - j), hotY + dy * k, c);
+        }
+    p.set(hotX, hotY, TEXT_COLOUR);
+    return p;
+}
+
+Picture makeGlyph(int glyph, int w, int h, uint8_t c)
+{
+    Picture p(w, h, 0);
+    int scale = std::max(1, std::min((w - 2) / 3, (h - 2) / 5));
+    int x = (w - 3 * scale) / 2, y = (h - 5 * scale) / 2;
+    if (glyph < 10) {
+        drawNumber(p, x, y, glyph, scale, c);
+        return p;
+    }
+    // '+', '-', ':', '/' on the 3x5 grid
+    static const uint8_t symbols[4][5] = {{0, 2, 7, 2, 0}, {0, 0, 7, 0, 0}, {0, 2, 0, 2, 0}, {1, 1, 2, 4, 4}};
+    for (int row = 0; row < 5; row++)
+        for (int col = 0; col < 3; col++)
+            if (symbols[(glyph - 10) & 3][row] & (4 >> col))
+                fillRect(p, x + col * scale, y + row * scale, scale, scale, c);
+    return p;
+}
+
+Picture makeRangeMark(int number)
+{
+    Picture p(64, 48, 0);
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 64; x++) {
+            int dx = std::abs(2 * x + 1 - 64) * 24, dy = std::abs(2 * y + 1 - 48) * 32;
+            if (dx + dy <= 64 * 24 && dx + dy > 64 * 24 - 200)
+                p.at(x, y) = TEXT_COLOUR;
+        }
+    labelCentred(p, number);
     return p;
 }
 
