@@ -30,7 +30,13 @@ int clampTo(int v, int n) { return v < 0 ? 0 : v >= n ? n - 1 : v; }
 
 } // namespace
 
-void setBackend(Backend* b) { g_backend = b; }
+// The system cursor's display count: shown while it is 0 or more.
+static int g_cursorCount = 0;
+
+void setBackend(Backend* b) {
+    g_backend = b;
+    g_cursorCount = 0;
+}
 Backend* backend() { return g_backend; }
 
 bool createWindow(const char* title, int x, int y, bool windowed) {
@@ -105,9 +111,11 @@ void sleepMs(uint32_t ms) {
         g_backend->sleepMs(ms);
 }
 
-void showSystemCursor(bool show) {
+int showSystemCursor(bool show) {
+    g_cursorCount += show ? 1 : -1;
     if (g_backend)
-        g_backend->showSystemCursor(show);
+        g_backend->showSystemCursor(g_cursorCount >= 0);
+    return g_cursorCount;
 }
 
 int createColorCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) {

@@ -163,7 +163,9 @@ uint32_t getTickCount();
 uint64_t getTick64();
 void sleepMs(uint32_t ms);
 
-void showSystemCursor(bool show);
+// Counts shows and hides as the system's display count does: the cursor is
+// visible while the count is 0 or more. Returns the new count.
+int showSystemCursor(bool show);
 // A colour cursor from 32-bit pixels (0xAARRGGBB) or 16-bit RGB565 pixels
 // (0 is transparent); top row first, pitch = w. 0 when it cannot be made.
 int createColorCursor(const uint32_t* argb, int w, int h, int hotX, int hotY);

@@ -11,6 +11,7 @@
 #include "graphics/datafiles.h"
 #include "platform/keys.h"
 #include "ui/input.h"
+#include "ui/mouse.h"
 
 namespace {
 
@@ -175,6 +176,30 @@ TEST_F(Shell, PaletteFailureSwitchesModeOnceThenCloses)
     EXPECT_FALSE(pump());   // the retry fails too: the window closes
     EXPECT_EQ(windowMode, 1);
     EXPECT_FALSE(host->hasWindow());
+}
+
+// The window procedure shows the system cursor over the frame and hides it
+// over the client area; the hides and shows count like the system's display
+// count, so with the system cursor mode (no hide at start-up) it stays shown.
+TEST_F(Shell, SystemCursorOverFrameAndClientArea)
+{
+    struct Case {
+        bool hiddenAtStart;   // cursor mode 0: start-up hides it
+        bool shownInside;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hiddenAtStart);
+        plat::setBackend(host.get());   // a fresh display count
+        initMouse();
+        if (c.hiddenAtStart)
+            plat::showSystemCursor(false);
+        host->inject({plat::MSG_NCMOUSEMOVE});
+        pump();
+        EXPECT_TRUE(host->cursorShown());
+        host->inject({plat::MSG_MOUSEMOVE, 0, 0, 10, 10});
+        pump();
+        EXPECT_EQ(host->cursorShown(), c.shownInside);
+    }
 }
 
 TEST_F(Shell, MinimiseAndRestore)
