@@ -327,7 +327,7 @@ int setDragTarget(int windowId, int controlIndex)
 
 void dropDrag()
 {
-    if (dragState.state == DRAG_IDLE)
+    if (!isDragOn())
         return;
     bool wasDragging = dragState.state == DRAG_DRAGGING;
     if (dragState.callback)

@@ -201,11 +201,6 @@ int defaultWindowClose()
     return 1;
 }
 
-int handleControlDefault(int, int)
-{
-    return 0;
-}
-
 namespace {
 
 void* copyControlData(const CONTROL_DESC& cd)
@@ -409,7 +404,7 @@ void closeWindow(WINDOW* w)
     s.y = w->y;
     s.flags |= WSF_POS_SAVED;
     s.window = nullptr;
-    if (dragState.state != DRAG_IDLE && dragState.targetWindow == w->id)
+    if (isDragOn() && dragState.targetWindow == w->id)
         dropDrag();
     for (int j = 0; j < w->controlCount; j++)
         freeControlData(w->controls[j]);

@@ -287,6 +287,11 @@ void runControl(int index)
         takeWindowMouse();
 }
 
+int handleControlDefault(int, int)
+{
+    return 0;
+}
+
 int handleTitleBar(int, int flags)
 {
     if (flags & MF_LEFT_DOWN)
