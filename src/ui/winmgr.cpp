@@ -361,10 +361,10 @@ int runWindows()
         curWindowId = w->id;
         int over = dragWindow();
         int r = w->update(input);
-        // A hook may close its own window by group; stop using it then.
+        // A hook or handler may close its own window by group; it is gone then.
         if (openWindowTbl[i] != w)
             continue;
-        for (curControl = 0; curControl < w->controlCount; curControl++)
+        for (curControl = 0; openWindowTbl[i] == w && curControl < w->controlCount; curControl++)
             if (w->controls[curControl].active == CTL_ACTIVE)
                 runControl(curControl);
         curControl = -1;

@@ -128,3 +128,30 @@ TEST_F(Manager, AClosedWindowIsDroppedFromTheTable)
 }
 
 } // namespace
+
+namespace {
+
+int closeDialogs(int, int)
+{
+    closeWindowGroup(WG_DIALOG);
+    return 0;
+}
+
+TEST_F(Manager, AHandlerMayCloseItsOwnWindow)
+{
+    static const CONTROL_DESC closers[] = {
+        {CTL_AREA, 0, 0, 10, 10, CTL_ACTIVE, nullptr, closeDialogs},
+        {CTL_AREA, 0, 0, 10, 10, CTL_ACTIVE, nullptr, closeDialogs},
+    };
+    windowDescs[WINDOW_CONFIRM].controls = closers;
+    windowDescs[WINDOW_CONFIRM].controlCount = 2;
+    openWindow(WINDOW_CONFIRM);
+    openWindow(WINDOW_BOTTOM_BAR);
+    frame();
+    EXPECT_FALSE(isOpen(WINDOW_CONFIRM));
+    EXPECT_TRUE(isOpen(WINDOW_BOTTOM_BAR));
+    frame();
+    EXPECT_EQ(openWindowCount, 1);
+}
+
+} // namespace
