@@ -64,7 +64,7 @@ constexpr uint8_t key(char c)
     return (uint8_t)c;
 }
 
-// Ctrl keys of both layouts.
+// Ctrl keys of both layouts, then of each.
 constexpr SHORTCUT kCtrlCommon[] = {
     {VKEY_UP, OP_CHAT_SIZE, SC_CHAT_TALLER},
     {VKEY_DOWN, OP_CHAT_SIZE, SC_CHAT_SHORTER},
@@ -74,6 +74,15 @@ constexpr SHORTCUT kCtrlCommon[] = {
     {VKEY_F1 + 10, OP_GAUGES, 0},
     {VKEY_HOME, OP_CHAT_BAR, 0},
     {VKEY_OEM_5, OP_RANDOM_GESTURE, 0},
+    {key('1'), OP_GESTURE, 0},
+    {key('2'), OP_GESTURE, 1},
+    {key('3'), OP_GESTURE, 2},
+    {key('4'), OP_GESTURE, 3},
+    {key('5'), OP_GESTURE, 4},
+    {key('6'), OP_GESTURE, 5},
+    {key('7'), OP_GESTURE, 6},
+    {key('8'), OP_GESTURE, 7},
+    {key('9'), OP_GESTURE, 8},
 };
 
 constexpr SHORTCUT kCtrlStd[] = {
@@ -99,15 +108,6 @@ constexpr SHORTCUT kCtrlStd[] = {
     {VKEY_OEM_PLUS, OP_REQUEST, 3},
     {VKEY_OEM_1, OP_REQUEST, 4},
     {VKEY_OEM_6, OP_REQUEST, 5},
-    {key('1'), OP_GESTURE, 0},
-    {key('2'), OP_GESTURE, 1},
-    {key('3'), OP_GESTURE, 2},
-    {key('4'), OP_GESTURE, 3},
-    {key('5'), OP_GESTURE, 4},
-    {key('6'), OP_GESTURE, 5},
-    {key('7'), OP_GESTURE, 6},
-    {key('8'), OP_GESTURE, 7},
-    {key('9'), OP_GESTURE, 8},
     {key('B'), OP_GESTURE, 9},
     {key('N'), OP_GESTURE, 10},
     {key('M'), OP_GESTURE, 11},
@@ -139,15 +139,6 @@ constexpr SHORTCUT kCtrlAlt[] = {
     {VKEY_OEM_4, OP_REQUEST, 3},
     {VKEY_OEM_6, OP_REQUEST, 4},
     {key('M'), OP_REQUEST, 5},
-    {key('1'), OP_GESTURE, 0},
-    {key('2'), OP_GESTURE, 1},
-    {key('3'), OP_GESTURE, 2},
-    {key('4'), OP_GESTURE, 3},
-    {key('5'), OP_GESTURE, 4},
-    {key('6'), OP_GESTURE, 5},
-    {key('7'), OP_GESTURE, 6},
-    {key('8'), OP_GESTURE, 7},
-    {key('9'), OP_GESTURE, 8},
     {key('0'), OP_GESTURE, 9},
     {key('T'), OP_GESTURE, 10},
     {VKEY_OEM_MINUS, OP_GESTURE, 11},
