@@ -77,6 +77,7 @@ int unspentBonusPoints;
 WND_ENTRY wndTbl[WND_ENTRY_COUNT];
 int wndSlot[2];
 int mapWndHidden;
+int& mapWindowWasOpen = mapWndHidden;   // the game floor's name, not a variable of its own
 
 // winhooks: installed by the game floor
 int (*sendRebirthEnd)();

@@ -90,8 +90,6 @@ bool holdsExclusive()
 
 } // namespace
 
-int& mapWindowWasOpen = mapWndHidden;
-
 void initWindowSystem()
 {
     initChatState();
