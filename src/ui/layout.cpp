@@ -24,16 +24,25 @@ int recordsRead()
     return (int)((layoutFileLength - 4) / RECORD_SIZE);
 }
 
+// A setting that picks one of n windows or forms; another value is dropped.
+int checkedChoice(int value, int n, const char* name)
+{
+    if (value >= 0 && value < n)
+        return value;
+    logOnce("%s: %s %d dropped", LAYOUT_FILE, name, value);
+    return 0;
+}
+
 void applySettings(int records)
 {
     auto has = [records](int id) { return id < records; };
     const LAYOUT_RECORD* r = layoutFileBuf.rec;
     if (has(WINDOW_STATUS_LARGE)) {
-        statusPanelSize = r[WINDOW_STATUS_LARGE].setting[0];
+        statusPanelSize = checkedChoice(r[WINDOW_STATUS_LARGE].setting[0], 3, "status panel");
         showLpFpGauges = r[WINDOW_STATUS_LARGE].setting[1] == 1 ? 1 : 0;
     }
     if (has(WINDOW_ACTION_MENU))
-        actionMenuForm = r[WINDOW_ACTION_MENU].setting[0];
+        actionMenuForm = checkedChoice(r[WINDOW_ACTION_MENU].setting[0], 2, "action menu");
     if (has(WINDOW_ITEMS)) {
         itemWndMode = (int8_t)(r[WINDOW_ITEMS].setting[0] & 0xFF);
         battleItemWndMode = (int8_t)(r[WINDOW_ITEMS].setting[1] & 0xFF);
@@ -49,7 +58,7 @@ void applySettings(int records)
     if (has(WINDOW_CHAT_BAR)) {
         chatWidth = r[WINDOW_CHAT_BAR].setting[0];
         chatHeight = r[WINDOW_CHAT_BAR].setting[1];
-        chatBarMode = r[WINDOW_CHAT_BAR].setting[2];
+        chatBarMode = checkedChoice(r[WINDOW_CHAT_BAR].setting[2], 2, "chat bar");
     }
 }
 

@@ -132,6 +132,18 @@ TEST_F(Layout, AFileShortByWholeRecordsKeepsWhatItHolds)
     EXPECT_EQ(chatWidth, 12);
 }
 
+TEST_F(Layout, ChoicesOutsideTheirRangeAreDropped)
+{
+    statusPanelSize = 3;
+    actionMenuForm = -1;
+    chatBarMode = 1;
+    ASSERT_EQ(saveWindowLayout(), 1);
+    EXPECT_EQ(loadWindowLayout(), 1);
+    EXPECT_EQ(statusPanelSize, 0);
+    EXPECT_EQ(actionMenuForm, 0);
+    EXPECT_EQ(chatBarMode, 1);
+}
+
 TEST_F(Layout, SavingReportsAFileThatCannotBeWritten)
 {
     plat::removeFile("data");

@@ -130,6 +130,44 @@ TEST_F(Windows, OnlyTheBarsAreReopened)
         EXPECT_EQ(s.reopen, 0);
 }
 
+TEST_F(Windows, ControlsGetTheirOwnCopiesOfTheTemplates)
+{
+    static const CTL_TEXT_DESC text{3, 1, "hello"};
+    static const CTL_ANIM_DESC anim{1234, 1};
+    static const CTL_IMAGE_DATA image{243000, 0, 0, 0, 0, -1};
+    static const int trackValue = 9;
+    static const CONTROL_DESC table[] = {
+        {CTL_TEXT, 1, 2, 3, 4, CTL_ACTIVE, &text, nullptr},
+        {CTL_ANIM, 0, 0, 0, 0, CTL_ACTIVE, &anim, nullptr},
+        {CTL_IMAGE, 0, 0, 0, 0, 0, &image, nullptr},
+        {CTL_TRACKER, 0, 0, 0, 0, CTL_ACTIVE, &trackValue, nullptr},
+        {CTL_EDIT, 0, 0, 0, 0, CTL_ACTIVE, nullptr, nullptr},
+    };
+    windowDescs[WINDOW_CONFIRM].controls = table;
+    windowDescs[WINDOW_CONFIRM].controlCount = 5;
+    WINDOW* w = openWindow(WINDOW_CONFIRM);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->controlCount, 5);
+    auto* t = static_cast<CTL_TEXT_DATA*>(w->controls[0].data);
+    EXPECT_STREQ(t->text, "hello");
+    EXPECT_NE(t->text, text.text);
+    EXPECT_EQ(t->color, 3);
+    ACTION* task = static_cast<CTL_ANIM_DATA*>(w->controls[1].data)->task;
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->animNo, 1234);
+    EXPECT_EQ(task->dispPrio, 223);
+    EXPECT_EQ(static_cast<CTL_IMAGE_DATA*>(w->controls[2].data)->graphicNo, 243000);
+    EXPECT_EQ(static_cast<CTL_TRACK_DATA*>(w->controls[3].data)->value, 9);
+    EXPECT_EQ(w->controls[4].handler, handleControlDefault);
+
+    pFocusEditCtl = static_cast<CTL_EDIT_DATA*>(w->controls[4].data);
+    w->flags |= WF_CLOSE;
+    frame();
+    EXPECT_FALSE(isOpen(WINDOW_CONFIRM));
+    EXPECT_EQ(task->deleted, 1);
+    EXPECT_EQ(pFocusEditCtl, nullptr);
+}
+
 TEST_F(Windows, BadIdsOpenNothing)
 {
     for (int id : {-1, 0, (int)WINDOW_ID_COUNT, 1000}) {

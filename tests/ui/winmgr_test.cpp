@@ -115,6 +115,19 @@ TEST_F(Manager, TheTitleBarDragsTheWindowWhileTheButtonIsHeld)
     EXPECT_EQ(bar->y, 452);
 }
 
+TEST_F(Manager, EachWindowDrawnWithItsControlsCountsDownTheChatRangeMarks)
+{
+    openWindow(WINDOW_CHAR_DETAIL);
+    openWindow(WINDOW_ITEMS);
+    openWindow(WINDOW_BOTTOM_BAR);
+    chatRangeShowTime = 7;
+    frame();
+    EXPECT_EQ(chatRangeShowTime, 4);
+    frame();
+    frame();
+    EXPECT_EQ(chatRangeShowTime, 0);
+}
+
 TEST_F(Manager, AClosedWindowIsDroppedFromTheTable)
 {
     openWindow(WINDOW_CHAR_DETAIL);
