@@ -439,3 +439,7 @@ bool mouseButtonEvent()
     return (mouse.events & MOUSE_BUTTON_EVENTS) != 0;
 }
 
+void setHintText(const char* text)
+{
+    std::snprintf(hintText, sizeof hintText, "%s", text ? text : "");
+}

@@ -86,6 +86,8 @@ extern char hintText2[HINT_TEXT_SIZE];
 extern int hintText2Color;
 // Set by the window manager when a window took the mouse this frame.
 extern int windowMouseTaken;
+// Writes the help line of this frame (cut to its size).
+void setHintText(const char* text);
 
 extern const std::array<CURSOR_SHAPE, CURSOR_SHAPE_COUNT> cursorTbl;
 extern const std::array<uint8_t, HOVER_BLINK_PHASES> hoverBlinkTbl;

@@ -6,7 +6,13 @@
 #include "ui/ime.h"
 #include "ui/mouse.h"
 #include "ui/notices.h"
+#include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/quickact.h"
+#include "ui/shortcuts.h"
+#include "ui/window.h"
+#include "ui/winhooks.h"
+#include "ui/winmgr.h"
 #include "ui/winsys.h"
 
 // edit
@@ -30,7 +36,6 @@ char hintText[HINT_TEXT_SIZE];
 int hintColor;
 char hintText2[HINT_TEXT_SIZE];
 int hintText2Color;
-int windowMouseTaken;   // written by the window manager
 std::array<int, CURSOR_SHAPE_COUNT> classCursors;
 int classCursorsMade;
 
@@ -41,8 +46,71 @@ char placeName[64];
 // quickact
 uint32_t lastShotTick;
 
-// winsys
-int mapWindowWasOpen;
+// window: descriptors (hooks installed by the window owners), per-id
+// records, the open windows in stacking order, the window being run
+WINDOW_DESC windowDescs[WINDOW_ID_COUNT];
+WINDOW_SAVE windowSaveTbl[WINDOW_ID_COUNT];
+WINDOW* openWindowTbl[MAX_OPEN_WINDOWS];
+WINDOW* pCurWindow;
+int curWindowId;
+int curControl;
+WINDOW_SAVE* pCurWindowSave;
+CTL_EDIT_DATA* pFocusEditCtl;
+
+// winmgr: per-frame mouse claims and map permissions, chat view switches
+int openWindowCount;
+int windowMouseTaken;
+int mapClickEnable;
+int mapCursorEnable;
+int chatInputShown;
+int chatRangeShowTime;
+
+// controls: the object being dragged or carried
+DRAG_STATE dragState;
+
+// shortcuts
+int shortcutMode;
+
+// layout: settings kept in the layout file and the file image
+int statusPanelSize;
+int showLpFpGauges;
+int actionMenuForm;
+int8_t itemWndMode;
+int8_t battleItemWndMode;
+int addressBookView;
+int chatWidth;
+int chatHeight;
+int chatBarMode;
+WINDOW_LAYOUT layoutFileBuf;
+int64_t layoutFileLength;
+
+// winsys: pending result window, bonus points, side-window slots
+int pendingResultKind;
+int unspentBonusPoints;
+WND_ENTRY wndTbl[WND_ENTRY_COUNT];
+int wndSlot[2];
+int mapWndHidden;
+int& mapWindowWasOpen = mapWndHidden;   // the game floor's name, not a variable of its own
+
+// winhooks: installed by the game floor
+int (*sendRebirthEnd)();
+int (*checkAnyLevelUp)();
+void (*requestRecipeRefresh)();
+void (*drawChatInput)(EDIT_FIELD* field);
+void (*drawChatInputWide)(EDIT_FIELD* field, int width);
+void (*drawChatLog)(int x, int y);
+void (*setChatInputFocus)();
+ACTION* (*getPlayerChara)();
+void (*buildFieldHud)();
+void (*rebuildFieldHud)();
+void (*buildBattleHud)();
+void (*loadInputHistory)();
+void (*readCategoryFile)();
+void (*resetWindowOwnedStates)();
+void (*writeSocialFiles)();
+int (*runShortcutAction)(int action, int arg);
+void (*resultWindowOpened)();
+void (*typeChatPhrase)();
 
 void resetUiState()
 {
@@ -65,7 +133,6 @@ void resetUiState()
     hintColor = 0;
     std::memset(hintText2, 0, sizeof hintText2);
     hintText2Color = 0;
-    windowMouseTaken = 0;
     classCursors.fill(0);
     classCursorsMade = 0;
 
@@ -74,5 +141,61 @@ void resetUiState()
 
     lastShotTick = 0;
 
-    mapWindowWasOpen = 0;
+    releaseOpenWindows();
+    setDefaultWindowDescs();
+    for (WINDOW_SAVE& w : windowSaveTbl)
+        w = WINDOW_SAVE{};
+    pCurWindow = nullptr;
+    curWindowId = 0;
+    curControl = -1;
+    pCurWindowSave = nullptr;
+    pFocusEditCtl = nullptr;
+
+    openWindowCount = 0;
+    windowMouseTaken = 0;
+    mapClickEnable = 0;
+    mapCursorEnable = 0;
+    chatInputShown = 1;
+    chatRangeShowTime = 0;
+
+    resetDragState();
+
+    shortcutMode = SHORTCUTS_STD;
+
+    statusPanelSize = 0;
+    showLpFpGauges = 0;
+    actionMenuForm = 0;
+    itemWndMode = -1;
+    battleItemWndMode = -1;
+    addressBookView = 0;
+    chatWidth = 12;
+    chatHeight = 4;
+    chatBarMode = 0;
+    std::memset(&layoutFileBuf, 0, sizeof layoutFileBuf);
+    layoutFileLength = 0;
+    setDefaultWindowLayout();
+
+    pendingResultKind = RESULT_NONE;
+    unspentBonusPoints = 0;
+    initWndTbl();
+    mapWndHidden = 0;
+
+    sendRebirthEnd = nullptr;
+    checkAnyLevelUp = nullptr;
+    requestRecipeRefresh = nullptr;
+    drawChatInput = nullptr;
+    drawChatInputWide = nullptr;
+    drawChatLog = nullptr;
+    setChatInputFocus = nullptr;
+    getPlayerChara = nullptr;
+    buildFieldHud = nullptr;
+    rebuildFieldHud = nullptr;
+    buildBattleHud = nullptr;
+    loadInputHistory = nullptr;
+    readCategoryFile = nullptr;
+    resetWindowOwnedStates = nullptr;
+    writeSocialFiles = nullptr;
+    runShortcutAction = nullptr;
+    resultWindowOpened = nullptr;
+    typeChatPhrase = nullptr;
 }

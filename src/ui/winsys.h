@@ -1,5 +1,10 @@
-// The window system's game-flow hooks and the layout file.
+// The window system's game-flow hooks: what the process manager, the field
+// and the battle call at fixed points, and the side-window slots.
 #pragma once
+
+#include <cstdint>
+
+#include "ui/winfx.h"
 
 // The window ids of the descriptor table; 0 is the empty descriptor, and 36
 // and 37 are one server dialog box opened from group 1 or group 2.
@@ -72,15 +77,64 @@ enum WindowId : int {
     WINDOW_ID_COUNT = 65,
 };
 
+// Window-system start-up (layout file, reopen marks, chat state).
 void initWindowSystem();
+// Adapts the window set to the process and sub-state just begun.
 void resetWindowsForProc();
+// Once a frame: ends rebirth when its time ran out, then runs the windows.
 int runWindowSystem();
-void closeNewWindows();
 void openPendingResultWindow();
 void initPendingNotices();
 void clearPendingNotices();
-bool isMapWindowOpen();
-extern int mapWindowWasOpen;
-void drawWindowFrame(int tileBase, int x, int y, int w, int h, int prio, int edgeColor, int centreColor,
-                     int tileW, int tileH);
+// World entry: the layout file and the window-owned states of the floors above.
+void prepareFieldWindows();
+// Leaving the world: the layout file and the local data files.
+void saveLocalFiles();
+// Shutdown: the layout file, then the album.
 void saveLayoutAndAlbum();
+int isEditFocused(const struct EDIT_FIELD* field);
+
+// Result window pending after a battle (set by the battle result handlers).
+enum ResultKind : int {
+    RESULT_NONE = 0,
+    RESULT_EXPERIENCE = 1,
+    RESULT_DP = 2,
+    RESULT_OTHER = 3,
+};
+extern int pendingResultKind;
+extern int unspentBonusPoints;
+
+// Side-window slots: a registry of side-window ids, each in the left, the
+// right or the exclusive slot group.
+enum WndSlotGroup : uint8_t {
+    WND_LEFT = 0,
+    WND_RIGHT = 1,
+    WND_EXCLUSIVE = 2,
+};
+constexpr int WND_MAP = 1;          // the map coordinates window
+constexpr int WND_ALL = 98;         // closeWnd: every side window
+constexpr int WND_ENTRY_COUNT = 97;
+
+struct WND_ENTRY {
+    int16_t id;
+    uint8_t group;
+    uint8_t open;
+};
+extern WND_ENTRY wndTbl[WND_ENTRY_COUNT];
+extern int wndSlot[2];
+// 1 when the map window was open when something else took the slots.
+extern int mapWndHidden;
+// The game floor's name for it.
+extern int& mapWindowWasOpen;
+
+void initWndTbl();
+int findWndEntry(int id);
+int isWndOpen(int id);
+int isWndSlotUsed(int slot);
+int openWnd(int id);
+int closeWnd(int id);
+void reopenMapWnd();
+// The game floor's names: the map window's slot test and closing every
+// side window.
+bool isMapWindowOpen();
+void closeNewWindows();

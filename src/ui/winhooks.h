@@ -1,0 +1,44 @@
+// What the window system asks of the floors above it (the game floor
+// installs these at start-up). A null hook is skipped.
+#pragma once
+
+struct ACTION;
+struct EDIT_FIELD;
+
+// Sends "AC" with the player's cell and action code '>' (rebirth ends);
+// returns the sender's result.
+extern int (*sendRebirthEnd)();
+// 1 when the last battle raised any level.
+extern int (*checkAnyLevelUp)();
+// The skill window rebuilds its recipe list.
+extern void (*requestRecipeRefresh)();
+
+// Chat views drawn by edit-line and chat-log controls, and the focus going
+// back to the chat input line.
+extern void (*drawChatInput)(EDIT_FIELD* field);
+extern void (*drawChatInputWide)(EDIT_FIELD* field, int width);
+extern void (*drawChatLog)(int x, int y);
+extern void (*setChatInputFocus)();
+// The player's own field character (null none).
+extern ACTION* (*getPlayerChara)();
+
+// The HUD of the field and of the battle.
+extern void (*buildFieldHud)();
+extern void (*rebuildFieldHud)();
+extern void (*buildBattleHud)();
+
+// Start-up, world entry and leaving: the state and files owned by the
+// windows of the floors above.
+extern void (*loadInputHistory)();
+extern void (*readCategoryFile)();
+extern void (*resetWindowOwnedStates)();
+extern void (*writeSocialFiles)();
+
+// Shortcut keys whose work lies above this floor (ShortcutAction); returns
+// 0 when the action was refused (the chat cannot scroll further).
+extern int (*runShortcutAction)(int action, int arg);
+// A result window of the battle opened (the field forgets it came back
+// from a battle).
+extern void (*resultWindowOpened)();
+// The chat phrase keys, run after the shortcuts.
+extern void (*typeChatPhrase)();
