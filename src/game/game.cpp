@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "field/field.h"
 #include "field/state.h"
+#include "game/process.h"
 #include "game/state.h"
 #include "graphics/anim.h"
 #include "graphics/state.h"
@@ -12,12 +13,14 @@
 #include "sound/sound.h"
 #include "sound/state.h"
 #include "ui/state.h"
+#include "ui/winhooks.h"
 #include "windows/service/state.h"
 
 void installGameHooks()
 {
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
+    resultWindowOpened = [] { backFromBattle = 0; };
 }
 
 void resetAllState()
