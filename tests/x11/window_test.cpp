@@ -22,7 +22,13 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
+#include "game/mainloop.h"
+#include "game/process.h"
 #include "ui/mouse.h"
+#include "ui/window.h"
+#include "ui/winfx.h"
+#include "ui/winmgr.h"
+#include "ui/winsys.h"
 
 namespace {
 
@@ -83,7 +89,7 @@ protected:
 };
 
 // The window is searched by its caption, "Vellorin".
-const char* const WINDOW = "search --sync --onlyvisible --name Vellorin";
+const char* const FIND_WINDOW = "search --sync --onlyvisible --name Vellorin";
 
 TEST_F(RealWindow, PointerClicksAndKeysReachTheGame)
 {
@@ -92,16 +98,16 @@ TEST_F(RealWindow, PointerClicksAndKeysReachTheGame)
     initMouse();
     pumpUntil([] { return false; }, 300);   // the window maps
 
-    x11::xdoLater(0, std::string(WINDOW) + " mousemove --window %1 123 234");
+    x11::xdoLater(0, std::string(FIND_WINDOW) + " mousemove --window %1 123 234");
     EXPECT_TRUE(pumpUntil([] { return mouse.x == 123 && mouse.y == 234; }, 5000))
         << "pointer at " << mouse.x << "," << mouse.y;
 
-    x11::xdoLater(0, std::string(WINDOW) + " mousemove --window %1 200 100 click 1");
+    x11::xdoLater(0, std::string(FIND_WINDOW) + " mousemove --window %1 200 100 click 1");
     EXPECT_TRUE(pumpUntil([] { return mouse.leftReleaseX == 200 && mouse.leftReleaseY == 100; }, 5000));
     EXPECT_EQ(mouse.leftPressX, 200);
     EXPECT_EQ(mouse.leftPressY, 100);
 
-    x11::xdoLater(0, std::string(WINDOW) + " windowfocus --sync %1 key space");
+    x11::xdoLater(0, std::string(FIND_WINDOW) + " windowfocus --sync %1 key space");
     EXPECT_TRUE(pumpUntil([] { return (keyState[plat::VKEY_SPACE] & KEY_RELEASE) != 0; }, 5000));
 }
 
@@ -114,7 +120,7 @@ TEST_F(RealWindow, AClickSkipsTheOpeningLogosAndTheLogoWasOnScreen)
 
     // The first logo stays 4 s: grab it after 1.5 s, click at 2.5 s.
     std::string grab = x11::grabLater(1500);
-    x11::xdoLater(2500, std::string(WINDOW) + " mousemove --window %1 320 240 click 1");
+    x11::xdoLater(2500, std::string(FIND_WINDOW) + " mousemove --window %1 320 240 click 1");
     auto start = Clock::now();
     ASSERT_EQ(initGame(), 1);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -133,6 +139,85 @@ TEST_F(RealWindow, AClickSkipsTheOpeningLogosAndTheLogoWasOnScreen)
         for (int x = 0; x < 640; x += 4)
             lit += shot.pixel(wx + x, wy + y) != 0;
     EXPECT_GT(lit, 100) << kept;
+    endGame();
+}
+
+// Counts the grab's pixels inside a rectangle of the client area that are
+// not black, every fourth pixel of every fourth row.
+int litPixels(const x11::Image& shot, int wx, int wy, int x0, int y0, int x1, int y1)
+{
+    int lit = 0;
+    for (int y = y0; y < y1; y += 4)
+        for (int x = x0; x < x1; x += 4)
+            if (wx + x < shot.width && wy + y < shot.height)
+                lit += shot.pixel(wx + x, wy + y) != 0;
+    return lit;
+}
+
+TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_TRUE(writeDataSet(set));
+    createGameWindow();
+    x11::xdoLater(300, std::string(FIND_WINDOW) + " mousemove --window %1 600 20 click 1");   // skips the logos
+    ASSERT_EQ(initGame(), 1);
+
+    // The field with three windows of the descriptor table; their owners come
+    // later, so each draws only its nine-slice frame.
+    setProcSub(PROC_FIELD, FIELD_LOOP);
+    for (int id : {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_SYSTEM_MENU})
+        windowDescs[id].draw = [](int) {
+            drawWindowFrame(245300, pCurWindow->x, pCurWindow->y, pCurWindow->w, pCurWindow->h, 100, -1, -1, 74, 54);
+            return 1;
+        };
+    windowSaveTbl[WINDOW_CHAR_DETAIL].x = 20;
+    windowSaveTbl[WINDOW_CHAR_DETAIL].y = 100;
+    windowSaveTbl[WINDOW_ITEMS].x = 330;
+    windowSaveTbl[WINDOW_ITEMS].y = 40;
+    for (int id : {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_SYSTEM_MENU})
+        openWindowAnim(id, 0, 0, nullptr);
+    auto turns = [](int ms, auto done) {
+        auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < deadline) {
+            if (!mainLoopTurn())
+                return false;
+            if (done())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(turns(3000, [] { return findOpenWindow(WINDOW_SYSTEM_MENU) != nullptr; }));   // the effects end
+    turns(200, [] { return false; });
+    WINDOW* dragged = findOpenWindow(WINDOW_CHAR_DETAIL);
+    ASSERT_NE(dragged, nullptr);
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
+    x11::Image before = x11::grabScreen();
+    ASSERT_GT(before.width, 0);
+    x11::keepImage(before, "windows-before-drag");
+    int x0 = dragged->x, y0 = dragged->y, w = dragged->w, h = dragged->h;
+
+    // Press on the title bar, move in steps, release: real X pointer events.
+    x11::xdoLater(0, std::string(FIND_WINDOW) + " mousemove --window %1 " + std::to_string(x0 + 30) + " " +
+                         std::to_string(y0 + 10) + " mousedown 1 sleep 0.2 mousemove_relative 60 40 sleep 0.2 "
+                         "mousemove_relative 100 60 sleep 0.2 mouseup 1");
+    EXPECT_TRUE(turns(5000, [&] { return dragged->x == x0 + 160 && dragged->y == y0 + 100 && !mouse.held; }))
+        << "window at " << dragged->x << "," << dragged->y;
+    turns(200, [] { return false; });
+    x11::Image after = x11::grabScreen();
+    ASSERT_GT(after.width, 0);
+    std::string kept = x11::keepImage(after, "windows-after-drag");
+
+    // The window's frame is drawn where it went, and its old place shows
+    // something else now.
+    int nx = dragged->x, ny = dragged->y;
+    EXPECT_GT(litPixels(after, wx, wy, nx, ny, nx + w, ny + h), w * h / 64) << kept;
+    int changed = 0;
+    for (int y = y0; y < y0 + 40; y += 2)
+        for (int x = x0; x < x0 + 150; x += 2)
+            changed += before.pixel(wx + x, wy + y) != after.pixel(wx + x, wy + y);
+    EXPECT_GT(changed, 100) << kept;
     endGame();
 }
 
