@@ -6,6 +6,7 @@
 #include <string>
 
 #include "codepage.h"
+#include "textinput.h"
 
 namespace plat {
 
@@ -27,7 +28,10 @@ bool takePosted(Msg& out) {
 
 } // namespace
 
-void setBackend(Backend* b) { g_backend = b; }
+void setBackend(Backend* b) {
+    g_backend = b;
+    resetTextInput();
+}
 Backend* backend() { return g_backend; }
 
 bool createWindow(const char* title, int x, int y, bool windowed) {
@@ -49,7 +53,11 @@ bool hasWindow() { return g_backend && g_backend->hasWindow(); }
 bool peekMessage(Msg& out) {
     if (takePosted(out))
         return true;
-    return g_backend && g_backend->pollHostMessage(out);
+    if (!g_backend || !g_backend->pollHostMessage(out))
+        return false;
+    if (out.id == MSG_IME_COMPOSITION)
+        takeImeComposition();
+    return true;
 }
 
 void postMessage(const Msg& msg) {
