@@ -89,9 +89,13 @@ void hostTextEditing(std::deque<Msg>& out, const char* utf8, int start, int leng
             break;
         if (ch == start)
             c.cursor = static_cast<int>(c.text.size());
-        bool selected = length > 0 && ch >= start && ch < start + length;
+        // With a selection the selected characters are the clause being
+        // converted and the others converted ones; without, all are input.
+        char a = IME_ATTR_INPUT;
+        if (length > 0)
+            a = ch >= start && ch < start + length ? IME_ATTR_TARGET_CONVERTED : IME_ATTR_CONVERTED;
         c.text += bytes;
-        c.attr.append(bytes.size(), selected ? char(IME_ATTR_TARGET_CONVERTED) : char(IME_ATTR_INPUT));
+        c.attr.append(bytes.size(), a);
     }
     if (start >= ch)
         c.cursor = static_cast<int>(c.text.size());

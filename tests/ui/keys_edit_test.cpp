@@ -77,6 +77,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        // The text queue is the graphics floor's and not part of its reset.
+        textItemCount = 0;
+        clearTextQueue();
         initEditField(&field, 0, 0, 0, 0, 0, nullptr, 1, 78, 0, 0);
         setFocusEdit(&field);
     }
