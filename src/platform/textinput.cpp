@@ -173,7 +173,9 @@ void setImeComposing(bool on) {
 
 bool imeComposing() { return g_allowed; }
 
-bool imeOpen() { return g_allowed && backend() && backend()->textInputActive(); }
+bool textInputActive() { return backend() && backend()->textInputActive(); }
+
+bool imeOpen() { return g_allowed && textInputActive(); }
 
 int imeConversionMode() { return g_mode; }
 
@@ -184,7 +186,7 @@ void cancelImeComposition() {
         g_current = ImeComposition{};
     }
     // Stopping and starting the host's text input drops its composition.
-    if (backend() && backend()->textInputActive()) {
+    if (textInputActive()) {
         backend()->stopTextInput();
         backend()->startTextInput();
     }

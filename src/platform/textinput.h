@@ -65,6 +65,8 @@ const ImeComposition& imeComposition();
 // Off: compositions are dropped and results come as plain characters.
 void setImeComposing(bool on);
 bool imeComposing();
+// The host's text input is on.
+bool textInputActive();
 // Text input is on and compositions are taken.
 bool imeOpen();
 int imeConversionMode();

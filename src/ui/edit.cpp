@@ -190,9 +190,10 @@ EDIT_FIELD* setFocusEdit(EDIT_FIELD* field)
         imeCompAttr[0] = 0;
         imeCandidateList.count = 0;
     }
-    if (field)
+    // Starting the host's text input again would drop its composition.
+    if (field && !plat::textInputActive())
         plat::startTextInput();
-    else
+    else if (!field)
         plat::stopTextInput();
     return field;
 }
