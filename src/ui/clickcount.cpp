@@ -21,6 +21,15 @@ void emptyList(CLICK_NODE& head, CLICK_NODE& tail)
     tail.prev = &head;
 }
 
+// Unlinks n unless it is the list's other sentinel.
+CLICK_NODE* takeNode(CLICK_NODE* n, CLICK_NODE* end)
+{
+    if (!n || n == end)
+        return nullptr;
+    unlinkClickNode(n);
+    return n;
+}
+
 } // namespace
 
 void releaseClickCounter()
@@ -72,20 +81,12 @@ int unlinkClickNode(CLICK_NODE* node)
 
 CLICK_NODE* takeFreeClickNode()
 {
-    CLICK_NODE* n = clickFreeHead.next;
-    if (!n || n == &clickFreeTail)
-        return nullptr;
-    unlinkClickNode(n);
-    return n;
+    return takeNode(clickFreeHead.next, &clickFreeTail);
 }
 
 CLICK_NODE* takeOldestClickNode()
 {
-    CLICK_NODE* n = clickUsedTail.prev;
-    if (!n || n == &clickUsedHead)
-        return nullptr;
-    unlinkClickNode(n);
-    return n;
+    return takeNode(clickUsedTail.prev, &clickUsedHead);
 }
 
 int addClickNode(int x, int y, int button)

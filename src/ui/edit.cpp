@@ -128,6 +128,19 @@ void alignCursor(EDIT_FIELD& f)
         f.cursor--;
 }
 
+// The lines of the focused multi-line field and the cursor's line; -1 when
+// the cursor does not move between lines now.
+int startLineMove(EditLine* lines, int* count)
+{
+    if (!pFocusEdit || composing())
+        return -1;
+    editCursorBlink = CURSOR_BLINK_SHOW;
+    if (pFocusEdit->lineCount < 2)
+        return -1;
+    *count = splitLines(*pFocusEdit, lines);
+    return lineOfCursor(lines, *count, pFocusEdit->cursor);
+}
+
 void historyPath(char* out, size_t size)
 {
     std::snprintf(out, size, "%s\\chathis.dat", dataFolder);
@@ -262,17 +275,12 @@ void moveCursorRight()
 
 void moveCursorUp()
 {
-    if (!pFocusEdit || composing())
-        return;
-    EDIT_FIELD& f = *pFocusEdit;
-    editCursorBlink = CURSOR_BLINK_SHOW;
-    if (f.lineCount < 2)
-        return;
     EditLine lines[MAX_EDIT_LINES];
-    int count = splitLines(f, lines);
-    int li = lineOfCursor(lines, count, f.cursor);
+    int count = 0;
+    int li = startLineMove(lines, &count);
     if (li <= 0)
         return;
+    EDIT_FIELD& f = *pFocusEdit;
     int col = f.cursor - lines[li].start;
     int aboveLen = lines[li - 1].next - lines[li - 1].start;
     if (col < aboveLen) {
@@ -289,17 +297,12 @@ void moveCursorUp()
 
 void moveCursorDown()
 {
-    if (!pFocusEdit || composing())
+    EditLine lines[MAX_EDIT_LINES];
+    int count = 0;
+    int li = startLineMove(lines, &count);
+    if (li < 0 || li >= count - 1)
         return;
     EDIT_FIELD& f = *pFocusEdit;
-    editCursorBlink = CURSOR_BLINK_SHOW;
-    if (f.lineCount < 2)
-        return;
-    EditLine lines[MAX_EDIT_LINES];
-    int count = splitLines(f, lines);
-    int li = lineOfCursor(lines, count, f.cursor);
-    if (li >= count - 1)
-        return;
     int col = f.cursor - lines[li].start;
     if (col < lines[li + 1].end - lines[li + 1].start)
         f.cursor += lines[li].next - lines[li].start;

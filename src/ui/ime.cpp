@@ -189,8 +189,12 @@ void handleEditKeys()
         if (repeatKey(plat::VKEY_LEFT)) moveCursorLeft();
         if (repeatKey(plat::VKEY_RIGHT)) moveCursorRight();
     }
-    if (repeatKey(plat::VKEY_BACK)) deleteCharBack();
-    if (repeatKey(plat::VKEY_DELETE)) deleteCharAt();
+    // While a composition is shown, Backspace and Delete edit it in the
+    // host's input method, not the field.
+    if (!imeCompStr[0]) {
+        if (repeatKey(plat::VKEY_BACK)) deleteCharBack();
+        if (repeatKey(plat::VKEY_DELETE)) deleteCharAt();
+    }
     if (repeatKey(plat::VKEY_RETURN)) enterEditLine();
     if (ctrl && (keyState[VKEY_V] & KEY_TRIGGER))
         pasteClipboard();

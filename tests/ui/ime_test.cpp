@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/keystate.h"
 #include "game/shell.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
+#include "platform/keys.h"
 #include "platform/textinput.h"
 #include "ui/chatlog.h"
 #include "ui/edit.h"
@@ -166,6 +168,20 @@ TEST_F(Ime, NoClauseWithoutATarget)
     dispCount = 0;
     drawImeComposition();
     EXPECT_EQ(dispCount, 0);
+}
+
+TEST_F(Ime, BackspaceBelongsToTheCompositionWhileOneIsShown)
+{
+    typeString("ab");
+    host->injectComposition(HAN_U8, 1, 0);
+    pump();
+    keyState[plat::VKEY_BACK] = KEY_REPEAT;
+    handleEditKeys();
+    EXPECT_STREQ(chatInput.text, "ab");
+    host->injectComposition("", 0, 0);
+    pump();
+    handleEditKeys();
+    EXPECT_STREQ(chatInput.text, "a");
 }
 
 TEST_F(Ime, ResetDropsTheComposition)
