@@ -78,6 +78,26 @@ void setLength(EDIT_FIELD& f, int n)
         f.cursor = n;
 }
 
+// Brings a length and cursor that other code left outside the text back
+// into it.
+void checkField(EDIT_FIELD& f)
+{
+    if (f.length < 0 || f.length > EDIT_TEXT_MAX || f.text[f.length] != 0) {
+        f.length = (int)strnlen(f.text, EDIT_TEXT_MAX);
+        f.text[f.length] = 0;
+    }
+    if (f.cursor < 0 || f.cursor > f.length)
+        f.cursor = f.length;
+}
+
+// The focused field, checked; null when no field has the focus.
+EDIT_FIELD* focusedField()
+{
+    if (pFocusEdit)
+        checkField(*pFocusEdit);
+    return pFocusEdit;
+}
+
 // Drops a first byte left alone at the end of the text.
 void dropLoneLead(EDIT_FIELD& f)
 {
@@ -132,7 +152,7 @@ void alignCursor(EDIT_FIELD& f)
 // the cursor does not move between lines now.
 int startLineMove(EditLine* lines, int* count)
 {
-    if (!pFocusEdit || composing())
+    if (!focusedField() || composing())
         return -1;
     editCursorBlink = CURSOR_BLINK_SHOW;
     if (pFocusEdit->lineCount < 2)
@@ -228,7 +248,7 @@ void typeString(const char* text)
 
 void inputChar(uint8_t c)
 {
-    if (!pFocusEdit)
+    if (!focusedField())
         return;
     EDIT_FIELD& f = *pFocusEdit;
     if (editLeadByte) {
@@ -250,7 +270,7 @@ void inputChar(uint8_t c)
 
 void moveCursorLeft()
 {
-    if (!pFocusEdit || composing())
+    if (!focusedField() || composing())
         return;
     EDIT_FIELD& f = *pFocusEdit;
     if (f.cursor > 0) {
@@ -262,7 +282,7 @@ void moveCursorLeft()
 
 void moveCursorRight()
 {
-    if (!pFocusEdit || composing())
+    if (!focusedField() || composing())
         return;
     EDIT_FIELD& f = *pFocusEdit;
     if (f.cursor < f.length) {
@@ -313,7 +333,7 @@ void moveCursorDown()
 
 void deleteCharBack()
 {
-    if (!pFocusEdit)
+    if (!focusedField())
         return;
     EDIT_FIELD& f = *pFocusEdit;
     if (f.cursor > 0) {
@@ -330,7 +350,7 @@ void deleteCharBack()
 
 void deleteCharAt()
 {
-    if (!pFocusEdit)
+    if (!focusedField())
         return;
     EDIT_FIELD& f = *pFocusEdit;
     if (f.cursor < f.length) {
@@ -471,8 +491,7 @@ void addEditText(EDIT_FIELD* field)
     if (!field)
         return;
     EDIT_FIELD& f = *field;
-    if (f.length < 0 || f.length > EDIT_TEXT_MAX)
-        setLength(f, 0);
+    checkField(f);
     // A password field is measured on its stars, so that its cursor tells
     // nothing of the text.
     char masked[EDIT_TEXT_SIZE];

@@ -139,6 +139,18 @@ TEST_F(EditField, InsertTable)
     }
 }
 
+TEST_F(EditField, LengthAndCursorSetOutsideTheTextAreBroughtBack)
+{
+    std::strcpy(field.text, "abc");
+    field.length = 500;
+    field.cursor = 1000;
+    inputChar('d');
+    EXPECT_STREQ(field.text, "abcd");
+    field.cursor = -3;
+    deleteCharBack();
+    EXPECT_STREQ(field.text, "abc");
+}
+
 TEST_F(EditField, TypedTextEndingInAFirstByteLeavesNothingWaiting)
 {
     typeString("ab\xb0");
