@@ -184,6 +184,31 @@ TEST_F(Ime, BackspaceBelongsToTheCompositionWhileOneIsShown)
     EXPECT_STREQ(chatInput.text, "a");
 }
 
+TEST_F(Ime, CursorFollowsACompositionWithoutAttributes)
+{
+    struct Case {
+        const char* attr;
+        int cursor;
+        int drawnX;   // -1: not drawn
+    };
+    const Case cases[] = {{"", 2, 100 - 6 + 12}, {"", 0, 100 - 6}, {"\x01\x01", 2, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawnX);
+        std::strcpy(imeCompStr, HAN.c_str());
+        std::strcpy(imeCompAttr, c.attr);
+        imeCompCursor = c.cursor;
+        editCursorBlink = CURSOR_BLINK_SHOW;
+        int before = textItemCount;
+        drawEditCursor();
+        if (c.drawnX < 0) {
+            EXPECT_EQ(textItemCount, before);
+        } else {
+            ASSERT_EQ(textItemCount, before + 1);
+            EXPECT_EQ(textQueue.items[before].x, c.drawnX);
+        }
+    }
+}
+
 TEST_F(Ime, ResetDropsTheComposition)
 {
     host->injectComposition(HAN_U8, 1, 0);
