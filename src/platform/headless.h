@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "textinput.h"
 
 namespace plat {
 
@@ -48,6 +49,17 @@ public:
     void setPointerInClient(bool inside) { pointerInside_ = inside; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
     bool textInputOn() const { return textInput_; }
+    // Host text events as the SDL backend turns them into messages: a
+    // composition (UTF-8; cursor and selection in characters; an empty text
+    // ends it) and finished text.
+    void injectComposition(const char* utf8, int start, int length,
+                           const std::vector<std::string>& candidates = {}, int selection = 0) {
+        hostTextEditing(input_, utf8, start, length, candidates, selection);
+    }
+    void injectText(const char* utf8) { hostTextInput(input_, utf8); }
+    void setClipboard(const std::string& utf8) { clipboard_ = utf8; }
+    // The last rectangle set for the host's candidate window.
+    const int* textInputRect() const { return rect_; }
 
     // ---- Backend ----
     bool createWindow(const char* title, int x, int y, bool windowed) override;
@@ -68,6 +80,14 @@ public:
     void openUrl(const char* url) override { urls_.emplace_back(url); }
     void startTextInput() override { textInput_ = true; }
     void stopTextInput() override { textInput_ = false; }
+    bool textInputActive() const override { return textInput_; }
+    void setTextInputRect(int x, int y, int w, int h) override {
+        rect_[0] = x;
+        rect_[1] = y;
+        rect_[2] = w;
+        rect_[3] = h;
+    }
+    std::string clipboardText() override { return clipboard_; }
 
     DisplayCaps displayCaps() const override { return caps; }
 
@@ -87,6 +107,8 @@ private:
     int cursorSets_ = 0;
     std::vector<CursorRecord> cursors_;
     bool textInput_ = false;
+    int rect_[4] = {};
+    std::string clipboard_;
     int presentCount_ = 0;
     int sleepCalls_ = 0;
     std::deque<Msg> input_;

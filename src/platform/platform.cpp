@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "textinput.h"
 
 namespace plat {
 
@@ -36,6 +37,7 @@ static int g_cursorCount = 0;
 void setBackend(Backend* b) {
     g_backend = b;
     g_cursorCount = 0;
+    resetTextInput();
 }
 Backend* backend() { return g_backend; }
 
@@ -58,7 +60,11 @@ bool hasWindow() { return g_backend && g_backend->hasWindow(); }
 bool peekMessage(Msg& out) {
     if (takePosted(out))
         return true;
-    return g_backend && g_backend->pollHostMessage(out);
+    if (!g_backend || !g_backend->pollHostMessage(out))
+        return false;
+    if (out.id == MSG_IME_COMPOSITION)
+        takeImeComposition();
+    return true;
 }
 
 void postMessage(const Msg& msg) {

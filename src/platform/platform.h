@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <string>
 
 namespace plat {
 
@@ -124,6 +125,11 @@ public:
 
     virtual void startTextInput() = 0;
     virtual void stopTextInput() = 0;
+    virtual bool textInputActive() const { return false; }
+    // Screen rectangle of the game's text cursor (textinput.h).
+    virtual void setTextInputRect(int, int, int, int) {}
+    // UTF-8; empty when the clipboard holds no text.
+    virtual std::string clipboardText() { return {}; }
 
     virtual DisplayCaps displayCaps() const { return {}; }
 };

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "codepage.h"
 #include "keymap.h"
 #include "keys.h"
+#include "textinput.h"
 
 extern char** environ;
 
@@ -233,6 +233,28 @@ public:
 
     void startTextInput() override { SDL_StartTextInput(); }
     void stopTextInput() override { SDL_StopTextInput(); }
+    bool textInputActive() const override { return SDL_IsTextInputActive(); }
+
+    // The game's 640x480 rectangle in window pixels.
+    void setTextInputRect(int x, int y, int w, int h) override {
+        SDL_Rect r{x, y, w, h};
+        if (renderer_) {
+            int x1, y1, x2, y2;
+            SDL_RenderLogicalToWindow(renderer_, float(x), float(y), &x1, &y1);
+            SDL_RenderLogicalToWindow(renderer_, float(x + w), float(y + h), &x2, &y2);
+            r = SDL_Rect{x1, y1, x2 - x1, y2 - y1};
+        }
+        SDL_SetTextInputRect(&r);
+    }
+
+    std::string clipboardText() override {
+        if (!SDL_HasClipboardText())
+            return {};
+        char* t = SDL_GetClipboardText();
+        std::string out = t ? t : "";
+        SDL_free(t);
+        return out;
+    }
 
 private:
     void push(uint32_t id, uint32_t wparam = 0, int32_t lparam = 0) {
@@ -262,9 +284,15 @@ private:
         case SDL_KEYUP:
             translateKey(ev.key);
             break;
+        case SDL_TEXTEDITING:
+            hostTextEditing(pending_, ev.edit.text, ev.edit.start, ev.edit.length);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            hostTextEditing(pending_, ev.editExt.text, ev.editExt.start, ev.editExt.length);
+            SDL_free(ev.editExt.text);
+            break;
         case SDL_TEXTINPUT:
-            for (char c : fromUtf8(ev.text.text, Codepage::CP949))
-                push(MSG_CHAR, static_cast<uint8_t>(c));
+            hostTextInput(pending_, ev.text.text);
             break;
         case SDL_MOUSEMOTION:
             setMouse(ev.motion.x, ev.motion.y);
@@ -369,6 +397,11 @@ std::unique_ptr<Backend> makeSdlBackend() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Interrupt and terminate signals end the program as usual.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The game draws the composition at its own text cursor: compositions
+    // come as events, whole, and the system's own windows stay hidden.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return nullptr;

@@ -1,20 +1,81 @@
-// The focused text edit field and the input history.
+// Text edit fields, the focused field and the chat input history.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+constexpr int EDIT_TEXT_SIZE = 288;
+constexpr int EDIT_TEXT_MAX = EDIT_TEXT_SIZE - 1;
+
 struct EDIT_FIELD {
-    char text[288];
+    char text[EDIT_TEXT_SIZE];   // cp949; carriage return separates lines
+    int cursorX, cursorY;        // screen position, set by addEditText
+    int cursor;                  // byte index, on a character boundary
+    int length;
     int x, y;
-    int layer, font, color;
+    int layer;                   // text layer; cursor and composition go above
+    int font;
+    int color;
+    int lineCount;
+    int bytesPerLine;
+    int lineSpacing;
+    int password;                // non-zero: '*' per byte
+    int widthLimit;              // pixel clip of a one-line field, 0 none
+    int scroll;                  // first visible byte of a one-line field
 };
+static_assert(sizeof(EDIT_FIELD) == 348);
+
+constexpr int HISTORY_COUNT = 64;
+constexpr int HISTORY_LINE_SIZE = 289;
+
+// The image of "chathis.dat".
+struct INPUT_HISTORY {
+    char line[HISTORY_COUNT][HISTORY_LINE_SIZE];
+    int32_t writeIndex;          // the entry stored last
+};
+static_assert(sizeof(INPUT_HISTORY) == 18500);
+static_assert(offsetof(INPUT_HISTORY, writeIndex) == 18496);
+
+constexpr int CURSOR_BLINK_SHOW = 20;
+constexpr int CURSOR_BLINK_PERIOD = 40;
 
 extern EDIT_FIELD chatInput;
 extern EDIT_FIELD* pFocusEdit;
+extern int editCursorBlink;
+extern INPUT_HISTORY inputHistory;
+extern int historyBrowsePos;
+// 0 while the HUD hides the chat input line.
+extern int chatInputShown;
+// The multi-line fields in which Enter starts a new line; their windows
+// point these at them.
+extern EDIT_FIELD* pMailTextField;
+extern EDIT_FIELD* pProfileTextField;
+extern EDIT_FIELD* pMiniMailTextField;
 
+// Set by the game: sends a finished chat line in a colour.
+extern void (*sendChatLineHook)(const char* text, int color);
+// Set by the game: the chat line's visible width in bytes; unset, the
+// chat input's bytes per line.
+extern int (*chatLineCharsHook)();
+
+void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int color,
+                   const char* text, int lineCount, int bytesPerLine, int lineSpacing,
+                   int password);
+EDIT_FIELD* setFocusEdit(EDIT_FIELD* field);
+void setEditFocus(EDIT_FIELD* field);
+void typeString(const char* text);
 void inputChar(uint8_t byte);
+void moveCursorLeft();
+void moveCursorRight();
+void moveCursorUp();
+void moveCursorDown();
+void deleteCharBack();
+void deleteCharAt();
+void enterEditLine();
 int drawEditCursor();
 void browseInputHistory();
-void setEditFocus(EDIT_FIELD* field);
-// Queues the field's text through the text queue.
+int saveInputHistory(int n);
+int loadInputHistory();
+// Queues the field's text; while it has the focus, stores its cursor's
+// screen position.
 void addEditText(EDIT_FIELD* field);

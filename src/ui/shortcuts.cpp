@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "sound/sound.h"
+#include "ui/edit.h"
 #include "ui/layout.h"
 #include "ui/quickact.h"
 #include "ui/window.h"

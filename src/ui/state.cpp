@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/chatlog.h"
+#include "ui/clickcount.h"
 #include "ui/edit.h"
 #include "ui/ime.h"
 #include "ui/mouse.h"
@@ -15,14 +17,38 @@
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
+// chatlog
+CHAT_LINE chatLog[CHAT_LOG_LINES];
+int chatLogPos;
+int chatLineCount;
+void (*chatLinesClearedHook)();
+
+// clickcount
+int clickListSize;
+int clickThreshold;
+CLICK_NODE clickBuiltinNodes[CLICK_BUILTIN_NODES];
+CLICK_NODE* clickHeapNodes;
+CLICK_NODE clickUsedHead, clickUsedTail, clickFreeHead, clickFreeTail;
+
 // edit
 EDIT_FIELD chatInput;
 EDIT_FIELD* pFocusEdit;
+int editCursorBlink;
+int editLeadByte;
+INPUT_HISTORY inputHistory;
+int historyBrowsePos;
+int chatInputShown;
+EDIT_FIELD* pMailTextField;
+EDIT_FIELD* pProfileTextField;
+EDIT_FIELD* pMiniMailTextField;
+void (*sendChatLineHook)(const char* text, int color);
+int (*chatLineCharsHook)();
 
 // ime
 char imeCompStr[256];
 char imeCompAttr[256];
 int imeCompCursor;
+IME_CANDIDATE_LIST imeCandidateList;
 int imeConversionMode, imeSentenceMode;
 
 // mouse
@@ -62,7 +88,6 @@ int openWindowCount;
 int windowMouseTaken;
 int mapClickEnable;
 int mapCursorEnable;
-int chatInputShown;
 int chatRangeShowTime;
 
 // controls: the object being dragged or carried
@@ -104,22 +129,43 @@ ACTION* (*getPlayerChara)();
 void (*buildFieldHud)();
 void (*rebuildFieldHud)();
 void (*buildBattleHud)();
-void (*loadInputHistory)();
 void (*readCategoryFile)();
 void (*resetWindowOwnedStates)();
 void (*writeSocialFiles)();
 int (*runShortcutAction)(int action, int arg);
 void (*resultWindowOpened)();
-void (*typeChatPhrase)();
 
 void resetUiState()
 {
+    std::memset(chatLog, 0, sizeof chatLog);
+    chatLogPos = 0;
+    chatLineCount = 0;
+    chatLinesClearedHook = nullptr;
+
+    releaseClickCounter();
+    clickListSize = CLICK_BUILTIN_NODES;
+    clickThreshold = CLICK_THRESHOLD_DEFAULT;
+    std::memset(clickBuiltinNodes, 0, sizeof clickBuiltinNodes);
+    clickUsedHead = clickUsedTail = clickFreeHead = clickFreeTail = CLICK_NODE{};
+    initClickCounter();
+
     chatInput = EDIT_FIELD{};
     pFocusEdit = nullptr;
+    editCursorBlink = 0;
+    editLeadByte = 0;
+    std::memset(&inputHistory, 0, sizeof inputHistory);
+    historyBrowsePos = -1;
+    chatInputShown = 1;
+    pMailTextField = nullptr;
+    pProfileTextField = nullptr;
+    pMiniMailTextField = nullptr;
+    sendChatLineHook = nullptr;
+    chatLineCharsHook = nullptr;
 
     std::memset(imeCompStr, 0, sizeof imeCompStr);
     std::memset(imeCompAttr, 0, sizeof imeCompAttr);
     imeCompCursor = 0;
+    std::memset(&imeCandidateList, 0, sizeof imeCandidateList);
     imeConversionMode = 0;
     imeSentenceMode = 0;
 
@@ -155,7 +201,6 @@ void resetUiState()
     windowMouseTaken = 0;
     mapClickEnable = 0;
     mapCursorEnable = 0;
-    chatInputShown = 1;
     chatRangeShowTime = 0;
 
     resetDragState();
@@ -191,11 +236,9 @@ void resetUiState()
     buildFieldHud = nullptr;
     rebuildFieldHud = nullptr;
     buildBattleHud = nullptr;
-    loadInputHistory = nullptr;
     readCategoryFile = nullptr;
     resetWindowOwnedStates = nullptr;
     writeSocialFiles = nullptr;
     runShortcutAction = nullptr;
     resultWindowOpened = nullptr;
-    typeChatPhrase = nullptr;
 }

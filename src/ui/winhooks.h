@@ -29,7 +29,6 @@ extern void (*buildBattleHud)();
 
 // Start-up, world entry and leaving: the state and files owned by the
 // windows of the floors above.
-extern void (*loadInputHistory)();
 extern void (*readCategoryFile)();
 extern void (*resetWindowOwnedStates)();
 extern void (*writeSocialFiles)();
@@ -40,5 +39,3 @@ extern int (*runShortcutAction)(int action, int arg);
 // A result window of the battle opened (the field forgets it came back
 // from a battle).
 extern void (*resultWindowOpened)();
-// The chat phrase keys, run after the shortcuts.
-extern void (*typeChatPhrase)();

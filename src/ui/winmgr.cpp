@@ -7,6 +7,7 @@
 #include "graphics/font.h"
 #include "graphics/sprmgr.h"
 #include "ui/controls.h"
+#include "ui/chatlog.h"
 #include "ui/edit.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
@@ -377,8 +378,7 @@ int runWindows()
         input = w->draw(r);
     }
     handleShortcutKeys();
-    if (typeChatPhrase)
-        typeChatPhrase();
+    typeChatPhrase();
     curWindowId = 0;
     if (dragState.state == DRAG_DRAGGING && mouse.ownerLayer < OWNER_LAYER_WINDOW) {
         mapCursorEnable = 1;

@@ -32,8 +32,7 @@ extern int openWindowCount;
 extern int windowMouseTaken;
 extern int mapClickEnable;
 extern int mapCursorEnable;
-// The chat input line is drawn while 1; the chat-range marks while above 0.
-extern int chatInputShown;
+// The chat-range marks are drawn while above 0 (the chat line: chatInputShown of ui/edit.h).
 extern int chatRangeShowTime;
 
 int runWindows();

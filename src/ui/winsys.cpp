@@ -165,7 +165,7 @@ void clearPendingNotices()
 
 void initPendingNotices()
 {
-    call(loadInputHistory);
+    loadInputHistory();
     unspentBonusPoints = 0;
     pendingResultKind = RESULT_NONE;
 }
