@@ -1,7 +1,6 @@
 #include "ui/editline.h"
 
 #include "ui/edit.h"
-#include "ui/editcalls.h"
 
 void placeEditField(const EDIT_LINE_DESC* rec, int windowX, int windowY, int mode)
 {
@@ -17,6 +16,7 @@ void placeEditField(const EDIT_LINE_DESC* rec, int windowX, int windowY, int mod
     case EDIT_LINE_REPLACE:
         f->color = rec->color;
         f->layer = rec->layer;
+        f->widthLimit = 0;
         break;
     case EDIT_LINE_MOVE:
         break;
