@@ -9,9 +9,12 @@
 #include "game/state.h"
 #include "graphics/anim.h"
 #include "graphics/state.h"
+#include "net/net.h"
+#include "net/senders.h"
 #include "net/state.h"
 #include "sound/sound.h"
 #include "sound/state.h"
+#include "ui/mouse.h"
 #include "ui/state.h"
 #include "ui/winhooks.h"
 #include "windows/service/state.h"
@@ -21,6 +24,7 @@ void installGameHooks()
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
     resultWindowOpened = [] { backFromBattle = 0; };
+    sendClickReport = [] { return sendCH(netSocket, 1); };
 }
 
 void resetAllState()

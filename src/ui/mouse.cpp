@@ -384,12 +384,23 @@ void release(const Button& b, int x, int y)
     *b.pressTime = *b.holdMs = 0;
 }
 
+// A position pressed clickThreshold times is reported ("CH" 1) and the
+// counting starts afresh.
+void countPress(int x, int y, int button)
+{
+    if (countClick(x, y, button) < clickThreshold)
+        return;
+    if (sendClickReport)
+        sendClickReport();
+    initClickCounter();
+}
+
 } // namespace
 
 void handleLeftButtonDown(int x, int y)
 {
     press(leftButton, leftButton.downEvent, x, y);
-    countClick(x, y, 0);
+    countPress(x, y, 0);
 }
 
 void handleLeftButtonUp(int x, int y)
@@ -405,7 +416,7 @@ void handleLeftDoubleClick(int x, int y)
 void handleRightButtonDown(int x, int y)
 {
     press(rightButton, rightButton.downEvent, x, y);
-    countClick(x, y, 1);
+    countPress(x, y, 1);
 }
 
 void handleRightButtonUp(int x, int y)

@@ -86,6 +86,8 @@ extern char hintText2[HINT_TEXT_SIZE];
 extern int hintText2Color;
 // Set by the window manager when a window took the mouse this frame.
 extern int windowMouseTaken;
+// Reports a position clicked too often to the server; the game installs it.
+extern int (*sendClickReport)();
 // Writes the help line of this frame (cut to its size).
 void setHintText(const char* text);
 

@@ -62,6 +62,7 @@ char hintText[HINT_TEXT_SIZE];
 int hintColor;
 char hintText2[HINT_TEXT_SIZE];
 int hintText2Color;
+int (*sendClickReport)();
 std::array<int, CURSOR_SHAPE_COUNT> classCursors;
 int classCursorsMade;
 
@@ -179,6 +180,7 @@ void resetUiState()
     hintColor = 0;
     std::memset(hintText2, 0, sizeof hintText2);
     hintText2Color = 0;
+    sendClickReport = nullptr;
     classCursors.fill(0);
     classCursorsMade = 0;
 

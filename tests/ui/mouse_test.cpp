@@ -11,6 +11,7 @@
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
 #include "ui/demo_fixture.h"
+#include "ui/clickcount.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -48,6 +49,25 @@ TEST_F(Mouse, ButtonsSetHeldEventsAndPositions)
 
 // Frames of 16 ms while the left button stays down: a pulse in the press
 // frame, none up to 500 ms, then one every 100 ms.
+// The 50th right press on one pixel is reported once and empties the list;
+// left presses on the pixel pressed last do not count again.
+TEST_F(Mouse, APixelPressedTooOftenIsReportedOnce)
+{
+    static int reports = 0;
+    reports = 0;
+    sendClickReport = [] { return ++reports; };
+    initClickCounter();
+    for (int i = 0; i < 49; i++)
+        handleRightButtonDown(7, 9);
+    EXPECT_EQ(reports, 0);
+    handleRightButtonDown(7, 9);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(countClick(7, 9, 1), 1);   // counting starts afresh
+    for (int i = 0; i < 100; i++)
+        handleLeftButtonDown(3, 3);
+    EXPECT_EQ(reports, 1);
+}
+
 TEST_F(Mouse, HeldButtonPulsesOnTheGameClock)
 {
     host->setTime(10000);
