@@ -7,8 +7,26 @@
 #include <memory>
 #include <string>
 
+#include <cstring>
+#include <filesystem>
+
+#include "core/config.h"
+#include "core/keystate.h"
+#include "datamaker.h"
+#include "game/game.h"
+#include "game/shell.h"
+#include "game/startup.h"
+#include "graphics/display.h"
+#include "graphics/displist.h"
+#include "graphics/font.h"
+#include "graphics/gfx_fixture.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
+#include "ui/edit.h"
+#include "ui/ime.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
 
 namespace {
 
@@ -30,7 +48,6 @@ protected:
         plat::destroyWindow();
         plat::setBackend(nullptr);
         sdl.reset();
-        x11::stopHangulInput();
     }
     std::unique_ptr<plat::Backend> sdl;
 };
@@ -54,6 +71,108 @@ TEST_F(RealInputMethod, HangulArrivesAsCp949Bytes)
     }
     EXPECT_EQ(typed, "\xc7\xd1\xb1\xdb");   // 한글
     plat::stopTextInput();
+}
+
+}  // namespace
+
+namespace {
+
+// The game in the real window: an edit field with the focus, typed into
+// through the input method, drawn each frame with its composition.
+class RealWindowTyping : public RealInputMethod {
+protected:
+    void SetUp() override
+    {
+        oldDir = std::filesystem::current_path();
+        char tmpl[] = "/tmp/vellorin-ime-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::filesystem::current_path(dir);
+        plat::forgetFolderCache();
+        resetAllState();
+        RealInputMethod::SetUp();
+        windowMode = 1;
+    }
+    void TearDown() override
+    {
+        endGame();
+        RealInputMethod::TearDown();
+        std::filesystem::current_path(oldDir);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        plat::forgetFolderCache();
+    }
+    // One frame of a screen with one text field.
+    static bool frame(EDIT_FIELD* field)
+    {
+        if (!pumpMessages())
+            return false;
+        dispCount = 0;
+        textItemCount = 0;
+        clearTextQueue();
+        handleEditKeys();
+        addEditText(field);
+        drawImeComposition();
+        drawEditCursor();
+        updateMouse();
+        sortDispList();
+        clearBackBuffer();
+        drawDispList();
+        flipScreen();
+        clearKeyTriggers();
+        plat::sleepMs(10);
+        return true;
+    }
+    std::filesystem::path oldDir;
+    std::string dir;
+};
+
+TEST_F(RealWindowTyping, HangulComposedAtTheCursorLandsInTheField)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_TRUE(writeDataSet(set));
+    createGameWindow();
+    const std::string find = "search --sync --onlyvisible --name Vellorin ";
+    x11::xdoLater(300, find + "mousemove --window %1 600 20 click 1");   // skips the logos
+    ASSERT_EQ(initGame(), 1);
+
+    static EDIT_FIELD field;
+    initEditField(&field, 100, 200, 100, 0, 0, "", 1, 40, 0, 0);
+    setFocusEdit(&field);
+    auto frames = [](int ms, auto done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline)
+            if (!frame(&field) || done())
+                return true;
+        return false;
+    };
+    frames(300, [] { return false; });
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
+    x11::Image empty = x11::grabScreen();
+
+    // 한 composing: nothing in the field yet, the syllable drawn at the cursor.
+    x11::xdoLater(0, find + "mousemove --window %1 300 300 type --delay 120 gks");
+    ASSERT_TRUE(frames(5000, [] { return std::strcmp(imeCompStr, "\xc7\xd1") == 0; }));
+    EXPECT_STREQ(imeCompStr, "\xc7\xd1");
+    EXPECT_EQ(field.length, 0);
+    frames(200, [] { return false; });
+    x11::Image composing = x11::grabScreen();
+    std::string kept = x11::keepImage(composing, "ime-composing");
+    int changed = 0;
+    for (int y = 195; y < 225; y++)
+        for (int x = 95; x < 140; x++)
+            changed += empty.pixel(wx + x, wy + y) != composing.pixel(wx + x, wy + y);
+    EXPECT_GT(changed, 20) << "no composition drawn at the cursor: " << kept;
+
+    // 글 and the space that commits it.
+    x11::xdoLater(0, find + "type --delay 120 rmf");
+    x11::xdoLater(1200, "key space");
+    EXPECT_TRUE(frames(6000, [] { return field.length >= 4; }));
+    EXPECT_STREQ(field.text, "\xc7\xd1\xb1\xdb");   // 한글
+    frames(200, [] { return false; });
+    x11::keepImage(x11::grabScreen(), "ime-committed");
 }
 
 }  // namespace

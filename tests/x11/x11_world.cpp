@@ -151,8 +151,8 @@ Image readGrab(const std::string& path, int waitMs)
     size_t offset = headerSize + (size_t)colors * 12;
     if (width == 0 || height == 0 || width > 8192 || height > 8192)
         return img;
-    uint32_t stride = bytesPerLine / width;
-    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || stride < 3 || stride > 4 ||
+    uint32_t stride = bitsPerPixel / 8;
+    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || bytesPerLine < stride * width ||
         offset + (size_t)bytesPerLine * height > data.size())
         return img;
     img.width = (int)width;
@@ -239,6 +239,11 @@ std::string capture(const std::string& command)
 
 bool startHangulInput()
 {
+    // Once a program: SDL keeps its connection to the first daemon it met.
+    static int started = -1;
+    if (started >= 0)
+        return started == 1;
+    started = 0;
     if (display().empty())
         return false;
     // dbus-launch prints NAME=value; lines.
@@ -282,19 +287,14 @@ bool startHangulInput()
     run("timeout 5 gsettings set org.freedesktop.ibus.engine.hangul initial-input-mode hangul >/dev/null 2>&1");
     for (int i = 0; i < 50; i++) {
         run("timeout 5 ibus engine hangul >/dev/null 2>&1");
-        if (capture("timeout 5 ibus engine 2>/dev/null").find("hangul") != std::string::npos)
+        if (capture("timeout 5 ibus engine 2>/dev/null").find("hangul") != std::string::npos) {
+            started = 1;
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::fprintf(stderr, "the Hangul engine did not become active\n");
     return false;
-}
-
-void stopHangulInput()
-{
-    stopInput();
-    unsetenv("SDL_IM_MODULE");
-    unsetenv("XMODIFIERS");
 }
 
 bool windowOrigin(const std::string& title, int* x, int* y)

@@ -39,10 +39,9 @@ std::string keepImage(const Image& image, const std::string& name);
 
 // Starts a private D-Bus session and the input method daemon with the Hangul
 // engine in Hangul mode on the test display; SDL windows created afterwards
-// compose through it. False (with the reason printed) when it cannot start.
+// compose through it. Started once a program and stopped at its exit; false
+// (with the reason printed) when it cannot start.
 bool startHangulInput();
-// Stops it again; later windows type plain keys.
-void stopHangulInput();
 
 // Screen position of the window's client area, found by its title.
 bool windowOrigin(const std::string& title, int* x, int* y);
