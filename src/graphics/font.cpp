@@ -1,6 +1,7 @@
 #include "graphics/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,26 +45,36 @@ inline uint16_t toRgb565(const uint8_t* rgb)
 char32_t decodeChar(const char* p, int len, TextCodepage cp)
 {
     if (len == 1) return static_cast<unsigned char>(*p);
-    std::u32string u = plat::toUtf32(p, static_cast<size_t>(len),
-                                     cp == TextCodepage::GBK ? plat::Codepage::GBK
-                                                             : plat::Codepage::CP949);
-    return u.size() == 1 ? u[0] : U'\uFFFD';
+    // A memo of the code pages' two-byte characters (0: not looked up yet);
+    // the conversion is the same in every run.
+    static std::array<std::array<char32_t, 65536>, 2> memo{};
+    bool gbk = cp == TextCodepage::GBK;
+    unsigned pair = static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1]);
+    char32_t& known = memo[gbk][pair];
+    if (known == 0) {
+        std::u32string u = plat::toUtf32(p, static_cast<size_t>(len),
+                                         gbk ? plat::Codepage::GBK : plat::Codepage::CP949);
+        known = u.size() == 1 && u[0] != 0 ? u[0] : U'\uFFFD';
+    }
+    return known;
 }
 
 void drawGlyph(const plat::Glyph& g, int penX, int baseline, uint16_t color)
 {
     if (!backBufferPixels || !g.bits) return;
+    int x0 = penX + g.left;
+    // The columns inside the screen, once for every row.
+    int first = x0 < 0 ? -x0 : 0;
+    int last = std::min(g.width, 640 - x0);
+    if (first >= last) return;
     for (int row = 0; row < g.height; row++) {
         int y = baseline - g.top + row;
         if (y < 0 || y >= 480) continue;
         uint16_t* line = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(backBufferPixels) +
-                                                     static_cast<ptrdiff_t>(y) * backBufferPitch);
+                                                     static_cast<ptrdiff_t>(y) * backBufferPitch) + x0;
         const uint8_t* bits = g.bits + row * g.width;
-        for (int col = 0; col < g.width; col++) {
-            int x = penX + g.left + col;
-            if (x < 0 || x >= 640 || !bits[col]) continue;
-            line[x] = color;
-        }
+        for (int col = first; col < last; col++)
+            line[col] = bits[col] ? color : line[col];
     }
 }
 
