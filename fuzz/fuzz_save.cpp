@@ -1,0 +1,42 @@
+// save.dat of a damaged install: the input is the file of slot 0, read at
+// start-up with every slot and applied to the settings of both characters.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+#include "core/savedata.h"
+#include "fuzz_files.h"
+#include "game/game.h"
+#include "platform/headless.h"
+
+namespace {
+
+plat::HeadlessBackend* host = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!host) {
+        fz::enterWorkFolder();
+        resetAllState();
+        host = new plat::HeadlessBackend();
+        plat::setBackend(host);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all("data", ec);
+    plat::forgetFolderCache();
+    fz::writeBytes("data\\0\\save.dat", data, size);
+    initSaveData();
+    loadSettings();
+    char text[LOGIN_FIELD_SIZE];
+    getSaveAccountName(text);
+    getSavePassword(text);
+    getSaveAccountExtra(text);
+    for (int c = 0; c < 2; c++) {
+        applyChatSettings(c);
+        applyBgmNo(c);
+    }
+    saveSettings();
+    return 0;
+}
