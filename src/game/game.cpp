@@ -2,6 +2,7 @@
 
 #include "battle/state.h"
 #include "core/action.h"
+#include "core/log.h"
 #include "core/state.h"
 #include "field/field.h"
 #include "field/state.h"
@@ -9,6 +10,7 @@
 #include "graphics/anim.h"
 #include "graphics/state.h"
 #include "net/state.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/state.h"
 #include "ui/state.h"
@@ -18,6 +20,7 @@ void installGameHooks()
 {
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
+    plat::boxNotShownLog = writeSystemLog;
 }
 
 void resetAllState()
