@@ -7,23 +7,15 @@
 #include "core/album.h"
 #include "core/config.h"
 #include "fuzz_files.h"
-#include "game/game.h"
-#include "platform/headless.h"
 
-namespace {
-
-plat::HeadlessBackend* host = nullptr;
-
-} // namespace
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fz::startWorld();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!host) {
-        fz::enterWorkFolder();
-        resetAllState();
-        host = new plat::HeadlessBackend();
-        plat::setBackend(host);
-    }
     char path[FOLDER_SIZE + 16];
     std::snprintf(path, sizeof path, "%s\\album.dat", dataFolder);
     fz::writeBytes(path, data, size);

@@ -7,13 +7,9 @@
 #include <cstring>
 
 #include "core/action.h"
-#include "datamaker.h"
 #include "fuzz_files.h"
-#include "game/game.h"
 #include "graphics/anim.h"
-#include "graphics/datafiles.h"
 #include "graphics/sprmgr.h"
-#include "platform/headless.h"
 
 namespace {
 
@@ -24,10 +20,7 @@ constexpr int STEPS = 4;
 
 void setUp()
 {
-    fz::enterWorkFolder();
-    resetAllState();
-    host = new plat::HeadlessBackend();
-    plat::setBackend(host);
+    host = fz::startWorld();
     dm::DataSet set;
     set.withPalettes = false;
     for (int i = 0; i < 4; i++) {
@@ -38,19 +31,7 @@ void setUp()
         g.pic = dm::Picture(8 + 40 * i, 6 + 30 * i, (uint8_t)(0x20 + i));
         set.ed[0].addGraphic(g);
     }
-    dm::GraphicDef g;
-    g.number = 2;
-    g.pic = dm::Picture(4, 4, 0x30);
-    set.ed[3].addGraphic(g);
-    if (!set.write(".", nullptr))
-        std::abort();
-    plat::forgetFolderCache();
-    // Every edition shares edition 3's coordinate files, as the shell sets up.
-    for (int k : {DATA_CRD, DATA_CRD_INFO})
-        for (int e = 0; e < EDITION_COUNT; e++)
-            if (dataFileName[k][e][0] == '*')
-                std::memcpy(dataFileName[k][e], dataFileName[k][3], DATA_NAME_SIZE);
-    initDataFilePath();
+    fz::writeGraphicSet(set);
     if (!initSpriteTables() || loadGraphicInfo(dataFilePath[DATA_GRAPHIC], dataFilePath[DATA_GRAPHIC_INFO]) != 0)
         std::abort();
 }
@@ -87,11 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!host)
         setUp();
-    fz::Pieces p = fz::split(data, size, 4);
-    fz::writeBytes(dataFilePath[DATA_ANIME_INFO][0], p.data[0], p.size[0]);
-    fz::writeBytes(dataFilePath[DATA_ANIME][0], p.data[1], p.size[1]);
-    fz::writeBytes(dataFilePath[DATA_CRD_INFO][0], p.data[2], p.size[2]);
-    fz::writeBytes(dataFilePath[DATA_CRD][0], p.data[3], p.size[3]);
+    const char* const files[] = {dataFilePath[DATA_ANIME_INFO][0], dataFilePath[DATA_ANIME][0],
+                                 dataFilePath[DATA_CRD_INFO][0], dataFilePath[DATA_CRD][0]};
+    fz::writePieces(data, size, files);
     host->clearBoxes();
 
     static ACTION task;

@@ -1,5 +1,6 @@
 // Shared by the targets of the file readers: a temporary working folder,
-// files written from the input, and inputs cut into several files.
+// files written from the input, inputs cut into several files, and the
+// graphic data set the graphic readers start from.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "datamaker.h"
+#include "game/game.h"
+#include "game/shell.h"
+#include "graphics/datafiles.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 
 namespace fz {
 
@@ -31,6 +37,32 @@ inline void enterWorkFolder()
         std::filesystem::remove_all(folder, e);
     });
     plat::forgetFolderCache();
+}
+
+// A target's world: the working folder, the game state reset, the headless
+// backend.
+inline plat::HeadlessBackend* startWorld()
+{
+    enterWorkFolder();
+    resetAllState();
+    auto* host = new plat::HeadlessBackend();
+    plat::setBackend(host);
+    return host;
+}
+
+// Writes the graphic data set (edition 3, which start-up needs, gets one
+// graphic) and points the data-file paths at it as the shell does.
+inline void writeGraphicSet(dm::DataSet& set)
+{
+    dm::GraphicDef g;
+    g.number = 2;
+    g.pic = dm::Picture(4, 4, 0x30);
+    set.ed[3].addGraphic(g);
+    if (!set.write(".", nullptr))
+        std::abort();
+    plat::forgetFolderCache();
+    analyzeCommandLine();
+    initDataFilePath();
 }
 
 // Writes bytes to a game path (folders made as needed).
@@ -75,6 +107,17 @@ inline Pieces split(const uint8_t* data, size_t size, int count)
         data += n;
         size -= n;
     }
+    return p;
+}
+
+// Splits the input into one file for each path, and writes them.
+template <size_t N>
+Pieces writePieces(const uint8_t* data, size_t size, const char* const (&paths)[N])
+{
+    static_assert(N >= 1 && N <= 4);
+    Pieces p = split(data, size, (int)N);
+    for (size_t i = 0; i < N; i++)
+        writeBytes(paths[i], p.data[i], p.size[i]);
     return p;
 }
 

@@ -7,17 +7,13 @@
 #include <cstring>
 
 #include "core/frame.h"
-#include "datamaker.h"
 #include "fuzz_files.h"
-#include "game/game.h"
 #include "graphics/colortable.h"
-#include "graphics/datafiles.h"
 #include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/palette.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
-#include "platform/headless.h"
 
 namespace {
 
@@ -34,20 +30,9 @@ uint32_t rd32(const uint8_t* p)
 
 void setUp()
 {
-    fz::enterWorkFolder();
-    resetAllState();
-    host = new plat::HeadlessBackend();
-    plat::setBackend(host);
-    // The palettes and edition 3 (required) come from the data maker.
-    dm::DataSet set;
-    dm::GraphicDef g;
-    g.number = 2;
-    g.pic = dm::Picture(4, 4, 0x30);
-    set.ed[3].addGraphic(g);
-    if (!set.write(".", nullptr))
-        std::abort();
-    plat::forgetFolderCache();
-    initDataFilePath();
+    host = fz::startWorld();
+    dm::DataSet set;   // the palettes, and edition 3
+    fz::writeGraphicSet(set);
     if (!initSpriteTables() || initDirectDraw() != 0 || !initWorkSurfaces())
         std::abort();
     maxGraphics = FUZZ_GRAPHICS;
@@ -75,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!host)
         setUp();
-    fz::Pieces p = fz::split(data, size, 2);
-    fz::writeBytes(dataFilePath[DATA_GRAPHIC_INFO][0], p.data[0], p.size[0]);
-    fz::writeBytes(dataFilePath[DATA_GRAPHIC][0], p.data[1], p.size[1]);
+    const char* const files[] = {dataFilePath[DATA_GRAPHIC_INFO][0], dataFilePath[DATA_GRAPHIC][0]};
+    fz::Pieces p = fz::writePieces(data, size, files);
     decodedNo = -1;
     resetPiecePool();
     host->clearBoxes();

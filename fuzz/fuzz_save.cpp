@@ -6,23 +6,15 @@
 
 #include "core/savedata.h"
 #include "fuzz_files.h"
-#include "game/game.h"
-#include "platform/headless.h"
 
-namespace {
-
-plat::HeadlessBackend* host = nullptr;
-
-} // namespace
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fz::startWorld();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!host) {
-        fz::enterWorkFolder();
-        resetAllState();
-        host = new plat::HeadlessBackend();
-        plat::setBackend(host);
-    }
     std::error_code ec;
     std::filesystem::remove_all("data", ec);
     plat::forgetFolderCache();

@@ -6,8 +6,6 @@
 
 #include "core/log.h"
 #include "fuzz_files.h"
-#include "game/game.h"
-#include "platform/headless.h"
 #include "platform/headless_audio.h"
 #include "sound/sound.h"
 
@@ -22,10 +20,7 @@ constexpr int ONCE_ROW = 24;
 
 void setUp()
 {
-    fz::enterWorkFolder();
-    resetAllState();
-    host = new plat::HeadlessBackend();
-    plat::setBackend(host);
+    host = fz::startWorld();
     audio = new plat::HeadlessAudio(22050);
     plat::setAudioDevice(audio);
 }
