@@ -1,5 +1,7 @@
-// save.dat of a damaged install: the input is the file of slot 0, read at
-// start-up with every slot and applied to the settings of both characters.
+// save.dat of a damaged install: the input is the file of slot 0 (or, when
+// its last byte is odd, the old data\save.dat that start-up moves into a
+// slot), read at start-up with every slot and applied to the settings of
+// both characters.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::error_code ec;
     std::filesystem::remove_all("data", ec);
     plat::forgetFolderCache();
-    fz::writeBytes("data\\0\\save.dat", data, size);
+    bool old = size && (data[size - 1] & 1);
+    fz::writeBytes(old ? "data\\save.dat" : "data\\0\\save.dat", data, size);
     initSaveData();
     loadSettings();
     char text[LOGIN_FIELD_SIZE];
