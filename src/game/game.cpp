@@ -18,9 +18,9 @@
 
 void installGameHooks()
 {
+    plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
-    plat::boxNotShownLog = writeSystemLog;
 }
 
 void resetAllState()
