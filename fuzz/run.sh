@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang and runs it for a bounded time
-# (FUZZ_SECONDS, default 60). Exits non-zero when it finds a crash.
+# Builds the fuzz targets with clang and runs them all at once for a bounded
+# time (FUZZ_SECONDS, default 60, for the whole run, not per target). Exits
+# non-zero when any target reports a fault; its log is printed.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$top/build/fuzz"
 seconds="${FUZZ_SECONDS:-60}"
 CC=clang-14 CXX=clang++-14 cmake -S "$top/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" --target fuzz_lines -j"$(nproc)"
-mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/work"
+cmake --build "$dir" --target fuzz_all -j"$(nproc)"
+mkdir -p "$dir/artifacts" "$dir/work"
 cd "$dir/work"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"$dir/fuzz_lines" -max_total_time="$seconds" -print_final_stats=1 -max_len=20000 \
-    -artifact_prefix="$dir/artifacts/" "$dir/corpus" "$top/fuzz/corpus"
+
+# Each target with the length of its longest input.
+targets=(fuzz_lines:20000 fuzz_graphics:70000 fuzz_anim:20000 fuzz_wave:20000 fuzz_save:4096 fuzz_album:90000)
+pids=()
+for entry in "${targets[@]}"; do
+    t="${entry%%:*}"
+    mkdir -p "$dir/corpus/$t"
+    timeout -k 10 $((seconds + 60)) "$dir/$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+        -max_len="${entry#*:}" -artifact_prefix="$dir/artifacts/$t-" "$dir/corpus/$t" "$top/fuzz/corpus/$t" \
+        >"$dir/$t.log" 2>&1 &
+    pids+=("$!")
+done
+status=0
+for i in "${!pids[@]}"; do
+    t="${targets[$i]%%:*}"
+    if wait "${pids[$i]}"; then
+        echo "$t: $(grep -m1 '^stat::number_of_executed_units' "$dir/$t.log" | cut -d' ' -f2) runs, no fault"
+    else
+        echo "$t: FAULT (log $dir/$t.log)"
+        tail -n 40 "$dir/$t.log"
+        status=1
+    fi
+done
+exit "$status"

@@ -2,6 +2,7 @@
 
 #include "battle/state.h"
 #include "core/action.h"
+#include "core/log.h"
 #include "core/state.h"
 #include "field/field.h"
 #include "field/state.h"
@@ -12,6 +13,7 @@
 #include "net/net.h"
 #include "net/senders.h"
 #include "net/state.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/state.h"
 #include "ui/mouse.h"
@@ -21,6 +23,7 @@
 
 void installGameHooks()
 {
+    plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
     resultWindowOpened = [] { backFromBattle = 0; };

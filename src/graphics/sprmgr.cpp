@@ -1,9 +1,7 @@
 #include "graphics/sprmgr.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "core/config.h"
 #include "core/log.h"
@@ -27,15 +25,18 @@ bool validIndex(int index)
     return pSpriteInfo && index >= 0 && index < maxGraphics;
 }
 
-// 32-bit seconds of a file's time stamp, 0 when it is missing.
+// The 32-bit stamp of a graphic-info file in auto.dat: the seconds of its
+// modification time, crossed with its inode change time to the nanosecond
+// (folded and multiplied by an odd constant), so that a change of either,
+// as a copy that keeps the modification time makes, gives a new stamp.
 bool fileStamp(const char* path, uint32_t* stamp)
 {
-    std::error_code ec;
-    auto t = std::filesystem::last_write_time(plat::hostPath(path), ec);
-    if (ec)
+    plat::FileTimes t;
+    if (!plat::fileTimes(path, &t))
         return false;
-    auto sys = std::chrono::file_clock::to_sys(t);
-    *stamp = (uint32_t)std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+    uint64_t changed = (uint64_t)t.changedSec * 1000000000u + (uint64_t)t.changedNsec;
+    uint32_t folded = (uint32_t)(changed ^ changed >> 32) * 2654435761u;
+    *stamp = (uint32_t)t.modifiedSec ^ folded;
     return true;
 }
 

@@ -143,7 +143,8 @@ bool parseSmf(const uint8_t* d, size_t size, int rate, std::vector<MidiEvent>& o
     uint64_t lastTick = 0;
     double frames = 0;
     auto advance = [&](uint64_t tick) {
-        frames += (double)(tick - lastTick) * tempo / 1e6 / division * rate;
+        double step = (double)(tick - lastTick) * tempo / 1e6 / division * rate;
+        frames = std::min(frames + step, (double)MIDI_MAX_FRAMES);
         lastTick = tick;
     };
     out.reserve(raw.size());
@@ -366,6 +367,13 @@ void midiClose()
 }
 
 bool midiReady() { return midi != nullptr; }
+
+uint64_t midiFileFrames(const uint8_t* data, size_t size, int rate)
+{
+    std::vector<MidiEvent> events;
+    uint64_t length = 0;
+    return parseSmf(data, size, rate, events, length) ? length : 0;
+}
 
 bool midiPlay(const uint8_t* data, size_t size, int repeats)
 {

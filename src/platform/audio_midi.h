@@ -14,6 +14,12 @@ bool midiOpen();
 void midiClose();
 bool midiReady();
 
+// The longest piece in device frames; a longer file is cut to it (the value
+// is exact as a double).
+constexpr uint64_t MIDI_MAX_FRAMES = 1ull << 53;
+// Length of a Standard MIDI File in frames at the rate; 0 for a bad header.
+uint64_t midiFileFrames(const uint8_t* data, size_t size, int rate);
+
 // Parses a Standard MIDI File and plays it repeats + 1 times, replacing
 // what plays. False when not ready or the file has no valid header.
 bool midiPlay(const uint8_t* data, size_t size, int repeats);

@@ -163,6 +163,17 @@ int64_t fileSize(const char* gamePath) {
     return st.st_size;
 }
 
+bool fileTimes(const char* gamePath, FileTimes* out) {
+    struct stat st;
+    if (!out || stat(hostPath(gamePath).c_str(), &st) != 0)
+        return false;
+    out->modifiedSec = st.st_mtim.tv_sec;
+    out->modifiedNsec = static_cast<int32_t>(st.st_mtim.tv_nsec);
+    out->changedSec = st.st_ctim.tv_sec;
+    out->changedNsec = static_cast<int32_t>(st.st_ctim.tv_nsec);
+    return true;
+}
+
 bool makeFolder(const char* gamePath) {
     std::string host = hostPath(gamePath);
     if (mkdir(host.c_str(), 0755) == 0) {

@@ -20,6 +20,17 @@ FILE* openFile(const char* gamePath, const char* mode);
 bool fileExists(const char* gamePath);
 // Size in bytes, or -1 when the file does not exist.
 int64_t fileSize(const char* gamePath);
+// The times of a file's status: the last change of its bytes (mtime) and of
+// its inode (ctime: also set by a copy that keeps the mtime, a rename or a
+// new time stamp), in seconds and nanoseconds since 1970.
+struct FileTimes {
+    int64_t modifiedSec = 0;
+    int64_t changedSec = 0;
+    int32_t modifiedNsec = 0;
+    int32_t changedNsec = 0;
+};
+// False when the file does not exist.
+bool fileTimes(const char* gamePath, FileTimes* out);
 // Creates one folder; true when it exists afterwards.
 bool makeFolder(const char* gamePath);
 bool removeFile(const char* gamePath);

@@ -94,6 +94,8 @@ void present(const uint16_t* pixels, int pitchBytes) {
 
 bool vsyncActive() { return g_backend && g_backend->vsyncActive(); }
 
+void (*boxNotShownLog)(const char* line) = nullptr;
+
 int messageBox(const char* text, const char* caption, uint32_t flags, Codepage cp) {
     return messageBox(text, cp, caption, cp, flags);
 }

@@ -171,8 +171,23 @@ public:
         data.numbuttons = cancel ? 2 : 1;
         data.buttons = buttons;
         int pressed = -1;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-            std::fprintf(stderr, "[box] %s: %s\n", data.title, data.message);
+        // Without a display a helper SDL may start instead would fail as if
+        // the box were closed; no box is tried then.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* error = nullptr;
+        if (!(x11 && *x11) && !(wayland && *wayland))
+            error = "no display";
+        else if (SDL_ShowMessageBox(&data, &pressed) != 0)
+            error = SDL_GetError();
+        if (error) {
+            // No box (no display, or X without its core fonts): the default
+            // button, OK, is taken.
+            std::string line = std::string("message box not shown (") + error + "), OK taken: " + data.title +
+                               ": " + data.message;
+            std::fprintf(stderr, "%s\n", line.c_str());
+            if (boxNotShownLog)
+                boxNotShownLog(line.c_str());
             return ID_OK;
         }
         if (pressed == ID_OK || pressed == ID_CANCEL)

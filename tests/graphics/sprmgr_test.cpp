@@ -1,6 +1,8 @@
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gfx_fixture.h"
@@ -20,6 +22,27 @@ std::vector<uint8_t> rdRecord(uint8_t flags, uint32_t w, uint32_t h, const std::
     put((uint32_t)(16 + data.size()));
     r.insert(r.end(), data.begin(), data.end());
     return r;
+}
+
+// Replaces a file by a copy with the same modification time, until the
+// copy's inode change time differs from the file's (the clock may be coarse).
+void replaceByCopy(const std::filesystem::path& p)
+{
+    plat::FileTimes before, after;
+    ASSERT_TRUE(plat::fileTimes(p.c_str(), &before));
+    auto modified = std::filesystem::last_write_time(p);
+    for (int i = 0; i < 2000; i++) {
+        std::filesystem::copy_file(p, "copy.tmp", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::last_write_time("copy.tmp", modified);
+        std::filesystem::rename("copy.tmp", p);
+        ASSERT_TRUE(plat::fileTimes(p.c_str(), &after));
+        ASSERT_EQ(after.modifiedSec, before.modifiedSec);
+        ASSERT_EQ(after.modifiedNsec, before.modifiedNsec);
+        if (after.changedSec != before.changedSec || after.changedNsec != before.changedNsec)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FAIL() << "the inode change time of " << p << " stays the same";
 }
 
 struct RleCase {
@@ -234,17 +257,25 @@ TEST_F(GfxTest, AutoMapColoursCachedAndRebuilt)
     EXPECT_EQ(autoMapColorTbl[1001], 0);
     ASSERT_EQ(std::filesystem::file_size("data/auto.dat"), 65550u);
 
-    // A valid file is read, not rebuilt.
-    std::string file = readFile("data/auto.dat");
-    file[14 + 1000] = 99;
-    writeFile("data/auto.dat", file);
-    initAutoMapColor(dataFilePath[DATA_GRAPHIC_INFO]);
-    EXPECT_EQ(autoMapColorTbl[1000], 99);
-
-    // A new time stamp of graphic-info file 2 rebuilds it.
+    // Each change of graphic-info file 2 rebuilds it: a new modification
+    // time, and a copy that keeps the modification time (as archives and
+    // "cp -p" make) but has a new inode change time.
     auto p = std::filesystem::path("Bin/GraphicInfoV2.bin");
-    std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
-    initAutoMapColor(dataFilePath[DATA_GRAPHIC_INFO]);
-    EXPECT_EQ(autoMapColorTbl[1000], 40);
-    EXPECT_EQ((uint8_t)readFile("data/auto.dat")[14 + 1000], 40);
+    const std::function<void()> changes[] = {
+        [&] { std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5)); },
+        [&] { replaceByCopy(p); },
+    };
+    for (const auto& change : changes) {
+        // A valid file is read, not rebuilt.
+        std::string file = readFile("data/auto.dat");
+        file[14 + 1000] = 99;
+        writeFile("data/auto.dat", file);
+        initAutoMapColor(dataFilePath[DATA_GRAPHIC_INFO]);
+        EXPECT_EQ(autoMapColorTbl[1000], 99);
+
+        change();
+        initAutoMapColor(dataFilePath[DATA_GRAPHIC_INFO]);
+        EXPECT_EQ(autoMapColorTbl[1000], 40);
+        EXPECT_EQ((uint8_t)readFile("data/auto.dat")[14 + 1000], 40);
+    }
 }

@@ -134,3 +134,19 @@ TEST_F(Files, WriteFailureRemovesTheTemporaryFile) {
 }
 
 } // namespace
+
+TEST_F(Files, TimesOfTheFileStatus) {
+    plat::FileTimes t;
+    EXPECT_FALSE(plat::fileTimes("Data\\none.bin", &t));
+    fs::create_directories("data");
+    touch("data/Info.bin");
+    const auto set = fs::file_time_type::clock::from_sys(
+        std::chrono::sys_seconds(std::chrono::seconds(1000000000)) + std::chrono::nanoseconds(250));
+    fs::last_write_time("data/Info.bin", set);
+    plat::forgetFolderCache();
+    ASSERT_TRUE(plat::fileTimes("DATA\\info.bin", &t));
+    EXPECT_EQ(t.modifiedSec, 1000000000);
+    EXPECT_EQ(t.modifiedNsec, 250);
+    // Setting the modification time is itself an inode change, now.
+    EXPECT_GT(t.changedSec, 1000000000);
+}

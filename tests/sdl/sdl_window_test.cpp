@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "core/log.h"
+#include "game/game.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
 
@@ -57,6 +64,55 @@ TEST(SdlWindow, RunsAWindowOnTheDummyDriver) {
     plat::present(frame.data(), plat::SCREEN_W * 2);  // no window: ignored
     plat::setBackend(nullptr);
     sdl.reset();
+}
+
+// Where no box can be shown, the box's default answer is taken, and the
+// layer says so on standard error and, through the game, in systemlog.txt.
+TEST(SdlWindow, BoxNotShownTakesItsDefaultAnswerAndIsLogged) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const char* const names[] = {"DISPLAY", "WAYLAND_DISPLAY", "PATH"};
+    std::vector<std::string> kept;
+    for (const char* n : names)
+        kept.push_back(std::getenv(n) ? std::getenv(n) : "");
+    char tmpl[] = "/tmp/vellorin-box-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(tmpl);
+    plat::forgetFolderCache();
+    auto sdl = plat::makeSdlBackend();
+    ASSERT_NE(sdl, nullptr);
+    plat::setBackend(sdl.get());
+    resetAllState();
+
+    // No display at all; a display without a server (and no helper program
+    // to fall back on), where SDL itself fails.
+    const char* const displays[] = {nullptr, ":97"};
+    for (const char* d : displays) {
+        unsetenv("WAYLAND_DISPLAY");
+        if (d) {
+            setenv("DISPLAY", d, 1);
+            setenv("PATH", tmpl, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        clearSystemLog();
+        EXPECT_EQ(plat::messageBox("Text", "Caption", plat::MB_OK_CANCEL | plat::MB_ICON_STOP), plat::ID_OK);
+        std::ifstream in("systemlog.txt");
+        std::string log((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(log.find("message box not shown"), std::string::npos) << log;
+        EXPECT_NE(log.find("Caption: Text"), std::string::npos) << log;
+    }
+
+    plat::setBackend(nullptr);
+    sdl.reset();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(tmpl);
+    plat::forgetFolderCache();
+    for (size_t i = 0; i < kept.size(); i++)
+        if (kept[i].empty())
+            unsetenv(names[i]);
+        else
+            setenv(names[i], kept[i].c_str(), 1);
 }
 
 } // namespace

@@ -74,3 +74,41 @@ TEST_F(MidiOff, WithoutDeviceRequestsDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A format-0 file of one track: a tempo, then `count` events of `event`.
+std::vector<uint8_t> midiFile(uint32_t tempo, const std::vector<uint8_t>& event, int count)
+{
+    std::vector<uint8_t> track = {0x00, 0xFF, 0x51, 0x03, (uint8_t)(tempo >> 16), (uint8_t)(tempo >> 8),
+                                  (uint8_t)tempo};
+    for (int i = 0; i < count; i++)
+        track.insert(track.end(), event.begin(), event.end());
+    std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 1, 'M', 'T', 'r', 'k'};
+    for (int s = 24; s >= 0; s -= 8)
+        f.push_back((uint8_t)(track.size() >> s));
+    f.insert(f.end(), track.begin(), track.end());
+    return f;
+}
+
+} // namespace
+
+TEST(MidiFile, LengthInFramesIsCutToTheLongestPiece)
+{
+    // The longest delta (0x0FFFFFFF ticks) before an empty text event; at a
+    // tick of 16.7 s, 100000 of them pass 1.8e19 frames.
+    const std::vector<uint8_t> longText = {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00};
+    // One tick of 0.5 s, then a note.
+    const std::vector<uint8_t> note = {0x01, 0x90, 0x40, 0x40};
+    const struct {
+        std::vector<uint8_t> file;
+        int rate;
+        uint64_t frames;
+    } cases[] = {
+        {midiFile(0xFFFFFF, longText, 100000), 44100, plat::MIDI_MAX_FRAMES},
+        {midiFile(500000, note, 4), 22050, 4 * 11025},
+        {{'M', 'T', 'h', 'x', 0, 0, 0, 6, 0, 0, 0, 1, 0, 1}, 22050, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::midiFileFrames(c.file.data(), c.file.size(), c.rate), c.frames) << c.file.size();
+}
