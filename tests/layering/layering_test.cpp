@@ -126,9 +126,11 @@ TEST(Layering, TheTableNamesEveryFolder)
         fs::path rel = fs::relative(entry.path(), SOURCE_DIR / "src");
         std::string name = rel.string();
         if (entry.is_directory() && name == "windows") {
-            for (const auto& sub : fs::directory_iterator(entry.path()))
-                if (sub.is_directory())
+            for (const auto& sub : fs::directory_iterator(entry.path())) {
+                if (sub.is_directory()) {
                     EXPECT_TRUE(table.count("windows/" + sub.path().filename().string())) << sub.path();
+                }
+            }
         } else if (entry.is_directory() || isSourceFile(entry.path())) {
             EXPECT_TRUE(table.count(name)) << name << " has no row in the README's table";
         }
@@ -150,8 +152,9 @@ TEST(Layering, IncludesPointDown)
         for (const Include& inc : includesOf(entry.path())) {
             std::string where = rel.string() + ":" + std::to_string(inc.line) + " includes " + inc.target;
             if (!inc.quoted) {
-                if (from != "platform")
+                if (from != "platform") {
                     EXPECT_FALSE(isWrappedLibrary(inc.target)) << where << ": only the platform layer may";
+                }
                 continue;
             }
             // A bare name is a header beside the file.
