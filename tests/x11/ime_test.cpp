@@ -172,7 +172,14 @@ TEST_F(RealWindowTyping, HangulComposedAtTheCursorLandsInTheField)
     EXPECT_TRUE(frames(6000, [] { return field.length >= 4; }));
     EXPECT_STREQ(field.text, "\xc7\xd1\xb1\xdb");   // 한글
     frames(200, [] { return false; });
-    x11::keepImage(x11::grabScreen(), "ime-committed");
+    x11::Image committed = x11::grabScreen();
+    kept = x11::keepImage(committed, "ime-committed");
+    // Both syllables are drawn from the field's start.
+    int lit = 0;
+    for (int y = 195; y < 225; y++)
+        for (int x = 100; x < 130; x++)
+            lit += committed.pixel(wx + x, wy + y) != 0;
+    EXPECT_GT(lit, 60) << "the text is not drawn: " << kept;
 }
 
 }  // namespace
