@@ -22,6 +22,7 @@
 #include "graphics/sprmgr.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "plain_copy.h"
 
 namespace {
 
@@ -123,22 +124,7 @@ void plainCopy(benchmark::State& state)
 {
     queueFrame();   // only for the pixel count
     dispCount = 0;
-    long n = pixelsQueued;
-    std::vector<uint16_t> src(640 * 480), dst(640 * 480);
-    for (size_t i = 0; i < src.size(); i++)
-        src[i] = (uint16_t)(i * 31);
-    for (auto _ : state) {
-        long left = n;
-        while (left > 0) {
-            long c = left < (long)src.size() ? left : (long)src.size();
-            for (long off = 0; off < c; off += 640)
-                std::memcpy(&dst[off], &src[off], (size_t)(c - off < 640 ? c - off : 640) * 2);
-            left -= c;
-        }
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["pixels"] = (double)n;
+    runPlainCopy(state, pixelsQueued);
 }
 BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond);
 
