@@ -145,6 +145,13 @@ bool prepare()
 
 long pixelsDrawn = 0;
 
+// The pixels a frame writes: the cleared screen, the windows' areas and the
+// chat lines.
+long framePixels()
+{
+    return 640L * 480 + (long)WINDOWS * 320 * 170 + CHAT_SHOWN * 300 * 16;
+}
+
 void frame()
 {
     dispCount = 0;
@@ -173,8 +180,7 @@ void tenWindowsFrame(benchmark::State& state)
     }
     state.counters["sprites"] = dispCount;
     state.counters["texts"] = textItemCount;
-    // Frames and texts cover about the windows' areas and the chat lines.
-    pixelsDrawn = (long)WINDOWS * 320 * 170 + CHAT_SHOWN * 300 * 16;
+    pixelsDrawn = framePixels();
     state.counters["pixels"] = (double)pixelsDrawn;
 }
 BENCHMARK(tenWindowsFrame)->Unit(benchmark::kMicrosecond);
@@ -182,7 +188,7 @@ BENCHMARK(tenWindowsFrame)->Unit(benchmark::kMicrosecond);
 // The reference: a plain copy of as many pixels as the frame covers.
 void plainCopy(benchmark::State& state)
 {
-    runPlainCopy(state, (long)WINDOWS * 320 * 170 + CHAT_SHOWN * 300 * 16);
+    runPlainCopy(state, framePixels());
 }
 BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond);
 

@@ -62,16 +62,27 @@ char32_t decodeChar(const char* p, int len, TextCodepage cp)
 void drawGlyph(const plat::Glyph& g, int penX, int baseline, uint16_t color)
 {
     if (!backBufferPixels || !g.bits) return;
-    int x0 = penX + g.left;
+    int x0 = penX + g.left, y0 = baseline - g.top;
+    uint8_t* rows = reinterpret_cast<uint8_t*>(backBufferPixels);
+    if (g.runs) {
+        for (int i = 0; i < g.runCount; i++) {
+            const plat::GlyphRun& r = g.runs[i];
+            int y = y0 + r.row;
+            int from = std::max(x0 + r.start, 0), to = std::min(x0 + r.start + r.length, 640);
+            if (y < 0 || y >= 480 || from >= to) continue;
+            uint16_t* line = reinterpret_cast<uint16_t*>(rows + static_cast<ptrdiff_t>(y) * backBufferPitch);
+            std::fill(line + from, line + to, color);
+        }
+        return;
+    }
     // The columns inside the screen, once for every row.
     int first = x0 < 0 ? -x0 : 0;
     int last = std::min(g.width, 640 - x0);
     if (first >= last) return;
     for (int row = 0; row < g.height; row++) {
-        int y = baseline - g.top + row;
+        int y = y0 + row;
         if (y < 0 || y >= 480) continue;
-        uint16_t* line = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(backBufferPixels) +
-                                                     static_cast<ptrdiff_t>(y) * backBufferPitch) + x0;
+        uint16_t* line = reinterpret_cast<uint16_t*>(rows + static_cast<ptrdiff_t>(y) * backBufferPitch) + x0;
         const uint8_t* bits = g.bits + row * g.width;
         for (int col = first; col < last; col++)
             line[col] = bits[col] ? color : line[col];

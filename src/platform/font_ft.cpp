@@ -18,7 +18,29 @@ namespace {
 struct CachedGlyph {
     Glyph glyph;
     std::vector<uint8_t> bits;
+    std::vector<GlyphRun> runs;
 };
+
+// The ink of a bitmap as runs; glyphs wider or taller than 255 have none.
+void findRuns(CachedGlyph& cg)
+{
+    const Glyph& g = cg.glyph;
+    if (g.width > 255 || g.height > 255)
+        return;
+    for (int y = 0; y < g.height; y++) {
+        const uint8_t* row = cg.bits.data() + (size_t)y * g.width;
+        for (int x = 0; x < g.width;) {
+            if (!row[x]) {
+                x++;
+                continue;
+            }
+            int start = x;
+            while (x < g.width && row[x])
+                x++;
+            cg.runs.push_back({(uint8_t)y, (uint8_t)start, (uint8_t)(x - start)});
+        }
+    }
+}
 
 struct FaceState {
     FT_Library library = nullptr;
@@ -205,6 +227,11 @@ const Glyph* renderGlyph(char32_t cp, int pixelHeight, bool bold, int pixelWidth
         }
     }
     cg->glyph.bits = cg->bits.empty() ? nullptr : cg->bits.data();
+    if (cg->glyph.bits) {
+        findRuns(*cg);
+        cg->glyph.runs = cg->runs.empty() ? nullptr : cg->runs.data();
+        cg->glyph.runCount = static_cast<int>(cg->runs.size());
+    }
     const Glyph* g = &cg->glyph;
     s.cache.emplace(key, std::move(cg));
     return g;

@@ -7,12 +7,19 @@
 
 namespace plat {
 
+// A run of ink pixels in one row of a glyph.
+struct GlyphRun {
+    uint8_t row, start, length;
+};
+
 struct Glyph {
     int width = 0;   // bitmap size in pixels
     int height = 0;
     int left = 0;    // from the pen position
     int top = 0;     // from the baseline, upwards
     const uint8_t* bits = nullptr;  // width x height, 1 = ink
+    const GlyphRun* runs = nullptr; // the same ink, row by row, left to right
+    int runCount = 0;
 };
 
 // The font file that will be used: fontconfig's match for a Hangul and
