@@ -148,6 +148,8 @@ void closeNetwork()
     if (!netReady)
         return;
     netReady = netConnected = netBroken = 0;
+    // A log-out answer belongs to the link that carried it.
+    loginState.charLogoutResult = 0;
     closeSocket();
     recvLen = sendLen = 0;
     pRpcFailFunc = nullptr;
@@ -423,6 +425,11 @@ void pumpNetwork()
             if (n > 0) {
                 appendRecvBuffer(block, n);
                 recvBuf[recvLen] = 0;
+            } else if (n == 0 && loginState.charLogoutResult != 0) {
+                // A server that closes after its "CharLogout" answer ends the
+                // character's stay, not the link: the log-out road closes it.
+                writeSystemLog("CLOSED AFTER LOGOUT");
+                closeSocket();
             } else if (n == 0) {
                 writeSystemLog("RECV ERROR=0");
                 closeSocket();

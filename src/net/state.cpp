@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "net/loginreq.h"
+#include "net/logproc.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "net/rpc.h"
@@ -36,6 +37,17 @@ char updateHost[128];
 int updatePort;
 
 bool pumpStarted;
+
+// logproc: the message texts of the log-in and log-out processes, the
+// log-out transition's step and the hooks the game floor installs.
+char loginMessage[LOG_MESSAGE_SIZE];
+char logoutMessage[LOG_MESSAGE_SIZE];
+int logoutStep;
+void (*beginLogoutTransition)();
+int (*playLogoutTransition)();
+void (*deleteWorldPartyChains)();
+void (*removeWorldObjects)();
+void (*sendProfileState)();
 
 // rpc
 int rpcScrambleKey;
@@ -136,4 +148,13 @@ void resetNetState()
     newestSocket = -1;
 
     newestStart = 0;
+
+    std::memset(loginMessage, 0, sizeof loginMessage);
+    std::memset(logoutMessage, 0, sizeof logoutMessage);
+    logoutStep = LOGOUT_CAPTURE;
+    beginLogoutTransition = nullptr;
+    playLogoutTransition = nullptr;
+    deleteWorldPartyChains = nullptr;
+    removeWorldObjects = nullptr;
+    sendProfileState = nullptr;
 }

@@ -1,0 +1,36 @@
+// The log-in process (6) and the log-out process (7) around a character's
+// stay in the world.
+#pragma once
+
+constexpr int LOG_MESSAGE_SIZE = 256;
+
+// Sub-states of both processes.
+enum LogProcSub : int {
+    LOGPROC_START = 0,
+    LOGPROC_BOX_RESET = 1,       // log-out only; the log-in runs its box here
+    LOGPROC_BOX = 2,
+    LOGPROC_MESSAGE_RESET = 100,
+    LOGPROC_MESSAGE = 101,
+    LOGPROC_NOTICE_RESET = 200,  // log-out started by the server
+    LOGPROC_NOTICE = 201,
+};
+
+// The steps of the log-out transition.
+enum LogoutStep : int {
+    LOGOUT_CAPTURE = 0,
+    LOGOUT_PLAYING = 1,
+};
+
+extern char loginMessage[LOG_MESSAGE_SIZE];
+extern char logoutMessage[LOG_MESSAGE_SIZE];
+extern int logoutStep;
+
+// Installed by the game floor: the screen transition and the field's objects
+// live above this floor. Unset hooks do nothing (a transition then ends at once).
+extern void (*beginLogoutTransition)();           // capture, frame mode 2, new transition
+extern int (*playLogoutTransition)();             // 1 once it ended (frame mode back to 0)
+extern void (*deleteWorldPartyChains)();
+extern void (*removeWorldObjects)();              // own character and the object table
+extern void (*sendProfileState)();                // "PRS" and "PRO" after the log-in
+
+int runLogoutTransition();
