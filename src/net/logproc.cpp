@@ -8,7 +8,6 @@
 #include "graphics/palette.h"
 #include "net/login.h"
 #include "net/loginreq.h"
-#include "net/loginwidgets.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "sound/sound.h"
@@ -81,7 +80,7 @@ void runLoginProc()
         break;
     case LOGPROC_BOX_RESET: {
         // "登入中": the box sends requestCharLogin and polls waitCharLogin.
-        int r = runCharLoginBox();
+        int r = loginBoxFunc ? loginBoxFunc() : 0;
         if (r == 1) {
             if (sendProfileState)
                 sendProfileState();
@@ -129,7 +128,7 @@ void runLogoutProc()
     case LOGPROC_BOX: {
         // "注销中": the box sends requestCharLogout unless the server already
         // logged the character out (charLogoutResult 2), then waitCharLogout.
-        int r = runCharLogoutBox();
+        int r = logoutBoxFunc ? logoutBoxFunc() : 0;
         if (r == 1) {
             leaveToServerSelect();
         } else if (r == 2) {

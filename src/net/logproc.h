@@ -33,4 +33,8 @@ extern void (*deleteWorldPartyChains)();
 extern void (*removeWorldObjects)();              // own character and the object table
 extern void (*sendProfileState)();                // "PRS" and "PRO" after the log-in
 
+// The progress boxes the processes run (runCharLoginBox, runCharLogoutBox).
+extern int (*loginBoxFunc)();
+extern int (*logoutBoxFunc)();
+
 int runLogoutTransition();

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "net/loginreq.h"
+#include "net/loginwidgets.h"
 #include "net/logproc.h"
 #include "net/net.h"
 #include "net/newest.h"
@@ -48,6 +49,8 @@ int (*playLogoutTransition)();
 void (*deleteWorldPartyChains)();
 void (*removeWorldObjects)();
 void (*sendProfileState)();
+int (*loginBoxFunc)();
+int (*logoutBoxFunc)();
 
 // rpc
 int rpcScrambleKey;
@@ -157,4 +160,6 @@ void resetNetState()
     deleteWorldPartyChains = nullptr;
     removeWorldObjects = nullptr;
     sendProfileState = nullptr;
+    loginBoxFunc = runCharLoginBox;
+    logoutBoxFunc = runCharLogoutBox;
 }
