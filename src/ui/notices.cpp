@@ -48,8 +48,8 @@ void showPlaceNoticeWith(ACTION*& cell)
         placeNoticeTick = 0;
         return;
     }
-    if (!findOpenWindow(PLACE_NOTICE_WINDOW) && !cell) {
-        cell = openWindowAnim(PLACE_NOTICE_WINDOW, 0, 0, &cell);
+    if (!findOpenWindow(WINDOW_PLACE_NOTICE) && !cell) {
+        cell = openWindowAnim(WINDOW_PLACE_NOTICE, 0, 0, &cell);
         playSe(56, 320);
     }
 }
@@ -68,7 +68,7 @@ void addCentredText(int y, int font, const char* text, bool gbk)
 
 void setPlaceNoticeDesc()
 {
-    WINDOW_DESC& d = windowDescs[PLACE_NOTICE_WINDOW];
+    WINDOW_DESC& d = windowDescs[WINDOW_PLACE_NOTICE];
     d.controlCount = 1;
     d.controls = kPlaceNoticeControls;
     d.update = drawPlaceNoticeBox;

@@ -3,7 +3,6 @@
 
 struct ACTION;
 
-constexpr int PLACE_NOTICE_WINDOW = 39;
 constexpr int PLACE_NOTICE_MS = 2000;
 
 // The disconnection notice's rectangle and its OK button.
