@@ -54,12 +54,12 @@ void leaveToServerSelect()
 
 int runLogoutTransition()
 {
-    if (logoutStep == LOGOUT_CAPTURE) {
+    if (logoutStep == LOGOUT_STEP_CAPTURE) {
         if (beginLogoutTransition)
             beginLogoutTransition();
         fadeOutBgm();
         setNextFrameTimeNow();
-        logoutStep = LOGOUT_PLAYING;
+        logoutStep = LOGOUT_STEP_PLAYING;
         resetWindowsForProc();
         if (deleteWorldPartyChains)
             deleteWorldPartyChains();
@@ -74,11 +74,11 @@ int runLogoutTransition()
 void runLoginProc()
 {
     switch (procSubNo) {
-    case LOGPROC_START:
+    case LOGIN_START:
         resetGuildData();
-        procSubNo = LOGPROC_BOX_RESET;
+        procSubNo = LOGIN_BOX;
         break;
-    case LOGPROC_BOX_RESET: {
+    case LOGIN_BOX: {
         // "登入中": the box sends requestCharLogin and polls waitCharLogin.
         int r = loginBoxFunc ? loginBoxFunc() : 0;
         if (r == 1) {
@@ -87,18 +87,18 @@ void runLoginProc()
             setProc(PROC_FIELD);
         } else if (r == -1) {
             setMessage(loginMessage, kLoginTimeout);
-            procSubNo = LOGPROC_MESSAGE_RESET;
+            procSubNo = LOGIN_MESSAGE_RESET;
         } else if (r < 0) {
             setMessage(loginMessage, kLoginFailed);
-            procSubNo = LOGPROC_MESSAGE_RESET;
+            procSubNo = LOGIN_MESSAGE_RESET;
         }
         break;
     }
-    case LOGPROC_MESSAGE_RESET:
+    case LOGIN_MESSAGE_RESET:
         resetMessageBox();
-        procSubNo = LOGPROC_MESSAGE;
+        procSubNo = LOGIN_MESSAGE;
         [[fallthrough]];
-    case LOGPROC_MESSAGE:
+    case LOGIN_MESSAGE:
         // The link stays open; server selection closes it before connecting.
         if (runMessageBox(loginMessage) == 1)
             setProc(PROC_SERVER_SELECT);
@@ -111,21 +111,21 @@ void runLoginProc()
 void runLogoutProc()
 {
     switch (procSubNo) {
-    case LOGPROC_START:
+    case LOGOUT_START:
         loggingOut = 1;
         if (runLogoutTransition() != 1)
             break;
         saveSettings();
-        logoutStep = LOGOUT_CAPTURE;
+        logoutStep = LOGOUT_STEP_CAPTURE;
         if (removeWorldObjects)
             removeWorldObjects();
         deleteAllAction();
-        procSubNo = LOGPROC_BOX_RESET;
+        procSubNo = LOGOUT_BOX_RESET;
         break;
-    case LOGPROC_BOX_RESET:
-        procSubNo = LOGPROC_BOX;
+    case LOGOUT_BOX_RESET:
+        procSubNo = LOGOUT_BOX;
         break;
-    case LOGPROC_BOX: {
+    case LOGOUT_BOX: {
         // "注销中": the box sends requestCharLogout unless the server already
         // logged the character out (charLogoutResult 2), then waitCharLogout.
         int r = logoutBoxFunc ? logoutBoxFunc() : 0;
@@ -134,27 +134,30 @@ void runLogoutProc()
         } else if (r == 2) {
             loginState.charLogoutResult = 0;
             setMessage(logoutMessage, kServerLogout);
-            procSubNo = LOGPROC_NOTICE_RESET;
+            procSubNo = LOGOUT_NOTICE_RESET;
         } else if (r < 0) {
             closeNetwork();
             setMessage(logoutMessage, r == -1 ? kLogoutTimeout : kLogoutFailed);
-            procSubNo = LOGPROC_MESSAGE_RESET;
+            procSubNo = LOGOUT_MESSAGE_RESET;
         }
         break;
     }
-    case LOGPROC_MESSAGE_RESET:
-    case LOGPROC_NOTICE_RESET:
+    case LOGOUT_MESSAGE_RESET:
         resetMessageBox();
-        procSubNo++;
+        procSubNo = LOGOUT_MESSAGE;
         [[fallthrough]];
-    case LOGPROC_MESSAGE:
-    case LOGPROC_NOTICE:
-        if (runMessageBox(logoutMessage) != 1)
-            break;
-        if (procSubNo == LOGPROC_NOTICE)
-            leaveToServerSelect();
-        else
+    case LOGOUT_MESSAGE:
+        // The link was closed before the message.
+        if (runMessageBox(logoutMessage) == 1)
             setProc(PROC_SERVER_SELECT);
+        break;
+    case LOGOUT_NOTICE_RESET:
+        resetMessageBox();
+        procSubNo = LOGOUT_NOTICE;
+        [[fallthrough]];
+    case LOGOUT_NOTICE:
+        if (runMessageBox(logoutMessage) == 1)
+            leaveToServerSelect();
         break;
     default:
         break;

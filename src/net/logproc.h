@@ -4,21 +4,29 @@
 
 constexpr int LOG_MESSAGE_SIZE = 256;
 
-// Sub-states of both processes.
-enum LogProcSub : int {
-    LOGPROC_START = 0,
-    LOGPROC_BOX_RESET = 1,       // log-out only; the log-in runs its box here
-    LOGPROC_BOX = 2,
-    LOGPROC_MESSAGE_RESET = 100,
-    LOGPROC_MESSAGE = 101,
-    LOGPROC_NOTICE_RESET = 200,  // log-out started by the server
-    LOGPROC_NOTICE = 201,
+// Sub-states of the log-in process.
+enum LoginSub : int {
+    LOGIN_START = 0,
+    LOGIN_BOX = 1,
+    LOGIN_MESSAGE_RESET = 100,
+    LOGIN_MESSAGE = 101,
+};
+
+// Sub-states of the log-out process.
+enum LogoutSub : int {
+    LOGOUT_START = 0,
+    LOGOUT_BOX_RESET = 1,
+    LOGOUT_BOX = 2,
+    LOGOUT_MESSAGE_RESET = 100,
+    LOGOUT_MESSAGE = 101,
+    LOGOUT_NOTICE_RESET = 200,   // the server had logged the character out
+    LOGOUT_NOTICE = 201,
 };
 
 // The steps of the log-out transition.
 enum LogoutStep : int {
-    LOGOUT_CAPTURE = 0,
-    LOGOUT_PLAYING = 1,
+    LOGOUT_STEP_CAPTURE = 0,
+    LOGOUT_STEP_PLAYING = 1,
 };
 
 extern char loginMessage[LOG_MESSAGE_SIZE];

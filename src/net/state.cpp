@@ -154,7 +154,7 @@ void resetNetState()
 
     std::memset(loginMessage, 0, sizeof loginMessage);
     std::memset(logoutMessage, 0, sizeof logoutMessage);
-    logoutStep = LOGOUT_CAPTURE;
+    logoutStep = LOGOUT_STEP_CAPTURE;
     beginLogoutTransition = nullptr;
     playLogoutTransition = nullptr;
     deleteWorldPartyChains = nullptr;

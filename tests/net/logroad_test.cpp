@@ -267,6 +267,31 @@ TEST_F(LogRoadTest, CloseAfterLogoutAnswerIsNoBrokenLink)
     }
 }
 
+TEST_F(LogRoadTest, ServerThatLogsOutAndClosesLeavesTheNoticeUp)
+{
+    writeFile("own.script", "accept\nexpect ClientLogin\nsend ClientLogin i:0 s:ok i:0\nwait 300\n"
+                            "send CharLogout s:successful s:x\nwait 300\nclose\nwait 2000\nend\n");
+    startServer("own.script");
+    ASSERT_EQ(connectAs("demo"), 1);
+    setProc(PROC_FIELD);
+    procSubNo = FIELD_LOOP;
+    ASSERT_TRUE(runUntil([] { return procNo == PROC_LOGOUT && procSubNo == LOGOUT_NOTICE; }));
+    EXPECT_EQ(sentLogouts, 0);
+    // The server's close comes while the notice is shown.
+    for (int i = 0; i < 600 && netSocket >= 0; i++) {
+        frame();
+        runProc();
+    }
+    EXPECT_LT(netSocket, 0);
+    for (int i = 0; i < 32; i++) {
+        frame();
+        runProc();
+    }
+    EXPECT_EQ(netBroken, 0);
+    EXPECT_EQ(procNo, PROC_LOGOUT);
+    EXPECT_EQ(procSubNo, LOGOUT_NOTICE);
+}
+
 TEST_F(LogRoadTest, ServerStartedLogoutShowsTheNoticeWithoutAnotherRequest)
 {
     // In the field, unasked: the server has logged the character out.
@@ -276,15 +301,15 @@ TEST_F(LogRoadTest, ServerStartedLogoutShowsTheNoticeWithoutAnotherRequest)
     EXPECT_EQ(nextProcNo, PROC_LOGOUT);
     takeProcRequest();
     ASSERT_EQ(procNo, PROC_LOGOUT);
-    for (int i = 0; i < 600 && procSubNo != LOGPROC_NOTICE; i++) {
+    for (int i = 0; i < 600 && procSubNo != LOGOUT_NOTICE; i++) {
         host->advance(16);
         runLogoutProc();
         // Game-state messages of the transition are ignored.
-        if (procSubNo == LOGPROC_START) {
+        if (procSubNo == LOGOUT_START) {
             EXPECT_EQ(loggingOut, 1);
         }
     }
-    ASSERT_EQ(procSubNo, LOGPROC_NOTICE);
+    ASSERT_EQ(procSubNo, LOGOUT_NOTICE);
     EXPECT_EQ(sentLogouts, 0);
     EXPECT_EQ(loginState.charLogoutResult, 0);
     EXPECT_EQ(std::strncmp(logoutMessage, "\xd3\xc9\xd3\xda", 4), 0);
@@ -298,7 +323,7 @@ TEST_F(LogRoadTest, FailedAnswersLeadToTheirMessages)
     struct Case {
         const char* answer;
         int sub;
-    } cases[] = {{"failed", LOGPROC_MESSAGE}, {"successful", -1}};
+    } cases[] = {{"failed", LOGIN_MESSAGE}, {"successful", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         setProc(PROC_LOGIN);
