@@ -229,6 +229,20 @@ TEST_F(LogRoadTest, LogInProcessReachesTheFieldAndLogsOut)
     EXPECT_NE(log.find("RECV CharLogout"), std::string::npos) << log;
 }
 
+TEST_F(LogRoadTest, DropScriptLosesTheLinkInTheField)
+{
+    startServer(demoScript("drop.script"));
+    ASSERT_EQ(connectAs("demo"), 1);
+    requestCharList();
+    ASSERT_EQ(poll(waitCharList), 1);
+    charSlotNo = 0;
+    setProc(PROC_ENTRY_RESET);
+    ASSERT_TRUE(runUntil([] { return procNo == PROC_FIELD; }));
+    // Three seconds later the server drops the link.
+    ASSERT_TRUE(runUntil([] { return procNo == PROC_CONNECTION_LOST; }, 10000));
+    EXPECT_EQ(netBroken, 2);
+}
+
 TEST_F(LogRoadTest, CloseAfterLogoutAnswerIsNoBrokenLink)
 {
     struct Case {
