@@ -7,9 +7,12 @@
 #include "field/field.h"
 #include "field/state.h"
 #include "game/process.h"
+#include "game/mainloop.h"
 #include "game/state.h"
+#include "game/transition.h"
 #include "graphics/anim.h"
 #include "graphics/state.h"
+#include "net/logproc.h"
 #include "net/net.h"
 #include "net/senders.h"
 #include "net/state.h"
@@ -28,6 +31,10 @@ void installGameHooks()
     beforeDeleteAllAction = freeCutObjectTasks;
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
+    beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
+    playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
+    deleteWorldPartyChains = deletePartyChains;
+    removeWorldObjects = [] { deletePlayerChara(); resetObjectTable(); };
 }
 
 void resetAllState()

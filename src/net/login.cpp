@@ -23,8 +23,6 @@ void runTitleProc4() {}
 void runServerListProc() {}
 void runCharSelectProc() {}
 void runCharCreateProc() {}
-void runLoginProc() {}
-void runLogoutProc() {}
 
 void resetMessageBox() {}
 

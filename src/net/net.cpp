@@ -7,6 +7,7 @@
 #include "core/proc.h"
 #include "net/dispatcher.h"
 #include "net/loginreq.h"
+#include "net/logproc.h"
 #include "net/rpc.h"
 #include "net/senders.h"
 #include "net/state.h"
@@ -148,6 +149,8 @@ void closeNetwork()
     if (!netReady)
         return;
     netReady = netConnected = netBroken = 0;
+    // A log-out answer belongs to the link that carried it.
+    loginState.charLogoutResult = 0;
     closeSocket();
     recvLen = sendLen = 0;
     pRpcFailFunc = nullptr;
@@ -423,6 +426,13 @@ void pumpNetwork()
             if (n > 0) {
                 appendRecvBuffer(block, n);
                 recvBuf[recvLen] = 0;
+            } else if (n == 0 && (loginState.charLogoutResult != 0 ||
+                                  (procNo == PROC_LOGOUT && procSubNo >= LOGOUT_NOTICE_RESET))) {
+                // A server that closes after its "CharLogout" answer (asked
+                // for or its own, whose notice may be up) ends the character's
+                // stay, not the link: the log-out road closes it.
+                writeSystemLog("CLOSED AFTER LOGOUT");
+                closeSocket();
             } else if (n == 0) {
                 writeSystemLog("RECV ERROR=0");
                 closeSocket();

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "net/loginreq.h"
+#include "net/loginwidgets.h"
+#include "net/logproc.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "net/rpc.h"
@@ -36,6 +38,19 @@ char updateHost[128];
 int updatePort;
 
 bool pumpStarted;
+
+// logproc: the message texts of the log-in and log-out processes, the
+// log-out transition's step and the hooks the game floor installs.
+char loginMessage[LOG_MESSAGE_SIZE];
+char logoutMessage[LOG_MESSAGE_SIZE];
+int logoutStep;
+void (*beginLogoutTransition)();
+int (*playLogoutTransition)();
+void (*deleteWorldPartyChains)();
+void (*removeWorldObjects)();
+void (*sendProfileState)();
+int (*loginBoxFunc)();
+int (*logoutBoxFunc)();
 
 // rpc
 int rpcScrambleKey;
@@ -136,4 +151,15 @@ void resetNetState()
     newestSocket = -1;
 
     newestStart = 0;
+
+    std::memset(loginMessage, 0, sizeof loginMessage);
+    std::memset(logoutMessage, 0, sizeof logoutMessage);
+    logoutStep = LOGOUT_STEP_CAPTURE;
+    beginLogoutTransition = nullptr;
+    playLogoutTransition = nullptr;
+    deleteWorldPartyChains = nullptr;
+    removeWorldObjects = nullptr;
+    sendProfileState = nullptr;
+    loginBoxFunc = runCharLoginBox;
+    logoutBoxFunc = runCharLogoutBox;
 }

@@ -69,6 +69,10 @@ int classCursorsMade;
 // notices
 int placeNoticeRequest;
 char placeName[64];
+ACTION* placeNoticeTask;
+ACTION* fieldPlaceNoticeTask;
+ACTION* disconnectNoticeTask;
+const char* (*noticeServerName)();
 
 // quickact
 uint32_t lastShotTick;
@@ -186,11 +190,16 @@ void resetUiState()
 
     placeNoticeRequest = 0;
     std::memset(placeName, 0, sizeof placeName);
+    placeNoticeTask = nullptr;
+    fieldPlaceNoticeTask = nullptr;
+    disconnectNoticeTask = nullptr;
+    noticeServerName = nullptr;
 
     lastShotTick = 0;
 
     releaseOpenWindows();
     setDefaultWindowDescs();
+    setPlaceNoticeDesc();
     for (WINDOW_SAVE& w : windowSaveTbl)
         w = WINDOW_SAVE{};
     pCurWindow = nullptr;

@@ -22,13 +22,22 @@
 //   wait MS             keep serving for MS milliseconds
 //   hold                log lines until the client goes
 //   on NAME REPLY..     from now on, answer every line NAME with the line
-//                       REPLY.. (written as for send)
+//                       REPLY.. (written as for send); every such rule answers
+//   on NAME ARG.. = REPLY.. [; let VAR TEXT] [; close MS]
+//                       a rule for lines whose arguments match (as in expect);
+//                       of these only the first that matches answers; after
+//                       answering it may set a variable or drop the client
+//                       MS milliseconds later
+//   let VAR TEXT        set a variable; $VAR in a later reply or TEXT stands
+//                       for its value, $ARGn for argument n of the line being
+//                       answered (wire form)
 //   serve               answer by the "on" rules until the client goes
 //   close               drop the client
 //   repeat              start the script again
 //   end                 stop (exit 0)
 // A failed expect logs "FAIL ..." and ends the program with exit code 1.
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -218,20 +227,11 @@ std::string buildLine(const std::vector<std::string>& w)
     return outLine;
 }
 
+std::vector<std::string> splitArgs(const std::string& message);
+
 bool matches(const std::vector<std::string>& want, const std::string& message)
 {
-    std::vector<std::string> got;
-    size_t pos = 0;
-    while (pos <= message.size()) {
-        size_t b = message.find(' ', pos);
-        if (b == std::string::npos) {
-            if (pos < message.size())
-                got.push_back(message.substr(pos));
-            break;
-        }
-        got.push_back(message.substr(pos, b - pos));
-        pos = b + 1;
-    }
+    std::vector<std::string> got = splitArgs(message);
     if (got.empty() || got[0] != want[1])
         return false;
     for (size_t k = 2; k < want.size(); k++)
@@ -262,20 +262,139 @@ bool waitForClient()
 struct Rule {
     std::string name;
     std::vector<std::string> reply;   // as a "send" step
+    bool matched = false;             // has argument patterns
+    std::vector<std::string> pattern; // as an "expect" step
+    std::string letVar, letText;
+    int closeMs = -1;
 };
 std::vector<Rule> rules;
+std::vector<std::pair<std::string, std::string>> vars;
+
+void setVar(const std::string& name, const std::string& value)
+{
+    for (auto& v : vars)
+        if (v.first == name) {
+            v.second = value;
+            return;
+        }
+    vars.emplace_back(name, value);
+}
+
+// Replaces $VAR and $ARGn (n 1-9) in text; args are the received words.
+std::string expand(const std::string& text, const std::vector<std::string>& args)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != '$') {
+            out += text[i++];
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < text.size() && (std::isupper((unsigned char)text[j]) || std::isdigit((unsigned char)text[j]) ||
+                                   text[j] == '_'))
+            j++;
+        std::string name = text.substr(i + 1, j - i - 1);
+        bool found = false;
+        if (name.size() == 4 && name.rfind("ARG", 0) == 0 && name[3] >= '1' && name[3] <= '9') {
+            size_t n = (size_t)(name[3] - '0');
+            out += n < args.size() ? args[n] : "";
+            found = true;
+        }
+        for (const auto& v : vars)
+            if (!found && v.first == name) {
+                out += v.second;
+                found = true;
+            }
+        if (!found)
+            out += text.substr(i, j - i);
+        i = j;
+    }
+    return out;
+}
+
+std::vector<std::string> splitArgs(const std::string& message)
+{
+    std::vector<std::string> got;
+    size_t pos = 0;
+    while (pos <= message.size()) {
+        size_t b = message.find(' ', pos);
+        if (b == std::string::npos) {
+            if (pos < message.size())
+                got.push_back(message.substr(pos));
+            break;
+        }
+        got.push_back(message.substr(pos, b - pos));
+        pos = b + 1;
+    }
+    return got;
+}
+
+Rule parseRule(const std::vector<std::string>& w)
+{
+    Rule r;
+    r.name = w[1];
+    r.reply = {"send"};
+    size_t eq = 0;
+    for (size_t k = 2; k < w.size() && !eq; k++)
+        if (w[k] == "=")
+            eq = k;
+    size_t k = 2;
+    if (eq) {
+        r.matched = true;
+        r.pattern.assign(w.begin(), w.begin() + (long)eq);
+        k = eq + 1;
+    }
+    for (; k < w.size() && w[k] != ";"; k++)
+        r.reply.push_back(w[k]);
+    while (k < w.size()) {
+        k++; // the ';'
+        if (k + 2 < w.size() && w[k] == "let") {
+            r.letVar = w[k + 1];
+            r.letText = w[k + 2];
+            k += 3;
+        } else if (k + 1 < w.size() && w[k] == "close") {
+            r.closeMs = std::atoi(w[k + 1].c_str());
+            k += 2;
+        } else {
+            break;
+        }
+    }
+    return r;
+}
 
 void serveRules()
 {
     std::string message;
     auto start = Clock::now();
+    bool dropping = false;
+    Clock::time_point dropAt;
     while (client >= 0 && Clock::now() - start < std::chrono::hours(24)) {
-        if (!nextMessage(message, 100))
+        if (dropping && Clock::now() >= dropAt) {
+            dropClient();
+            break;
+        }
+        if (!nextMessage(message, 20))
             continue;
         std::string name = message.substr(0, message.find(' '));
-        for (const auto& r : rules)
-            if (r.name == name)
-                sendBytes(buildLine(r.reply));
+        std::vector<std::string> args = splitArgs(message);
+        bool answered = false;
+        for (const auto& r : rules) {
+            if (r.name != name || (r.matched && (answered || !matches(r.pattern, message))))
+                continue;
+            std::vector<std::string> reply;
+            for (const auto& a : r.reply)
+                reply.push_back(expand(a, args));
+            sendBytes(buildLine(reply));
+            if (!r.matched)
+                continue;
+            answered = true;
+            if (!r.letVar.empty())
+                setVar(r.letVar, expand(r.letText, args));
+            if (r.closeMs >= 0) {
+                dropping = true;
+                dropAt = Clock::now() + std::chrono::milliseconds(r.closeMs);
+            }
+        }
     }
 }
 
@@ -345,14 +464,17 @@ int runScript(const std::vector<std::string>& script)
             while (client >= 0 && Clock::now() - start < std::chrono::milliseconds(timeoutMs * 30))
                 nextMessage(message, 100);
         } else if (op == "on" && w.size() >= 3) {
-            Rule r{w[1], {"send"}};
-            r.reply.insert(r.reply.end(), w.begin() + 2, w.end());
-            rules.push_back(r);
+            rules.push_back(parseRule(w));
+        } else if (op == "let" && w.size() >= 3) {
+            setVar(w[1], expand(w[2], {}));
         } else if (op == "serve") {
             serveRules();
         } else if (op == "close") {
             dropClient();
         } else if (op == "repeat") {
+            // The script's rules and variables start afresh for the next client.
+            rules.clear();
+            vars.clear();
             pc = (size_t)-1;
         } else if (op == "end") {
             break;

@@ -1,0 +1,48 @@
+// The log-in process (6) and the log-out process (7) around a character's
+// stay in the world.
+#pragma once
+
+constexpr int LOG_MESSAGE_SIZE = 256;
+
+// Sub-states of the log-in process.
+enum LoginSub : int {
+    LOGIN_START = 0,
+    LOGIN_BOX = 1,
+    LOGIN_MESSAGE_RESET = 100,
+    LOGIN_MESSAGE = 101,
+};
+
+// Sub-states of the log-out process.
+enum LogoutSub : int {
+    LOGOUT_START = 0,
+    LOGOUT_BOX_RESET = 1,
+    LOGOUT_BOX = 2,
+    LOGOUT_MESSAGE_RESET = 100,
+    LOGOUT_MESSAGE = 101,
+    LOGOUT_NOTICE_RESET = 200,   // the server had logged the character out
+    LOGOUT_NOTICE = 201,
+};
+
+// The steps of the log-out transition.
+enum LogoutStep : int {
+    LOGOUT_STEP_CAPTURE = 0,
+    LOGOUT_STEP_PLAYING = 1,
+};
+
+extern char loginMessage[LOG_MESSAGE_SIZE];
+extern char logoutMessage[LOG_MESSAGE_SIZE];
+extern int logoutStep;
+
+// Installed by the game floor: the screen transition and the field's objects
+// live above this floor. Unset hooks do nothing (a transition then ends at once).
+extern void (*beginLogoutTransition)();           // capture, frame mode 2, new transition
+extern int (*playLogoutTransition)();             // 1 once it ended (frame mode back to 0)
+extern void (*deleteWorldPartyChains)();
+extern void (*removeWorldObjects)();              // own character and the object table
+extern void (*sendProfileState)();                // "PRS" and "PRO" after the log-in
+
+// The progress boxes the processes run (runCharLoginBox, runCharLogoutBox).
+extern int (*loginBoxFunc)();
+extern int (*logoutBoxFunc)();
+
+int runLogoutTransition();
