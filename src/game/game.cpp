@@ -28,6 +28,7 @@ void installGameHooks()
     beforeDeleteAllAction = freeCutObjectTasks;
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
+    returnToTown = [] { sendCharLoginGate(netSocket); returnTownFlag = 1; };
 }
 
 void resetAllState()
