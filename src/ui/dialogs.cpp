@@ -15,19 +15,13 @@
 #include "ui/mouse.h"
 #include "ui/window.h"
 #include "ui/winfx.h"
+#include "ui/winctl.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
 namespace {
 
-enum DialogSound : int {
-    SND_MOVE = 51,
-    SND_REFUSE = 55,
-    SND_CLOSE = 57,
-    SND_PICK = 78,
-};
-constexpr int SOUND_X = 320;
 
 const char kTitle[] = "\xB4\xEB\xBB\xF3\xC0\xBB \xBC\xB1\xC5\xC3\xC7\xD8 \xC1\xD6\xBC\xBC\xBF\xE4. ";   // 대상을 선택해 주세요.
 const char kHintStop[] = "\xC1\xDF\xC1\xF6\xC7\xD5\xB4\xCF\xB4\xD9. ";   // 중지합니다.
@@ -35,85 +29,29 @@ const char kHintPick[] = "\xC0\xCC \xC4\xB3\xB8\xAF\xC5\xCD\xB8\xA6 \xBC\xB1\xC5
 const char kHintBack[] = "\xB5\xDA\xB7\xCE \xB5\xB9\xBE\xC6\xB0\xA9\xB4\xCF\xB4\xD9. ";   // 뒤로 돌아갑니다.
 const char kHintClose[] = "\xB9\xD8\xB1\xD5\xD5\xE2\xB8\xF6\xB4\xB0\xBF\xDA\xA1\xA3";   // 关闭这个窗口。 (GBK)
 
-// Bytes of s (len long) that fit in max without splitting a two-byte character.
-int fitLength(const char* s, int len, int max)
-{
-    int n = 0;
-    while (n < len) {
-        int step = (((uint8_t)s[n] & 0x80) && n + 1 < len) ? 2 : 1;
-        if (n + step > max)
-            break;
-        n += step;
-    }
-    return n;
-}
-
-void copyFit(char* out, int size, const char* s)
-{
-    int n = s ? fitLength(s, (int)std::strlen(s), size - 1) : 0;
-    if (n > 0)
-        std::memcpy(out, s, (size_t)n);
-    out[n] = 0;
-}
-
-CONTROL* control(int index)
-{
-    WINDOW* w = pCurWindow;
-    if (!w || index < 0 || index >= w->controlCount)
-        return nullptr;
-    return &w->controls[index];
-}
-
-CTL_TEXT_DATA* textData(int index)
-{
-    CONTROL* c = control(index);
-    if (!c || c->type != CTL_TEXT || !c->data)
-        return nullptr;
-    auto* d = static_cast<CTL_TEXT_DATA*>(c->data);
-    return d->text ? d : nullptr;
-}
-
-void setText(int index, const char* s)
-{
-    if (CTL_TEXT_DATA* d = textData(index))
-        copyFit(d->text, CTL_TEXT_SIZE, s ? s : "");
-}
-
-void setGraphic(int index, int g)
-{
-    CONTROL* c = control(index);
-    if (c && c->type == CTL_IMAGE && c->data)
-        static_cast<CTL_IMAGE_DATA*>(c->data)->graphicNo = g;
-}
-
-void setActive(int index, bool on)
-{
-    if (CONTROL* c = control(index))
-        c->active = on ? CTL_ACTIVE : 0;
-}
-
-// Normal, under the mouse, held (held wins).
-void showButton(int index, int flags, int normal, int over, int held)
-{
-    int g = normal;
-    if (flags & MF_OVER)
-        g = over;
-    if (flags & MF_LEFT_HELD)
-        g = held;
-    setGraphic(index, g);
-}
-
 void requestClose(int sound)
 {
     if (pCurWindow)
         pCurWindow->flags |= WF_CLOSE;
     if (sound)
-        playSe(sound, SOUND_X);
+        playSe(sound, WSND_X);
+}
+
+// Windows 45 and 46 answer one press per opening: the callback is asked
+// while armed, a non-zero answer closes; false when nothing was asked.
+bool answerOnce(uint8_t& armed, int (*callback)(int, const char*), int code, const char* text, int sound)
+{
+    if (!armed || !callback)
+        return false;
+    if (callback(code, text))
+        requestClose(sound);
+    armed = 0;
+    return true;
 }
 
 void drawHover(int index)
 {
-    const CONTROL* c = control(index);
+    const CONTROL* c = curControlAt(index);
     if (!c)
         return;
     int x = pCurWindow->x + c->x, y = pCurWindow->y + c->y;
@@ -146,7 +84,7 @@ void fillListSelect(int top)
 {
     for (int k = 0; k < LIST_ROWS; k++) {
         int e = top + k;
-        setText(LC_ROW_TEXT + k, e >= 0 && e < listSelCount ? listSelEntries[e].data() : "");
+        setCurText(LC_ROW_TEXT + k, e >= 0 && e < listSelCount ? listSelEntries[e].data() : "");
     }
 }
 
@@ -156,12 +94,12 @@ void fillList2(int top)
         int e = top + k;
         if (e < 0 || e >= list2Count) {
             for (; k < LIST_ROWS; k++)
-                setText(LC_ROW_TEXT + k, "");
+                setCurText(LC_ROW_TEXT + k, "");
             return;
         }
         if (list2Texts) {
-            setText(LC_ROW_TEXT + k, list2Texts[e]);
-            if (CTL_TEXT_DATA* d = textData(LC_ROW_TEXT + k))
+            setCurText(LC_ROW_TEXT + k, list2Texts[e]);
+            if (CTL_TEXT_DATA* d = curTextData(LC_ROW_TEXT + k))
                 d->color = list2Colors ? list2Colors[e] : 0;
         }
     }
@@ -178,63 +116,23 @@ int scrollMax(const LIST_VIEW& v)
 void refill(const LIST_VIEW& v)
 {
     v.fill(*v.top);
-    if (CONTROL* t = control(LC_TRACK))
+    if (CONTROL* t = curControlAt(LC_TRACK))
         setScrollPos(t, scrollMax(v), *v.top);
 }
 
-template <const LIST_VIEW& V>
-int handleRowUp(int index, int flags)
+// One row (on each auto-repeat pulse) or one page (on a press) up or down.
+template <const LIST_VIEW& V, int Delta>
+int handleScrollStep(int index, int flags)
 {
-    showButton(index, flags, 243090, 243092, 243091);
-    if (!(flags & MF_LEFT_PULSE))
-        return 0;
-    if (*V.top > 0) {
-        (*V.top)--;
-        playSe(SND_MOVE, SOUND_X);
-    } else {
-        playSe(SND_REFUSE, SOUND_X);
-    }
-    refill(V);
-    return 1;
-}
-
-template <const LIST_VIEW& V>
-int handleRowDown(int index, int flags)
-{
-    showButton(index, flags, 243093, 243095, 243094);
-    if (!(flags & MF_LEFT_PULSE))
-        return 0;
-    if (*V.top < scrollMax(V)) {
-        (*V.top)++;
-        playSe(SND_MOVE, SOUND_X);
-    } else {
-        playSe(SND_REFUSE, SOUND_X);
-    }
-    refill(V);
-    return 1;
-}
-
-template <const LIST_VIEW& V>
-int handlePageUp(int index, int flags)
-{
-    showButton(index, flags, 243030, 243032, 243031);
-    if (!(flags & MF_LEFT_DOWN))
-        return 0;
-    playSe(*V.top <= 0 ? SND_REFUSE : SND_MOVE, SOUND_X);
-    *V.top = *V.top - LIST_ROWS < 0 ? 0 : *V.top - LIST_ROWS;
-    refill(V);
-    return 1;
-}
-
-template <const LIST_VIEW& V>
-int handlePageDown(int index, int flags)
-{
-    showButton(index, flags, 243033, 243035, 243034);
-    if (!(flags & MF_LEFT_DOWN))
+    constexpr bool page = Delta == LIST_ROWS || Delta == -LIST_ROWS;
+    constexpr int base = page ? (Delta < 0 ? 243030 : 243033) : (Delta < 0 ? 243090 : 243093);
+    showCurButton(index, flags, base, base + 2, base + 1, nullptr);
+    if (!(flags & (page ? MF_LEFT_DOWN : MF_LEFT_PULSE)))
         return 0;
     int max = scrollMax(V);
-    playSe(*V.count > LIST_ROWS && *V.top < max ? SND_MOVE : SND_REFUSE, SOUND_X);
-    int t = *V.top + LIST_ROWS;
+    bool moves = Delta < 0 ? *V.top > 0 : *V.top < max;
+    playSe(moves ? WSND_MOVE : WSND_REFUSE, WSND_X);
+    int t = *V.top + Delta;
     if (t > max)
         t = max;
     *V.top = t < 0 ? 0 : t;
@@ -245,7 +143,7 @@ int handlePageDown(int index, int flags)
 template <const LIST_VIEW& V>
 int handleWheel(int, int flags)
 {
-    CONTROL* t = control(LC_TRACK);
+    CONTROL* t = curControlAt(LC_TRACK);
     if (t && (flags & (MF_OVER | MF_DRAG_OVER)))
         *V.top = scrollByWheel(t, *V.top, scrollMax(V), mouse.wheel);
     return 0;
@@ -258,8 +156,8 @@ int drawList(int lastScrollControl)
 {
     bool scrolls = *V.count > LIST_ROWS;
     for (int i = LC_THUMB; i <= lastScrollControl; i++)
-        setActive(i, scrolls);
-    CONTROL* t = control(LC_TRACK);
+        setCurActive(i, scrolls);
+    CONTROL* t = curControlAt(LC_TRACK);
     if (t && t->data && (static_cast<CTL_TRACK_DATA*>(t->data)->value & SCROLL_MOVED)) {
         int top = getScrollPos(t, scrollMax(V));
         int max = scrollMax(V);
@@ -281,18 +179,16 @@ int handleListRow(int index, int flags)
         return 0;
     if (listSelCallback)
         listSelCallback(e, listSelEntries[e].data());
-    requestClose(SND_CLOSE);
+    requestClose(WSND_CLOSE);
     return 1;
 }
 
 int handleListCancel(int index, int flags)
 {
-    showButton(index, flags, 243042, 243044, 243043);
-    if (flags & MF_OVER)
-        setHintText(kHintStop);
+    showCurButton(index, flags, 243042, 243044, 243043, kHintStop);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    requestClose(SND_CLOSE);
+    requestClose(WSND_CLOSE);
     return 1;
 }
 
@@ -308,26 +204,16 @@ int handleList2Row(int index, int flags)
     }
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    if (list2Armed && list2Callback) {
-        if (list2Callback(e, list2Texts ? list2Texts[e] : nullptr))
-            requestClose(SND_CLOSE);
-        list2Armed = 0;
-    }
+    answerOnce(list2Armed, list2Callback, e, list2Texts ? list2Texts[e] : nullptr, WSND_CLOSE);
     return 1;
 }
 
 int handleList2Cancel(int index, int flags)
 {
-    showButton(index, flags, 243042, 243044, 243043);
-    if (flags & MF_OVER)
-        setHintText(kHintClose);
+    showCurButton(index, flags, 243042, 243044, 243043, kHintClose);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    if (list2Armed && list2Callback) {
-        if (list2Callback(DLG_CANCEL, nullptr))
-            requestClose(SND_CLOSE);
-        list2Armed = 0;
-    }
+    answerOnce(list2Armed, list2Callback, DLG_CANCEL, nullptr, WSND_CLOSE);
     return 1;
 }
 
@@ -346,10 +232,10 @@ constexpr std::array<CONTROL_DESC, LC_COUNT> makeListControls(ControlHandler row
     std::array<CONTROL_DESC, LC_COUNT> t{{
         {CTL_IMAGE, 270, 60, 11, 14, 1, &kImgThumb, nullptr},
         {CTL_TRACKER, 270, 60, 11, 85, 1, nullptr, trackScrollThumb},
-        {CTL_IMAGE, 270, 50, 11, 11, 1, &kImgRowUp, handleRowUp<V>},
-        {CTL_IMAGE, 270, 144, 11, 11, 1, &kImgRowDown, handleRowDown<V>},
-        {CTL_IMAGE, 282, 47, 18, 18, 1, &kImgPageUp, handlePageUp<V>},
-        {CTL_IMAGE, 282, 140, 18, 18, 1, &kImgPageDown, handlePageDown<V>},
+        {CTL_IMAGE, 270, 50, 11, 11, 1, &kImgRowUp, handleScrollStep<V, -1>},
+        {CTL_IMAGE, 270, 144, 11, 11, 1, &kImgRowDown, handleScrollStep<V, 1>},
+        {CTL_IMAGE, 282, 47, 18, 18, 1, &kImgPageUp, handleScrollStep<V, -LIST_ROWS>},
+        {CTL_IMAGE, 282, 140, 18, 18, 1, &kImgPageDown, handleScrollStep<V, LIST_ROWS>},
         {CTL_AREA, 0, 0, 320, 192, 1, nullptr, handleWheel<V>},
         {CTL_IMAGE, 135, 159, 49, 17, 1, &kImgCancel, cancel},
         {CTL_TEXT, 70, 25, 0, 0, 1, &kTextTitle, nullptr},
@@ -383,42 +269,36 @@ constexpr int HEALTH_GRADES = 5;
 void fillCharSelect()
 {
     for (int k = 0; k < CHAR_SEL_ROWS; k++) {
-        setActive(CS_ICON + k, false);
-        setText(CS_NAME + k, "");
-        setText(CS_LEVEL + k, "");
-        setText(CS_VALUES + k, "");
+        setCurActive(CS_ICON + k, false);
+        setCurText(CS_NAME + k, "");
+        setCurText(CS_LEVEL + k, "");
+        setCurText(CS_VALUES + k, "");
         if (k >= charSelCount || !charSelRows || !charSelRows[k].name)
             continue;
         const CHAR_SEL_ROW& r = charSelRows[k];
         char buf[CTL_TEXT_SIZE];
         std::snprintf(buf, sizeof buf, "           %s", r.name);
-        setText(CS_NAME + k, buf);
-        if (CTL_TEXT_DATA* d = textData(CS_NAME + k))
+        setCurText(CS_NAME + k, buf);
+        if (CTL_TEXT_DATA* d = curTextData(CS_NAME + k))
             d->color = r.nameColor;
         int grade = getHealthGrade(r.health);
         if (grade < 0 || grade >= HEALTH_GRADES)
             grade = 0;
-        setActive(CS_ICON + k, true);
-        setGraphic(CS_ICON + k, HEALTH_ICON + grade);
+        setCurActive(CS_ICON + k, true);
+        setCurGraphic(CS_ICON + k, HEALTH_ICON + grade);
         std::snprintf(buf, sizeof buf, "%10d", r.level);
-        setText(CS_LEVEL + k, buf);
+        setCurText(CS_LEVEL + k, buf);
         std::snprintf(buf, sizeof buf, "                            %6d/%6d %6d/%6d", r.lp, r.maxLp, r.fp, r.maxFp);
-        setText(CS_VALUES + k, buf);
+        setCurText(CS_VALUES + k, buf);
     }
 }
 
 int charSelButton(int index, int flags, int code, const char* hint, int base)
 {
-    showButton(index, flags, base, base + 2, base + 1);
-    if (flags & MF_OVER)
-        setHintText(hint);
+    showCurButton(index, flags, base, base + 2, base + 1, hint);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    if (charSelArmed && charSelCallback) {
-        if (charSelCallback(code, nullptr))
-            requestClose(SND_CLOSE);
-        charSelArmed = 0;
-    }
+    answerOnce(charSelArmed, charSelCallback, code, nullptr, WSND_CLOSE);
     return 1;
 }
 
@@ -443,12 +323,8 @@ int handleCharSelRow(int index, int flags)
     }
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    if (!charSelArmed || !charSelCallback || !charSelRows)
-        return 1;
-    if (charSelCallback(k, charSelRows[k].name))
-        requestClose(0);
-    charSelArmed = 0;
-    playSe(SND_PICK, SOUND_X);
+    if (charSelRows && answerOnce(charSelArmed, charSelCallback, k, charSelRows[k].name, 0))
+        playSe(WSND_PICK, WSND_X);
     return 1;
 }
 
@@ -495,12 +371,12 @@ struct CONFIRM_BUTTON {
     int sound;
 };
 constexpr std::array<CONFIRM_BUTTON, CONFIRM_BUTTONS> kConfirmButtons{{
-    {45, 130, 245323, 245325, true, SND_MOVE},
-    {111, 130, 245326, 245328, false, SND_REFUSE},
-    {15, 130, 243048, 243050, false, SND_MOVE},
-    {81, 130, 245320, 245322, false, SND_REFUSE},
-    {15, 130, 245332, 245334, false, SND_MOVE},
-    {81, 130, 245329, 245331, false, SND_MOVE},
+    {45, 130, 245323, 245325, true, WSND_MOVE},
+    {111, 130, 245326, 245328, false, WSND_REFUSE},
+    {15, 130, 243048, 243050, false, WSND_MOVE},
+    {81, 130, 245320, 245322, false, WSND_REFUSE},
+    {15, 130, 245332, 245334, false, WSND_MOVE},
+    {81, 130, 245329, 245331, false, WSND_MOVE},
 }};
 
 int handleConfirmButton(int index, int flags)
@@ -509,7 +385,7 @@ int handleConfirmButton(int index, int flags)
     if (k < 0 || k >= CONFIRM_BUTTONS)
         return 0;
     const CONFIRM_BUTTON& b = kConfirmButtons[k];
-    setGraphic(index, (flags & MF_OVER) ? b.over : b.normal);
+    setCurGraphic(index, (flags & MF_OVER) ? b.over : b.normal);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     if (b.needsCtrl && !(keyState[plat::VKEY_CONTROL] & KEY_HOLD))
@@ -517,7 +393,7 @@ int handleConfirmButton(int index, int flags)
     closeConfirmBox();
     if (confirmButtonCallback[k])
         confirmButtonCallback[k](index, flags);
-    playSe(b.sound, SOUND_X);
+    playSe(b.sound, WSND_X);
     return 1;
 }
 
@@ -570,7 +446,7 @@ void openListSelect(const char* text, ListSelCallback callback)
             break;
         makeStringFromEscaped(field);
         // Longer names are cut to the entry, never through a character.
-        copyFit(listSelEntries[listSelCount].data(), LIST_SEL_ENTRY_SIZE, field);
+        copyTextFit(listSelEntries[listSelCount].data(), LIST_SEL_ENTRY_SIZE, field);
         listSelCount++;
     }
     listSelCallback = callback;
@@ -584,11 +460,11 @@ int updateListSelect(int input)
     if (input == -1) {
         listSelTop = 0;
         for (int i = LC_THUMB; i <= LC_PAGE_DOWN; i++)
-            setActive(i, listSelCount > LIST_ROWS);
+            setCurActive(i, listSelCount > LIST_ROWS);
         fillListSelect(0);
     }
     if (walkedAway && walkedAway(1, 1))
-        requestClose(SND_CLOSE);
+        requestClose(WSND_CLOSE);
     return 1;
 }
 
@@ -681,7 +557,7 @@ void centreConfirmLine(char* out, int size, const char* line, int len, int width
     if (n > size - 1)
         n = size - 1;
     std::memset(out, ' ', (size_t)n);
-    int m = fitLength(line, len, size - 1 - n);
+    int m = fitTextLength(line, len, size - 1 - n);
     std::memcpy(out + n, line, (size_t)m);
     out[n + m] = 0;
 }
@@ -691,9 +567,9 @@ int updateDeleteConfirm(int input)
     if (input != -1)
         return 1;
     for (int k = 0; k < CONFIRM_BUTTONS; k++)
-        setActive(CF_BUTTON + k, (confirmButtonMask >> k) & 1);
+        setCurActive(CF_BUTTON + k, (confirmButtonMask >> k) & 1);
     for (int k = 0; k < CF_TEXT_CONTROLS; k++)
-        setText(CF_LINE + k, "");
+        setCurText(CF_LINE + k, "");
     char work[CONFIRM_WORK_SIZE];
     size_t len = strnlen(confirmText, CONFIRM_TEXT_SIZE - 1);
     std::memcpy(work, confirmText, len);
@@ -703,7 +579,7 @@ int updateDeleteConfirm(int input)
         char* end = std::strchr(p, '\n');
         int n = end ? (int)(end - p) : (int)std::strlen(p);
         if (n > 0) {
-            if (CTL_TEXT_DATA* d = textData(CF_LINE + line))
+            if (CTL_TEXT_DATA* d = curTextData(CF_LINE + line))
                 centreConfirmLine(d->text, CTL_TEXT_SIZE, p, n, confirmWidth);
             line++;
         }
@@ -718,25 +594,9 @@ int updateDeleteConfirm(int input)
 
 void installDialogWindows()
 {
-    WINDOW_DESC& a = windowDescs[WINDOW_LIST_SELECT];
-    a.controlCount = LC_COUNT;
-    a.controls = kList44Controls.data();
-    a.update = updateListSelect;
-    a.draw = drawListSelect;
-    WINDOW_DESC& b = windowDescs[WINDOW_LIST_SELECT_2];
-    b.controlCount = LC_COUNT;
-    b.controls = kList45Controls.data();
-    b.update = updateList2;
-    b.draw = drawList2;
-    b.close = closeList2;
-    WINDOW_DESC& c = windowDescs[WINDOW_CHAR_SELECT_LIST];
-    c.controlCount = CS_COUNT;
-    c.controls = kCharSelControls.data();
-    c.update = updateCharSelect;
-    c.draw = drawFramedWindow;
-    c.close = closeCharSelect;
-    WINDOW_DESC& d = windowDescs[WINDOW_CONFIRM];
-    d.controlCount = CF_COUNT;
-    d.controls = kConfirmControls.data();
-    d.update = updateDeleteConfirm;
+    installWindowDesc(WINDOW_LIST_SELECT, kList44Controls.data(), LC_COUNT, updateListSelect, drawListSelect, nullptr);
+    installWindowDesc(WINDOW_LIST_SELECT_2, kList45Controls.data(), LC_COUNT, updateList2, drawList2, closeList2);
+    installWindowDesc(WINDOW_CHAR_SELECT_LIST, kCharSelControls.data(), CS_COUNT, updateCharSelect, drawFramedWindow,
+                      closeCharSelect);
+    installWindowDesc(WINDOW_CONFIRM, kConfirmControls.data(), CF_COUNT, updateDeleteConfirm, nullptr, nullptr);
 }

@@ -15,19 +15,13 @@
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
 #include "ui/window.h"
+#include "ui/winctl.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
 namespace {
 
-enum MenuSound : int {
-    SND_MOVE = 51,
-    SND_REFUSE = 55,
-    SND_CLOSE = 57,
-    SND_LEAVE = 60,
-};
-constexpr int SOUND_X = 320;
 constexpr int BATTLE_END_SUB = 7;
 
 enum MenuControl : int {
@@ -102,36 +96,10 @@ constexpr std::array<DRAWER_ROW, SYSMENU_DRAWERS> kDrawerButtons{{
     {SM_VSYNC, SM_VSYNC},
 }};
 
-CONTROL* control(int index)
-{
-    WINDOW* w = pCurWindow;
-    if (!w || index < 0 || index >= w->controlCount)
-        return nullptr;
-    return &w->controls[index];
-}
-
 CTL_IMAGE_DATA* imageOf(int index)
 {
-    CONTROL* c = control(index);
+    CONTROL* c = curControlAt(index);
     return c && c->type == CTL_IMAGE ? static_cast<CTL_IMAGE_DATA*>(c->data) : nullptr;
-}
-
-void setGraphic(int index, int g)
-{
-    if (CTL_IMAGE_DATA* d = imageOf(index))
-        d->graphicNo = g;
-}
-
-void setActive(int index, bool on)
-{
-    if (CONTROL* c = control(index))
-        c->active = on ? CTL_ACTIVE : 0;
-}
-
-bool isActive(int index)
-{
-    const CONTROL* c = control(index);
-    return c && c->active == CTL_ACTIVE;
 }
 
 void raiseMenu()
@@ -140,36 +108,24 @@ void raiseMenu()
         pCurWindow->flags |= WF_RAISE;
 }
 
-void showButton(int index, int flags, int normal, int over, int held, const char* help)
-{
-    int g = normal;
-    if (flags & MF_OVER) {
-        g = over;
-        setHintText(help);
-    }
-    if (flags & MF_LEFT_HELD)
-        g = held;
-    setGraphic(index, g);
-}
-
 // A two-state button: base graphic and base + 2 under the mouse; true on a
 // press (raised, effect 51), after which the caller flips its setting.
 bool toggleFrame(int index, int flags, bool on, int onBase, int offBase, const char* help)
 {
     int base = on ? onBase : offBase;
-    setGraphic(index, (flags & MF_OVER) ? base + 2 : base);
+    setCurGraphic(index, (flags & MF_OVER) ? base + 2 : base);
     if (flags & MF_OVER)
         setHintText(help);
     if (!(flags & MF_LEFT_DOWN))
         return false;
     raiseMenu();
-    playSe(SND_MOVE, SOUND_X);
+    playSe(WSND_MOVE, WSND_X);
     return true;
 }
 
 void centreDigits(int index, const char* text)
 {
-    if (CONTROL* c = control(index))
+    if (CONTROL* c = curControlAt(index))
         c->x = ((DIGITS_FIELD_W - getFixedTextWidth(text, DIGITS_SIZE)) >> 1) + sysMenuDrawerPos + 69;
 }
 
@@ -184,14 +140,14 @@ void writeVolumeTexts()
 void hideDrawers()
 {
     for (int i = SM_DRAWER_FIRST; i <= SM_DRAWER_LAST; i++)
-        setActive(i, false);
+        setCurActive(i, false);
     sysMenuDrawer = -1;
     sysMenuDrawerPos = 0;
 }
 
 void slideDrawer(int n, int pos)
 {
-    CONTROL* p = control(SM_PANEL + n);
+    CONTROL* p = curControlAt(SM_PANEL + n);
     if (!p)
         return;
     p->x = pos + 16;
@@ -201,21 +157,21 @@ void slideDrawer(int n, int pos)
     }
     bool out = pos <= SYSMENU_DRAWER_OUT;
     for (int i = kDrawerButtons[n].first; i <= kDrawerButtons[n].last; i++)
-        setActive(i, out);
+        setCurActive(i, out);
     if (n == 2 && out)
         writeVolumeTexts();
     if (n == 3 && out) {
         for (int k = 0; k < DRAW_MODE_MARKS; k++)
-            setActive(SM_MARK + k, false);
+            setCurActive(SM_MARK + k, false);
         int mode = getDrawMode();
         if (mode >= 0 && mode < DRAW_MODE_MARKS)
-            setActive(SM_MARK + mode, true);
+            setCurActive(SM_MARK + mode, true);
     }
 }
 
 int handleClose(int index, int flags)
 {
-    showButton(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 1, kHelpClose);
+    showCurButton(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 1, kHelpClose);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     if (pCurWindow)
@@ -230,44 +186,44 @@ int handleEntry(int index, int flags)
         return 0;
     const ENTRY_ROW& e = kEntries[n];
     int result = 0;
-    setGraphic(index, (flags & MF_OVER) ? e.over : e.normal);
+    setCurGraphic(index, (flags & MF_OVER) ? e.over : e.normal);
     if (flags & MF_OVER)
         setHintText(e.help);
     if (flags & MF_LEFT_DOWN) {
-        bool wasOpen = isActive(SM_PANEL + n);
+        bool wasOpen = isCurActive(SM_PANEL + n);
         hideDrawers();
         if (!wasOpen) {
             sysMenuDrawer = (int8_t)n;
             sysMenuDrawerSpeed = SYSMENU_SLIDE_SPEED;
-            setActive(SM_PANEL + n, true);
+            setCurActive(SM_PANEL + n, true);
             if (n == 1) {
-                setGraphic(SM_ITEM_MOVE, itemMoveMode ? 243931 : 243934);
-                setGraphic(SM_CURSOR, smoothCursor ? 243937 : 243940);
+                setCurGraphic(SM_ITEM_MOVE, itemMoveMode ? 243931 : 243934);
+                setCurGraphic(SM_CURSOR, smoothCursor ? 243937 : 243940);
             } else if (n == 2) {
                 writeVolumeTexts();
             } else if (n == 3) {
-                setGraphic(SM_VSYNC, skipVBlankWait ? 243964 : 243961);
+                setCurGraphic(SM_VSYNC, skipVBlankWait ? 243964 : 243961);
             }
         }
-        playSe(SND_MOVE, SOUND_X);
+        playSe(WSND_MOVE, WSND_X);
         result = 1;
     }
-    if (isActive(SM_PANEL + n))
-        setGraphic(index, e.open);
+    if (isCurActive(SM_PANEL + n))
+        setCurGraphic(index, e.open);
     return result;
 }
 
 int handleHotkeys(int index, int flags)
 {
     bool open = findOpenWindow(WINDOW_HOTKEYS) != nullptr;
-    setGraphic(index, open ? 243915 : (flags & MF_OVER) ? 243916 : 243914);
+    setCurGraphic(index, open ? 243915 : (flags & MF_OVER) ? 243916 : 243914);
     if (flags & MF_OVER)
         setHintText(kHelpHotkeys);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     if (WINDOW* h = findOpenWindow(WINDOW_HOTKEYS)) {
         h->flags |= WF_CLOSE;
-        playSe(SND_CLOSE, SOUND_X);
+        playSe(WSND_CLOSE, WSND_X);
     } else {
         openWindowAnim(WINDOW_HOTKEYS, 1, 0, nullptr);
     }
@@ -276,7 +232,7 @@ int handleHotkeys(int index, int flags)
 
 int handleTown(int index, int flags)
 {
-    showButton(index, flags, 243921, 243923, 243922, kHelpTown);
+    showCurButton(index, flags, 243921, 243923, 243922, kHelpTown);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
@@ -284,18 +240,18 @@ int handleTown(int index, int flags)
         returnToTown();
     if (procNo == PROC_BATTLE)
         procSubNo = BATTLE_END_SUB;
-    playSe(SND_LEAVE, SOUND_X);
+    playSe(WSND_LEAVE, WSND_X);
     return 1;
 }
 
 int handleServers(int index, int flags)
 {
-    showButton(index, flags, 243924, 243926, 243925, kHelpServers);
+    showCurButton(index, flags, 243924, 243926, 243925, kHelpServers);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
     requestProc(PROC_LOGOUT);
-    playSe(SND_LEAVE, SOUND_X);
+    playSe(WSND_LEAVE, WSND_X);
     return 1;
 }
 
@@ -321,7 +277,7 @@ int handleCursor(int index, int flags)
 int handleShortcut(int index, int flags)
 {
     int row = shortcutMode == 1 ? 1 : 0;
-    setGraphic(index, (flags & MF_OVER) ? 245349 + 3 * row : 245347 + 3 * row);
+    setCurGraphic(index, (flags & MF_OVER) ? 245349 + 3 * row : 245347 + 3 * row);
     if (flags & MF_OVER)
         setHintText(kHelpShortcut);
     if (!(flags & MF_LEFT_DOWN))
@@ -330,7 +286,7 @@ int handleShortcut(int index, int flags)
     shortcutMode++;
     if (shortcutMode == 2)
         shortcutMode = 0;
-    playSe(SND_MOVE, SOUND_X);
+    playSe(WSND_MOVE, WSND_X);
     return 1;
 }
 
@@ -353,12 +309,12 @@ int handleVolume(int index, int flags)
 {
     bool atLimit = B.step < 0 ? *B.volume <= 0 : *B.volume >= VOLUME_MAX;
     const char* help = atLimit ? (B.step < 0 ? kHelpNoLower : kHelpNoHigher) : B.help;
-    showButton(index, flags, B.normal, B.normal + 2, B.normal + 1, help);
+    showCurButton(index, flags, B.normal, B.normal + 2, B.normal + 1, help);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
     if (atLimit) {
-        playSe(SND_REFUSE, SOUND_X);
+        playSe(WSND_REFUSE, WSND_X);
         return 1;
     }
     *B.volume += B.step;
@@ -366,7 +322,7 @@ int handleVolume(int index, int flags)
         setBgmVolume();
     std::snprintf(B.text, VOLUME_TEXT_SIZE, "%d", *B.volume);
     centreDigits(B.digits, B.text);
-    playSe(SND_MOVE, SOUND_X);
+    playSe(WSND_MOVE, WSND_X);
     return 1;
 }
 
@@ -399,7 +355,7 @@ int handleVsync(int index, int flags)
 
 int handleMark(int index, int flags)
 {
-    setGraphic(index, 243104 + 3 * index);
+    setCurGraphic(index, 243104 + 3 * index);
     if (flags & MF_OVER)
         setHintText(kHelpMarks);
     return 0;
@@ -526,16 +482,12 @@ int closeSystemMenu()
     collectFuncKeyWords();
     collectAddressSortMode();
     writeSaveData();
-    playSe(SND_CLOSE, SOUND_X);
+    playSe(WSND_CLOSE, WSND_X);
     return 1;
 }
 
 void installSystemMenu()
 {
-    WINDOW_DESC& d = windowDescs[WINDOW_SYSTEM_MENU];
-    d.controlCount = SM_COUNT;
-    d.controls = kMenuControls.data();
-    d.update = updateSystemMenu;
-    d.draw = drawSystemMenu;
-    d.close = closeSystemMenu;
+    installWindowDesc(WINDOW_SYSTEM_MENU, kMenuControls.data(), SM_COUNT, updateSystemMenu, drawSystemMenu,
+                      closeSystemMenu);
 }
