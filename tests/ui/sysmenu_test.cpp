@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -271,9 +272,16 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
         {"a dialog replaces it", [](WINDOW*) { openWindow(WINDOW_CONFIRM); }},
         {"all windows close", [](WINDOW*) { closeAllWindows(); }},
     };
+    initSlotPaths();
+    slotCount = 1;
+    slotOrder[0] = 0;
+    currentSlot = 0;
+    std::filesystem::create_directories("data/0");
+    plat::forgetFolderCache();
     for (const Road& r : roads) {
         SCOPED_TRACE(r.what);
         closeAllWindows();
+        std::filesystem::remove("data/0/save.dat");
         mouse.x = mouse.y = -100;
         WINDOW* w = openMenu();
         ASSERT_NE(w, nullptr);
@@ -286,6 +294,7 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
         EXPECT_EQ(saveData.bgmVolume, 9);
         EXPECT_EQ(saveData.seVolume, 4);
         EXPECT_EQ(saveData.itemMoveMode, 1);
+        EXPECT_TRUE(std::filesystem::exists("data/0/save.dat"));
         std::vector<int> heard = played();
         EXPECT_NE(std::find(heard.begin(), heard.end(), 57), heard.end());
     }
