@@ -341,6 +341,7 @@ void applySoundSettings()
 
 void collectOptionSettings()
 {
+    saveData.cursorMode = static_cast<uint8_t>(smoothCursor);
     saveData.chatTextSize = static_cast<uint8_t>(chatTextSize);
     saveData.itemMoveMode = static_cast<uint8_t>(itemMoveMode);
     saveData.f11Mode = static_cast<uint8_t>(f11Mode);
@@ -350,6 +351,7 @@ void collectOptionSettings()
 
 void applyOptionSettings()
 {
+    smoothCursor = saveData.cursorMode;
     chatTextSize = saveData.chatTextSize > 2 ? 0 : saveData.chatTextSize;
     itemMoveMode = saveData.itemMoveMode;
     f11Mode = saveData.f11Mode > 5 ? 0 : saveData.f11Mode;

@@ -61,6 +61,9 @@ extern SAVE_DATA saveData;
 
 // Option globals without another owner yet.
 extern int f11Mode;
+// The cursor mode of the settings: 1 the system's cursor is shown and no
+// cursor sprite is drawn.
+extern int smoothCursor;
 extern int scanLineSync;
 extern int buttonSetting;
 // The music row wanted for the current character (set by applyBgmNo).

@@ -120,6 +120,7 @@ int newSlot;
 int currentSlot;
 SAVE_DATA saveData;
 int f11Mode;
+int smoothCursor;
 int scanLineSync;
 int buttonSetting;
 int bgmNoSetting;
@@ -248,6 +249,7 @@ void resetCoreState()
     currentSlot = 0;
     std::memset(&saveData, 0, sizeof saveData);
     f11Mode = 0;
+    smoothCursor = 0;
     scanLineSync = 0;
     buttonSetting = 0;
     bgmNoSetting = 0;

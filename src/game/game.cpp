@@ -22,6 +22,7 @@
 #include "ui/mouse.h"
 #include "ui/state.h"
 #include "ui/winhooks.h"
+#include "windows/service/servicewin.h"
 #include "windows/service/state.h"
 
 void installGameHooks()
@@ -35,6 +36,9 @@ void installGameHooks()
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
     deleteWorldPartyChains = deletePartyChains;
     removeWorldObjects = [] { deletePlayerChara(); resetObjectTable(); };
+    returnToTown = [] { sendCharLoginGate(netSocket); returnTownFlag = 1; };
+    markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };
+    walkedAway = isWalkedAway;
 }
 
 void resetAllState()

@@ -70,7 +70,7 @@ void stepPulse(int bit, uint32_t holdMs, uint32_t& pulseTime)
 void updateCursor()
 {
     int shape = mouse.cursorRequest >= 0 && mouse.cursorRequest < CURSOR_SHAPE_COUNT ? mouse.cursorRequest : 0;
-    if (settingsCursorMode() != 0) {
+    if (smoothCursor != 0) {
         if (mouse.cursorRequest != appliedCursor && plat::pointerInClient()) {
             plat::setCursor(classCursorHandle(shape));
             appliedCursor = mouse.cursorRequest;

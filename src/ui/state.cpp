@@ -9,9 +9,11 @@
 #include "ui/mouse.h"
 #include "ui/notices.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/layout.h"
 #include "ui/quickact.h"
 #include "ui/shortcuts.h"
+#include "ui/sysmenu.h"
 #include "ui/window.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
@@ -139,6 +141,39 @@ void (*resetWindowOwnedStates)();
 void (*writeSocialFiles)();
 int (*runShortcutAction)(int action, int arg);
 void (*resultWindowOpened)();
+void (*returnToTown)();
+void (*markWalkOrigin)();
+int (*walkedAway)(int dx, int dy);
+
+// dialogs: list selection (44), the caller's list (45), character
+// selection (46), the confirmation box (47)
+std::array<std::array<char, LIST_SEL_ENTRY_SIZE>, LIST_SEL_MAX> listSelEntries;
+int listSelCount;
+int listSelTop;
+ListSelCallback listSelCallback;
+const char* const* list2Texts;
+const uint8_t* list2Colors;
+int list2Count;
+int list2Top;
+List2Callback list2NextCallback;
+List2Callback list2Callback;
+uint8_t list2Armed;
+const CHAR_SEL_ROW* charSelRows;
+int charSelCount;
+CharSelCallback charSelCallback;
+uint8_t charSelArmed;
+char confirmText[CONFIRM_TEXT_SIZE];
+int confirmButtonMask;
+int confirmWidth;
+ConfirmOpenCallback confirmOpenCallback;
+std::array<ConfirmButtonCallback, CONFIRM_BUTTONS> confirmButtonCallback;
+
+// sysmenu: the open drawer and its slide, the volume digits, the cursor mode
+int8_t sysMenuDrawer;
+int sysMenuDrawerPos;
+int sysMenuDrawerSpeed;
+char bgmVolumeText[VOLUME_TEXT_SIZE];
+char seVolumeText[VOLUME_TEXT_SIZE];
 
 void resetUiState()
 {
@@ -200,6 +235,8 @@ void resetUiState()
     releaseOpenWindows();
     setDefaultWindowDescs();
     setPlaceNoticeDesc();
+    installDialogWindows();
+    installSystemMenu();
     for (WINDOW_SAVE& w : windowSaveTbl)
         w = WINDOW_SAVE{};
     pCurWindow = nullptr;
@@ -252,4 +289,35 @@ void resetUiState()
     writeSocialFiles = nullptr;
     runShortcutAction = nullptr;
     resultWindowOpened = nullptr;
+    returnToTown = nullptr;
+    markWalkOrigin = nullptr;
+    walkedAway = nullptr;
+
+    for (auto& e : listSelEntries)
+        e.fill(0);
+    listSelCount = 0;
+    listSelTop = 0;
+    listSelCallback = nullptr;
+    list2Texts = nullptr;
+    list2Colors = nullptr;
+    list2Count = 0;
+    list2Top = 0;
+    list2NextCallback = nullptr;
+    list2Callback = nullptr;
+    list2Armed = 0;
+    charSelRows = nullptr;
+    charSelCount = 0;
+    charSelCallback = nullptr;
+    charSelArmed = 0;
+    std::memset(confirmText, 0, sizeof confirmText);
+    confirmButtonMask = 0;
+    confirmWidth = 3;
+    confirmOpenCallback = nullptr;
+    confirmButtonCallback.fill(nullptr);
+
+    sysMenuDrawer = -1;
+    sysMenuDrawerPos = 0;
+    sysMenuDrawerSpeed = 0;
+    std::memset(bgmVolumeText, 0, sizeof bgmVolumeText);
+    std::memset(seVolumeText, 0, sizeof seVolumeText);
 }

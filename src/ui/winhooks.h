@@ -39,3 +39,12 @@ extern int (*runShortcutAction)(int action, int arg);
 // A result window of the battle opened (the field forgets it came back
 // from a battle).
 extern void (*resultWindowOpened)();
+
+// The system menu's return to the town's log-in point: sends "CharLoginGate"
+// and marks the coming map change as that return.
+extern void (*returnToTown)();
+// List selection (window 44) closes when the player walks away from the
+// cell where it opened: the cell is remembered, then tested each frame
+// (1 = at least dx or dy cells away).
+extern void (*markWalkOrigin)();
+extern int (*walkedAway)(int dx, int dy);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/chardata.h"
 #include "core/savedata.h"
+#include "core/socialdata.h"
 #include "sound/sound.h"
 #include "core/tokens.h"
 #include "test_env.h"
@@ -166,4 +168,23 @@ TEST_F(SaveDataTest, ChatSettingsPerCharacter)
     applyChatSettings(0);
     EXPECT_EQ(chatColor, 2);
     EXPECT_EQ(settingsCursorMode(), 0);
+}
+
+// The option settings go into the record and come back: cursor mode, chat
+// text size, item move mode and F11 mode.
+TEST_F(SaveDataTest, OptionSettingsRoundTrip)
+{
+    smoothCursor = 1;
+    chatTextSize = 2;
+    itemMoveMode = 1;
+    f11Mode = 4;
+    collectOptionSettings();
+    EXPECT_EQ(saveData.cursorMode, 1);
+    EXPECT_EQ(settingsCursorMode(), 1);
+    smoothCursor = chatTextSize = itemMoveMode = f11Mode = 0;
+    applyOptionSettings();
+    EXPECT_EQ(smoothCursor, 1);
+    EXPECT_EQ(chatTextSize, 2);
+    EXPECT_EQ(itemMoveMode, 1);
+    EXPECT_EQ(f11Mode, 4);
 }

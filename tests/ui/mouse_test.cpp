@@ -335,7 +335,7 @@ class ClassCursor : public DemoSetTest {};
 
 TEST_F(ClassCursor, EachShapeSetsItsOwnCursorWhileInside)
 {
-    saveData.cursorMode = 1;
+    smoothCursor = 1;
     std::vector<int> handles;
     for (int shape = 0; shape < CURSOR_SHAPE_COUNT; shape++) {
         setCursorShape(shape, 1);
@@ -369,7 +369,7 @@ TEST_F(ClassCursor, EachShapeSetsItsOwnCursorWhileInside)
 
 TEST_F(ClassCursor, DrawnCursorIsQueuedOverEverything)
 {
-    saveData.cursorMode = 0;
+    smoothCursor = 0;
     dispCount = 0;
     setMousePos(200, 150);
     setCursorShape(CURSOR_CLICKABLE, 0);

@@ -145,6 +145,7 @@ TEST_F(Windows, ControlsGetTheirOwnCopiesOfTheTemplates)
     };
     windowDescs[WINDOW_CONFIRM].controls = table;
     windowDescs[WINDOW_CONFIRM].controlCount = 5;
+    windowDescs[WINDOW_CONFIRM].update = nullptr;   // its own hook lays out texts
     WINDOW* w = openWindow(WINDOW_CONFIRM);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->controlCount, 5);
