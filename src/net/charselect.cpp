@@ -269,6 +269,45 @@ const char* getCharDeleteFailText(int result)
     return result == -1 ? NO_ANSWER_TEXT : DELETE_FAILED_TEXT;
 }
 
+void takeCharListResult(int r)
+{
+    if (r == 1) {
+        procSubNo = CHARSEL_EDITION;
+    } else if (r < 0) {
+        closeNetwork();
+        charSelectMessage = getCharListFailText(r);
+        procSubNo = r == -3 ? CHARSEL_MAINTENANCE : CHARSEL_LIST_FAILED;
+    }
+}
+
+void takeDeleteAnswer(int r)
+{
+    bool ctrl = (keyState[plat::VKEY_CONTROL] & KEY_HOLD) != 0;
+    if ((r == 1 && ctrl) || r == 2) {
+        if (ctrlHintBox)
+            deleteAction(ctrlHintBox);
+        ctrlHintBox = nullptr;
+    }
+    if (r == 1 && ctrl) {
+        playSe(284, 320);
+        procSubNo = CHARSEL_DELETING;
+    } else if (r == 2) {
+        procSubNo = CHARSEL_FIGURES;
+    }
+}
+
+void takeCharDeleteResult(int r)
+{
+    if (r == 1) {
+        clearCharSlot(charSlotNo);
+        writeSaveData();
+        procSubNo = CHARSEL_FIGURES;
+    } else if (r < 0) {
+        charSelectMessage = getCharDeleteFailText(r);
+        procSubNo = CHARSEL_DELETE_FAILED;
+    }
+}
+
 void runCharSelectProc()
 {
     switch (procSubNo) {
@@ -277,14 +316,7 @@ void runCharSelectProc()
         procSubNo = CHARSEL_LIST;
         break;
     case CHARSEL_LIST: {
-        int r = runCharListBox();
-        if (r == 1) {
-            procSubNo = CHARSEL_EDITION;
-        } else if (r < 0) {
-            closeNetwork();
-            charSelectMessage = getCharListFailText(r);
-            procSubNo = r == -3 ? CHARSEL_MAINTENANCE : CHARSEL_LIST_FAILED;
-        }
+        takeCharListResult(runCharListBox());
         break;
     }
     case CHARSEL_MAINTENANCE:
@@ -324,30 +356,11 @@ void runCharSelectProc()
             addTextGbk(166, 326, 2, 0, 4, "\xc7\xeb\xb0\xb4\xd7\xa1" "CTRL\xbc\xfc", 0); // 请按住CTRL键
             addTextGbk(166, 346, 2, 0, 4, "\xd4\xd9\xb5\xe3\xa1\xbcYes\xa1\xbd", 0);      // 再点〖Yes〗
         }
-        if (r == 1 && (keyState[plat::VKEY_CONTROL] & KEY_HOLD)) {
-            playSe(284, 320);
-            if (ctrlHintBox)
-                deleteAction(ctrlHintBox);
-            ctrlHintBox = nullptr;
-            procSubNo = CHARSEL_DELETING;
-        } else if (r == 2) {
-            if (ctrlHintBox)
-                deleteAction(ctrlHintBox);
-            ctrlHintBox = nullptr;
-            procSubNo = CHARSEL_FIGURES;
-        }
+        takeDeleteAnswer(r);
         break;
     }
     case CHARSEL_DELETING: {
-        int r = runCharDeleteBox();
-        if (r == 1) {
-            clearCharSlot(charSlotNo);
-            writeSaveData();
-            procSubNo = CHARSEL_FIGURES;
-        } else if (r < 0) {
-            charSelectMessage = getCharDeleteFailText(r);
-            procSubNo = CHARSEL_DELETE_FAILED;
-        }
+        takeCharDeleteResult(runCharDeleteBox());
         break;
     }
     case CHARSEL_DELETE_FAILED:

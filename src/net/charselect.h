@@ -58,3 +58,8 @@ void cycleSlotLook(CHAR_LIST_DATA& c, int step);
 // The boxes' texts for a failed list or deletion, by the progress box result.
 const char* getCharListFailText(int result);
 const char* getCharDeleteFailText(int result);
+// What the sub-states do with their boxes' answers.
+void takeCharListResult(int result);
+// The delete question's 1 Yes or 2 No: Yes counts only with Ctrl held.
+void takeDeleteAnswer(int answer);
+void takeCharDeleteResult(int result);

@@ -57,10 +57,8 @@ const char* displayName(int n)
 
 void runListInput()
 {
-    if (serverListMax >= 6 && leftPressed(pageButton[serverPage & 1])) {
-        serverPage ^= 1;
-        playSe(51, 320);
-    }
+    if (leftPressed(pageButton[serverPage & 1]))
+        toggleServerPage();
     if (leftPressed(quitButton)) {
         playSe(54, 320);
         plat::postMessage(plat::MSG_CLOSE);
@@ -76,17 +74,8 @@ void runListInput()
             if (!state)
                 continue;
             hoverRow = row;
-            if (!(state & 0x01) || !serverUsed(n))
-                continue;
-            std::snprintf(windowTitle, sizeof windowTitle, "%s %s [%s]", PRODUCT_NAME, PRODUCT_VERSION,
-                          displayName(n));
-            selectedServer = (int16_t)n;
-            playSe(53, 320);
-            std::snprintf(loginAccount, sizeof loginAccount, "%s", saveData.accountName);
-            std::snprintf(loginAccountCopy, sizeof loginAccountCopy, "%s", saveData.accountName);
-            std::snprintf(loginPassword, sizeof loginPassword, "%s", saveData.password);
-            procSubNo = SERVERLIST_PREPARE;
-            break;
+            if ((state & 0x01) && selectServerRow(row))
+                break;
         }
     }
 }
@@ -129,6 +118,33 @@ void closeConnectBox()
 }
 
 } // namespace
+
+int toggleServerPage()
+{
+    if (serverListMax < 6)
+        return 0;
+    serverPage ^= 1;
+    playSe(51, 320);
+    return 1;
+}
+
+int selectServerRow(int row)
+{
+    if (row < 0 || row >= ROWS_PER_PAGE)
+        return 0;
+    hoverRow = row;
+    int n = serverPage * ROWS_PER_PAGE + row;
+    if (!serverUsed(n))
+        return 0;
+    std::snprintf(windowTitle, sizeof windowTitle, "%s %s [%s]", PRODUCT_NAME, PRODUCT_VERSION, displayName(n));
+    selectedServer = (int16_t)n;
+    playSe(53, 320);
+    std::snprintf(loginAccount, sizeof loginAccount, "%s", saveData.accountName);
+    std::snprintf(loginAccountCopy, sizeof loginAccountCopy, "%s", saveData.accountName);
+    std::snprintf(loginPassword, sizeof loginPassword, "%s", saveData.password);
+    procSubNo = SERVERLIST_PREPARE;
+    return 1;
+}
 
 void setPlainWindowTitle()
 {

@@ -46,3 +46,7 @@ int runConnectStep();
 // The box text for a failed connect result, judged by the last log-in code.
 const char* getConnectFailText(int result, int loginCode);
 void setPlainWindowTitle();
+// The page toggle: 1 when the page changed (six servers or more).
+int toggleServerPage();
+// A click on a row of the current page: 1 when its server was chosen.
+int selectServerRow(int row);
