@@ -13,6 +13,8 @@
 #include "net/net.h"
 #include "net/rpc.h"
 #include "test_env.h"
+#include "ui/edit.h"
+#include "ui/mouse.h"
 
 namespace {
 
@@ -196,6 +198,65 @@ TEST_F(CharCreateTest, CreateNewCharArgumentOrder)
     EXPECT_EQ(std::string(out.data(), strnlen(out.data(), (size_t)n)),
               "CreateNewChar 1 Hero q1Q 84c a 8 6 4 2 7 0 0 3 ");
     closeNetwork();
+}
+
+} // namespace
+
+namespace {
+
+// One frame of the form with a left press at (x, y).
+int pressAt(int x, int y)
+{
+    mouse.x = x;
+    mouse.y = y;
+    mouse.events = MOUSE_LEFT_DOWN;
+    int r = runCreateForm();
+    mouse.events = 0;
+    return r;
+}
+
+TEST_F(CharCreateTest, HiddenButtonsIgnoreTheMouse)
+{
+    // Attribute 2's plus button at (518, 335).
+    setAttributes(4, 0, 0, 0, 6);
+    pressAt(522, 339);
+    EXPECT_EQ(newAttributeValues[2], 0);
+    setAttributes(0, 0, 0, 0, 10);
+    pressAt(522, 339);
+    EXPECT_EQ(newAttributeValues[2], 1);
+    EXPECT_EQ(attributePool, 9);
+
+    // Value 0's plus button at (518, 199), disabled at the cap.
+    newPointValues[0] = 15;
+    newPointValues[1] = 15;
+    bonusPool = 0;
+    pressAt(522, 203);
+    EXPECT_EQ(newPointValues[0], 15);
+    pressAt(508, 203); // minus
+    EXPECT_EQ(newPointValues[0], 14);
+    EXPECT_EQ(bonusPool, 1);
+
+    // Face part A wraps back from 0 to 4; the class keeps to 1-2 in face set 1.
+    pressAt(410, 135);
+    EXPECT_EQ(facePartA, 4);
+    faceSet = 1;
+    newLookClass = 1;
+    pressAt(460, 155);
+    EXPECT_EQ(newLookClass, 2);
+    pressAt(536, 155);
+    EXPECT_EQ(newLookClass, 1);
+}
+
+TEST_F(CharCreateTest, OkOpensTheFirstRefusal)
+{
+    spendAll();
+    pressAt(455, 376);
+    EXPECT_EQ(formState, FORM_MESSAGE); // no name
+    formState = FORM_EDIT;
+    std::strcpy(createNameField.text, "Hero");
+    pressAt(455, 376);
+    EXPECT_EQ(formState, FORM_CONFIRM);
+    EXPECT_EQ(pressAt(375, 376), 0); // back ignored while confirming
 }
 
 } // namespace
