@@ -24,10 +24,8 @@
 
 namespace {
 
-constexpr int LOOK_COUNT = 14;
 constexpr int COLOUR_COUNT = 4;
 
-constexpr std::array<int, LOOK_COUNT> lookOffset = {2, 27, 52, 77, 102, 127, 152, 252, 277, 302, 327, 352, 377, 402};
 // Rows A and B serve face set 0, rows C and D face set 1.
 constexpr std::array<int, 4> rowBase = {100000, 105000, 106000, 106000};
 
@@ -126,7 +124,7 @@ int wrapStep(int v, int step, int lo, int hi)
 int previewAnime(int row)
 {
     int li = (lookIndex >= 0 && lookIndex < LOOK_COUNT) ? lookIndex : 0;
-    return rowBase[row] + lookOffset[li] + 6 * lookColour;
+    return rowBase[row] + lookAnimeOffset[li] + 6 * lookColour;
 }
 
 ACTION* makePreview(int y)

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr std::array<int, 14> lookAnimeOffset = {2, 27, 52, 77, 102, 127, 152, 252, 277, 302, 327, 352, 377, 402};
-
 constexpr LOGIN_BUTTON backButton{534, 438, 64, 16, 245045, 245047, 245046};
 
 enum SlotButton : int {

@@ -193,6 +193,7 @@ int runConnectStep()
     if (connectStep == 1) {
         if (newestStep == 0) {
             if (NewestInitNetWork() == 0 || connectNewestHost() != 1) {
+                closeNewestSocket();
                 result = CONNECT_NEWEST_FAILED;
             } else {
                 sendNewestRequest();
