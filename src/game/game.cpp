@@ -15,11 +15,13 @@
 #include "net/logproc.h"
 #include "net/net.h"
 #include "net/senders.h"
+#include "net/serverlist.h"
 #include "net/state.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/state.h"
 #include "ui/mouse.h"
+#include "ui/notices.h"
 #include "ui/state.h"
 #include "ui/winhooks.h"
 #include "windows/service/servicewin.h"
@@ -39,6 +41,8 @@ void installGameHooks()
     returnToTown = [] { sendCharLoginGate(netSocket); returnTownFlag = 1; };
     markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };
     walkedAway = isWalkedAway;
+    markNewTransition = [] { newTransition = 1; };
+    noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
 }
 
 void resetAllState()

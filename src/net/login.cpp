@@ -20,9 +20,6 @@ void runTitleProc() {}
 void runTitleProc2() {}
 void runTitleProc3() {}
 void runTitleProc4() {}
-void runServerListProc() {}
-void runCharSelectProc() {}
-void runCharCreateProc() {}
 
 void resetMessageBox() {}
 

@@ -1,15 +1,20 @@
 #include "net/state.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "net/charcreate.h"
+#include "net/charselect.h"
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
 #include "net/logproc.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "net/rpc.h"
+#include "net/serverlist.h"
+#include "ui/edit.h"
 
 // net
 SERVER_ENTRY serverList[SERVER_MAX];
@@ -84,6 +89,47 @@ int newestOk;
 int newestSocket;
 
 uint32_t newestStart;
+
+// serverlist
+int serverPage;
+int hoverRow;
+char serverDisplayName[12][SERVER_NAME_SIZE];
+char errorText[ERROR_TEXT_SIZE];
+uint16_t connectStep;
+uint16_t newestStep;
+int boxUnits;
+ACTION* connectBox;
+char windowTitle[WINDOW_TITLE_SIZE];
+void (*markNewTransition)();
+
+// charselect
+ACTION* slotFigure[2];
+int chosenLookGraphic;
+ACTION* ctrlHintBox;
+int charSelectEdition;
+const char* charSelectMessage;
+
+// charcreate
+int lookIndex;
+int lookColour;
+int faceSet;
+int newLookClass;
+int facePartA;
+int facePartB;
+int8_t newPointValues[POINT_COUNT];
+int bonusPool;
+int8_t newAttributeValues[ATTRIBUTE_COUNT];
+int attributePool;
+EDIT_FIELD createNameField;
+char newCharName[NEW_NAME_SIZE];
+int formState;
+ACTION* previewFigure;
+ACTION* previewFigure2;
+int newCharBody;
+int previewMotion;
+int previewLoops;
+int previewDir;
+int createCharValues[CREATE_VALUE_COUNT];
 
 void resetNetState()
 {
@@ -162,4 +208,44 @@ void resetNetState()
     sendProfileState = nullptr;
     loginBoxFunc = runCharLoginBox;
     logoutBoxFunc = runCharLogoutBox;
+
+    serverPage = 0;
+    hoverRow = 0;
+    for (int n = 0; n < 12; n++)
+        std::snprintf(serverDisplayName[n], sizeof serverDisplayName[n], "Server %02d", n + 1);
+    std::memset(errorText, 0, sizeof errorText);
+    connectStep = 0;
+    newestStep = 0;
+    boxUnits = 2;
+    connectBox = nullptr;
+    std::memset(windowTitle, 0, sizeof windowTitle);
+    markNewTransition = nullptr;
+
+    slotFigure[0] = nullptr;
+    slotFigure[1] = nullptr;
+    chosenLookGraphic = 0;
+    ctrlHintBox = nullptr;
+    charSelectEdition = -1;
+    charSelectMessage = "";
+
+    lookIndex = 0;
+    lookColour = 0;
+    faceSet = 1;
+    newLookClass = 2;
+    facePartA = 0;
+    facePartB = 0;
+    std::memset(newPointValues, 0, sizeof newPointValues);
+    bonusPool = BONUS_POINTS;
+    std::memset(newAttributeValues, 0, sizeof newAttributeValues);
+    attributePool = ATTRIBUTE_POINTS;
+    std::memset(&createNameField, 0, sizeof createNameField);
+    std::memset(newCharName, 0, sizeof newCharName);
+    formState = 0;
+    previewFigure = nullptr;
+    previewFigure2 = nullptr;
+    newCharBody = 0;
+    previewMotion = 0;
+    previewLoops = 0;
+    previewDir = 5;
+    std::memset(createCharValues, 0, sizeof createCharValues);
 }

@@ -343,6 +343,26 @@ constexpr AssetRow assetTable[] = {
     {3, 245389, 1, S_CONTROL, 32, 24, "window piece"},
     {3, 245400, 5, S_CURSOR, 40, 40, "cursors: arrow, click, target"},
     {3, 246689, 8, S_CURSOR, 32, 32, "walking cursors"},
+    {3, 245040, 1, S_SCREEN, 640, 480, "look selection background"},
+    {3, 245041, 1, S_PLAIN, 300, 330, "look grid frame"},
+    {3, 245042, 2, S_PLAIN, 64, 72, "look highlight"},
+    {3, 245044, 1, S_PLAIN, 130, 280, "preview frame"},
+    {3, 245045, 3, S_CONTROL, 64, 16, "back button: normal, held, hover"},
+    {3, 245050, 1, S_SCREEN, 640, 480, "creation form background"},
+    {3, 245051, 1, S_PLAIN, 230, 300, "creation form frame"},
+    {3, 245052, 4, S_CONTROL, 8, 10, "attribute bars"},
+    {3, 245056, 4, S_CONTROL, 11, 11, "point buttons"},
+    {3, 245060, 1, S_CONTROL, 640, 480, "character selection background"},
+    {3, 245061, 1, S_CONTROL, 300, 300, "slot frame"},
+    {3, 245062, 1, S_CONTROL, 200, 60, "slot name plate"},
+    {3, 245063, 6, S_CONTROL, 12, 16, "look arrows"},
+    {3, 245069, 9, S_CONTROL, 64, 16, "create, delete and log-in buttons"},
+    {3, 245410, 1, S_CONTROL, 640, 480, "server selection background"},
+    {3, 245411, 1, S_CONTROL, 260, 320, "server list frame"},
+    {3, 245412, 2, S_CONTROL, 190, 38, "server highlight bar"},
+    {3, 245441, 12, S_CONTROL, 184, 32, "server rows, lit"},
+    {3, 245461, 12, S_CONTROL, 184, 32, "server rows"},
+    {3, 245481, 2, S_CONTROL, 16, 16, "server page marks"},
     {4, 246687, 1, S_SCREEN, 640, 480, "title (edition probe)"},
     {5, 60000, 5, S_PLAIN, 40, 40, "edition 5 sprites"},
     {6, 60100, 3, S_PLAIN, 32, 32, "edition 6 sprites"},
@@ -463,6 +483,10 @@ void buildDemoSet(DataSet& set, bool full)
         for (int i = 0; i < row.count; i++)
             set.ed[row.edition].addGraphic(assetGraphic(row, i));
     addDigitSets(set.ed[3]);
+    // One portrait per look of each face set (colour and face parts unused).
+    for (int base : {240000, 241400})
+        for (int look = 0; look < 14; look++)
+            set.ed[3].addGraphic(assetGraphic(AssetRow{3, base + 100 * look, 1, S_PLAIN, 64, 72, "portrait"}, 0));
     for (const CharacterRow& c : characterTable) {
         int first = set.ed[c.edition].records;
         addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);

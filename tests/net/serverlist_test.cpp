@@ -1,0 +1,110 @@
+// Server selection: the page toggle, choosing a row and the failure texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/proc.h"
+#include "core/savedata.h"
+#include "net/loginreq.h"
+#include "net/net.h"
+#include "net/login.h"
+#include "net/serverlist.h"
+#include "test_env.h"
+
+namespace {
+
+class ServerListTest : public GameTest {
+protected:
+    void useServers(int count)
+    {
+        serverListMax = count;
+        for (int n = 0; n < count; n++)
+            serverList[n].used = 1;
+    }
+};
+
+TEST_F(ServerListTest, PageToggleOnlyWithSixOrMore)
+{
+    struct Case {
+        int servers;
+        int toggles;
+    } cases[] = {{-1, 0}, {5, 0}, {6, 1}, {8, 1}, {12, 1}};
+    for (const auto& c : cases) {
+        serverPage = 0;
+        useServers(c.servers);
+        EXPECT_EQ(toggleServerPage(), c.toggles) << c.servers;
+        EXPECT_EQ(serverPage, c.toggles) << c.servers;
+        toggleServerPage();
+        EXPECT_EQ(serverPage, 0) << c.servers;
+    }
+}
+
+TEST_F(ServerListTest, EightServersShowRowsSixAndSevenOnPageOne)
+{
+    useServers(8);
+    std::strcpy(saveData.accountName, "acct");
+    std::strcpy(saveData.password, "pw");
+    procSubNo = SERVERLIST_LIST;
+    toggleServerPage();
+
+    // Row 2 of page 1 is server 8, not given: nothing but the highlight.
+    EXPECT_EQ(selectServerRow(2), 0);
+    EXPECT_EQ(hoverRow, 2);
+    EXPECT_EQ(procSubNo, SERVERLIST_LIST);
+    EXPECT_EQ(selectedServer, -1);
+
+    EXPECT_EQ(selectServerRow(1), 1);
+    EXPECT_EQ(selectedServer, 7);
+    EXPECT_EQ(hoverRow, 1);
+    EXPECT_EQ(procSubNo, SERVERLIST_PREPARE);
+    EXPECT_STREQ(loginAccount, "acct");
+    EXPECT_STREQ(loginAccountCopy, "acct");
+    EXPECT_STREQ(loginPassword, "pw");
+    EXPECT_EQ(std::string(windowTitle), std::string("Vellorin 6.0 [") + serverDisplayName[7] + "]");
+
+    EXPECT_EQ(selectServerRow(6), 0);
+    EXPECT_EQ(selectServerRow(-1), 0);
+    EXPECT_EQ(selectedServer, 7);
+}
+
+TEST_F(ServerListTest, FailureTextByResultAndLoginCode)
+{
+    struct Case {
+        int result;
+        int loginCode;
+        const char* text;
+    } cases[] = {
+        {CONNECT_NO_NETWORK, 1, "\xb3\xd7\xc6\xae\xbf\xf6\xc5\xa9\xb0\xa1 \xc1\xd8\xba\xf1\xb5\xc7\xc1\xf6 \xbe\xca\xbe\xd2\xbd\xc0\xb4\xcf\xb4\xd9. "}, // 네트워크가 준비되지 않았습니다.
+        {CONNECT_FAILED, 1, "\xce\xde\xb7\xa8\xc1\xac\xbd\xd3\xb4\xcb\xb7\xfe\xce\xf1\xc6\xf7"}, // 无法连接此服务器
+        {CONNECT_FAILED, 1234, "\xc0\xcc \xbc\xad\xb9\xf6\xb4\xc2 \xc8\xa5\xc0\xe2\xc7\xd5\xb4\xcf\xb4\xd9. "}, // 이 서버는 혼잡합니다.
+        {CONNECT_FAILED, 0, "\xb7\xfe\xce\xf1\xc6\xf7\xc3\xbb\xd3\xd0\xcf\xec\xd3\xa6"}, // 服务器没有响应
+        {CONNECT_FAILED, -7, "\xb7\xfe\xce\xf1\xc6\xf7\xc3\xbb\xd3\xd0\xcf\xec\xd3\xa6"},
+        {CONNECT_NEWEST_FAILED, 1234, "\xbb\xf1\xc8\xa1\xb7\xfe\xce\xf1\xc6\xf7\xc1\xd0\xb1\xed\xca\xa7\xb0\xdc!"}, // 获取服务器列表失败!
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(getConnectFailText(c.result, c.loginCode), c.text) << c.result << " " << c.loginCode;
+}
+
+TEST_F(ServerListTest, EntryAndPrepareSteps)
+{
+    netBroken = 1;
+    hoverRow = 4;
+    procNo = PROC_SERVER_SELECT;
+    procSubNo = SERVERLIST_ENTRY;
+    runServerListProc();
+    EXPECT_EQ(procSubNo, SERVERLIST_LIST);
+    EXPECT_EQ(netBroken, 0);
+    EXPECT_EQ(hoverRow, 0);
+    EXPECT_STREQ(windowTitle, "Vellorin 6.0");
+
+    connectStep = 4;
+    newestStep = 2;
+    procSubNo = SERVERLIST_PREPARE;
+    runServerListProc();
+    EXPECT_EQ(procSubNo, SERVERLIST_CONNECTING);
+    EXPECT_EQ(connectStep, 0);
+    EXPECT_EQ(newestStep, 0);
+}
+
+} // namespace
