@@ -26,10 +26,4 @@ void runCharCreateProc() {}
 void runLoginProc() {}
 void runLogoutProc() {}
 
-void resetMessageBox() {}
 
-// No box can be drawn or clicked yet.
-int runMessageBox(const char*)
-{
-    return 0;
-}

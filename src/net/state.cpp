@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "net/loginreq.h"
+#include "net/loginwidgets.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "net/rpc.h"
@@ -61,6 +62,14 @@ LOGIN_STATE loginState;
 char loginAccount[LOGIN_TEXT_SIZE];
 char loginPassword[LOGIN_TEXT_SIZE];
 char loginAccountCopy[LOGIN_TEXT_SIZE];
+
+// loginwidgets
+CREATE_CHAR_REQUEST createCharRequest;
+MESSAGE_BOX_STATE messageBox;
+ACTION* yesNoFrame;
+ACTION* guildNoticeFrame;
+PROGRESS_BOX_STATE progressBoxes[PROGRESS_BOX_COUNT];
+void (*resetCreateProfileHook)();
 
 // newest
 char newestBuf[NEWEST_BUF_SIZE];
@@ -129,6 +138,14 @@ void resetNetState()
     std::memset(loginAccount, 0, sizeof loginAccount);
     std::memset(loginPassword, 0, sizeof loginPassword);
     std::memset(loginAccountCopy, 0, sizeof loginAccountCopy);
+
+    createCharRequest = CREATE_CHAR_REQUEST{};
+    messageBox = MESSAGE_BOX_STATE{};
+    yesNoFrame = nullptr;
+    guildNoticeFrame = nullptr;
+    for (PROGRESS_BOX_STATE& b : progressBoxes)
+        b = PROGRESS_BOX_STATE{};
+    resetCreateProfileHook = nullptr;
 
     std::memset(newestBuf, 0, sizeof newestBuf);
     newestLen = 0;
