@@ -6,6 +6,8 @@
 
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
+#include "net/title.h"
+#include "ui/edit.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "net/rpc.h"
@@ -70,6 +72,14 @@ ACTION* yesNoFrame;
 ACTION* guildNoticeFrame;
 PROGRESS_BOX_STATE progressBoxes[PROGRESS_BOX_COUNT];
 void (*resetCreateProfileHook)();
+
+// title
+int titleEdition;
+EDIT_FIELD accountFields[ACCOUNT_FIELD_COUNT];
+int formFocus;
+int fadeAlpha;
+int fadeStage;
+int titleFrame;
 
 // newest
 char newestBuf[NEWEST_BUF_SIZE];
@@ -146,6 +156,14 @@ void resetNetState()
     for (PROGRESS_BOX_STATE& b : progressBoxes)
         b = PROGRESS_BOX_STATE{};
     resetCreateProfileHook = nullptr;
+
+    titleEdition = -1;
+    for (EDIT_FIELD& f : accountFields)
+        f = EDIT_FIELD{};
+    formFocus = 0;
+    fadeAlpha = 0;
+    fadeStage = 0;
+    titleFrame = 0;
 
     std::memset(newestBuf, 0, sizeof newestBuf);
     newestLen = 0;
