@@ -1,6 +1,7 @@
 // The title screens' edition probe, the account form and the title process.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/action.h"
 #include "core/keystate.h"
@@ -31,6 +32,16 @@ TEST_P(EditionTest, NewestTitlePictureGivesTheLevel)
         set.ed[3].addGraphic(graphic(240000, 4, 4, 1));
     ASSERT_EQ(load(set), 0);
     EXPECT_EQ(getInstalledEdition(), newest);
+    // The pictures each title screen draws come with its edition.
+    static const std::vector<int> pictures[5] = {
+        {22002, 22003, 22004},
+        {22212},
+        {22311, 22312},
+        {245150, 245151, 245152, 245153, 245156, 245157},
+        {246680, 246681, 246684, 246685, 246686, 246687},
+    };
+    for (int n : pictures[newest])
+        EXPECT_GE(indexOf(n), 1) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEdition, EditionTest, ::testing::Values(0, 1, 2, 3, 4));
