@@ -425,10 +425,7 @@ EDIT_FIELD* resetEditFieldPos(EDIT_FIELD* field, int x, int y, int, int color, i
 {
     if (!field)
         return field;
-    field->x = x;
-    field->y = y;
-    field->color = color;
-    field->layer = layer;
+    setEditFieldPos(field, x, y, color, layer, field->font);
     field->widthLimit = 0;
     field->text[0] = '\0';
     field->length = 0;

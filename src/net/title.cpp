@@ -50,10 +50,14 @@ struct OPENING_PICTURE {
     int graphic;
     int prio;
 };
-constexpr OPENING_PICTURE openingPictures4[] = {{246681, 3}, {246684, 4}, {246685, 5}, {246686, 6}};
-constexpr int OPENING4_COUNT = 4;
-constexpr int openingPictures3[] = {245150, 245151, 245152, 245156, 245157};
-constexpr int OPENING3_COUNT = 5;
+constexpr OPENING_PICTURE openingPictures4[] = {{246681, 3}, {246684, 4}, {246685, 5}, {246686, 6}, {0, 0}};
+constexpr OPENING_PICTURE openingPictures3[] = {{245150, 3}, {245151, 4}, {245152, 5}, {245156, 6}, {245157, 7}, {0, 0}};
+
+// How an opening picture comes in.
+enum OpeningRamp : int {
+    RAMP_ALPHA = 0,        // translucent to opaque, every frame
+    RAMP_BRIGHTNESS = 1,   // dark to bright, not on a late frame
+};
 
 constexpr LOGIN_BUTTON okButton{240, 452, 64, 16, 243048, 243050, 243049};
 constexpr LOGIN_BUTTON quitButton{332, 452, 64, 16, 245153, 245155, 245154};
@@ -359,36 +363,88 @@ int runAccountFormOld()
     return FORM_NONE;
 }
 
+namespace {
+
+// One frame of an opening: the finished pictures, then the one coming in.
+// Ends (procSubNo to the form) after the last picture or at a left press.
+void runOpening(const OPENING_PICTURE* pictures, int ramp)
+{
+    titleFrame++;
+    int count = 0;
+    while (pictures[count].graphic != 0)
+        count++;
+    int stage = fadeStage >= 0 && fadeStage < count ? fadeStage : count;
+    for (int i = 0; i < stage; i++)
+        drawPicture(pictures[i].graphic, pictures[i].prio, -1);
+    if (stage < count) {
+        uint32_t level = static_cast<uint32_t>(fadeAlpha < 255 ? fadeAlpha : 255);
+        uint32_t color = ramp == RAMP_ALPHA ? (level << 24) + 0xffffffu : 0xff000000u | level * 0x010101u;
+        drawPicture(pictures[stage].graphic, pictures[stage].prio, static_cast<int>(color));
+        if (ramp == RAMP_ALPHA)
+            fadeAlpha += FADE_STEP;
+        else if (plat::getTickCount() <= nextFrameTime + 1000.0 / 60.0)
+            fadeAlpha += BRIGHT_STEP;
+        if (fadeAlpha >= 255) {
+            fadeAlpha = 0;
+            fadeStage = stage + 1;
+        }
+    }
+    if (fadeStage >= count || leftPressed())
+        procSubNo = TITLE_FORM_INIT;
+}
+
+void startOpening(int bgm)
+{
+    setFocusEdit(nullptr);
+    fadeAlpha = 0;
+    fadeStage = 0;
+    titleFrame = 0;
+    if (bgm >= 0)
+        playBgm(bgm);
+    procSubNo = TITLE_OPENING;
+}
+
+// The steps the older screens share after their opening; formLevel 3 is
+// the two-field form.
+void runOldTitleSteps(int formLevel, int titleGraphic, int leavePalette)
+{
+    switch (procSubNo) {
+    case TITLE_FORM_INIT:
+        if (formLevel == 3)
+            initAccountForm3();
+        else
+            initAccountFormOld(formLevel);
+        procSubNo = TITLE_FORM;
+        break;
+    case TITLE_FORM: {
+        if (formLevel == 3)
+            drawPicture(titleGraphic, 3, -1);
+        else
+            drawCentred(titleGraphic, 1);
+        takeOldFormResult(formLevel == 3 ? runAccountForm3() : runAccountFormOld(), leavePalette);
+        break;
+    }
+    case TITLE_LEAVE_FADE:
+        if (fadeDone())
+            setProc(PROC_SERVER_SELECT);
+        break;
+    default:
+        runEmptyFieldStates();
+        break;
+    }
+}
+
+} // namespace
+
 void runTitleProc4()
 {
     switch (procSubNo) {
     case TITLE_START:
-        setFocusEdit(nullptr);
-        fadeAlpha = 0;
-        fadeStage = 0;
-        titleFrame = 0;
-        playBgm(42);
-        procSubNo = TITLE_OPENING;
+        startOpening(42);
         break;
-    case TITLE_OPENING: {
-        titleFrame++;
-        int stage = fadeStage >= 0 && fadeStage < OPENING4_COUNT ? fadeStage : OPENING4_COUNT;
-        for (int i = 0; i < stage; i++)
-            drawPicture(openingPictures4[i].graphic, openingPictures4[i].prio, -1);
-        if (stage < OPENING4_COUNT) {
-            int alpha = fadeAlpha < 255 ? fadeAlpha : 255;
-            drawPicture(openingPictures4[stage].graphic, openingPictures4[stage].prio,
-                        static_cast<int>((static_cast<uint32_t>(alpha) << 24) + 0xffffffu));
-            fadeAlpha += FADE_STEP;
-            if (fadeAlpha >= 255) {
-                fadeAlpha = 0;
-                fadeStage = stage + 1;
-            }
-        }
-        if (fadeStage >= OPENING4_COUNT || leftPressed())
-            procSubNo = TITLE_FORM_INIT;
+    case TITLE_OPENING:
+        runOpening(openingPictures4, RAMP_ALPHA);
         break;
-    }
     case TITLE_FORM_INIT:
         initSaveData();
         initAccountForm();
@@ -435,93 +491,33 @@ void runTitleProc4()
 
 void runTitleProc3()
 {
-    switch (procSubNo) {
-    case TITLE_START:
-        setFocusEdit(nullptr);
-        fadeAlpha = 0;
-        fadeStage = 0;
-        titleFrame = 0;
-        playBgm(33);
+    if (procSubNo == TITLE_START) {
+        startOpening(33);
         makeTitleFigure(245150, 451, 193, -3, 320);
         makeTitleFigure(245150, 189, 287, 3, 320);
-        procSubNo = TITLE_OPENING;
-        break;
-    case TITLE_OPENING: {
-        titleFrame++;
-        int stage = fadeStage >= 0 && fadeStage < OPENING3_COUNT ? fadeStage : OPENING3_COUNT;
-        for (int i = 0; i < stage; i++)
-            drawPicture(openingPictures3[i], 3 + i, -1);
-        if (stage < OPENING3_COUNT) {
-            int b = fadeAlpha < 255 ? fadeAlpha : 255;
-            drawPicture(openingPictures3[stage], 3 + stage,
-                        static_cast<int>(0xff000000u | static_cast<uint32_t>(b) * 0x010101u));
-            // A late frame does not step the ramp.
-            bool late = plat::getTickCount() > nextFrameTime + 1000.0 / 60.0;
-            if (!late)
-                fadeAlpha += BRIGHT_STEP;
-            if (fadeAlpha >= 255) {
-                fadeAlpha = 0;
-                fadeStage = stage + 1;
-            }
-        }
-        if (fadeStage >= OPENING3_COUNT || leftPressed())
-            procSubNo = TITLE_FORM_INIT;
-        break;
-    }
-    case TITLE_FORM_INIT:
-        initAccountForm3();
-        procSubNo = TITLE_FORM;
-        break;
-    case TITLE_FORM: {
-        int result = runAccountForm3();
-        drawPicture(245151, 3, -1);
-        takeOldFormResult(result, 17);
-        break;
-    }
-    case TITLE_LEAVE_FADE:
-        if (fadeDone())
-            setProc(PROC_SERVER_SELECT);
-        break;
-    default:
-        runEmptyFieldStates();
-        break;
+    } else if (procSubNo == TITLE_OPENING) {
+        runOpening(openingPictures3, RAMP_BRIGHTNESS);
+    } else {
+        runOldTitleSteps(3, 245151, 17);
     }
 }
 
 void runTitleProc2()
 {
     const OLD_FORM_ROW& row = oldFormRows[2];
-    switch (procSubNo) {
-    case TITLE_START:
-        setFocusEdit(nullptr);
-        titleFrame = 0;
+    if (procSubNo == TITLE_START) {
+        startOpening(-1);
         changePalette(30, 0);
         makeTitleFigure(22313, 0, 240, 12, 320);
-        procSubNo = TITLE_OPENING;
-        break;
-    case TITLE_OPENING:
+    } else if (procSubNo == TITLE_OPENING) {
         titleFrame++;
         if (titleFrame == 2)
             changePalette(29, 60);
         drawCentred(22312, 1);
         if ((titleFrame > 60 && fadeDone()) || leftPressed())
             procSubNo = TITLE_FORM_INIT;
-        break;
-    case TITLE_FORM_INIT:
-        initAccountFormOld(2);
-        procSubNo = TITLE_FORM;
-        break;
-    case TITLE_FORM:
-        drawCentred(row.titleGraphic, 1);
-        takeOldFormResult(runAccountFormOld(), row.leavePalette);
-        break;
-    case TITLE_LEAVE_FADE:
-        if (fadeDone())
-            setProc(PROC_SERVER_SELECT);
-        break;
-    default:
-        runEmptyFieldStates();
-        break;
+    } else {
+        runOldTitleSteps(2, row.titleGraphic, row.leavePalette);
     }
 }
 
@@ -529,26 +525,11 @@ void runTitleProc()
 {
     int level = oldLevel() == 1 ? 1 : 0;
     const OLD_FORM_ROW& row = oldFormRows[level];
-    switch (procSubNo) {
-    case TITLE_START:
+    if (procSubNo == TITLE_START) {
         setFocusEdit(nullptr);
         changePalette(row.startPalette, 30);
         procSubNo = TITLE_FORM_INIT;
-        break;
-    case TITLE_FORM_INIT:
-        initAccountFormOld(level);
-        procSubNo = TITLE_FORM;
-        break;
-    case TITLE_FORM:
-        drawCentred(row.titleGraphic, 1);
-        takeOldFormResult(runAccountFormOld(), row.leavePalette);
-        break;
-    case TITLE_LEAVE_FADE:
-        if (fadeDone())
-            setProc(PROC_SERVER_SELECT);
-        break;
-    default:
-        runEmptyFieldStates();
-        break;
+    } else {
+        runOldTitleSteps(level, row.titleGraphic, row.leavePalette);
     }
 }

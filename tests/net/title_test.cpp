@@ -237,4 +237,29 @@ TEST_F(TitleProcTest, OkKeepsTheAccountButNotThePassword)
     EXPECT_EQ(accountFields[FIELD_PASSWORD].length, 0);
 }
 
+TEST_F(TitleProcTest, OldestTitleStoresTheAccountThenLeavesAfterTheFade)
+{
+    for (int i = 0; i < 3 && procSubNo != TITLE_FORM; i++)
+        runTitleProc();
+    ASSERT_EQ(procSubNo, TITLE_FORM);
+    type(FIELD_ACCOUNT, "hero");
+    type(FIELD_PASSWORD, "pw");
+    type(FIELD_EXTRA, "x");
+    click(250, 430);
+    runTitleProc();
+    endFrame();
+    ASSERT_EQ(procSubNo, TITLE_LEAVE_FADE);
+    EXPECT_STREQ(saveData.accountName, "hero");
+    EXPECT_STREQ(saveData.accountExtra, "x");
+    EXPECT_EQ(saveData.password[0], '\0');
+    EXPECT_STREQ(loginPassword, "pw");
+    runTitleProc();
+    EXPECT_EQ(procNo, PROC_TITLE);
+    // The fade has ended.
+    palCurNo = palReqNo;
+    palFadeActive = 0;
+    runTitleProc();
+    EXPECT_EQ(procNo, PROC_SERVER_SELECT);
+}
+
 } // namespace
