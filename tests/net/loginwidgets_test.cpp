@@ -4,6 +4,9 @@
 #include "net/login.h"
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
+#include "net/net.h"
+#include "net/rpc.h"
+#include "core/charslot.h"
 #include "net/state.h"
 #include "test_env.h"
 #include "ui/edit.h"
@@ -170,6 +173,70 @@ TEST_F(WidgetTest, LoginButtonStateAndEditFieldPlacement)
     EXPECT_EQ(f.layer, 2);
     EXPECT_EQ(f.widthLimit, 0);
     EXPECT_EQ(f.text[0], '\0');
+}
+
+int sentLines;
+
+int countSend(int, const char*, int)
+{
+    sentLines++;
+    return 0;
+}
+
+class ProgressBoxTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        ASSERT_EQ(initRpc(countSend, RPC_WORK_SIZE, 0), 0);
+        sentLines = 0;
+    }
+    void TearDown() override
+    {
+        freeRpcBuffers();
+        WidgetTest::TearDown();
+    }
+};
+
+TEST_F(ProgressBoxTest, EachBoxOpensSendsWaitsAndCloses)
+{
+    struct Case {
+        int id;
+        int (*run)();
+        void (*reset)();
+        uint16_t LOGIN_STATE::*answer;
+        uint16_t value;
+        int units;
+        int result;
+    };
+    const Case cases[] = {
+        {PROGRESS_CHAR_LIST, runCharListBox, resetCharListBox, &LOGIN_STATE::charListResult, 1, 17 * 8 / 64 + 2, 1},
+        {PROGRESS_CHAR_DELETE, runCharDeleteBox, resetCharDeleteBox, &LOGIN_STATE::charDeleteResult, 1,
+         13 * 9 / 64 + 2, 1},
+        {PROGRESS_CREATE_CHAR, runCreateCharBox, resetCreateCharBox, &LOGIN_STATE::createCharResult, 1, 2, 1},
+        {PROGRESS_CREATE_CHAR, runCreateCharBox, resetCreateCharBox, &LOGIN_STATE::createCharResult, 0, 2, 2},
+        {PROGRESS_CHAR_LOGIN, runCharLoginBox, resetCharLoginBox, &LOGIN_STATE::charLoginResult, 1, 2, 1},
+        {PROGRESS_CHAR_LOGOUT, runCharLogoutBox, resetCharLogoutBox, &LOGIN_STATE::charLogoutResult, 1, 2, 1},
+    };
+    charSlotNo = 0;
+    netConnected = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        c.reset();
+        sentLines = 0;
+        EXPECT_EQ(c.run(), 0);
+        const PROGRESS_BOX_STATE& b = progressBoxes[c.id];
+        EXPECT_EQ(b.units, c.units);
+        EXPECT_EQ(b.x, (10 - c.units) * 64 / 2);
+        ASSERT_TRUE(isFrameAlive(b.frame));
+        EXPECT_EQ(c.run(), 0);
+        EXPECT_EQ(sentLines, 1);
+        EXPECT_EQ(c.run(), 0);
+        loginState.*c.answer = c.value;
+        loginState.reqState = 2;
+        EXPECT_EQ(c.run(), c.result);
+        EXPECT_EQ(b.frame, nullptr);
+    }
 }
 
 TEST_F(WidgetTest, LogoutBoxSkipsTheRequestWhenAlreadyDone)
