@@ -237,6 +237,29 @@ TEST_F(TitleProcTest, OkKeepsTheAccountButNotThePassword)
     EXPECT_EQ(accountFields[FIELD_PASSWORD].length, 0);
 }
 
+TEST_F(TitleProcTest, EveryTitleReachesItsFormAtALeftPress)
+{
+    void (*const procs[])() = {runTitleProc, runTitleProc2, runTitleProc3, runTitleProc4};
+    for (auto run : procs) {
+        setProc(PROC_TITLE);
+        for (int i = 0; i < 3; i++) {
+            run();
+            runAction();
+        }
+        click(10, 10);
+        run();
+        endFrame();
+        for (int i = 0; i < 5 && procSubNo != TITLE_FORM; i++) {
+            run();
+            runAction();
+        }
+        EXPECT_EQ(procSubNo, TITLE_FORM);
+        EXPECT_EQ(pFocusEdit, &accountFields[FIELD_ACCOUNT]);
+        deleteAllAction();
+        runAction();
+    }
+}
+
 TEST_F(TitleProcTest, OldestTitleStoresTheAccountThenLeavesAfterTheFade)
 {
     for (int i = 0; i < 3 && procSubNo != TITLE_FORM; i++)
