@@ -234,7 +234,9 @@ int runProgressBox(int id)
     } else {
         result = row.wait();
         if (result != 0) {
+            // Done: the next use opens and sends again.
             closeFrame(b.frame);
+            b.step = PROGRESS_CREATE;
             if (id == PROGRESS_CREATE_CHAR)
                 result = result == 1 ? 1 : 2;
             return result;

@@ -236,6 +236,7 @@ TEST_F(ProgressBoxTest, EachBoxOpensSendsWaitsAndCloses)
         loginState.reqState = 2;
         EXPECT_EQ(c.run(), c.result);
         EXPECT_EQ(b.frame, nullptr);
+        EXPECT_EQ(b.step, PROGRESS_CREATE);
     }
 }
 
