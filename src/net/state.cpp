@@ -6,11 +6,11 @@
 
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
-#include "net/title.h"
-#include "ui/edit.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "net/rpc.h"
+#include "net/title.h"
+#include "ui/edit.h"
 
 // net
 SERVER_ENTRY serverList[SERVER_MAX];
