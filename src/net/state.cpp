@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "net/loginreq.h"
-#include "net/loginwidgets.h"
 #include "net/net.h"
 #include "net/newest.h"
 #include "net/rpc.h"
