@@ -558,13 +558,16 @@ void runCharCreateProc()
         break;
     }
     case CREATE_SEND_RESET:
+        resetCreateCharBox();
+        setCreateCharRequest(charSlotNo, newCharName, createCharValues);
         procSubNo = CREATE_SENDING;
         [[fallthrough]];
     case CREATE_SENDING: {
+        // 1 made; 2 refused or no answer.
         int r = runCreateCharBox();
         if (r == 1)
             setProc(PROC_CHAR_SELECT);
-        else if (r < 0)
+        else if (r != 0)
             procSubNo = CREATE_FAILED;
         break;
     }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "net/loginwidgets.h"
+
 struct ACTION;
 struct EDIT_FIELD;
 
@@ -31,7 +33,6 @@ constexpr int BONUS_POINTS = 30;
 constexpr int ATTRIBUTE_POINTS = 10;
 constexpr int ATTRIBUTE_MAX = 10;
 constexpr int NEW_NAME_SIZE = 17;
-constexpr int CREATE_VALUE_COUNT = 11;
 
 extern int lookIndex;
 extern int lookColour;

@@ -139,9 +139,8 @@ int selectServerRow(int row)
     std::snprintf(windowTitle, sizeof windowTitle, "%s %s [%s]", PRODUCT_NAME, PRODUCT_VERSION, displayName(n));
     selectedServer = (int16_t)n;
     playSe(53, 320);
-    std::snprintf(loginAccount, sizeof loginAccount, "%s", saveData.accountName);
-    std::snprintf(loginAccountCopy, sizeof loginAccountCopy, "%s", saveData.accountName);
-    std::snprintf(loginPassword, sizeof loginPassword, "%s", saveData.password);
+    // The account and password are those the title screen's form took; the
+    // password is never kept in the settings record.
     procSubNo = SERVERLIST_PREPARE;
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "net/newest.h"
 #include "net/rpc.h"
 #include "net/serverlist.h"
+#include "net/title.h"
 #include "ui/edit.h"
 
 // net
@@ -81,6 +82,22 @@ LOGIN_STATE loginState;
 char loginAccount[LOGIN_TEXT_SIZE];
 char loginPassword[LOGIN_TEXT_SIZE];
 char loginAccountCopy[LOGIN_TEXT_SIZE];
+
+// loginwidgets
+CREATE_CHAR_REQUEST createCharRequest;
+MESSAGE_BOX_STATE messageBox;
+ACTION* yesNoFrame;
+ACTION* guildNoticeFrame;
+PROGRESS_BOX_STATE progressBoxes[PROGRESS_BOX_COUNT];
+void (*resetCreateProfileHook)();
+
+// title
+int titleEdition;
+EDIT_FIELD accountFields[ACCOUNT_FIELD_COUNT];
+int formFocus;
+int fadeAlpha;
+int fadeStage;
+int titleFrame;
 
 // newest
 char newestBuf[NEWEST_BUF_SIZE];
@@ -190,6 +207,22 @@ void resetNetState()
     std::memset(loginAccount, 0, sizeof loginAccount);
     std::memset(loginPassword, 0, sizeof loginPassword);
     std::memset(loginAccountCopy, 0, sizeof loginAccountCopy);
+
+    createCharRequest = CREATE_CHAR_REQUEST{};
+    messageBox = MESSAGE_BOX_STATE{};
+    yesNoFrame = nullptr;
+    guildNoticeFrame = nullptr;
+    for (PROGRESS_BOX_STATE& b : progressBoxes)
+        b = PROGRESS_BOX_STATE{};
+    resetCreateProfileHook = nullptr;
+
+    titleEdition = -1;
+    for (EDIT_FIELD& f : accountFields)
+        f = EDIT_FIELD{};
+    formFocus = 0;
+    fadeAlpha = 0;
+    fadeStage = 0;
+    titleFrame = 0;
 
     std::memset(newestBuf, 0, sizeof newestBuf);
     newestLen = 0;

@@ -43,8 +43,11 @@ TEST_F(ServerListTest, PageToggleOnlyWithSixOrMore)
 TEST_F(ServerListTest, EightServersShowRowsSixAndSevenOnPageOne)
 {
     useServers(8);
-    std::strcpy(saveData.accountName, "acct");
-    std::strcpy(saveData.password, "pw");
+    // The title's form filled these; the settings record holds no password.
+    std::strcpy(loginAccount, "acct");
+    std::strcpy(loginAccountCopy, "acct");
+    std::strcpy(loginPassword, "pw");
+    std::strcpy(saveData.accountName, "other");
     procSubNo = SERVERLIST_LIST;
     toggleServerPage();
 
