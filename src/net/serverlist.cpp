@@ -174,6 +174,11 @@ const char* getConnectFailText(int result, int loginCode)
     }
 }
 
+bool isConnectFailTextGbk(int result, int loginCode)
+{
+    return (result == CONNECT_FAILED && loginCode != 1234) || result == CONNECT_NEWEST_FAILED;
+}
+
 int runConnectStep()
 {
     int result = CONNECT_PENDING;
@@ -264,6 +269,7 @@ void runServerListProc()
         }
         if (r < 0) {
             std::snprintf(errorText, sizeof errorText, "%s", getConnectFailText(r, loginState.loginCode));
+            errorTextGbk = isConnectFailTextGbk(r, loginState.loginCode) ? 1 : 0;
             closeNetwork();
             procSubNo = SERVERLIST_MSG_RESET;
         }
@@ -274,7 +280,7 @@ void runServerListProc()
         procSubNo = SERVERLIST_MSG;
         break;
     case SERVERLIST_MSG:
-        if (runMessageBox(errorText)) {
+        if (errorTextGbk ? runMessageBoxGbk(errorText) : runMessageBox(errorText)) {
             if (loginState.loginCode == 1) {
                 std::snprintf(errorText, sizeof errorText, "%s",
                               "\xb4\xeb\xb9\xae\xc0\xda\xbf\xcd \xbc\xd2\xb9\xae\xc0\xda\xc0\xc7 \xc0\xdf\xb8\xf8\xc7\xd8, "

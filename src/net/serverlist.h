@@ -32,6 +32,7 @@ extern int serverPage;
 extern int hoverRow;
 extern char serverDisplayName[12][SERVER_NAME_SIZE];
 extern char errorText[ERROR_TEXT_SIZE];
+extern int errorTextGbk;   // 1: errorText is GBK
 extern uint16_t connectStep;
 extern uint16_t newestStep;
 extern int boxUnits;
@@ -45,6 +46,8 @@ void resetConnectStep();
 int runConnectStep();
 // The box text for a failed connect result, judged by the last log-in code.
 const char* getConnectFailText(int result, int loginCode);
+// The failure texts of a connect are GBK but the no-network and busy ones.
+bool isConnectFailTextGbk(int result, int loginCode);
 void setPlainWindowTitle();
 // The page toggle: 1 when the page changed (six servers or more).
 int toggleServerPage();

@@ -112,6 +112,7 @@ int serverPage;
 int hoverRow;
 char serverDisplayName[12][SERVER_NAME_SIZE];
 char errorText[ERROR_TEXT_SIZE];
+int errorTextGbk;
 uint16_t connectStep;
 uint16_t newestStep;
 int boxUnits;
@@ -247,6 +248,7 @@ void resetNetState()
     for (int n = 0; n < 12; n++)
         std::snprintf(serverDisplayName[n], sizeof serverDisplayName[n], "Server %02d", n + 1);
     std::memset(errorText, 0, sizeof errorText);
+    errorTextGbk = 0;
     connectStep = 0;
     newestStep = 0;
     boxUnits = 2;

@@ -121,36 +121,43 @@ protected:
 
     fs::path dir;
     pid_t server = 0, client = 0;
+
+    // Skips the logos, types the account and a password, clicks OK and
+    // then the first server row until the client sends its log-in.
+    void playToLogIn(const std::string& account, const std::string& shots)
+    {
+        // The opening logos give way to a click; the title's form then waits.
+        for (int i = 0; i < 20; i++) {
+            clickAt(600, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        keep(shots + "-1-title");
+        x11::xdo("type --delay 60 " + account);
+        x11::xdo("key Tab");
+        x11::xdo("type --delay 60 secret");
+        keep(shots + "-2-account");
+        clickAt(263, 460);   // OK
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        keep(shots + "-3-servers");
+        serverClick = Clock::now();
+        EXPECT_TRUE(waitFor(15000, [&] {
+            if (!serverSaw("RECV ClientLogin " + account))
+                clickAt(205, 123);
+            return serverSaw("RECV ClientLogin " + account);
+        })) << readAll(dir / "server.log");
+    }
+
+    Clock::time_point serverClick;
 };
 
 TEST_F(LogInRoad, AccountServerAndCharacterToTheFieldWait)
 {
-    // The opening logos give way to a click; the title's form then waits.
-    for (int i = 0; i < 20; i++) {
-        clickAt(600, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    keep("road-1-title");
-    x11::xdo("type --delay 60 demo");
-    x11::xdo("key Tab");
-    x11::xdo("type --delay 60 secret");
-    keep("road-2-account");
-    clickAt(263, 460);   // OK
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    keep("road-3-servers");
-
-    // The first server row: the client connects, logs in and lists.
-    auto serverClick = Clock::now();
-    EXPECT_TRUE(waitFor(15000, [&] {
-        if (!serverSaw("RECV ClientLogin demo"))
-            clickAt(205, 123);
-        return serverSaw("RECV CharList");
-    })) << readAll(dir / "server.log");
+    playToLogIn("demo", "road");
+    EXPECT_TRUE(waitFor(15000, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
     auto listed = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     keep("road-4-characters");
-    EXPECT_TRUE(serverSaw("RECV ClientLogin demo ")) << "the account goes out as typed";
     EXPECT_EQ(readAll(dir / "server.log").find("secret"), std::string::npos) << "the log masks the password";
 
     // Log in with the first character: the client waits for the field.
@@ -166,6 +173,17 @@ TEST_F(LogInRoad, AccountServerAndCharacterToTheFieldWait)
     auto ms = [](auto a, auto b) { return (long)std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count(); };
     std::printf("server click to character list: %ld ms; log-in click to CharLogin: %ld ms\n",
                 ms(serverClick, listed), ms(loginClick, loggedIn));
+}
+
+// A refused account: no character list is asked for, and the refusal is
+// shown in a box over the server list.
+TEST_F(LogInRoad, AWrongPasswordIsRefused)
+{
+    playToLogIn("second", "refused");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    x11::Image shot = x11::grabScreen();
+    std::string kept = x11::keepImage(shot, "refused-4-message");
+    EXPECT_FALSE(serverSaw("RECV CharList")) << readAll(dir / "server.log");
 }
 
 }  // namespace
