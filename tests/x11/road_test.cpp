@@ -75,6 +75,9 @@ bool waitFor(int ms, Done done)
 
 class LogInRoad : public ::testing::Test {
 protected:
+    // The test server's script of this test.
+    virtual const char* script() const { return "demo.script"; }
+
     void SetUp() override
     {
         if (x11::display().empty())
@@ -87,7 +90,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         fs::path bin = VELLORIN_BINARY_DIR;
         server = start({(bin / "vellorin-testserver").string(), "--script",
-                        std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/demo.script", "--port-file",
+                        std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/" + script(), "--port-file",
                         "server.port", "--http-port", "0", "--http-port-file", "server.http", "--log",
                         "server.log", "--timeout", "60000"},
                        dir);
@@ -184,6 +187,47 @@ TEST_F(LogInRoad, AWrongPasswordIsRefused)
     x11::Image shot = x11::grabScreen();
     std::string kept = x11::keepImage(shot, "refused-4-message");
     EXPECT_FALSE(serverSaw("RECV CharList")) << readAll(dir / "server.log");
+}
+
+// A server that drops the link after the log-in: the client leaves the
+// field wait for the disconnection notice.
+class DroppedRoad : public LogInRoad {
+protected:
+    const char* script() const override { return "drop.script"; }
+};
+
+TEST_F(DroppedRoad, TheDisconnectionNoticeComesUp)
+{
+    playToLogIn("demo", "dropped");
+    EXPECT_TRUE(waitFor(15000, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(waitFor(15000, [&] {
+        if (!serverSaw("RECV CharLogin"))
+            clickAt(123, 328);
+        return serverSaw("RECV CharLogin");
+    })) << readAll(dir / "server.log");
+    // The server closes 3 s after its answer; the notice opens with its effect.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    x11::Image shot = x11::grabScreen();
+    std::string kept = x11::keepImage(shot, "dropped-4-notice");
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
+    int lit = 0;
+    for (int y = 140; y < 340; y += 4)
+        for (int x = 160; x < 480; x += 4)
+            lit += shot.pixel(wx + x, wy + y) != 0;
+    EXPECT_GT(lit, 500) << "no notice over the black field wait: " << kept;
+
+    // Its OK leads back to the server selection.
+    clickAt(343, 288);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    x11::Image back = x11::grabScreen();
+    kept = x11::keepImage(back, "dropped-5-servers");
+    int changed = 0;
+    for (int y = 0; y < 480; y += 4)
+        for (int x = 0; x < 640; x += 4)
+            changed += back.pixel(wx + x, wy + y) != shot.pixel(wx + x, wy + y);
+    EXPECT_GT(changed, 5000) << "the notice did not give way: " << kept;
 }
 
 }  // namespace
