@@ -71,8 +71,7 @@ static void resetWindowsDeleteChains()
     deletePartyChains();
 }
 
-// The own character and every field object leave.
-static void dropWorldObjects()
+void dropWorldObjects()
 {
     deletePlayerChara();
     resetObjectTable();

@@ -17,6 +17,8 @@ extern int returnTownFlag;
 extern int mapPaletteReq;
 
 void runProc();
+// The own character and every field object leave.
+void dropWorldObjects();
 void startWarp();
 void drawFieldFirstFrame();
 void applyMapPalette();

@@ -5,6 +5,7 @@
 
 #include "core/keystate.h"
 #include "core/savedata.h"
+#include "core/tokens.h"
 #include "platform/keys.h"
 #include "platform/textinput.h"
 #include "sound/sound.h"
@@ -30,9 +31,7 @@ int addChatLine(const char* text, int color, int size)
     if (chatLogPos < 0 || chatLogPos >= CHAT_LOG_LINES)
         chatLogPos = 0;
     CHAT_LINE& line = chatLog[chatLogPos];
-    int n = charBoundary(text, CHAT_TEXT_SIZE - 1);
-    std::memcpy(line.text, text, (size_t)n);
-    line.text[n] = 0;
+    copyTextCut(line.text, text, CHAT_TEXT_SIZE);
     line.color = color;
     line.size = size;
     chatLogPos = (chatLogPos + 1) % CHAT_LOG_LINES;

@@ -8,6 +8,7 @@
 #include "core/keystate.h"
 #include "core/log.h"
 #include "core/socialdata.h"
+#include "core/tokens.h"
 #include "graphics/font.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -480,7 +481,7 @@ int loadInputHistory()
     for (auto& line : h.line) {
         line[HISTORY_LINE_SIZE - 1] = 0;
         // A line cut inside a character keeps only whole characters.
-        line[charBoundary(line, (int)std::strlen(line))] = 0;
+        line[cp949CutLength(line, HISTORY_LINE_SIZE - 1)] = 0;
     }
     inputHistory = h;
     return 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/keystate.h"
+#include "core/tokens.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "platform/keys.h"
@@ -28,14 +29,6 @@ void clearComposition()
     imeCompAttr[0] = 0;
     imeCompCursor = 0;
     imeCandidateList.count = 0;
-}
-
-// Copies at most 255 bytes of cp949 text, whole characters only.
-void copyText(char* out, int size, const std::string& in)
-{
-    int n = charBoundary(in.c_str(), (int)in.size() < size - 1 ? (int)in.size() : size - 1);
-    std::memcpy(out, in.data(), (size_t)n);
-    out[n] = 0;
 }
 
 bool repeatKey(int vk)
@@ -107,7 +100,7 @@ void handleImeComposition(uint32_t flags)
     if (!hidden) {
         int n = (int)c.candidates.size() < IME_CANDIDATE_MAX ? (int)c.candidates.size() : IME_CANDIDATE_MAX;
         for (int i = 0; i < n; i++)
-            copyText(imeCandidateList.text[i], IME_CANDIDATE_SIZE, c.candidates[i]);
+            copyTextCut(imeCandidateList.text[i], c.candidates[i].c_str(), IME_CANDIDATE_SIZE);
         imeCandidateList.count = n;
         imeCandidateList.selection = c.selection;
     }
@@ -120,7 +113,7 @@ void handleImeComposition(uint32_t flags)
         return;
     }
     if (flags & plat::IME_CHANGE_COMPSTR)
-        copyText(imeCompStr, sizeof imeCompStr, c.text);
+        copyTextCut(imeCompStr, c.text.c_str(), sizeof imeCompStr);
     if (flags & plat::IME_CHANGE_COMPATTR) {
         int n = (int)c.attr.size() < 255 ? (int)c.attr.size() : 255;
         std::memcpy(imeCompAttr, c.attr.data(), (size_t)n);

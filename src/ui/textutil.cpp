@@ -60,15 +60,3 @@ const char* findDbcsChar(const char* text, char ch)
     }
     return nullptr;
 }
-
-int charBoundary(const char* text, int n)
-{
-    int i = 0;
-    while (i < n && text[i]) {
-        int w = getCharBytes((unsigned char)text[i]);
-        if (i + w > n || (w == 2 && !text[i + 1]))
-            break;
-        i += w;
-    }
-    return i;
-}

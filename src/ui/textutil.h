@@ -26,6 +26,3 @@ int getLastCharKindN(const char* text, int n);
 int getCharPosKind(const char* text, int n);
 // The first one-byte character ch that is no second byte; null when none.
 const char* findDbcsChar(const char* text, char ch);
-// Length of the longest prefix of the first n bytes that ends on a
-// character boundary.
-int charBoundary(const char* text, int n);

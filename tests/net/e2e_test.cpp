@@ -2,37 +2,17 @@
 // the local test server over loopback, and servers that misbehave.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstring>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 #include "game/process.h"
 #include "core/charslot.h"
 #include "net/loginreq.h"
 #include "net/net.h"
-#include "test_env.h"
-
-extern char** environ;
+#include "server_fixture.h"
 
 namespace {
-
-std::string serverPath()
-{
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return "";
-    exe[n] = 0;
-    std::string dir(exe);
-    dir.erase(dir.rfind('/'));
-    return dir + "/../vellorin-testserver";
-}
 
 // Two pairs of a name and a record text; the records' own fields are
 // escaped ('|' as backslash z).
@@ -40,34 +20,12 @@ const char* CHAR_LIST_TEXT =
     "Hero|0\\z11\\z3\\z1\\z2\\z3\\z4\\z5\\z100\\z200\\z300\\z400\\z42\\zx\\z901\\znote\\z1\\z9\\z1|"
     "Mage|1\\z12\\z4\\z5\\z4\\z3\\z2\\z1\\z10\\z20\\z30\\z40\\z7\\zx\\z902\\ztwo\\z0\\z0\\z1";
 
-class E2eTest : public GameTest {
+class E2eTest : public ServerTest {
 protected:
-    void TearDown() override
-    {
-        closeNetwork();
-        stopServer();
-        GameTest::TearDown();
-    }
-
     void startServer(const std::string& script)
     {
         writeFile("server.script", script);
-        std::string path = serverPath();
-        ASSERT_EQ(access(path.c_str(), X_OK), 0) << path;
-        std::vector<std::string> args = {path, "--script", "server.script", "--port-file", "port.txt",
-                                         "--log", "server.log", "--timeout", "10000"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-        for (int i = 0; i < 500 && readFile("port.txt").empty(); i++)
-            nap(10);
-        std::string port = readFile("port.txt");
-        ASSERT_FALSE(port.empty());
-        port.erase(port.find('\n'));
-        parseServerList(("IP:0:127.0.0.1:" + port).c_str());
-        selectedServer = 0;
+        startServerScript("server.script");
         std::strcpy(loginAccount, "acct");
         std::strcpy(loginPassword, "pw 1");
         std::strcpy(loginAccountCopy, "acct");
@@ -91,59 +49,12 @@ protected:
         return -1;
     }
 
-    void stopServer()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            pid = 0;
-        }
-    }
-
-    static void nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-    // One frame: the pump, a real millisecond and 16 ms of game time.
-    void frame()
-    {
-        pumpNetwork();
-        nap(1);
-        host->advance(16);
-    }
-
-    int connectAndLogIn()
-    {
-        if (initNetwork() != 1)
-            return -99;
-        resetConnect();
-        for (int i = 0; i < 3000; i++) {
-            int r = connectServer();
-            if (r != 0)
-                return r;
-            frame();
-        }
-        return 0;
-    }
-
-    template <class F>
-    int pollWaiter(F waiter)
-    {
-        for (int i = 0; i < 3000; i++) {
-            int r = waiter();
-            if (r != 0)
-                return r;
-            frame();
-        }
-        return 0;
-    }
-
     bool runUntilBroken()
     {
         for (int i = 0; i < 3000 && netBroken != 2; i++)
             frame();
         return netBroken == 2;
     }
-
-    pid_t pid = 0;
 };
 
 TEST_F(E2eTest, LogsInListsAndEntersWithExactLines)
@@ -159,16 +70,16 @@ TEST_F(E2eTest, LogsInListsAndEntersWithExactLines)
                 "send CharLogin s:successful s:x\n"
                 "wait 200\n"
                 "end\n");
-    ASSERT_EQ(connectAndLogIn(), 1);
+    ASSERT_EQ(connect(), 1);
     EXPECT_EQ(loginState.loginCode, 5);
     requestCharList();
-    ASSERT_EQ(pollWaiter(waitCharList), 1);
+    ASSERT_EQ(poll(waitCharList), 1);
     EXPECT_STREQ(charSlot[0].name, "Hero");
     EXPECT_STREQ(charSlot[1].name, "Mage");
     EXPECT_EQ(charSlot[1].charId, 902);
     charSlotNo = 1;
     requestCharLogin();
-    ASSERT_EQ(pollWaiter(waitCharLogin), 1);
+    ASSERT_EQ(poll(waitCharLogin), 1);
     closeNetwork();
     EXPECT_EQ(waitServer(), 0);
     std::string log = readFile("server.log");
@@ -185,10 +96,10 @@ TEST_F(E2eTest, ServerAnswersByRules)
     startServer(std::string("on ClientLogin ClientLogin i:0 s:ok i:0\n"
                             "on CharList CharList i:0 s:") +
                 CHAR_LIST_TEXT + "\naccept\nserve\nend\n");
-    ASSERT_EQ(connectAndLogIn(), 1);
+    ASSERT_EQ(connect(), 1);
     for (int round = 0; round < 2; round++) {
         requestCharList();
-        EXPECT_EQ(pollWaiter(waitCharList), 1);
+        EXPECT_EQ(poll(waitCharList), 1);
     }
     closeNetwork();
     EXPECT_EQ(waitServer(), 0);
@@ -208,7 +119,7 @@ TEST_F(E2eTest, MisbehavingServersBreakTheLink)
         SCOPED_TRACE(c.name);
         startServer(std::string("accept\nexpect ClientLogin\nsend ClientLogin i:0 s:ok i:0\nexpect CharList\n") +
                     c.step + "end\n");
-        ASSERT_EQ(connectAndLogIn(), 1);
+        ASSERT_EQ(connect(), 1);
         requestCharList();
         ASSERT_TRUE(runUntilBroken());
         EXPECT_EQ(procNo, PROC_CONNECTION_LOST);
@@ -225,9 +136,9 @@ TEST_F(E2eTest, GarbageIsDroppedAndTheLinkGoesOn)
     startServer(std::string("accept\nexpect ClientLogin\nsend ClientLogin i:0 s:ok i:0\nexpect CharList\n"
                             "garbage 3000\nraw @@@@\nraw \nsend CharList i:0 s:") +
                 CHAR_LIST_TEXT + "\nwait 300\nend\n");
-    ASSERT_EQ(connectAndLogIn(), 1);
+    ASSERT_EQ(connect(), 1);
     requestCharList();
-    EXPECT_EQ(pollWaiter(waitCharList), 1);
+    EXPECT_EQ(poll(waitCharList), 1);
     EXPECT_EQ(netBroken, 0);
 }
 

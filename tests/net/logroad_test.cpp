@@ -2,15 +2,8 @@
 // loopback, and driven by hand for the server-started log-out.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 #include "core/charslot.h"
 #include "core/proc.h"
@@ -20,9 +13,7 @@
 #include "net/loginreq.h"
 #include "net/logproc.h"
 #include "net/net.h"
-#include "test_env.h"
-
-extern char** environ;
+#include "server_fixture.h"
 
 namespace {
 
@@ -47,7 +38,7 @@ int fakeLogoutBox()
     return waitCharLogout();
 }
 
-class LogRoadTest : public GameTest {
+class LogRoadTest : public ServerTest {
 protected:
     void SetUp() override
     {
@@ -57,56 +48,9 @@ protected:
         logoutBoxFunc = fakeLogoutBox;
     }
 
-    void TearDown() override
-    {
-        closeNetwork();
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            pid = 0;
-        }
-        GameTest::TearDown();
-    }
-
-    // The server with a script file of the source tree or a text of its own.
-    void startServer(const std::string& scriptPath)
-    {
-        char exe[4096];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        ASSERT_GT(n, 0);
-        exe[n] = 0;
-        std::string path(exe);
-        path.erase(path.rfind('/'));
-        path += "/../vellorin-testserver";
-        ASSERT_EQ(access(path.c_str(), X_OK), 0) << path;
-        std::vector<std::string> args = {path, "--script", scriptPath, "--port-file", "port.txt",
-                                         "--log", "server.log", "--timeout", "10000"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-        for (int i = 0; i < 500 && readFile("port.txt").empty(); i++)
-            nap(10);
-        std::string port = readFile("port.txt");
-        ASSERT_FALSE(port.empty());
-        port.erase(port.find('\n'));
-        parseServerList(("IP:0:127.0.0.1:" + port).c_str());
-        selectedServer = 0;
-    }
-
     static std::string demoScript(const char* name)
     {
         return std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/" + name;
-    }
-
-    static void nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-    void frame()
-    {
-        pumpNetwork();
-        nap(1);
-        host->advance(16);
     }
 
     // The connect machine with an account; its result.
@@ -115,28 +59,7 @@ protected:
         std::strcpy(loginAccount, account);
         std::strcpy(loginPassword, "any");
         std::strcpy(loginAccountCopy, account);
-        if (initNetwork() != 1)
-            return -99;
-        resetConnect();
-        for (int i = 0; i < 3000; i++) {
-            int r = connectServer();
-            if (r != 0)
-                return r;
-            frame();
-        }
-        return 0;
-    }
-
-    template <class F>
-    int poll(F waiter)
-    {
-        for (int i = 0; i < 3000; i++) {
-            int r = waiter();
-            if (r != 0)
-                return r;
-            frame();
-        }
-        return 0;
+        return connect();
     }
 
     // Frames of the process manager until cond holds (bounded).
@@ -149,13 +72,11 @@ protected:
         }
         return cond();
     }
-
-    pid_t pid = 0;
 };
 
 TEST_F(LogRoadTest, DemoServerAnswersEachAccount)
 {
-    startServer(demoScript("demo.script"));
+    startServerScript(demoScript("demo.script"));
     struct Case {
         const char* account;
         int result;
@@ -171,7 +92,7 @@ TEST_F(LogRoadTest, DemoServerAnswersEachAccount)
 
 TEST_F(LogRoadTest, DemoListChangesWithDeleteAndCreate)
 {
-    startServer(demoScript("demo.script"));
+    startServerScript(demoScript("demo.script"));
     ASSERT_EQ(connectAs("demo"), 1);
     requestCharList();
     ASSERT_EQ(poll(waitCharList), 1);
@@ -200,7 +121,7 @@ TEST_F(LogRoadTest, DemoListChangesWithDeleteAndCreate)
 
 TEST_F(LogRoadTest, LogInProcessReachesTheFieldAndLogsOut)
 {
-    startServer(demoScript("demo.script"));
+    startServerScript(demoScript("demo.script"));
     ASSERT_EQ(connectAs("demo"), 1);
     requestCharList();
     ASSERT_EQ(poll(waitCharList), 1);
@@ -231,7 +152,7 @@ TEST_F(LogRoadTest, LogInProcessReachesTheFieldAndLogsOut)
 
 TEST_F(LogRoadTest, DropScriptLosesTheLinkInTheField)
 {
-    startServer(demoScript("drop.script"));
+    startServerScript(demoScript("drop.script"));
     ASSERT_EQ(connectAs("demo"), 1);
     requestCharList();
     ASSERT_EQ(poll(waitCharList), 1);
@@ -258,7 +179,7 @@ TEST_F(LogRoadTest, CloseAfterLogoutAnswerIsNoBrokenLink)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logout ? "after the answer" : "without log-out");
         writeFile("close.script", c.script);
-        startServer("close.script");
+        startServerScript("close.script");
         ASSERT_EQ(connectAs("demo"), 1);
         if (c.logout) {
             requestCharLogout();
@@ -285,7 +206,7 @@ TEST_F(LogRoadTest, ServerThatLogsOutAndClosesLeavesTheNoticeUp)
 {
     writeFile("own.script", "accept\nexpect ClientLogin\nsend ClientLogin i:0 s:ok i:0\nwait 300\n"
                             "send CharLogout s:successful s:x\nwait 300\nclose\nwait 2000\nend\n");
-    startServer("own.script");
+    startServerScript("own.script");
     ASSERT_EQ(connectAs("demo"), 1);
     setProc(PROC_FIELD);
     procSubNo = FIELD_LOOP;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/tokens.h"
 #include "core/keystate.h"
 #include "core/savedata.h"
 #include "platform/keys.h"
@@ -89,8 +90,8 @@ TEST(TextHelpers, TwoByteRules)
     const char* mail = "\x81\x40x@y";
     EXPECT_EQ(findDbcsChar(mail, '@'), mail + 3);
     EXPECT_EQ(findDbcsChar("\x81\x40", '@'), nullptr);
-    EXPECT_EQ(charBoundary(ko, 2), 1);
-    EXPECT_EQ(charBoundary(ko, 3), 3);
+    EXPECT_EQ(cp949CutLength(ko, 2), 1);
+    EXPECT_EQ(cp949CutLength(ko, 3), 3);
 }
 
 class Phrases : public GameTest {
