@@ -81,6 +81,11 @@ int unreadMailPage;
 // mapview
 int mapNo;
 float cameraX, cameraY;
+int playerGridX, playerGridY;
+char mapName[MAP_NAME_SIZE];
+int16_t eventWait, eventWait2, encountWait;
+int serverBgmPending, serverBgmCode;
+int mapPaletteReq;
 
 // mathutil
 double sinTbl[360];
@@ -215,6 +220,12 @@ void resetCoreState()
 
     mapNo = 0;
     cameraX = cameraY = 0;
+    playerGridX = playerGridY = 0;
+    std::memset(mapName, 0, sizeof mapName);
+    eventWait = eventWait2 = encountWait = 0;
+    serverBgmPending = 0;
+    serverBgmCode = -1;
+    mapPaletteReq = -2;
 
     buildTables();
     std::memset(randomTbl, 0, sizeof randomTbl);

@@ -1,7 +1,9 @@
 #include "field/field.h"
 
 #include "core/proc.h"
+#include "field/map.h"
 #include "graphics/displist.h"
+#include "sound/sound.h"
 
 // The field comes with its own module: there is no map, no object and no
 // own character yet, so these have nothing to act on.
@@ -13,8 +15,6 @@ void updateMapOrigin() {}
 void drawMapFloor() {}
 void redrawFieldMap() {}
 void drawFieldMap(int) {}
-void invalidateView() {}
-void updateViewWindow() {}
 
 bool mapKindChanged()
 {
@@ -53,10 +53,22 @@ void drawSkyScreen() {}
 
 void clearRouteStop() {}
 
+void enterMap(int, int, int, int kind)
+{
+    resetAmbientSe();
+    mapKind = kind;
+}
+
 void resetField()
 {
     inBattle = 0;
+    setMap(0, 0, 0, 0, 0, 0, 0, 0);
+    setPlayerGrid(0, 0);
+    lastDrawnCellX = lastDrawnCellY = 0;
     fieldDataWait = 3;
+    updateViewWindow();
+    viewReloadRequest = 0;
+    initTileRemap();
 }
 
 void updateMapCursor() {}

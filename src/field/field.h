@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-#include "core/mapview.h"
+#include "field/map.h"
 
 struct ACTION;
-
-extern int16_t eventWait, eventWait2, encountWait;
 
 void freeCutObjectTasks();
 void spawnFloorDrifter();
@@ -17,8 +15,6 @@ void updateMapOrigin();
 void drawMapFloor();
 void redrawFieldMap();
 void drawFieldMap(int sounds);
-void invalidateView();
-void updateViewWindow();
 // True when the new map is of another kind than the previous one.
 bool mapKindChanged();
 // Keeps the current map numbers as the previous ones.
@@ -44,6 +40,8 @@ void startFlight();
 void drawSkyScreen();
 
 void clearRouteStop();
+// Enters a map of the kind (1 a cut map).
+void enterMap(int group, int no, int cutNo, int kind);
 void resetField();
 void updateMapCursor();
 void updateFieldWalk();

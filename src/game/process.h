@@ -11,10 +11,8 @@ extern int warpCount;
 extern int fieldWait;
 extern int fieldShown;
 extern int backFromBattle;
-extern int serverBgmPending, serverBgmCode;
 extern int fieldBgmRow;
 extern int returnTownFlag;
-extern int mapPaletteReq;
 
 void runProc();
 // The own character and every field object leave.

@@ -29,10 +29,8 @@ int warpCount;
 int fieldWait;
 int fieldShown;
 int backFromBattle;
-int serverBgmPending, serverBgmCode;
 int fieldBgmRow;
 int returnTownFlag;
-int mapPaletteReq;
 int returnKind;
 // transitions
 int newTransition;
@@ -70,11 +68,8 @@ void resetGameState()
     fieldWait = 0;
     fieldShown = 0;
     backFromBattle = 0;
-    serverBgmPending = 0;
-    serverBgmCode = -1;
     fieldBgmRow = 0;
     returnTownFlag = 0;
-    mapPaletteReq = -2;
     returnKind = 13;
 
     newTransition = 0;

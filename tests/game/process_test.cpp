@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include "core/action.h"
+#include "core/mapview.h"
 #include "game/process.h"
 #include "game/shell.h"
 #include "game/startup.h"
