@@ -137,6 +137,7 @@ int selectServerRow(int row)
     if (!serverUsed(n))
         return 0;
     std::snprintf(windowTitle, sizeof windowTitle, "%s %s [%s]", PRODUCT_NAME, PRODUCT_VERSION, displayName(n));
+    plat::setWindowTitle(windowTitle, plat::Codepage::CP949);
     selectedServer = (int16_t)n;
     playSe(53, 320);
     // The account and password are those the title screen's form took; the
@@ -148,6 +149,7 @@ int selectServerRow(int row)
 void setPlainWindowTitle()
 {
     std::snprintf(windowTitle, sizeof windowTitle, "%s %s", PRODUCT_NAME, PRODUCT_VERSION);
+    plat::setWindowTitle(windowTitle, plat::Codepage::CP949);
 }
 
 void resetConnectStep()

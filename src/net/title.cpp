@@ -194,6 +194,9 @@ int runTwoFieldForm()
     return FORM_NONE;
 }
 
+// The account form's panel stands under the fields.
+constexpr int ACCOUNT_PANEL_X = 159, ACCOUNT_PANEL_Y = 350;
+
 void drawPicture(int graphic, int prio, int color)
 {
     addSpriteColored(0, 0, prio, graphic, 0, color);
@@ -453,7 +456,7 @@ void runTitleProc4()
     case TITLE_FORM: {
         int result = runAccountForm();
         drawPicture(246687, 3, -1);
-        drawPicture(246680, 206, -1);
+        addSpriteColored(ACCOUNT_PANEL_X, ACCOUNT_PANEL_Y, 206, 246680, 0, -1);
         if (result == FORM_OK) {
             // The account id and its extra text are kept; the password is not.
             setSlotAccountName(accountFields[FIELD_ACCOUNT].text, currentSlot);

@@ -63,6 +63,7 @@ public:
 
     // ---- Backend ----
     bool createWindow(const char* title, int x, int y, bool windowed) override;
+    void setWindowTitle(const char* t) override { title = t ? t : ""; }
     void restyleWindow(bool windowed, int x, int y) override;
     void destroyWindow() override;
     bool hasWindow() const override { return window_; }

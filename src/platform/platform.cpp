@@ -41,6 +41,11 @@ void setBackend(Backend* b) {
 }
 Backend* backend() { return g_backend; }
 
+void setWindowTitle(const char* title, Codepage cp) {
+    if (g_backend)
+        g_backend->setWindowTitle(toUtf8(title, cp).c_str());
+}
+
 bool createWindow(const char* title, int x, int y, bool windowed) {
     return g_backend && g_backend->createWindow(title, x, y, windowed);
 }

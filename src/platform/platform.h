@@ -99,6 +99,7 @@ public:
     virtual bool createWindow(const char* title, int x, int y, bool windowed) = 0;
     virtual void restyleWindow(bool windowed, int x, int y) = 0;
     virtual void destroyWindow() = 0;
+    virtual void setWindowTitle(const char* titleUtf8) = 0;
     virtual bool hasWindow() const = 0;
 
     // Takes one host event translated into a message; false when none waits.
@@ -148,6 +149,8 @@ bool createWindow(const char* title, int x, int y, bool windowed);
 void restyleWindow(bool windowed, int x, int y);
 void destroyWindow();
 bool hasWindow();
+// The title bar's text, in the code page given.
+void setWindowTitle(const char* title, Codepage cp);
 
 // Non-blocking: posted messages first, then host events. False when empty.
 bool peekMessage(Msg& out);

@@ -34,6 +34,11 @@ public:
         SDL_Quit();
     }
 
+    void setWindowTitle(const char* title) override {
+        if (window_)
+            SDL_SetWindowTitle(window_, title ? title : "");
+    }
+
     bool createWindow(const char* title, int x, int y, bool windowed) override {
         destroyWindow();
         bool placed = windowed && x >= 0 && y >= 0;

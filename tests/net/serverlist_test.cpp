@@ -65,6 +65,8 @@ TEST_F(ServerListTest, EightServersShowRowsSixAndSevenOnPageOne)
     EXPECT_STREQ(loginAccountCopy, "acct");
     EXPECT_STREQ(loginPassword, "pw");
     EXPECT_EQ(std::string(windowTitle), std::string("Vellorin 6.0 [") + serverDisplayName[7] + "]");
+    // The window's title bar shows it.
+    EXPECT_EQ(host->title, std::string(windowTitle));
 
     EXPECT_EQ(selectServerRow(6), 0);
     EXPECT_EQ(selectServerRow(-1), 0);
