@@ -288,6 +288,8 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
         bgmVolume = 9;
         seVolume = 4;
         itemMoveMode = 1;
+        initDefaultSlot(0);
+        saveData = saveSlotTable[0];
         saveData.bgmVolume = saveData.seVolume = saveData.itemMoveMode = 0;
         r.close(w);
         EXPECT_EQ(findOpenWindow(WINDOW_SYSTEM_MENU), nullptr);
@@ -295,6 +297,11 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
         EXPECT_EQ(saveData.seVolume, 4);
         EXPECT_EQ(saveData.itemMoveMode, 1);
         EXPECT_TRUE(std::filesystem::exists("data/0/save.dat"));
+        // What the next start reads back.
+        saveSlotTable[0] = {};
+        ASSERT_EQ(readSaveSlot(0), 1);
+        EXPECT_EQ(saveSlotTable[0].bgmVolume, 9);
+        EXPECT_EQ(saveSlotTable[0].seVolume, 4);
         std::vector<int> heard = played();
         EXPECT_NE(std::find(heard.begin(), heard.end(), 57), heard.end());
     }
