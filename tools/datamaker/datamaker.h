@@ -143,6 +143,10 @@ constexpr int PROP_FIRST = 50000;       // edition 0: other sprites of many size
 constexpr int PROP_COUNT = 40;
 constexpr int CHAR_ANIM = 100000;       // animations of edition 0
 constexpr int CHAR_ANIM_COUNT = 4;
+// The figures of the character screens: the looks' animation offsets and
+// the default figure's two animations.
+constexpr int LOOK_ANIM_OFFSETS[14] = {2, 27, 52, 77, 102, 127, 152, 252, 277, 302, 327, 352, 377, 402};
+constexpr int DEFAULT_FIGURE_ANIM = 100900;
 constexpr int EFFECT_ANIM = 110000;     // edition 3, header form 1
 constexpr int PAL_GRAPHIC = 110300;     // sprite palette graphics 110300-110303
 constexpr int RANGE_MARK_BMP = 100;     // edition 0's bitmap 100: the chat-range mark

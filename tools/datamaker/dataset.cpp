@@ -1,4 +1,5 @@
 // The file sets of the editions and the demo set's table of assets.
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -212,9 +213,13 @@ GraphicDef screenPicture(int number)
 // A character: 8 directions x 4 poses of figures, and the animation with
 // stand (2 frames), walk (4 frames, a step sound on frame 1) and attack (3
 // frames, an effect cue on the last) in every direction.
-void addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
+using FigureSet = std::array<std::array<int, 4>, 8>;
+
+void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm);
+
+FigureSet addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
 {
-    int bmp[8][4];
+    FigureSet bmp;
     uint8_t c = colourFor(animNo);
     for (int d = 0; d < 8; d++)
         for (int pose = 0; pose < 4; pose++) {
@@ -226,6 +231,13 @@ void addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
             g.rle = (pose & 1) == 0;
             bmp[d][pose] = e.addGraphic(g);
         }
+    addFigureAnimation(e, animNo, bmp, headerForm);
+    return bmp;
+}
+
+// The character's actions over a figure set made before.
+void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm)
+{
     AnimDef a;
     a.number = animNo;
     a.headerForm = headerForm;
@@ -511,13 +523,28 @@ void buildDemoSet(DataSet& set, bool full)
     for (int base : {240000, 241400})
         for (int look = 0; look < 14; look++)
             set.ed[3].addGraphic(assetGraphic(AssetRow{3, base + 100 * look, 1, S_PLAIN, 64, 72, "portrait"}, 0));
+    std::vector<FigureSet> figures;
     for (const CharacterRow& c : characterTable) {
         int first = set.ed[c.edition].records;
-        addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);
+        FigureSet f = addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);
+        if (c.edition == 0)
+            figures.push_back(f);
         if (c.headerForm == 1)
             set.coordSets.push_back({c.animNo, {{first, 3, -2}, {first + 1, -4, 5}}});
     }
     Edition& e0 = set.ed[0];
+    // The figures of the 14 looks in their 4 colours, for both face sets'
+    // rows, over the characters' figures; and the default figures.
+    std::set<int> lookAnims = {demo::DEFAULT_FIGURE_ANIM, demo::DEFAULT_FIGURE_ANIM + 1};
+    for (int base : {100000, 105000, 106000})
+        for (int offset : demo::LOOK_ANIM_OFFSETS)
+            for (int colour = 0; colour < 4; colour++)
+                lookAnims.insert(base + offset + 6 * colour);
+    for (int n = demo::CHAR_ANIM; n < demo::CHAR_ANIM + demo::CHAR_ANIM_COUNT; n++)
+        lookAnims.erase(n);
+    int k = 0;
+    for (int n : lookAnims)
+        addFigureAnimation(e0, n, figures[k++ % figures.size()], 0);
 
     if (full) {
         // Record counts near a real release, within the client's 800000.
@@ -533,6 +560,8 @@ void buildDemoSet(DataSet& set, bool full)
             fillEdition(set.ed[e], targets[e], numbers);
         // Animations near a real edition 0: one standing action each.
         for (int n = demo::CHAR_ANIM + 100; n < demo::CHAR_ANIM + 3100; n++) {
+            if (lookAnims.count(n))
+                continue;
             AnimDef a{n, 0, {}};
             ActionDef act{0, 0, 640, 0, 0, -1, {}};
             act.frames = {{(n % 1000) + 1, 0, 0, 0}, {(n % 1000) + 2, 0, 0, 0}};
