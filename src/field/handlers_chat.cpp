@@ -1,7 +1,6 @@
 // "TK": a chat line into the chat log and a balloon over its speaker.
 #include <cstring>
 
-#include "core/action.h"
 #include "core/log.h"
 #include "core/status.h"
 #include "core/tokens.h"
@@ -28,11 +27,13 @@ void recvTK(int, int a1, const char* a2, int a3, int a4)
     }
     char text[CHAT_RECV_TEXT_MAX + 1];
     getStringToken(a2, '|', 2, CHAT_RECV_TEXT_MAX, text);
+    // A text cut at its limit keeps no half of a two-byte character.
+    text[cp949CutLength(text, static_cast<int>(std::strlen(text)))] = '\0';
     makeStringFromEscaped(text);
     showChatText(text, a3, a4);
     if (a1 < 0) return;
     int length = static_cast<int>(std::strlen(text));
-    if (ACTION* own = ownCharaTask(); own && a1 == playerStatus.objectId) {
+    if (ownCharaTask() && a1 == playerStatus.objectId) {
         showOwnBalloon(BALLOON_MS, text, a3, a4, length);
         return;
     }
