@@ -12,6 +12,7 @@
 #include "game/transition.h"
 #include "graphics/anim.h"
 #include "graphics/state.h"
+#include "net/handlers_chat.h"
 #include "net/logproc.h"
 #include "net/net.h"
 #include "net/senders.h"
@@ -20,6 +21,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/state.h"
+#include "ui/edit.h"
 #include "ui/mouse.h"
 #include "ui/notices.h"
 #include "ui/state.h"
@@ -34,6 +36,7 @@ void installGameHooks()
     beforeDeleteAllAction = freeCutObjectTasks;
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
+    sendChatLineHook = sendChatLine;
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
     deleteWorldPartyChains = deletePartyChains;
