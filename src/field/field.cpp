@@ -8,13 +8,7 @@
 // The field comes with its own module: there is no map, no object and no
 // own character yet, so these have nothing to act on.
 
-void freeCutObjectTasks() {}
 void spawnFloorDrifter() {}
-void saveMapOrigin() {}
-void updateMapOrigin() {}
-void drawMapFloor() {}
-void redrawFieldMap() {}
-void drawFieldMap(int) {}
 
 bool mapKindChanged()
 {
@@ -23,15 +17,7 @@ bool mapKindChanged()
 
 void rememberMapNumbers() {}
 
-void deletePlayerChara() {}
-void rebuildPlayerChara() {}
 void restorePlayerGrid() {}
-void clearPlayerCarried() {}
-
-int playerObjectId()
-{
-    return -1;
-}
 
 void resetObjectTable() {}
 void clearObjectTable() {}
@@ -53,12 +39,6 @@ void drawSkyScreen() {}
 
 void clearRouteStop() {}
 
-void enterMap(int, int, int, int kind)
-{
-    resetAmbientSe();
-    mapKind = kind;
-}
-
 void resetField()
 {
     inBattle = 0;
@@ -68,6 +48,7 @@ void resetField()
     fieldDataWait = 3;
     updateViewWindow();
     viewReloadRequest = 0;
+    mapOriginX = mapOriginY = 0;
     initTileRemap();
 }
 
@@ -76,7 +57,8 @@ void updateFieldWalk() {}
 void resetEncounterChance() {}
 void clearFieldWaits() {}
 
+void rebuildPassGrid() {}
+
 void initParticles() {}
 void updateParticles() {}
 void removeWindParticles() {}
-void resetDrawLists() {}

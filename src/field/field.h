@@ -4,27 +4,21 @@
 
 #include <cstdint>
 
+#include "field/automap.h"
+#include "field/cutmap.h"
 #include "field/map.h"
+#include "field/mapdraw.h"
+#include "field/player.h"
 
 struct ACTION;
 
-void freeCutObjectTasks();
 void spawnFloorDrifter();
-void saveMapOrigin();
-void updateMapOrigin();
-void drawMapFloor();
-void redrawFieldMap();
-void drawFieldMap(int sounds);
 // True when the new map is of another kind than the previous one.
 bool mapKindChanged();
 // Keeps the current map numbers as the previous ones.
 void rememberMapNumbers();
 
-void deletePlayerChara();
-void rebuildPlayerChara();
 void restorePlayerGrid();
-void clearPlayerCarried();
-int playerObjectId();
 
 void resetObjectTable();
 void clearObjectTable();
@@ -40,8 +34,6 @@ void startFlight();
 void drawSkyScreen();
 
 void clearRouteStop();
-// Enters a map of the kind (1 a cut map).
-void enterMap(int group, int no, int cutNo, int kind);
 void resetField();
 void updateMapCursor();
 void updateFieldWalk();
@@ -49,7 +41,9 @@ void resetEncounterChance();
 // The further field waits cleared at battle start.
 void clearFieldWaits();
 
+// Rebuilds the passability grid from the view layers after a reload.
+void rebuildPassGrid();
+
 void initParticles();
 void updateParticles();
 void removeWindParticles();
-void resetDrawLists();

@@ -16,6 +16,29 @@ std::array<uint16_t, VIEW_CELLS> viewTiles, viewObjects, viewFlags;
 std::array<int32_t, TILE_REMAP_SIZE> tileRemap;
 int16_t viewReloadRequest;
 
+// map draw
+std::array<MAP_DRAW, MAP_DRAW_MAX> mapDrawList, mapObjectList, mapKind3List, mapExtraList;
+int mapDrawCount, mapObjectCount, mapKind3Count, mapExtraCount;
+std::array<MAP_DRAW*, MAP_MERGED_MAX> mapMergedList;
+int mapMergedCount;
+int mapOriginX, mapOriginY, lastMapOriginX, lastMapOriginY;
+int autoMapDirty;
+
+// automap
+int16_t autoMapZoom;
+std::array<uint8_t, AUTO_MAP_SIDE * AUTO_MAP_SIDE> autoMapBytes;
+std::array<uint32_t, AUTO_MAP_SIDE * AUTO_MAP_SIDE> autoMapRgb;
+
+// cut map
+CUT_HEADER cutHeader;
+std::array<CUT_OBJECT, CUT_OBJECT_MAX> cutObjects;
+std::array<uint8_t, CUT_COLOR_BYTES> cutMapColor;
+std::array<uint8_t, CUT_CELLS> cutTaskMade;
+std::array<ACTION*, CUT_CELLS> cutTasks;
+
+// own character
+ACTION* pPlayerChara;
+
 void resetFieldState()
 {
     // map
@@ -32,4 +55,29 @@ void resetFieldState()
     viewFlags.fill(0);
     initTileRemap();
     viewReloadRequest = 0;
+
+    // map draw
+    mapDrawList.fill(MAP_DRAW{});
+    mapObjectList.fill(MAP_DRAW{});
+    mapKind3List.fill(MAP_DRAW{});
+    mapExtraList.fill(MAP_DRAW{});
+    mapDrawCount = mapObjectCount = mapKind3Count = mapExtraCount = 0;
+    mapMergedList.fill(nullptr);
+    mapMergedCount = 0;
+    mapOriginX = mapOriginY = lastMapOriginX = lastMapOriginY = 0;
+    autoMapDirty = 1;
+
+    // automap
+    autoMapZoom = 1;
+    autoMapBytes.fill(0);
+    autoMapRgb.fill(0);
+
+    // cut map
+    clearCutObjects();
+    cutMapColor.fill(0);
+    cutTaskMade.fill(0);
+    cutTasks.fill(nullptr);
+
+    // own character
+    pPlayerChara = nullptr;
 }

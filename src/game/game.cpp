@@ -11,6 +11,7 @@
 #include "game/state.h"
 #include "game/transition.h"
 #include "graphics/anim.h"
+#include "graphics/displist.h"
 #include "graphics/state.h"
 #include "net/logproc.h"
 #include "net/net.h"
@@ -32,6 +33,8 @@ void installGameHooks()
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
+    drawAutoMapHook = drawAutoMap;
+    getPlayerChara = [] { return pPlayerChara; };
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };

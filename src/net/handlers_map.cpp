@@ -2,7 +2,6 @@
 
 // The handlers of this family take their arguments and change nothing yet.
 
-void recvXYD(int, int, int, int) {}
 void recvMC(int, int, int, int, int, int, int, int, int, int) {}
 void recvM(int, int, int, int, int, int, int, const char*) {}
 void recvLI(int, int, int, int, int) {}
