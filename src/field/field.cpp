@@ -68,12 +68,16 @@ void resetField()
     fieldDataWait = 3;
     updateViewWindow();
     viewReloadRequest = 0;
+    mapWait = 0;
+    warpAreaWait = 0;
+    warpByEvent = 0;
     initTileRemap();
 }
 
 void updateMapCursor() {}
 void updateFieldWalk() {}
 void resetEncounterChance() {}
+void resetEncounterSteps() {}
 void clearFieldWaits() {}
 
 void initParticles() {}

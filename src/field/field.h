@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "field/map.h"
+#include "field/mapcache.h"
+#include "field/mapentry.h"
 
 struct ACTION;
 
@@ -46,6 +48,8 @@ void resetField();
 void updateMapCursor();
 void updateFieldWalk();
 void resetEncounterChance();
+// The steps counted towards the rising encounter chance back to 0.
+void resetEncounterSteps();
 // The further field waits cleared at battle start.
 void clearFieldWaits();
 
