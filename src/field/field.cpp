@@ -48,6 +48,9 @@ void resetField()
     fieldDataWait = 3;
     updateViewWindow();
     viewReloadRequest = 0;
+    mapWait = 0;
+    warpAreaWait = 0;
+    warpByEvent = 0;
     mapOriginX = mapOriginY = 0;
     initTileRemap();
 }
@@ -55,6 +58,7 @@ void resetField()
 void updateMapCursor() {}
 void updateFieldWalk() {}
 void resetEncounterChance() {}
+void resetEncounterSteps() {}
 void clearFieldWaits() {}
 
 void rebuildPassGrid() {}

@@ -7,7 +7,9 @@
 #include "field/automap.h"
 #include "field/cutmap.h"
 #include "field/map.h"
+#include "field/mapcache.h"
 #include "field/mapdraw.h"
+#include "field/mapentry.h"
 #include "field/player.h"
 
 struct ACTION;
@@ -38,6 +40,8 @@ void resetField();
 void updateMapCursor();
 void updateFieldWalk();
 void resetEncounterChance();
+// The steps counted towards the rising encounter chance back to 0.
+void resetEncounterSteps();
 // The further field waits cleared at battle start.
 void clearFieldWaits();
 

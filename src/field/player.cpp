@@ -153,11 +153,6 @@ void setPlayerDir(int dir)
         pPlayerChara->dir = dir;
 }
 
-void setPlayerId(int id)
-{
-    playerStatus.objectId = id;
-}
-
 int playerObjectId()
 {
     return playerStatus.objectId;

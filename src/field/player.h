@@ -49,7 +49,6 @@ void setPlayerGraphic(int graphic, int dir);
 void setPlayerPos(int gridX, int gridY);
 void syncPlayerTask();
 void setPlayerDir(int dir);
-void setPlayerId(int id);
 int playerObjectId();
 void clearPlayerCarried();
 // The "ACS" pose state.

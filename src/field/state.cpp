@@ -2,6 +2,8 @@
 
 #include "field/field.h"
 #include "field/map.h"
+#include "field/mapcache.h"
+#include "field/mapentry.h"
 
 // map
 int mapGroup, mapSubNo, mapWidth, mapHeight, mapHeaderA, mapHeaderB, mapKind;
@@ -15,6 +17,16 @@ int16_t viewX1, viewY1, viewX2, viewY2, viewWidth, viewHeight;
 std::array<uint16_t, VIEW_CELLS> viewTiles, viewObjects, viewFlags;
 std::array<int32_t, TILE_REMAP_SIZE> tileRemap;
 int16_t viewReloadRequest;
+
+// map cache and world entry
+std::array<int16_t, AREA_REQ_MAX> areaReqX1, areaReqY1, areaReqX2, areaReqY2;
+int areaReqNum;
+int areaReqDir;
+int32_t mapWait;
+int32_t warpAreaWait;
+int32_t warpByEvent;
+std::array<uint16_t, MAP_AREA_CELLS_MAX> areaTiles, areaObjects, areaFlags;
+void (*startWarpHook)();
 
 // map draw
 std::array<MAP_DRAW, MAP_DRAW_MAX> mapDrawList, mapObjectList, mapKind3List, mapExtraList;
@@ -55,6 +67,21 @@ void resetFieldState()
     viewFlags.fill(0);
     initTileRemap();
     viewReloadRequest = 0;
+
+    // map cache and world entry
+    areaReqX1.fill(0);
+    areaReqY1.fill(0);
+    areaReqX2.fill(0);
+    areaReqY2.fill(0);
+    areaReqNum = 0;
+    areaReqDir = 0;
+    mapWait = 0;
+    warpAreaWait = 0;
+    warpByEvent = 0;
+    areaTiles.fill(0);
+    areaObjects.fill(0);
+    areaFlags.fill(0);
+    startWarpHook = nullptr;
 
     // map draw
     mapDrawList.fill(MAP_DRAW{});

@@ -33,6 +33,7 @@ void installGameHooks()
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
+    startWarpHook = startWarp;
     drawAutoMapHook = drawAutoMap;
     getPlayerChara = [] { return pPlayerChara; };
     resultWindowOpened = [] { backFromBattle = 0; };
