@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/action.h"
 #include "core/config.h"
 #include "core/mapview.h"
 #include "field/field.h"
@@ -22,9 +23,11 @@ protected:
         graphicNoIndex = static_cast<int*>(std::calloc(MAX_GRAPHICS, sizeof(int)));
         ASSERT_NE(graphicNoIndex, nullptr);
         dispCount = 0;
+        initAction();
     }
     void TearDown() override
     {
+        endAction();
         releaseSpriteTables();
         GameTest::TearDown();
     }

@@ -240,4 +240,76 @@ TEST_F(MapDrawTest, OffScreenTilesAndObjectsAreNotQueued)
     EXPECT_EQ(mapObjectCount, 1);
 }
 
+TEST_F(MapDrawTest, TheViewIsReadAgainOnlyWhenTheCellMovedOrAReloadWasAsked)
+{
+    enter(7, 60, 60, 30, 30);
+    auto fileTile = [](uint16_t t) { cacheFile(7, 60, 60, {{30, 30, t, 0, 0xC000}}); };
+    auto viewTile = [] { return viewTiles[viewIndex(30, 30)]; };
+    fileTile(1001);
+    drawFieldMap(1);   // placing the player forced the first read
+    EXPECT_EQ(viewTile(), 1001);
+    EXPECT_EQ(lastDrawnCellX, 30);
+
+    struct Step {
+        const char* what;
+        void (*change)();
+        bool reads;
+    };
+    const Step steps[] = {
+        {"same cell", [] {}, false},
+        {"reload request", [] { viewReloadRequest = 1; }, true},
+        {"view invalidated", [] { invalidateView(); }, true},
+        {"walked one cell", [] { playerGridX = 31; updateViewWindow(); }, true},
+        {"standing again", [] {}, false},
+    };
+    uint16_t t = 1001;
+    for (const Step& s : steps) {
+        fileTile(++t);
+        s.change();
+        autoMapDirty = 0;
+        drawFieldMap(1);
+        EXPECT_EQ(viewTile() == t, s.reads) << s.what;
+        EXPECT_EQ(autoMapDirty, s.reads ? 1 : 0) << s.what;
+        EXPECT_EQ(viewReloadRequest, 0) << s.what;
+        EXPECT_EQ(lastDrawnCellX, playerGridX) << s.what;
+    }
+}
+
+TEST_F(MapDrawTest, AMissingCacheFileDrawsNothingAndTriesAgainNextFrame)
+{
+    graphic(1500, TILE_BMP);
+    enter(8, 60, 60, 30, 30);
+    viewTiles.fill(1500);
+    autoMapDirty = 0;
+    drawFieldMap(1);
+    EXPECT_EQ(dispCount, 0);
+    EXPECT_EQ(lastDrawnCellX, -1);
+    EXPECT_EQ(autoMapDirty, 0);
+    cacheFile(8, 60, 60, {{30, 30, 1500, 0, 0xC000}});
+    drawFieldMap(1);
+    EXPECT_EQ(entriesOf(TILE_BMP).size(), 1u);
+    EXPECT_EQ(lastDrawnCellX, 30);
+}
+
+TEST_F(MapDrawTest, StripsStillAwaitedKeepTheWalkWaitingAndTheAutomapAsItIs)
+{
+    // On a small map nothing is ever missing ahead: the wait ends at the read.
+    cacheFile(9, 60, 60, {});
+    enter(9, 60, 60, 30, 30);
+    mapWait = 1;
+    autoMapDirty = 0;
+    drawFieldMap(1);
+    EXPECT_EQ(mapWait, 0);
+    EXPECT_EQ(autoMapDirty, 1);
+    // A large map with the strip ahead never received: the wait stays.
+    cacheFile(10, 200, 200, {});
+    enter(10, 200, 200, 100, 100);
+    mapWait = 1;
+    areaReqDir = 2;
+    autoMapDirty = 0;
+    drawFieldMap(1);
+    EXPECT_EQ(mapWait, 1);
+    EXPECT_EQ(autoMapDirty, 0);
+}
+
 } // namespace
