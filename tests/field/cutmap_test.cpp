@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
+#include "datamaker.h"
 #include "draw_fixture.h"
 #include "platform/platform.h"
 
@@ -77,6 +78,18 @@ TEST_F(CutMapTest, ACutMapReadsTheFilesNamedAfterTheMapWhenItsCutNumberIsMinusOn
     setMap(0, 78, 40, 40, 0, 0, 0, 5);
     EXPECT_EQ(mapKind, 0);
     EXPECT_EQ(cutObjects[0].graphic, 240500);
+}
+
+TEST_F(CutMapTest, TheDemoCutMapReadsWhole)
+{
+    ASSERT_TRUE(dm::writeCutMapFiles("."));
+    plat::forgetFolderCache();
+    EXPECT_EQ(readCutFile(dm::demo::CUT_MAP_NO), 1);
+    EXPECT_EQ(readCutColors(dm::demo::CUT_MAP_NO), 1);
+    EXPECT_EQ(firstEmpty(), dm::demo::CUT_PIECES + 2);
+    EXPECT_EQ(cutObjects[dm::demo::CUT_PIECES].kind, CUT_ANIMATED);
+    EXPECT_EQ(cutObjects[11].srcX, 64);
+    EXPECT_EQ(cutObjects[11].srcY, 48);
 }
 
 TEST_F(CutMapTest, BadFilesAreRefusedWithoutClosingTheClient)
