@@ -48,9 +48,14 @@ void cutFileError(CutFile which)
     plat::postMessage(plat::MSG_CLOSE);
 }
 
-void cutPath(char* out, size_t size, int n, const char* ext)
+// Opens cut file n of the kind into path; null after the error sequence.
+FILE* openCutFile(int n, CutFile which, char (&path)[64])
 {
-    std::snprintf(out, size, "bin\\ZEB2\\cutdat\\%d.%s", n, ext);
+    std::snprintf(path, sizeof path, "bin\\ZEB2\\cutdat\\%d.%s", n, which == CUT_FILE_PIECES ? "cut" : "aut");
+    FILE* f = plat::openFile(path, "rb");
+    if (!f)
+        cutFileError(which);
+    return f;
 }
 
 int16_t le16(const uint8_t* p)
@@ -135,12 +140,9 @@ int readCutFile(int n)
 {
     clearCutObjects();
     char path[64];
-    cutPath(path, sizeof path, n, "cut");
-    FILE* f = plat::openFile(path, "rb");
-    if (!f) {
-        cutFileError(CUT_FILE_PIECES);
+    FILE* f = openCutFile(n, CUT_FILE_PIECES, path);
+    if (!f)
         return 0;
-    }
     uint8_t head[sizeof(CUT_HEADER)];
     bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
     CUT_HEADER h{};
@@ -171,12 +173,9 @@ int readCutFile(int n)
 int readCutColors(int n)
 {
     char path[64];
-    cutPath(path, sizeof path, n, "aut");
-    FILE* f = plat::openFile(path, "rb");
-    if (!f) {
-        cutFileError(CUT_FILE_COLORS);
+    FILE* f = openCutFile(n, CUT_FILE_COLORS, path);
+    if (!f)
         return 0;
-    }
     size_t got = std::fread(cutMapColor.data(), 1, cutMapColor.size(), f);
     std::fclose(f);
     if (got != cutMapColor.size()) {

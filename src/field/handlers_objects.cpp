@@ -23,34 +23,28 @@ enum CharaField {
     CF_MARK40, CF_MARK80, CF_UNUSED, CF_TEXT2, CF_EXTRA,
 };
 
-// Field n as a whole decimal number; false when empty or not a number.
-bool decimalField(const char* entry, int n, int* out)
+// Field n when it is a number of at most maxDigits digits of the base
+// (10 or 62) with an optional '-'; false when empty or holding another letter.
+bool numberField(const char* entry, int n, int base, size_t maxDigits, int* out)
 {
     char buf[NUMBER_MAX + 1];
     getStringToken(entry, '|', n, NUMBER_MAX, buf);
     const char* p = buf[0] == '-' ? buf + 1 : buf;
-    if (!*p || std::strlen(p) > 9)
+    if (!*p || std::strlen(p) > maxDigits)
         return false;
-    for (const char* q = p; *q; q++)
-        if (*q < '0' || *q > '9')
+    for (const char* q = p; *q; q++) {
+        bool digit = *q >= '0' && *q <= '9';
+        bool letter = (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z');
+        if (!digit && !(base == 62 && letter))
             return false;
-    *out = std::atoi(buf);
+    }
+    *out = base == 62 ? a62toi(buf) : std::atoi(buf);
     return true;
 }
 
-// Field n as a base-62 number; false when empty or holding another letter.
-bool base62Field(const char* entry, int n, int* out)
+bool decimalField(const char* entry, int n, int* out)
 {
-    char buf[NUMBER_MAX + 1];
-    getStringToken(entry, '|', n, NUMBER_MAX, buf);
-    const char* p = buf[0] == '-' ? buf + 1 : buf;
-    if (!*p || std::strlen(p) > 5)
-        return false;
-    for (const char* q = p; *q; q++)
-        if (!((*q >= '0' && *q <= '9') || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z')))
-            return false;
-    *out = a62toi(buf);
-    return true;
+    return numberField(entry, n, 10, 9, out);
 }
 
 // The own character's entry: made when missing, else its graphic changes.
@@ -78,7 +72,7 @@ void ownCharaEntry(const char* entry)
 void charaEntry(const char* entry)
 {
     int id;
-    if (!base62Field(entry, CF_ID, &id)) {
+    if (!numberField(entry, CF_ID, 62, 5, &id)) {
         logOnce("C: character entry without a usable id; dropped");
         return;
     }
