@@ -25,7 +25,6 @@ void rememberMapNumbers() {}
 
 void deletePlayerChara() {}
 void rebuildPlayerChara() {}
-void restorePlayerGrid() {}
 void clearPlayerCarried() {}
 
 int playerObjectId()
@@ -51,8 +50,6 @@ void saveFlightParty() {}
 void startFlight() {}
 void drawSkyScreen() {}
 
-void clearRouteStop() {}
-
 void enterMap(int, int, int, int kind)
 {
     resetAmbientSe();
@@ -68,17 +65,23 @@ void resetField()
     fieldDataWait = 3;
     updateViewWindow();
     viewReloadRequest = 0;
+    routeNum = 0;
+    walkStepNum = 0;
+    routeWanted = 0;
+    holdWalk = 0;
+    encountSteps = 0;
+    encountRate = 0;
+    encountWait = eventWait = eventWait2 = 0;
+    walkBlocked = 0;
+    mapHoldMs = mapPressTime = 0;
+    pendingFaceDir = -1;
+    eventSeqPending = event2SeqPending = -1;
+    eventAnswerWait = 0;
     mapWait = 0;
     warpAreaWait = 0;
     warpByEvent = 0;
     initTileRemap();
 }
-
-void updateMapCursor() {}
-void updateFieldWalk() {}
-void resetEncounterChance() {}
-void resetEncounterSteps() {}
-void clearFieldWaits() {}
 
 void initParticles() {}
 void updateParticles() {}

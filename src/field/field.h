@@ -7,6 +7,10 @@
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
+#include "field/cursor.h"
+#include "field/pass.h"
+#include "field/stops.h"
+#include "field/walk.h"
 
 struct ACTION;
 
@@ -24,7 +28,6 @@ void rememberMapNumbers();
 
 void deletePlayerChara();
 void rebuildPlayerChara();
-void restorePlayerGrid();
 void clearPlayerCarried();
 int playerObjectId();
 
@@ -41,17 +44,9 @@ void saveFlightParty();
 void startFlight();
 void drawSkyScreen();
 
-void clearRouteStop();
 // Enters a map of the kind (1 a cut map).
 void enterMap(int group, int no, int cutNo, int kind);
 void resetField();
-void updateMapCursor();
-void updateFieldWalk();
-void resetEncounterChance();
-// The steps counted towards the rising encounter chance back to 0.
-void resetEncounterSteps();
-// The further field waits cleared at battle start.
-void clearFieldWaits();
 
 void initParticles();
 void updateParticles();

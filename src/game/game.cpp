@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "battle/battle.h"
 #include "battle/state.h"
 #include "core/action.h"
 #include "core/log.h"
@@ -33,6 +34,8 @@ void installGameHooks()
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
     startWarpHook = startWarp;
+    returnTownPending = [] { return returnTownFlag; };
+    startEncounterBattle = [](int, int graphic) { battleFieldGraphic = graphic; battleStart = 1; };
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
