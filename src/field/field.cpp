@@ -17,7 +17,6 @@ bool mapKindChanged()
 
 void rememberMapNumbers() {}
 
-void restorePlayerGrid() {}
 
 void resetObjectTable() {}
 void clearObjectTable() {}
@@ -37,7 +36,6 @@ void saveFlightParty() {}
 void startFlight() {}
 void drawSkyScreen() {}
 
-void clearRouteStop() {}
 
 void resetField()
 {
@@ -48,20 +46,24 @@ void resetField()
     fieldDataWait = 3;
     updateViewWindow();
     viewReloadRequest = 0;
+    routeNum = 0;
+    walkStepNum = 0;
+    routeWanted = 0;
+    holdWalk = 0;
+    encountSteps = 0;
+    encountRate = 0;
+    encountWait = eventWait = eventWait2 = 0;
+    walkBlocked = 0;
+    mapHoldMs = mapPressTime = 0;
+    pendingFaceDir = -1;
+    eventSeqPending = event2SeqPending = -1;
+    eventAnswerWait = 0;
     mapWait = 0;
     warpAreaWait = 0;
     warpByEvent = 0;
     mapOriginX = mapOriginY = 0;
     initTileRemap();
 }
-
-void updateMapCursor() {}
-void updateFieldWalk() {}
-void resetEncounterChance() {}
-void resetEncounterSteps() {}
-void clearFieldWaits() {}
-
-void rebuildPassGrid() {}
 
 void initParticles() {}
 void updateParticles() {}

@@ -5,12 +5,16 @@
 #include <cstdint>
 
 #include "field/automap.h"
+#include "field/cursor.h"
 #include "field/cutmap.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapdraw.h"
 #include "field/mapentry.h"
+#include "field/pass.h"
 #include "field/player.h"
+#include "field/stops.h"
+#include "field/walk.h"
 
 struct ACTION;
 
@@ -19,8 +23,6 @@ void spawnFloorDrifter();
 bool mapKindChanged();
 // Keeps the current map numbers as the previous ones.
 void rememberMapNumbers();
-
-void restorePlayerGrid();
 
 void resetObjectTable();
 void clearObjectTable();
@@ -35,18 +37,7 @@ void saveFlightParty();
 void startFlight();
 void drawSkyScreen();
 
-void clearRouteStop();
 void resetField();
-void updateMapCursor();
-void updateFieldWalk();
-void resetEncounterChance();
-// The steps counted towards the rising encounter chance back to 0.
-void resetEncounterSteps();
-// The further field waits cleared at battle start.
-void clearFieldWaits();
-
-// Rebuilds the passability grid from the view layers after a reload.
-void rebuildPassGrid();
 
 void initParticles();
 void updateParticles();

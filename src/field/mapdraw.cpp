@@ -54,7 +54,7 @@ bool drawsBefore(const MAP_DRAW& a, const MAP_DRAW& b)
 
 bool isMarker(const MAP_DRAW& r)
 {
-    return getGraphicNo(r.bitmap) == MAP_MARKER_GRAPHIC;
+    return getGraphicNo(r.bitmap) == MAP_ORDER_MARKER;
 }
 
 // The order is not transitive in every case (equal keys at two places), which
@@ -135,9 +135,9 @@ void drawObject(int x, int y, int stored, int sx, int sy, int sounds)
         if (left < 640 && left + w - 1 >= 0 && top < 480 && top + h - 1 >= 0)
             addMapObjectDraw(bmp, mx, my, sx, sy, nullptr);
     } else if (sounds == 1) {
-        if (o == MAP_MARKER_GRAPHIC) {
+        if (o == MAP_ORDER_MARKER) {
             int bmp = 0;
-            getGraphicIndex(MAP_MARKER_GRAPHIC, &bmp);
+            getGraphicIndex(MAP_ORDER_MARKER, &bmp);
             addMapDraw(bmp, mx, my, sx, sy, 0, nullptr);
         } else {
             soundCell(o, sx, sy);
@@ -180,7 +180,7 @@ int addMapDraw(int bitmap, float mapX, float mapY, int screenX, int screenY, int
 void addMapObjectDraw(int bitmap, float mapX, float mapY, int screenX, int screenY, const DRAW_ATTR* attr)
 {
     int number = getGraphicNo(bitmap);
-    if (number == MAP_MARKER_GRAPHIC) {
+    if (number == MAP_ORDER_MARKER) {
         addMapDraw(bitmap, mapX, mapY, screenX, screenY, 0, nullptr);
         return;
     }

@@ -15,7 +15,7 @@ constexpr int MAP_PRIO_LOW_TILE = 1;   // tiles 5000-5009, under all others
 constexpr int MAP_PRIO_TILE = 5;
 constexpr int MAP_PRIO_STANDING = 10;
 // The graphic number of the marker cells: ordered, never drawn.
-constexpr int MAP_MARKER_GRAPHIC = 1;
+constexpr int MAP_ORDER_MARKER = 1;
 
 struct MAP_DRAW {
     int32_t bitmap;

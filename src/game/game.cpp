@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "battle/battle.h"
 #include "battle/state.h"
 #include "core/action.h"
 #include "core/log.h"
@@ -34,8 +35,13 @@ void installGameHooks()
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
     startWarpHook = startWarp;
+    returnTownPending = [] { return returnTownFlag; };
+    startEncounterBattle = [](int, int graphic) { battleFieldGraphic = graphic; battleStart = 1; };
     drawAutoMapHook = drawAutoMap;
     getPlayerChara = [] { return pPlayerChara; };
+    playerTaskHook = [] { return pPlayerChara; };
+    setPlayerDirHook = setPlayerDir;
+    syncPlayerTaskHook = syncPlayerTask;
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         DrawTest::SetUp();
-        graphic(MAP_MARKER_GRAPHIC, MARKER_BMP);
+        graphic(MAP_ORDER_MARKER, MARKER_BMP);
         graphic(100001, CHARA_BMP, 48, 80, -24, -72);
         graphic(100002, CHARA2_BMP, 48, 80, -24, -72);
         graphic(12000, BUSH_BMP, 40, 40, -20, -30, 1, 1, 1);
