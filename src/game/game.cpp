@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "battle/battle.h"
 #include "battle/state.h"
 #include "core/action.h"
 #include "core/log.h"
@@ -11,6 +12,7 @@
 #include "game/state.h"
 #include "game/transition.h"
 #include "graphics/anim.h"
+#include "graphics/displist.h"
 #include "graphics/state.h"
 #include "net/handlers_chat.h"
 #include "net/logproc.h"
@@ -34,6 +36,14 @@ void installGameHooks()
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
+    startWarpHook = startWarp;
+    returnTownPending = [] { return returnTownFlag; };
+    startEncounterBattle = [](int, int graphic) { battleFieldGraphic = graphic; battleStart = 1; };
+    drawAutoMapHook = drawAutoMap;
+    getPlayerChara = [] { return pPlayerChara; };
+    playerTaskHook = [] { return pPlayerChara; };
+    setPlayerDirHook = setPlayerDir;
+    syncPlayerTaskHook = syncPlayerTask;
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     sendChatLineHook = sendChatLine;

@@ -131,6 +131,8 @@ constexpr int PALETTE_COUNT = 39;
 void buildDemoSet(DataSet& set, bool full);
 // Makes the demo set in folder (its "Bin" under it). 0 on success.
 int makeDemoSet(const std::string& folder, bool full, std::vector<FileSize>* sizes);
+// field map: the demo cut map's files under folder/Bin/ZEB2/cutdat.
+bool writeCutMapFiles(const std::string& folder);
 // Writes the client's check-list include for these sizes.
 bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path);
 
@@ -151,6 +153,15 @@ constexpr int EFFECT_ANIM = 110000;     // edition 3, header form 1
 constexpr int PAL_GRAPHIC = 110300;     // sprite palette graphics 110300-110303
 constexpr int RANGE_MARK_BMP = 100;     // edition 0's bitmap 100: the chat-range mark
 constexpr int RANGE_MARK_NO = 1100;
+// field map
+constexpr int LOW_TILE_FIRST = 5000;     // edition 0: 5000-5009, under the other tiles
+constexpr int HIGH_TILE_FIRST = 220010;  // edition 2: stored in map cells as 20010-20019
+constexpr int MAP_OBJECT_FIRST = 12000;  // edition 0: bush, house, tree, canopy, rock
+constexpr int MAP_OBJECT_COUNT = 5;
+constexpr int CUT_PICTURE = 248000;      // edition 4: the cut map's 640x480 picture
+constexpr int CUT_MAP_NO = 9001;         // the demo cut map's file number
+constexpr int CUT_PIECES = 100;
+// end of field map
 }
 
 } // namespace dm

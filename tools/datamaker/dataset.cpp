@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "datamaker.h"
@@ -303,6 +304,7 @@ enum Shape : uint8_t {
     S_CONTROL,   // a window control piece, anchored at its top left
     S_CURSOR,    // a cursor sprite, drawn 16 pixels up and left of its place
     S_MARK,      // the chat-range mark, a floor diamond's outline
+    S_MAP_OBJECT,// field map: a map object standing on its foot cell (mapObjectTable)
 };
 struct AssetRow {
     int edition;
@@ -402,7 +404,31 @@ constexpr AssetRow assetTable[] = {
     {4, 246687, 1, S_SCREEN, 640, 480, "title (edition probe)"},
     {5, 60000, 5, S_PLAIN, 40, 40, "edition 5 sprites"},
     {6, 60100, 3, S_PLAIN, 32, 32, "edition 6 sprites"},
+    // field map
+    {0, demo::LOW_TILE_FIRST, 10, S_FLOOR, 64, 48, "field map: floor tiles drawn under the other tiles"},
+    {2, demo::HIGH_TILE_FIRST, 10, S_FLOOR, 64, 48, "field map: floor tiles stored as 20010-20019"},
+    {0, demo::MAP_OBJECT_FIRST, demo::MAP_OBJECT_COUNT, S_MAP_OBJECT, 0, 0, "field map: map objects"},
+    {4, demo::CUT_PICTURE, 1, S_SCREEN, 640, 480, "field map: the cut map's picture"},
+    // end of field map
 };
+
+// field map: the map objects, each drawn with its foot on the anchor cell's
+// bottom corner and spanning its footprint (east along +x, south along -y).
+struct MapObjectRow {
+    int w, h;
+    uint8_t east, south;
+    uint16_t attr;   // kind * 100 + hit; hit 0 blocks
+    const char* use;
+};
+constexpr MapObjectRow mapObjectTable[] = {
+    {40, 40, 1, 1, 1, "bush (passable)"},
+    {160, 150, 3, 2, 0, "house (blocking, 3 x 2)"},
+    {64, 128, 1, 1, 0, "tree (blocking)"},
+    {64, 64, 1, 1, 300, "canopy (kind 3, drawn over everything)"},
+    {128, 80, 2, 2, 0, "rock (blocking, 2 x 2)"},
+};
+static_assert(std::size(mapObjectTable) == demo::MAP_OBJECT_COUNT);
+// end of field map
 
 // Characters: 8 directions x 4 poses of figures and their animation.
 struct CharacterRow {
@@ -507,6 +533,17 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
     }
     case S_MARK:
         return centred(n, makeRangeMark(n));
+    case S_MAP_OBJECT: {
+        const MapObjectRow& o = mapObjectTable[i];
+        g.number = n;
+        g.pic = makePlain(n, o.w, o.h, colourFor(n));
+        g.offX = -32 * o.south;
+        g.offY = 24 - o.h;
+        g.east = o.east;
+        g.south = o.south;
+        g.attr = o.attr;
+        return g;
+    }
     }
     return g;
 }
@@ -571,11 +608,43 @@ void buildDemoSet(DataSet& set, bool full)
     }
 }
 
+// field map: the demo cut map. Its pieces cut the picture into 64 x 48
+// floor pieces (cells 1000-1099 in row order), then an animated object
+// (cell 1100) and a static piece standing on its cell (cell 1101); its
+// colours shade the cells by their position.
+bool writeCutMapFiles(const std::string& folder)
+{
+    std::filesystem::path dir = std::filesystem::path(folder) / "Bin" / "ZEB2" / "cutdat";
+    std::vector<uint8_t> cut;
+    for (int v : {0, 0, 0, demo::CUT_PIECES, 2, 0})
+        put16(cut, (uint16_t)v);
+    auto record = [&cut](int graphic, int kind, int srcX, int srcY, int w, int h, int offX, int offY) {
+        put32(cut, (uint32_t)graphic);
+        for (int v : {kind, srcX, srcY, w, h, offX, offY})
+            put16(cut, (uint16_t)v);
+    };
+    for (int i = 0; i < demo::CUT_PIECES; i++)
+        record(demo::CUT_PICTURE, 0, 64 * (i % 10), 48 * (i / 10), 64, 48, 32, 24);
+    record(demo::CHAR_ANIM + 1, 1, 0, 0, 0, 0, 0, 0);
+    record(demo::CUT_PICTURE, 0, 0, 0, 64, 96, 32, 72);
+    std::vector<uint8_t> aut((size_t)399 * 399 * 3);
+    for (int y = 0; y < 399; y++)
+        for (int x = 0; x < 399; x++) {
+            uint8_t* c = &aut[((size_t)y * 399 + x) * 3];
+            c[0] = (uint8_t)(64 + x * 4);
+            c[1] = (uint8_t)(64 + y * 4);
+            c[2] = (uint8_t)(((x / 4 + y / 4) & 1) ? 160 : 96);
+        }
+    std::string n = std::to_string(demo::CUT_MAP_NO);
+    return writeBytes(dir / (n + ".cut"), cut) && writeBytes(dir / (n + ".aut"), aut);
+}
+// end of field map
+
 int makeDemoSet(const std::string& folder, bool full, std::vector<FileSize>* sizes)
 {
     DataSet set;
     buildDemoSet(set, full);
-    return set.write(folder, sizes) ? 0 : 1;
+    return set.write(folder, sizes) && writeCutMapFiles(folder) ? 0 : 1;
 }
 
 bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path)
