@@ -2,19 +2,21 @@
 
 #include "core/records.h"
 #include "core/status.h"
+#include "field/player.h"
 
 namespace {
 
-constexpr int16_t NAME_LEADER = 0x100;
-constexpr int16_t NAME_MEMBER = 0x200;
+constexpr int16_t NAME_LEADER = PLAYER_LEADER;
+constexpr int16_t NAME_MEMBER = PLAYER_IN_PARTY;
 
 }  // namespace
 
-// The object table and the own task are not there yet: nothing to find.
 ACTION* ownCharaTask()
 {
-    return nullptr;
+    return pPlayerChara;
 }
+
+// The object table is not there yet: nothing to find.
 
 ACTION* findCharaTask(int)
 {
