@@ -113,6 +113,9 @@ TEST_F(StopsTest, EventTilesByTheTimeOfDay)
         gameTime.hour = c.hour;
         setFlag(51, 50, c.kind);
         walkTo(53, 50);
+        // An event tile cuts the batch after itself.
+        EXPECT_EQ(walkUntilSent(2), std::vector<std::string>{line("W", {50, 50}, c.stops ? "c" : "cc")})
+            << c.kind << " at " << c.hour;
         auto lines = walkUntilRequest(60);
         if (c.stops) {
             EXPECT_EQ(lines, std::vector<std::string>{line("EV", {c.kind, eventSeqNo - 1, 51, 50, -1})})
