@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/config.h"
 #include "game/game.h"
 #include "net/dispatcher.h"
 #include "net/net.h"
@@ -18,6 +19,9 @@ plat::HeadlessBackend* host = nullptr;
 void setUp()
 {
     resetAllState();
+    // Map changes would make a cache file of up to 24 MiB for every map
+    // number the input names: the cache folder can never be made.
+    std::strcpy(mapFolder, "/dev/null/map");
     host = new plat::HeadlessBackend();
     plat::setBackend(host);
     rpcLogShortLines = 0;

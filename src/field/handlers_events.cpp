@@ -74,7 +74,7 @@ void recvEN(int, int kind, int fieldGraphic)
         returnToTownInstead();
         return;
     }
-    if (kind <= 0) {
+    if (kind < BATTLE_KIND_FIRST) {
         encountWait = 0;
         return;
     }

@@ -199,15 +199,17 @@ bool greedyStep(RouteWalk& w, int gx, int gy, int d0)
 }
 
 // Straight steps along one axis while the cells are free; never merged.
-void straightFinish(RouteWalk& w, int* p, int goal, bool alongX)
+void straightFinish(RouteWalk& w, int gx, int gy, bool alongX)
 {
-    int s = sign(goal - *p);
-    while (s != 0 && *p != goal && routeNum < ROUTE_MAX) {
+    int s = alongX ? sign(gx - w.px) : sign(gy - w.py);
+    int dir = alongX ? (s > 0 ? 2 : 6) : (s > 0 ? 4 : 0);
+    while (s != 0 && (alongX ? w.px != gx : w.py != gy) && routeNum < ROUTE_MAX) {
         int nx = w.px + (alongX ? s : 0), ny = w.py + (alongX ? 0 : s);
         if (!freeCell(nx, ny))
             break;
-        *p += s;
-        appendStep(w, alongX ? (s > 0 ? 2 : 6) : (s > 0 ? 4 : 0));
+        w.px = nx;
+        w.py = ny;
+        appendStep(w, dir);
     }
 }
 
@@ -320,8 +322,8 @@ void findRoute()
         routeNum = 0;
         return;
     }
-    straightFinish(w, &w.px, gx, true);
-    straightFinish(w, &w.py, gy, false);
+    straightFinish(w, gx, gy, true);
+    straightFinish(w, gx, gy, false);
     if (routeNum > 0 && (w.px != gx || w.py != gy))
         pendingFaceDir = (int16_t)getCellDirection(w.px, w.py, gx, gy);
 }

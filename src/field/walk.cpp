@@ -1,6 +1,7 @@
 #include "field/walk.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/action.h"
 #include "core/mapview.h"

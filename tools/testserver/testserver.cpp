@@ -35,6 +35,20 @@
 //   close               drop the client
 //   repeat              start the script again
 //   end                 stop (exit 0)
+//   define NAME .. done the steps between form a block that "run NAME" and
+//                       the rule option "; run NAME" play (sends, waits,
+//                       lets, map steps)
+// Maps (maps.h has the cells):
+//   map ID GROUP NO WIDTH HEIGHT [town|plain] [A B [KIND]]
+//   cell ID X Y TILE OBJECT FLAG
+//   grid ID X Y ROW     a row of cell letters: . # o E S _
+//   mapcc ID X Y [MUSIC]    "CC" into the map with the player on (X, Y)
+//   mapcheck ID X1 Y1 X2 Y2 [bad]   "MC" of an area ("bad": sums off by one)
+//   mapchecks ID X Y [bad]  "MC" of every 27 x 27 area of the view at (X, Y)
+// Every "M" request for a declared map is answered with its area at once
+// (in any step that reads lines); the map steps log what they send as
+// "SEND ..." lines with decimal numbers. A rule's reply may be a map step
+// or "run NAME" in place of a line.
 // A failed expect logs "FAIL ..." and ends the program with exit code 1.
 
 #include <cctype>
@@ -48,7 +62,9 @@
 #include <thread>
 #include <vector>
 
+#include "field/mapcache.h"
 #include "game/game.h"
+#include "maps.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "platform/net_socket.h"
@@ -178,6 +194,53 @@ std::string loggable(const std::string& message)
     return message.substr(0, a + 1) + "***" + (b == std::string::npos ? "" : message.substr(b));
 }
 
+std::vector<std::string> splitArgs(const std::string& message);
+
+std::string intLine(const std::string& name, const std::vector<int>& values, const char* text = nullptr)
+{
+    beginRpcLine(pRpcLine, name.c_str());
+    for (int v : values)
+        appendBounded(pRpcLine, encodeIntArg(v), rpcWorkLen);
+    if (text)
+        appendBounded(pRpcLine, encodeStrArg(text), rpcWorkLen);
+    outLine.clear();
+    sendRpcLine(0, pRpcLine);
+    return outLine;
+}
+
+void logSent(const std::string& name, const std::vector<int>& values)
+{
+    std::string t = "SEND " + name;
+    for (int v : values)
+        t += " " + std::to_string(v);
+    logLine(t);
+}
+
+// "M" for a declared map: its area goes back at once. True when answered.
+bool lastAnswered = false;
+bool answerMapRequest(const std::string& message)
+{
+    std::vector<std::string> a = splitArgs(message);
+    if (a.size() < 7 || a[0] != "M")
+        return false;
+    int v[6];
+    for (int k = 0; k < 6; k++)
+        v[k] = decodeBase62(a[(size_t)k + 1].c_str());
+    const ts::ServerMap* m = ts::findMap(v[0], v[1]);
+    if (!m)
+        return false;
+    ts::Area area{v[2], v[3], v[4], v[5]};
+    long long cells = (long long)(area.x2 - area.x1) * (area.y2 - area.y1);
+    if (area.x2 <= area.x1 || area.y2 <= area.y1 || cells > MAP_AREA_CELLS_MAX) {
+        logLine("MAP request of no area or too large: " + message);
+        return true;
+    }
+    std::vector<int> values(v, v + 6);
+    sendBytes(intLine("M", values, ts::areaText(*m, area).c_str()));
+    logSent("M", values);
+    return true;
+}
+
 // The next received message, decoded and logged; false on time-out or close.
 bool nextMessage(std::string& message, int waitMs)
 {
@@ -191,6 +254,7 @@ bool nextMessage(std::string& message, int waitMs)
             int len = decodeLine(line.c_str(), decoded.data());
             message.assign(decoded.data(), strnlen(decoded.data(), (size_t)len));
             logLine("RECV " + loggable(message));
+            lastAnswered = answerMapRequest(message);
             return true;
         }
         if (Clock::now() - start > std::chrono::milliseconds(waitMs))
@@ -226,8 +290,6 @@ std::string buildLine(const std::vector<std::string>& w)
     sendRpcLine(0, pRpcLine);
     return outLine;
 }
-
-std::vector<std::string> splitArgs(const std::string& message);
 
 bool matches(const std::vector<std::string>& want, const std::string& message)
 {
@@ -265,6 +327,7 @@ struct Rule {
     bool matched = false;             // has argument patterns
     std::vector<std::string> pattern; // as an "expect" step
     std::string letVar, letText;
+    std::string runBlock;
     int closeMs = -1;
 };
 std::vector<Rule> rules;
@@ -352,6 +415,9 @@ Rule parseRule(const std::vector<std::string>& w)
             r.letVar = w[k + 1];
             r.letText = w[k + 2];
             k += 3;
+        } else if (k + 1 < w.size() && w[k] == "run") {
+            r.runBlock = w[k + 1];
+            k += 2;
         } else if (k + 1 < w.size() && w[k] == "close") {
             r.closeMs = std::atoi(w[k + 1].c_str());
             k += 2;
@@ -360,6 +426,123 @@ Rule parseRule(const std::vector<std::string>& w)
         }
     }
     return r;
+}
+
+// The map steps; false (logged) when a step is wrong.
+bool isMapStep(const std::string& op)
+{
+    return op == "mapcc" || op == "mapcheck" || op == "mapchecks" || op == "run";
+}
+
+bool mapNumbers(const std::vector<std::string>& w, size_t from, size_t n, std::vector<int>* out)
+{
+    for (size_t k = from; k < from + n; k++) {
+        if (k >= w.size())
+            return false;
+        char* end = nullptr;
+        long v = std::strtol(w[k].c_str(), &end, 10);
+        if (w[k].empty() || *end)
+            return false;
+        out->push_back((int)v);
+    }
+    return true;
+}
+
+void sendCheck(const ts::ServerMap& m, const ts::Area& a, bool bad)
+{
+    int sums[3];
+    ts::areaSums(m, a, sums);
+    std::vector<int> values = {m.group, m.no, a.x1, a.y1, a.x2, a.y2};
+    for (int k = 0; k < 3; k++)
+        values.push_back(bad ? (sums[k] + 1) & 0xFFFF : sums[k]);
+    sendBytes(intLine("MC", values));
+    logSent("MC", values);
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> blocks;
+bool runBlock(const std::string& name);
+
+bool playMapStep(const std::vector<std::string>& w)
+{
+    const std::string& op = w[0];
+    if (op == "run")
+        return w.size() >= 2 && runBlock(w[1]);
+    const ts::ServerMap* m = w.size() >= 2 ? ts::findMap(w[1]) : nullptr;
+    std::vector<int> v;
+    if (!m)
+        return false;
+    if (op == "mapcc") {
+        if (!mapNumbers(w, 2, 2, &v))
+            return false;
+        int music = 0;
+        if (w.size() > 4)
+            music = std::atoi(w[4].c_str());
+        std::vector<int> values = {m->group, m->no, m->width, m->height, v[0], v[1],
+                                   m->headerA, m->headerB, m->kind, music, -1};
+        sendBytes(intLine("CC", values));
+        logSent("CC", values);
+        return true;
+    }
+    if (op == "mapcheck") {
+        if (!mapNumbers(w, 2, 4, &v))
+            return false;
+        sendCheck(*m, {v[0], v[1], v[2], v[3]}, w.size() > 6 && w[6] == "bad");
+        return true;
+    }
+    if (op == "mapchecks") {
+        if (!mapNumbers(w, 2, 2, &v))
+            return false;
+        for (const auto& a : ts::viewAreas(*m, v[0], v[1]))
+            sendCheck(*m, a, w.size() > 4 && w[4] == "bad");
+        return true;
+    }
+    return false;
+}
+
+// A step that a block or a rule plays: sends, waits, lets and map steps.
+bool playStep(const std::vector<std::string>& w)
+{
+    if (w.empty())
+        return true;
+    const std::string& op = w[0];
+    bool ok = true;
+    if (isMapStep(op)) {
+        ok = playMapStep(w);
+    } else if (op == "send" && w.size() >= 2) {
+        sendBytes(buildLine(w));
+    } else if (op == "wait" && w.size() >= 2) {
+        auto start = Clock::now();
+        std::string message;
+        while (Clock::now() - start < std::chrono::milliseconds(std::atoi(w[1].c_str())))
+            nextMessage(message, 20);
+    } else if (op == "let" && w.size() >= 3) {
+        setVar(w[1], expand(w[2], {}));
+    } else {
+        ok = false;
+    }
+    if (!ok) {
+        std::string line;
+        for (const auto& x : w)
+            line += x + " ";
+        logLine("MAP bad step: " + line);
+    }
+    return ok;
+}
+
+bool runBlock(const std::string& name)
+{
+    for (const auto& b : blocks)
+        if (b.first == name) {
+            bool ok = true;
+            for (const auto& line : b.second) {
+                auto w = words(expand(line, {}));
+                if (!w.empty() && w[0][0] != '#')
+                    ok = playStep(w) && ok;
+            }
+            return ok;
+        }
+    logLine("MAP no block " + name);
+    return false;
 }
 
 void serveRules()
@@ -373,7 +556,7 @@ void serveRules()
             dropClient();
             break;
         }
-        if (!nextMessage(message, 20))
+        if (!nextMessage(message, 20) || lastAnswered)
             continue;
         std::string name = message.substr(0, message.find(' '));
         std::vector<std::string> args = splitArgs(message);
@@ -384,7 +567,14 @@ void serveRules()
             std::vector<std::string> reply;
             for (const auto& a : r.reply)
                 reply.push_back(expand(a, args));
-            sendBytes(buildLine(reply));
+            if (reply.size() >= 2 && isMapStep(reply[1])) {
+                reply.erase(reply.begin());
+                playStep(reply);
+            } else if (reply.size() >= 2) {
+                sendBytes(buildLine(reply));
+            }
+            if (!r.runBlock.empty())
+                runBlock(r.runBlock);
             if (!r.matched)
                 continue;
             answered = true;
@@ -421,15 +611,15 @@ int runScript(const std::vector<std::string>& script)
                     break;
                 // Keep-alive lines may come in between.
                 ok = matches(w, message);
-                if (!ok && message.rfind("Echo ", 0) != 0 && message.rfind("FC ", 0) != 0)
+                if (!ok && !lastAnswered && message.rfind("Echo ", 0) != 0 && message.rfind("FC ", 0) != 0)
                     break;
             }
             if (!ok) {
                 logLine("FAIL expected: " + script[pc]);
                 return 1;
             }
-        } else if (op == "send" && w.size() >= 2) {
-            sendBytes(buildLine(w));
+        } else if ((op == "send" || op == "wait") && w.size() >= 2) {
+            playStep(w);
         } else if (op == "half" && w.size() >= 2) {
             std::string line = buildLine(w);
             sendBytes(line.substr(0, line.size() / 2));
@@ -453,11 +643,6 @@ int runScript(const std::vector<std::string>& script)
                     g += '\n';
             }
             sendBytes(g + "\n");
-        } else if (op == "wait" && w.size() >= 2) {
-            auto start = Clock::now();
-            std::string message;
-            while (Clock::now() - start < std::chrono::milliseconds(std::atoi(w[1].c_str())))
-                nextMessage(message, 20);
         } else if (op == "hold") {
             std::string message;
             auto start = Clock::now();
@@ -466,7 +651,7 @@ int runScript(const std::vector<std::string>& script)
         } else if (op == "on" && w.size() >= 3) {
             rules.push_back(parseRule(w));
         } else if (op == "let" && w.size() >= 3) {
-            setVar(w[1], expand(w[2], {}));
+            playStep(w);
         } else if (op == "serve") {
             serveRules();
         } else if (op == "close") {
@@ -475,9 +660,28 @@ int runScript(const std::vector<std::string>& script)
             // The script's rules and variables start afresh for the next client.
             rules.clear();
             vars.clear();
+            blocks.clear();
+            ts::forgetMaps();
             pc = (size_t)-1;
         } else if (op == "end") {
             break;
+        } else if (op == "map" || op == "cell" || op == "grid") {
+            std::string why;
+            bool ok = op == "map" ? ts::declareMap(w, &why) : op == "cell" ? ts::setCell(w, &why) : ts::drawGrid(w, &why);
+            if (!ok) {
+                logLine("FAIL " + why + ": " + script[pc]);
+                return 1;
+            }
+        } else if (op == "define" && w.size() >= 2) {
+            std::vector<std::string> body;
+            while (++pc < script.size() && words(script[pc]) != std::vector<std::string>{"done"})
+                body.push_back(script[pc]);
+            blocks.emplace_back(w[1], body);
+        } else if (isMapStep(op)) {
+            if (!playMapStep(w)) {
+                logLine("FAIL bad step: " + script[pc]);
+                return 1;
+            }
         } else {
             logLine("FAIL bad step: " + script[pc]);
             return 1;
