@@ -8,7 +8,10 @@
 #include "hud_support.h"
 #include "ui/actionmenu.h"
 #include "ui/hud.h"
+#include "core/keystate.h"
+#include "platform/keys.h"
 #include "ui/layout.h"
+#include "ui/locbar.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
 #include "ui/winsys.h"
@@ -411,6 +414,32 @@ TEST_F(Hud, ShortcutActionsOfTheHud)
     EXPECT_EQ(playerStatus.permissionFlags, PERMIT_GUILD);
     EXPECT_EQ(runHudShortcutAction(SC_CHAT_TALLER, 0), 0);
     EXPECT_EQ(sent, (std::vector<SentRequest>{{HREQ_PERMISSIONS, PERMIT_GUILD, 0, 0}}));
+}
+
+TEST_F(Hud, ShortcutKeysReachTheHud)
+{
+    auto hit = [](int vk) {
+        keyState[plat::VKEY_CONTROL] = KEY_HOLD;
+        keyState[vk] = KEY_TRIGGER | KEY_REPEAT;
+        handleShortcutKeys();
+        keyState[plat::VKEY_CONTROL] = 0;
+        keyState[vk] = 0;
+    };
+    shortcutMode = SHORTCUTS_STD;
+    placePlayer();
+    objects.push_back({10, 9, OBJ_KIND_PLAYER, 0});
+    playerStatus.permissionFlags = 0;
+    playerStatus.graphicNo = 100000;
+    hit('U');   // duel permission
+    EXPECT_EQ(playerStatus.permissionFlags, PERMIT_DUEL);
+    EXPECT_EQ(played(), std::vector<int>{51});
+    later(1000);
+    hit('J');   // duel request
+    later(1000);
+    hit('2');   // wave
+    EXPECT_EQ(sent, (std::vector<SentRequest>{
+                        {HREQ_PERMISSIONS, PERMIT_DUEL, 0, 0}, {HREQ_DUEL, 10, 10, 0}, {HREQ_GESTURE, 10, 10, 12}}));
+    EXPECT_EQ(gestureSelected[1], 1);   // the key marks the bar's button too
 }
 
 // The HUD with the demo set's graphics loaded.
