@@ -1,31 +1,27 @@
 #include "test_env.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/mapview.h"
 #include "net/net.h"
 #include "net/rpc.h"
-#include "net/state.h"
 #include "ui/winhooks.h"
 
 namespace {
 
-// The lines in the send buffer, decoded.
-std::vector<std::string> sentLines()
+// The one line in the send buffer, decoded; empty unless there is exactly one.
+std::string takeOneLine()
 {
-    std::vector<std::string> lines;
-    std::string pending(sendBuf, (size_t)sendLen);
+    std::string raw(sendBuf, (size_t)sendLen);
     sendLen = 0;
-    size_t lf;
-    while ((lf = pending.find('\n')) != std::string::npos) {
-        std::vector<char> out(3 * RPC_WORK_SIZE);
-        int n = decodeLine(pending.substr(0, lf).c_str(), out.data());
-        lines.emplace_back(out.data(), strnlen(out.data(), (size_t)n));
-        pending.erase(0, lf + 1);
-    }
-    return lines;
+    if (std::count(raw.begin(), raw.end(), '\n') != 1 || raw.back() != '\n')
+        return "";
+    raw.pop_back();
+    std::vector<char> out(3 * RPC_WORK_SIZE);
+    int n = decodeLine(raw.c_str(), out.data());
+    return n > 0 ? std::string(out.data(), strnlen(out.data(), (size_t)n)) : "";
 }
 
 TEST_F(GameTest, HudRequestsGoOutAsTheirCommands)
@@ -45,12 +41,11 @@ TEST_F(GameTest, HudRequestsGoOutAsTheirCommands)
     };
     for (const Case& c : cases) {
         sendHudRequest(c.request, c.a, c.b, c.c);
-        std::vector<std::string> lines = sentLines();
-        ASSERT_EQ(lines.size(), 1u) << c.command;
-        EXPECT_EQ(lines[0].rfind(c.command, 0), 0u) << lines[0];
+        std::string line = takeOneLine();
+        EXPECT_EQ(line.rfind(c.command, 0), 0u) << c.command << ": " << line;
     }
     EXPECT_EQ(sendHudRequest(99, 0, 0, 0), 0);
-    EXPECT_TRUE(sentLines().empty());
+    EXPECT_EQ(sendLen, 0);
     closeNetwork();
 }
 
