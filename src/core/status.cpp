@@ -145,3 +145,8 @@ void swapItems(int a, int b)
     itemTable[a] = itemTable[b];
     itemTable[b] = t;
 }
+
+void setPlayerId(int id)
+{
+    playerStatus.objectId = id;
+}

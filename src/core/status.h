@@ -78,6 +78,8 @@ int fillStatusCP2(const char* record);
 void fillItemsIA(const char* record);
 void fillItemsI(const char* record);
 void swapItems(int a, int b);
+// Records the own object id.
+void setPlayerId(int id);
 
 // The walker of a masked record: next(bit) gives the record field number of
 // the value for that bit, or 0 when the bit is absent.

@@ -8,13 +8,7 @@
 // The field comes with its own module: there is no map, no object and no
 // own character yet, so these have nothing to act on.
 
-void freeCutObjectTasks() {}
 void spawnFloorDrifter() {}
-void saveMapOrigin() {}
-void updateMapOrigin() {}
-void drawMapFloor() {}
-void redrawFieldMap() {}
-void drawFieldMap(int) {}
 
 bool mapKindChanged()
 {
@@ -23,15 +17,6 @@ bool mapKindChanged()
 
 void rememberMapNumbers() {}
 
-void deletePlayerChara() {}
-void rebuildPlayerChara() {}
-void restorePlayerGrid() {}
-void clearPlayerCarried() {}
-
-int playerObjectId()
-{
-    return -1;
-}
 
 void resetObjectTable() {}
 void clearObjectTable() {}
@@ -51,13 +36,6 @@ void saveFlightParty() {}
 void startFlight() {}
 void drawSkyScreen() {}
 
-void clearRouteStop() {}
-
-void enterMap(int, int, int, int kind)
-{
-    resetAmbientSe();
-    mapKind = kind;
-}
 
 void resetField()
 {
@@ -68,15 +46,25 @@ void resetField()
     fieldDataWait = 3;
     updateViewWindow();
     viewReloadRequest = 0;
+    routeNum = 0;
+    walkStepNum = 0;
+    routeWanted = 0;
+    holdWalk = 0;
+    encountSteps = 0;
+    encountRate = 0;
+    encountWait = eventWait = eventWait2 = 0;
+    walkBlocked = 0;
+    mapHoldMs = mapPressTime = 0;
+    pendingFaceDir = -1;
+    eventSeqPending = event2SeqPending = -1;
+    eventAnswerWait = 0;
+    mapWait = 0;
+    warpAreaWait = 0;
+    warpByEvent = 0;
+    mapOriginX = mapOriginY = 0;
     initTileRemap();
 }
-
-void updateMapCursor() {}
-void updateFieldWalk() {}
-void resetEncounterChance() {}
-void clearFieldWaits() {}
 
 void initParticles() {}
 void updateParticles() {}
 void removeWindParticles() {}
-void resetDrawLists() {}

@@ -4,27 +4,25 @@
 
 #include <cstdint>
 
+#include "field/automap.h"
+#include "field/cursor.h"
+#include "field/cutmap.h"
 #include "field/map.h"
+#include "field/mapcache.h"
+#include "field/mapdraw.h"
+#include "field/mapentry.h"
+#include "field/pass.h"
+#include "field/player.h"
+#include "field/stops.h"
+#include "field/walk.h"
 
 struct ACTION;
 
-void freeCutObjectTasks();
 void spawnFloorDrifter();
-void saveMapOrigin();
-void updateMapOrigin();
-void drawMapFloor();
-void redrawFieldMap();
-void drawFieldMap(int sounds);
 // True when the new map is of another kind than the previous one.
 bool mapKindChanged();
 // Keeps the current map numbers as the previous ones.
 void rememberMapNumbers();
-
-void deletePlayerChara();
-void rebuildPlayerChara();
-void restorePlayerGrid();
-void clearPlayerCarried();
-int playerObjectId();
 
 void resetObjectTable();
 void clearObjectTable();
@@ -39,17 +37,8 @@ void saveFlightParty();
 void startFlight();
 void drawSkyScreen();
 
-void clearRouteStop();
-// Enters a map of the kind (1 a cut map).
-void enterMap(int group, int no, int cutNo, int kind);
 void resetField();
-void updateMapCursor();
-void updateFieldWalk();
-void resetEncounterChance();
-// The further field waits cleared at battle start.
-void clearFieldWaits();
 
 void initParticles();
 void updateParticles();
 void removeWindParticles();
-void resetDrawLists();

@@ -2,6 +2,8 @@
 
 #include "field/field.h"
 #include "field/map.h"
+#include "field/mapcache.h"
+#include "field/mapentry.h"
 
 // map
 int mapGroup, mapSubNo, mapWidth, mapHeight, mapHeaderA, mapHeaderB, mapKind;
@@ -15,6 +17,93 @@ int16_t viewX1, viewY1, viewX2, viewY2, viewWidth, viewHeight;
 std::array<uint16_t, VIEW_CELLS> viewTiles, viewObjects, viewFlags;
 std::array<int32_t, TILE_REMAP_SIZE> tileRemap;
 int16_t viewReloadRequest;
+
+// map cache and world entry
+std::array<int16_t, AREA_REQ_MAX> areaReqX1, areaReqY1, areaReqX2, areaReqY2;
+int areaReqNum;
+int areaReqDir;
+int32_t mapWait;
+int32_t warpAreaWait;
+int32_t warpByEvent;
+std::array<uint16_t, MAP_AREA_CELLS_MAX> areaTiles, areaObjects, areaFlags;
+void (*startWarpHook)();
+
+// walk
+std::array<int16_t, WALK_BATCH_MAX> walkStepDir;
+int16_t walkStepNum;
+int16_t arrivedThisFrame;
+int16_t walkBlocked;
+int16_t playerWalkDir;
+std::array<int16_t, PARTY_SLOTS> partyOrder;
+uint32_t lastTurnTime, lastFaceTime;
+ACTION* (*playerTaskHook)();
+ACTION* (*playerCompanionHook)();
+void (*setPlayerDirHook)(int);
+void (*setPlayerMotionHook)(int);
+void (*setPlayerMovingHook)(int);
+int (*isPlayerMovingHook)();
+void (*syncPlayerTaskHook)();
+void (*endPlayerRideHook)();
+void (*pushCharaStepHook)(ACTION*, int, int);
+void (*popCharaStepHook)(ACTION*);
+void (*setCharaStepHook)(ACTION*, int, int, int, float);
+void (*setCharaStepSpeedHook)(ACTION*, int, int, int);
+void (*moveCharaHook)(ACTION*);
+void (*moveCharaScaledHook)(ACTION*);
+
+// map cursor
+int cursorCellX, cursorCellY;
+int mapLeftClick, mapRightClick;
+uint32_t mapHoldMs, mapPressTime;
+int16_t holdWalk;
+uint32_t routeGoalTime;
+void (*sendFacingObjectHook)();
+int (*objectIdAtHook)(int, int, int);
+
+// passability
+std::array<uint16_t, VIEW_CELLS> passGrid;
+std::array<int16_t, ROUTE_MAX> routeDir, routeX, routeY;
+int16_t routeNum;
+int routeGoalX, routeGoalY;
+int routeWanted;
+int16_t pendingFaceDir;
+
+// walk stops
+int stopPending;
+int16_t stopCountdown;
+int16_t stopKind;
+int stopDir;
+int16_t gateKind;
+int16_t encountRate, encountRateBase, encountRateMax;
+int16_t encountSteps;
+int eventSeqNo;
+int eventSeqPending, event2SeqPending;
+int eventAnswerWait;
+int (*returnTownPending)();
+void (*startEncounterBattle)(int, int);
+
+// map draw
+std::array<MAP_DRAW, MAP_DRAW_MAX> mapDrawList, mapObjectList, mapKind3List, mapExtraList;
+int mapDrawCount, mapObjectCount, mapKind3Count, mapExtraCount;
+std::array<MAP_DRAW*, MAP_MERGED_MAX> mapMergedList;
+int mapMergedCount;
+int mapOriginX, mapOriginY, lastMapOriginX, lastMapOriginY;
+int autoMapDirty;
+
+// automap
+int16_t autoMapZoom;
+std::array<uint8_t, AUTO_MAP_SIDE * AUTO_MAP_SIDE> autoMapBytes;
+std::array<uint32_t, AUTO_MAP_SIDE * AUTO_MAP_SIDE> autoMapRgb;
+
+// cut map
+CUT_HEADER cutHeader;
+std::array<CUT_OBJECT, CUT_OBJECT_MAX> cutObjects;
+std::array<uint8_t, CUT_COLOR_BYTES> cutMapColor;
+std::array<uint8_t, CUT_CELLS> cutTaskMade;
+std::array<ACTION*, CUT_CELLS> cutTasks;
+
+// own character
+ACTION* pPlayerChara;
 
 void resetFieldState()
 {
@@ -32,4 +121,100 @@ void resetFieldState()
     viewFlags.fill(0);
     initTileRemap();
     viewReloadRequest = 0;
+
+    // map cache and world entry
+    areaReqX1.fill(0);
+    areaReqY1.fill(0);
+    areaReqX2.fill(0);
+    areaReqY2.fill(0);
+    areaReqNum = 0;
+    areaReqDir = 0;
+    mapWait = 0;
+    warpAreaWait = 0;
+    warpByEvent = 0;
+    areaTiles.fill(0);
+    areaObjects.fill(0);
+    areaFlags.fill(0);
+    startWarpHook = nullptr;
+
+    // walk
+    walkStepDir.fill(0);
+    walkStepNum = 0;
+    arrivedThisFrame = 0;
+    walkBlocked = 0;
+    playerWalkDir = -1;
+    partyOrder.fill(-1);
+    lastTurnTime = lastFaceTime = 0;
+    playerTaskHook = nullptr;
+    playerCompanionHook = nullptr;
+    setPlayerDirHook = nullptr;
+    setPlayerMotionHook = nullptr;
+    setPlayerMovingHook = nullptr;
+    isPlayerMovingHook = nullptr;
+    syncPlayerTaskHook = nullptr;
+    endPlayerRideHook = nullptr;
+    pushCharaStepHook = nullptr;
+    popCharaStepHook = nullptr;
+    setCharaStepHook = nullptr;
+    setCharaStepSpeedHook = nullptr;
+    moveCharaHook = nullptr;
+    moveCharaScaledHook = nullptr;
+
+    // map cursor
+    cursorCellX = cursorCellY = 0;
+    mapLeftClick = mapRightClick = 0;
+    mapHoldMs = mapPressTime = 0;
+    holdWalk = 0;
+    routeGoalTime = 0xFFFFFFFFu;
+    sendFacingObjectHook = nullptr;
+    objectIdAtHook = nullptr;
+
+    // passability
+    passGrid.fill(PASS_FREE);
+    routeDir.fill(0);
+    routeX.fill(0);
+    routeY.fill(0);
+    routeNum = 0;
+    routeGoalX = routeGoalY = 0;
+    routeWanted = 0;
+    pendingFaceDir = -1;
+
+    // walk stops
+    stopPending = 0;
+    stopCountdown = 0;
+    stopKind = STOP_NONE;
+    stopDir = 0;
+    gateKind = 0;
+    encountRate = encountRateBase = encountRateMax = 0;
+    encountSteps = 0;
+    eventSeqNo = 0;
+    eventSeqPending = event2SeqPending = -1;
+    eventAnswerWait = 0;
+    returnTownPending = nullptr;
+    startEncounterBattle = nullptr;
+
+    // map draw
+    mapDrawList.fill(MAP_DRAW{});
+    mapObjectList.fill(MAP_DRAW{});
+    mapKind3List.fill(MAP_DRAW{});
+    mapExtraList.fill(MAP_DRAW{});
+    mapDrawCount = mapObjectCount = mapKind3Count = mapExtraCount = 0;
+    mapMergedList.fill(nullptr);
+    mapMergedCount = 0;
+    mapOriginX = mapOriginY = lastMapOriginX = lastMapOriginY = 0;
+    autoMapDirty = 1;
+
+    // automap
+    autoMapZoom = 1;
+    autoMapBytes.fill(0);
+    autoMapRgb.fill(0);
+
+    // cut map
+    clearCutObjects();
+    cutMapColor.fill(0);
+    cutTaskMade.fill(0);
+    cutTasks.fill(nullptr);
+
+    // own character
+    pPlayerChara = nullptr;
 }

@@ -1,17 +1,21 @@
 #include "game/game.h"
 
+#include "battle/battle.h"
 #include "battle/state.h"
 #include "core/action.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "field/field.h"
+#include "field/player.h"
 #include "field/state.h"
 #include "game/process.h"
 #include "game/mainloop.h"
 #include "game/state.h"
 #include "game/transition.h"
 #include "graphics/anim.h"
+#include "graphics/displist.h"
 #include "graphics/state.h"
+#include "net/handlers_chat.h"
 #include "net/logproc.h"
 #include "net/net.h"
 #include "net/senders.h"
@@ -20,6 +24,8 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/state.h"
+#include "ui/edit.h"
+#include "ui/fieldhooks.h"
 #include "ui/hud.h"
 #include "ui/mouse.h"
 #include "ui/notices.h"
@@ -53,8 +59,17 @@ void installGameHooks()
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = freeCutObjectTasks;
+    startWarpHook = startWarp;
+    returnTownPending = [] { return returnTownFlag; };
+    startEncounterBattle = [](int, int graphic) { battleFieldGraphic = graphic; battleStart = 1; };
+    drawAutoMapHook = drawAutoMap;
+    getPlayerChara = [] { return pPlayerChara; };
+    playerTaskHook = [] { return pPlayerChara; };
+    setPlayerDirHook = setPlayerDir;
+    syncPlayerTaskHook = syncPlayerTask;
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
+    sendChatLineHook = sendChatLine;
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
     deleteWorldPartyChains = deletePartyChains;
@@ -69,6 +84,9 @@ void installGameHooks()
     runShortcutAction = runHudShortcutAction;
     sendHudRequest = sendHudRequestNow;
     markWalkOriginAt = setServerWindowOrigin;
+    playerRidesMount = [] {
+        return pPlayerChara && pPlayerChara->yobi && static_cast<CHARA_WORK*>(pPlayerChara->yobi)->mount ? 1 : 0;
+    };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
 }
 

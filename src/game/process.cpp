@@ -362,7 +362,8 @@ void runFieldProc()
         transitionTail();
         break;
     case FIELD_EVENT_WAIT:
-        if (eventWait) {
+        // The event's answer and the new map's first area.
+        if (eventWait || warpAreaWait) {
             frameMode = 0;
             runWindowSystem();
             drawImeComposition();

@@ -375,8 +375,11 @@ void drawDispList()
         case DISP_PARTICLES:
             plotParticles();
             break;
+        case DISP_AUTOMAP:
+            if (drawAutoMapHook)
+                drawAutoMapHook(e.x, e.y);
+            break;
         default:
-            // The minimap is drawn by the field once it exists.
             break;
         }
     }

@@ -53,6 +53,8 @@ int addDispBox(int x1, int y1, int x2, int y2, int prio, int color, int type);
 struct TEXT_ITEM;
 int addDispCallback(TEXT_ITEM* first, int prio);
 int addDispAutoMap(int x, int y, int prio);
+// Draws the automap at its entry's screen position; the game floor installs it.
+extern void (*drawAutoMapHook)(int x, int y);
 void addTaskSprites();
 void sortDispList();
 void drawDispList();

@@ -23,6 +23,7 @@ int animeIndexCapacity;
 FILE* animeFileTbl[7];
 FILE* crdFileTbl[7];
 int (*animSoundCue)(int cue, int x);
+void (*drawAutoMapHook)(int x, int y);
 ANIME_LRU_NODE lruNodes[ANIME_LRU_SIZE];
 ANIME_LRU_NODE lruHead, lruTail;
 char crdName[7][256];
@@ -176,6 +177,7 @@ void resetGraphicsState()
     std::fill(std::begin(animeFileTbl), std::end(animeFileTbl), nullptr);
     std::fill(std::begin(crdFileTbl), std::end(crdFileTbl), nullptr);
     animSoundCue = nullptr;
+    drawAutoMapHook = nullptr;
     std::fill(std::begin(lruNodes), std::end(lruNodes), ANIME_LRU_NODE{});
     lruHead = lruTail = ANIME_LRU_NODE{};
     std::memset(crdName, 0, sizeof crdName);

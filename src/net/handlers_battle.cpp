@@ -2,9 +2,6 @@
 
 // The handlers of this family take their arguments and change nothing yet.
 
-void recvEV(int, int, int) {}
-void recvEP(int, int, int) {}
-void recvEN(int, int, int) {}
 void recvRS(int, const char*) {}
 void recvRD(int, const char*) {}
 void recvB(int, const char*) {}

@@ -4,7 +4,6 @@
 
 void recvPME(int, int, int, int, int, int, int, int, const char*) {}
 void recvPP(int, const char*) {}
-void recvC(int, const char*) {}
 void recvCA(int, const char*) {}
 void recvCD(int, const char*) {}
 void recvEF(int, int, int, const char*) {}

@@ -7,7 +7,8 @@
 void recvBT(int socket, int a1, int a2);
 // "CP": own status, first set, masked
 void recvCP(int socket, const char* a1);
-// "CP2": own status, second set, masked
+// "CP2": own status, second set, masked (defined by the field, as are
+// "CN" and "PR": they reach field characters)
 void recvCP2(int socket, const char* a1);
 // "CN": party member n, masked
 void recvCN(int socket, int a1, const char* a2);

@@ -7,6 +7,7 @@
 
 #include "net/charcreate.h"
 #include "net/charselect.h"
+#include "net/handlers_chat.h"
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
 #include "net/logproc.h"
@@ -149,6 +150,10 @@ int previewLoops;
 int previewDir;
 int createCharValues[CREATE_VALUE_COUNT];
 
+// handlers_chat
+char keptServerIp[SERVER_IP_TEXT_SIZE];
+int serverIpKept;
+
 void resetNetState()
 {
     // A link of a previous run is closed and the rpc buffers are freed first
@@ -283,4 +288,7 @@ void resetNetState()
     previewLoops = 0;
     previewDir = 5;
     std::memset(createCharValues, 0, sizeof createCharValues);
+
+    std::memset(keptServerIp, 0, sizeof keptServerIp);
+    serverIpKept = 0;
 }

@@ -15,7 +15,12 @@ TEST_F(GfxTest, DemoSetReadsWhole)
         ASSERT_EQ(readGraphic(i, &px, &w, &h, nullptr), 1) << i;
     for (int r = 0; r < animeIndexCount; r++)
         ASSERT_EQ(loadAnimation(r), 1) << r;
-    EXPECT_EQ(animeIndexCount, dm::demo::CHAR_ANIM_COUNT + 3);
+    // The characters, the effects and the figures of the character screens.
+    for (int base : {100000, 105000, 106000})
+        for (int offset : dm::demo::LOOK_ANIM_OFFSETS)
+            for (int colour = 0; colour < 4; colour++)
+                EXPECT_GE(findAnime(base + offset + 6 * colour - ANIME_FIRST), 0) << base + offset + 6 * colour;
+    EXPECT_GE(findAnime(dm::demo::DEFAULT_FIGURE_ANIM - ANIME_FIRST), 0);
     for (int n : {22025, 22027, 22028, 22029, 22211, 238558, 238564, 245158, 245159, 246687, 245151, 22311,
                   22212, 22002, 245310, 245318, dm::demo::FLOOR_FIRST, dm::demo::PAL_GRAPHIC})
         EXPECT_GE(indexOf(n), 1) << n;

@@ -131,6 +131,8 @@ constexpr int PALETTE_COUNT = 39;
 void buildDemoSet(DataSet& set, bool full);
 // Makes the demo set in folder (its "Bin" under it). 0 on success.
 int makeDemoSet(const std::string& folder, bool full, std::vector<FileSize>* sizes);
+// field map: the demo cut map's files under folder/Bin/ZEB2/cutdat.
+bool writeCutMapFiles(const std::string& folder);
 // Writes the client's check-list include for these sizes.
 bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path);
 
@@ -143,10 +145,23 @@ constexpr int PROP_FIRST = 50000;       // edition 0: other sprites of many size
 constexpr int PROP_COUNT = 40;
 constexpr int CHAR_ANIM = 100000;       // animations of edition 0
 constexpr int CHAR_ANIM_COUNT = 4;
+// The figures of the character screens: the looks' animation offsets and
+// the default figure's two animations.
+constexpr int LOOK_ANIM_OFFSETS[14] = {2, 27, 52, 77, 102, 127, 152, 252, 277, 302, 327, 352, 377, 402};
+constexpr int DEFAULT_FIGURE_ANIM = 100900;
 constexpr int EFFECT_ANIM = 110000;     // edition 3, header form 1
 constexpr int PAL_GRAPHIC = 110300;     // sprite palette graphics 110300-110303
 constexpr int RANGE_MARK_BMP = 100;     // edition 0's bitmap 100: the chat-range mark
 constexpr int RANGE_MARK_NO = 1100;
+// field map
+constexpr int LOW_TILE_FIRST = 5000;     // edition 0: 5000-5009, under the other tiles
+constexpr int HIGH_TILE_FIRST = 220010;  // edition 2: stored in map cells as 20010-20019
+constexpr int MAP_OBJECT_FIRST = 12000;  // edition 0: bush, house, tree, canopy, rock
+constexpr int MAP_OBJECT_COUNT = 5;
+constexpr int CUT_PICTURE = 248000;      // edition 4: the cut map's 640x480 picture
+constexpr int CUT_MAP_NO = 9001;         // the demo cut map's file number
+constexpr int CUT_PIECES = 100;
+// end of field map
 }
 
 } // namespace dm

@@ -1,6 +1,8 @@
 // The file sets of the editions and the demo set's table of assets.
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "datamaker.h"
@@ -212,9 +214,13 @@ GraphicDef screenPicture(int number)
 // A character: 8 directions x 4 poses of figures, and the animation with
 // stand (2 frames), walk (4 frames, a step sound on frame 1) and attack (3
 // frames, an effect cue on the last) in every direction.
-void addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
+using FigureSet = std::array<std::array<int, 4>, 8>;
+
+void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm);
+
+FigureSet addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
 {
-    int bmp[8][4];
+    FigureSet bmp;
     uint8_t c = colourFor(animNo);
     for (int d = 0; d < 8; d++)
         for (int pose = 0; pose < 4; pose++) {
@@ -226,6 +232,13 @@ void addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
             g.rle = (pose & 1) == 0;
             bmp[d][pose] = e.addGraphic(g);
         }
+    addFigureAnimation(e, animNo, bmp, headerForm);
+    return bmp;
+}
+
+// The character's actions over a figure set made before.
+void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm)
+{
     AnimDef a;
     a.number = animNo;
     a.headerForm = headerForm;
@@ -291,6 +304,7 @@ enum Shape : uint8_t {
     S_CONTROL,   // a window control piece, anchored at its top left
     S_CURSOR,    // a cursor sprite, drawn 16 pixels up and left of its place
     S_MARK,      // the chat-range mark, a floor diamond's outline
+    S_MAP_OBJECT,// field map: a map object standing on its foot cell (mapObjectTable)
 };
 struct AssetRow {
     int edition;
@@ -390,6 +404,12 @@ constexpr AssetRow assetTable[] = {
     {4, 246687, 1, S_SCREEN, 640, 480, "title (edition probe)"},
     {5, 60000, 5, S_PLAIN, 40, 40, "edition 5 sprites"},
     {6, 60100, 3, S_PLAIN, 32, 32, "edition 6 sprites"},
+    // field map
+    {0, demo::LOW_TILE_FIRST, 10, S_FLOOR, 64, 48, "field map: floor tiles drawn under the other tiles"},
+    {2, demo::HIGH_TILE_FIRST, 10, S_FLOOR, 64, 48, "field map: floor tiles stored as 20010-20019"},
+    {0, demo::MAP_OBJECT_FIRST, demo::MAP_OBJECT_COUNT, S_MAP_OBJECT, 0, 0, "field map: map objects"},
+    {4, demo::CUT_PICTURE, 1, S_SCREEN, 640, 480, "field map: the cut map's picture"},
+    // end of field map
     // field HUD
     {3, 243970, 1, S_CONTROL, 286, 233, "hotkey window"},
     {3, 243971, 9, S_CONTROL, 49, 17, "hotkey tabs 0-2: normal, current, hover"},
@@ -411,6 +431,24 @@ constexpr AssetRow assetTable[] = {
     {3, 244100, 1, S_CONTROL, 61, 260, "gesture bar"},
     {3, 244101, 54, S_CONTROL, 23, 23, "gesture buttons: marked, normal, hover"},
 };
+
+// field map: the map objects, each drawn with its foot on the anchor cell's
+// bottom corner and spanning its footprint (east along +x, south along -y).
+struct MapObjectRow {
+    int w, h;
+    uint8_t east, south;
+    uint16_t attr;   // kind * 100 + hit; hit 0 blocks
+    const char* use;
+};
+constexpr MapObjectRow mapObjectTable[] = {
+    {40, 40, 1, 1, 1, "bush (passable)"},
+    {160, 150, 3, 2, 0, "house (blocking, 3 x 2)"},
+    {64, 128, 1, 1, 0, "tree (blocking)"},
+    {64, 64, 1, 1, 300, "canopy (kind 3, drawn over everything)"},
+    {128, 80, 2, 2, 0, "rock (blocking, 2 x 2)"},
+};
+static_assert(std::size(mapObjectTable) == demo::MAP_OBJECT_COUNT);
+// end of field map
 
 // Characters: 8 directions x 4 poses of figures and their animation.
 struct CharacterRow {
@@ -515,6 +553,17 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
     }
     case S_MARK:
         return centred(n, makeRangeMark(n));
+    case S_MAP_OBJECT: {
+        const MapObjectRow& o = mapObjectTable[i];
+        g.number = n;
+        g.pic = makePlain(n, o.w, o.h, colourFor(n));
+        g.offX = -32 * o.south;
+        g.offY = 24 - o.h;
+        g.east = o.east;
+        g.south = o.south;
+        g.attr = o.attr;
+        return g;
+    }
     }
     return g;
 }
@@ -531,13 +580,28 @@ void buildDemoSet(DataSet& set, bool full)
     for (int base : {240000, 241400})
         for (int look = 0; look < 14; look++)
             set.ed[3].addGraphic(assetGraphic(AssetRow{3, base + 100 * look, 1, S_PLAIN, 64, 72, "portrait"}, 0));
+    std::vector<FigureSet> figures;
     for (const CharacterRow& c : characterTable) {
         int first = set.ed[c.edition].records;
-        addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);
+        FigureSet f = addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);
+        if (c.edition == 0)
+            figures.push_back(f);
         if (c.headerForm == 1)
             set.coordSets.push_back({c.animNo, {{first, 3, -2}, {first + 1, -4, 5}}});
     }
     Edition& e0 = set.ed[0];
+    // The figures of the 14 looks in their 4 colours, for both face sets'
+    // rows, over the characters' figures; and the default figures.
+    std::set<int> lookAnims = {demo::DEFAULT_FIGURE_ANIM, demo::DEFAULT_FIGURE_ANIM + 1};
+    for (int base : {100000, 105000, 106000})
+        for (int offset : demo::LOOK_ANIM_OFFSETS)
+            for (int colour = 0; colour < 4; colour++)
+                lookAnims.insert(base + offset + 6 * colour);
+    for (int n = demo::CHAR_ANIM; n < demo::CHAR_ANIM + demo::CHAR_ANIM_COUNT; n++)
+        lookAnims.erase(n);
+    int k = 0;
+    for (int n : lookAnims)
+        addFigureAnimation(e0, n, figures[k++ % figures.size()], 0);
 
     if (full) {
         // Record counts near a real release, within the client's 800000.
@@ -553,6 +617,8 @@ void buildDemoSet(DataSet& set, bool full)
             fillEdition(set.ed[e], targets[e], numbers);
         // Animations near a real edition 0: one standing action each.
         for (int n = demo::CHAR_ANIM + 100; n < demo::CHAR_ANIM + 3100; n++) {
+            if (lookAnims.count(n))
+                continue;
             AnimDef a{n, 0, {}};
             ActionDef act{0, 0, 640, 0, 0, -1, {}};
             act.frames = {{(n % 1000) + 1, 0, 0, 0}, {(n % 1000) + 2, 0, 0, 0}};
@@ -562,11 +628,43 @@ void buildDemoSet(DataSet& set, bool full)
     }
 }
 
+// field map: the demo cut map. Its pieces cut the picture into 64 x 48
+// floor pieces (cells 1000-1099 in row order), then an animated object
+// (cell 1100) and a static piece standing on its cell (cell 1101); its
+// colours shade the cells by their position.
+bool writeCutMapFiles(const std::string& folder)
+{
+    std::filesystem::path dir = std::filesystem::path(folder) / "Bin" / "ZEB2" / "cutdat";
+    std::vector<uint8_t> cut;
+    for (int v : {0, 0, 0, demo::CUT_PIECES, 2, 0})
+        put16(cut, (uint16_t)v);
+    auto record = [&cut](int graphic, int kind, int srcX, int srcY, int w, int h, int offX, int offY) {
+        put32(cut, (uint32_t)graphic);
+        for (int v : {kind, srcX, srcY, w, h, offX, offY})
+            put16(cut, (uint16_t)v);
+    };
+    for (int i = 0; i < demo::CUT_PIECES; i++)
+        record(demo::CUT_PICTURE, 0, 64 * (i % 10), 48 * (i / 10), 64, 48, 32, 24);
+    record(demo::CHAR_ANIM + 1, 1, 0, 0, 0, 0, 0, 0);
+    record(demo::CUT_PICTURE, 0, 0, 0, 64, 96, 32, 72);
+    std::vector<uint8_t> aut((size_t)399 * 399 * 3);
+    for (int y = 0; y < 399; y++)
+        for (int x = 0; x < 399; x++) {
+            uint8_t* c = &aut[((size_t)y * 399 + x) * 3];
+            c[0] = (uint8_t)(64 + x * 4);
+            c[1] = (uint8_t)(64 + y * 4);
+            c[2] = (uint8_t)(((x / 4 + y / 4) & 1) ? 160 : 96);
+        }
+    std::string n = std::to_string(demo::CUT_MAP_NO);
+    return writeBytes(dir / (n + ".cut"), cut) && writeBytes(dir / (n + ".aut"), aut);
+}
+// end of field map
+
 int makeDemoSet(const std::string& folder, bool full, std::vector<FileSize>* sizes)
 {
     DataSet set;
     buildDemoSet(set, full);
-    return set.write(folder, sizes) ? 0 : 1;
+    return set.write(folder, sizes) && writeCutMapFiles(folder) ? 0 : 1;
 }
 
 bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path)
