@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "field/field.h"
+#include "field/player.h"
 #include "field/state.h"
 #include "game/process.h"
 #include "game/mainloop.h"
@@ -24,12 +25,34 @@
 #include "sound/sound.h"
 #include "sound/state.h"
 #include "ui/edit.h"
+#include "ui/fieldhooks.h"
+#include "ui/hud.h"
 #include "ui/mouse.h"
 #include "ui/notices.h"
 #include "ui/state.h"
 #include "ui/winhooks.h"
 #include "windows/service/servicewin.h"
 #include "windows/service/state.h"
+
+namespace {
+
+// The HUD's requests to the game server.
+int sendHudRequestNow(int request, int a, int b, int c)
+{
+    switch (request) {
+    case HREQ_DUEL: return sendDU(netSocket, a, b);
+    case HREQ_WATCH: return sendLB(netSocket, a, b);
+    case HREQ_PARTY: return sendPR(netSocket, a, b, c);
+    case HREQ_CARD: return sendAAB(netSocket, a, b);
+    case HREQ_TRADE: return sendTRPL(netSocket);
+    case HREQ_GUILD_INVITE: return sendAGM(netSocket, a, b);
+    case HREQ_PERMISSIONS: return sendFS(netSocket, a);
+    case HREQ_GESTURE: return sendAC(netSocket, a, b, c);
+    default: return 0;
+    }
+}
+
+} // namespace
 
 void installGameHooks()
 {
@@ -55,6 +78,15 @@ void installGameHooks()
     markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };
     walkedAway = isWalkedAway;
     markNewTransition = [] { newTransition = 1; };
+    buildFieldHud = openFieldHud;
+    rebuildFieldHud = reopenFieldHud;
+    buildBattleHud = openBattleHud;
+    runShortcutAction = runHudShortcutAction;
+    sendHudRequest = sendHudRequestNow;
+    markWalkOriginAt = setServerWindowOrigin;
+    playerRidesMount = [] {
+        return pPlayerChara && pPlayerChara->yobi && static_cast<CHARA_WORK*>(pPlayerChara->yobi)->mount ? 1 : 0;
+    };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
 }
 

@@ -410,6 +410,26 @@ constexpr AssetRow assetTable[] = {
     {0, demo::MAP_OBJECT_FIRST, demo::MAP_OBJECT_COUNT, S_MAP_OBJECT, 0, 0, "field map: map objects"},
     {4, demo::CUT_PICTURE, 1, S_SCREEN, 640, 480, "field map: the cut map's picture"},
     // end of field map
+    // field HUD
+    {3, 243970, 1, S_CONTROL, 286, 233, "hotkey window"},
+    {3, 243971, 9, S_CONTROL, 49, 17, "hotkey tabs 0-2: normal, current, hover"},
+    {3, 243980, 1, S_CONTROL, 191, 28, "action menu"},
+    {3, 243981, 1, S_CONTROL, 14, 33, "action menu, collapsed"},
+    {3, 243982, 24, S_CONTROL, 20, 20, "action menu buttons: normal, held, hover; the bars' buttons lit"},
+    {3, 244010, 1, S_CONTROL, 197, 32, "status panel, compact"},
+    {3, 244011, 1, S_CONTROL, 197, 40, "status panel, large"},
+    {3, 244012, 1, S_CONTROL, 19, 34, "status panel, minimal"},
+    {3, 244013, 1, S_CONTROL, 340, 15, "day clock strip"},
+    {3, 244014, 18, S_CONTROL, 14, 14, "permission icons: on, off, hover"},
+    {3, 244032, 15, S_CONTROL, 36, 20, "injury icons by step: blink, normal, hover"},
+    {3, 244047, 3, S_CONTROL, 36, 20, "mail icon: blink, normal, hover"},
+    {3, 244051, 3, S_CONTROL, 36, 20, "bonus-point icon: blink, normal, hover"},
+    {3, 244060, 2, S_CONTROL, 640, 30, "bottom bar: buttons' background, bar"},
+    {3, 244062, 21, S_CONTROL, 60, 20, "bottom bar buttons: lit, normal, hover"},
+    {3, 244090, 1, S_CONTROL, 200, 159, "location bar"},
+    {3, 244091, 1, S_CONTROL, 176, 120, "location bar's shade over the auto-map"},
+    {3, 244100, 1, S_CONTROL, 61, 260, "gesture bar"},
+    {3, 244101, 54, S_CONTROL, 23, 23, "gesture buttons: marked, normal, hover"},
 };
 
 // field map: the map objects, each drawn with its foot on the anchor cell's
