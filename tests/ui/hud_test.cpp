@@ -518,8 +518,9 @@ TEST_F(HudGraphics, EveryGraphicTheHudDrawsIsInTheDemoSet)
             if (c.type != CTL_IMAGE)
                 continue;
             int g = static_cast<const CTL_IMAGE_DATA*>(c.data)->graphicNo;
-            if (g != 0)
+            if (g != 0) {
                 EXPECT_GE(indexOf(g), 1) << "window " << id << " control " << j << " graphic " << g;
+            }
         }
     }
     const std::pair<int, int> ranges[] = {
