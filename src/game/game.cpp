@@ -70,6 +70,7 @@ void installGameHooks()
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     sendChatLineHook = sendChatLine;
+    setChatInputFocus = [] { setEditFocus(&chatInput); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
     deleteWorldPartyChains = deletePartyChains;
