@@ -9,7 +9,6 @@
 // own character yet, so these have nothing to act on.
 
 void freeCutObjectTasks() {}
-void spawnFloorDrifter() {}
 void saveMapOrigin() {}
 void updateMapOrigin() {}
 void drawMapFloor() {}
@@ -33,6 +32,11 @@ int playerObjectId()
     return -1;
 }
 
+ACTION* ownCharaTask()
+{
+    return nullptr;
+}
+
 void resetObjectTable() {}
 void clearObjectTable() {}
 void createObjectTasks() {}
@@ -47,9 +51,10 @@ ACTION* findPartyChain(int)
     return nullptr;
 }
 
-void saveFlightParty() {}
-void startFlight() {}
-void drawSkyScreen() {}
+int describeCarrierChain(ACTION*, FLIGHT_PARTY*)
+{
+    return 0;
+}
 
 void clearRouteStop() {}
 
@@ -76,7 +81,4 @@ void updateFieldWalk() {}
 void resetEncounterChance() {}
 void clearFieldWaits() {}
 
-void initParticles() {}
-void updateParticles() {}
-void removeWindParticles() {}
 void resetDrawLists() {}

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "field/flight.h"
+#include "field/floorfx.h"
 #include "field/map.h"
+#include "field/particles.h"
 
 struct ACTION;
 
 void freeCutObjectTasks();
-void spawnFloorDrifter();
 void saveMapOrigin();
 void updateMapOrigin();
 void drawMapFloor();
@@ -25,6 +27,8 @@ void rebuildPlayerChara();
 void restorePlayerGrid();
 void clearPlayerCarried();
 int playerObjectId();
+// The own character's task; none while there is none.
+ACTION* ownCharaTask();
 
 void resetObjectTable();
 void clearObjectTable();
@@ -35,9 +39,6 @@ void clearPartyChains();
 void deletePartyChains();
 void forgetPartyTasks();
 ACTION* findPartyChain(int objectId);
-void saveFlightParty();
-void startFlight();
-void drawSkyScreen();
 
 void clearRouteStop();
 // Enters a map of the kind (1 a cut map).
@@ -49,7 +50,4 @@ void resetEncounterChance();
 // The further field waits cleared at battle start.
 void clearFieldWaits();
 
-void initParticles();
-void updateParticles();
-void removeWindParticles();
 void resetDrawLists();

@@ -11,6 +11,8 @@
 #include "game/state.h"
 #include "game/transition.h"
 #include "graphics/anim.h"
+#include "graphics/displist.h"
+#include "graphics/primitives.h"
 #include "graphics/state.h"
 #include "net/logproc.h"
 #include "net/net.h"
@@ -31,7 +33,10 @@ void installGameHooks()
 {
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
-    beforeDeleteAllAction = freeCutObjectTasks;
+    beforeDeleteAllAction = [] {
+        freeCutObjectTasks();
+        forgetWeatherTasks();
+    };
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
@@ -42,6 +47,9 @@ void installGameHooks()
     markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };
     walkedAway = isWalkedAway;
     markNewTransition = [] { newTransition = 1; };
+    gatherParticles = drawParticles;
+    waveFloorTest = isWaveFloor;
+    wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
 }
 
