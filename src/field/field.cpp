@@ -32,11 +32,6 @@ int playerObjectId()
     return -1;
 }
 
-ACTION* ownCharaTask()
-{
-    return nullptr;
-}
-
 void resetObjectTable() {}
 void clearObjectTable() {}
 void createObjectTasks() {}

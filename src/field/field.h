@@ -27,8 +27,8 @@ void rebuildPlayerChara();
 void restorePlayerGrid();
 void clearPlayerCarried();
 int playerObjectId();
-// The own character's task; none while there is none.
-ACTION* ownCharaTask();
+// The player's own field character task; none while there is none.
+extern ACTION* playerChara;
 
 void resetObjectTable();
 void clearObjectTable();

@@ -374,7 +374,7 @@ ACTION* findTaskByProc(ActionFunc proc)
 
 void spawnFloorDrifter()
 {
-    stepFloorEffects(ownCharaTask());
+    stepFloorEffects(playerChara);
 }
 
 void stepFloorEffects(ACTION* player)
@@ -439,7 +439,7 @@ void runMoverB(ACTION* t)
 void runShip(ACTION* t)
 {
     FLOOR_TASK* w = floorTask(t);
-    if (!isWaveFloor() || mapNo != w->mapNo || !ownCharaTask()) {
+    if (!isWaveFloor() || mapNo != w->mapNo || !playerChara) {
         deleteAction(t);
         return;
     }

@@ -19,6 +19,9 @@ std::array<uint16_t, VIEW_CELLS> viewTiles, viewObjects, viewFlags;
 std::array<int32_t, TILE_REMAP_SIZE> tileRemap;
 int16_t viewReloadRequest;
 
+// own character (read by the floor effects until its own module comes)
+ACTION* playerChara;
+
 // particles
 std::array<PARTICLE, MAX_PARTICLES> particlePool;
 PARTICLE* particleFree;
@@ -66,6 +69,9 @@ void resetFieldState()
     viewFlags.fill(0);
     initTileRemap();
     viewReloadRequest = 0;
+
+    // own character
+    playerChara = nullptr;
 
     // particles
     initParticles();
