@@ -227,3 +227,70 @@ TEST_F(FlightTest, StartWithoutAChain)
 }
 
 } // namespace
+
+#include "graphics/anim.h"
+#include "graphics/gfx_fixture.h"
+
+namespace {
+
+class FloorDemoTest : public GfxTest {
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        initAction();
+        procNo = PROC_FIELD;
+        dm::DataSet set;
+        dm::buildDemoSet(set, false);
+        ASSERT_EQ(load(set), 0);
+        ASSERT_EQ(loadAnime(), 0);
+    }
+    void TearDown() override
+    {
+        endAction();
+        GfxTest::TearDown();
+    }
+};
+
+TEST_F(FloorDemoTest, DemoSetHoldsTheFloorEffectPieces)
+{
+    struct Piece {
+        int first, count, w, h;
+    } pieces[] = {
+        {14645, 3, 240, 140}, {14648, 1, 640, 960}, {230058, 1, 160, 120}, {232508, 24, 48, 32}, {232532, 16, 96, 64},
+    };
+    for (const Piece& p : pieces)
+        for (int n = p.first; n < p.first + p.count; n++) {
+            int16_t w = 0, h = 0;
+            ASSERT_GE(indexOf(n), 1) << n;
+            ASSERT_EQ(getGraphicSize(indexOf(n), &w, &h), 1);
+            EXPECT_EQ(w, p.w) << n;
+            EXPECT_EQ(h, p.h) << n;
+        }
+    // The drifting object flies in motion 3, in every direction; the dust
+    // stands in motion 0.
+    const std::pair<int, int> anims[] = {{DRIFT_OBJECT_GRAPHIC, 3}, {110096, 0}, {110097, 0}};
+    for (auto [anim, motion] : anims)
+        for (int dir = 0; dir < 8; dir++) {
+            ACTION* t = GetAction(3, 0);
+            t->animNo = anim;
+            t->action = motion;
+            t->dir = dir;
+            EXPECT_EQ(stepAnimation(t, 100, 0, 0), 0) << anim << " " << dir;
+            EXPECT_GE(t->graphicNo, 1);
+        }
+}
+
+TEST_F(FloorDemoTest, SkyCoversTheScreen)
+{
+    startDisplay();
+    drawFrame();
+    EXPECT_EQ(pixelAt(5, 5), 0);
+    storeFlightParty(FLIGHT_PARTY{110782, 2, 5, {}, {}});
+    drawSkyScreen();
+    drawFrame();
+    for (auto [x, y] : {std::pair{5, 5}, {320, 240}, {639, 479}, {63, 47}, {64, 48}})
+        EXPECT_NE(pixelAt(x, y), 0) << x << "," << y;
+}
+
+} // namespace

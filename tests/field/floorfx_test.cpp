@@ -85,6 +85,39 @@ TEST_F(FloorTest, FloorSets)
     EXPECT_EQ(waveFloorTest(), 1);
 }
 
+TEST_F(FloorTest, WavePositionsFollowThePlayer)
+{
+    struct Case {
+        float fromX, fromY, toX, toY;
+        float driftX, driftY;
+    } cases[] = {
+        {640, 640, 640, 640, 0, 0},
+        {640, 640, 640, 704, -4, -3},    // one cell along +y: (+32, +24) on screen
+        {640, 640, 704, 640, -4, 3},     // one cell along +x: (+32, -24)
+        {640, 640, 608, 640, 2, -1.5f},
+    };
+    for (const Case& c : cases) {
+        playerMapX = c.fromX;
+        playerMapY = c.fromY;
+        storeWavePosition();
+        EXPECT_EQ(wavePrevX, (int)c.fromX);
+        EXPECT_EQ(wavePrevY, (int)c.fromY);
+        playerMapX = c.toX;
+        playerMapY = c.toY;
+        float dx, dy;
+        getWaveDrift(&dx, &dy);
+        EXPECT_FLOAT_EQ(dx, c.driftX);
+        EXPECT_FLOAT_EQ(dy, c.driftY);
+    }
+    // A far jump turns the phase by whole turns at most.
+    playerMapX = playerMapY = 0;
+    storeWavePosition();
+    playerMapX = 4.0e6f;
+    float dx, dy;
+    getWaveDrift(&dx, &dy);
+    EXPECT_LT(std::fabs(dy), 64.0f);
+}
+
 TEST_F(FloorTest, DriftersByDayPhase)
 {
     struct Case {
