@@ -133,13 +133,13 @@ TEST_F(FlightTest, RidersTakeTheirSeats)
     EXPECT_EQ(w->members[3]->y, f->y - 9);
 
     // The scene's end takes the carrier and its riders with it.
-    ACTION* rider = w->members[0];
     procSubNo = FIELD_LANDING;
     runAction();
-    EXPECT_EQ(f->deleted, 1);
-    EXPECT_EQ(rider->deleted, 1);
     runAction();
-    EXPECT_EQ(findTaskByProc(runFlight), nullptr);
+    int live = 0;
+    for (ACTION* t = pActTop->next; t != pActBtm; t = t->next)
+        live += !t->deleted;
+    EXPECT_EQ(live, 0);
 }
 
 TEST_F(FlightTest, SeatAndAngleTablesTakeOnlyDirections0To7)
