@@ -582,6 +582,34 @@ TEST_F(EffectHandlerTest, SystemSoundsAndEffects)
     EXPECT_EQ(played(), std::vector<int>{71});
 }
 
+// The movers' horns sound when one stops at its mooring and when it leaves.
+TEST_F(EffectHandlerTest, MoverHorns)
+{
+    writeEffects({404, 443, 444});
+    ASSERT_EQ(t_music_init(), 1);
+    initAction();
+    procNo = PROC_FIELD;
+    mapNo = 40500;
+    const std::vector<int> horns = {404, 443, 444};
+    for (int kind : {101, -10001}) {
+        SCOPED_TRACE(kind);
+        clearGuards();
+        recvSH(0, kind, 0, mapNo, 10, 10);
+        ACTION* t = findTaskByProc(kind > 0 ? runMoverA : runMoverB);
+        ASSERT_NE(t, nullptr);
+        for (int i = 0; i < 860; i++)
+            runAction();
+        EXPECT_TRUE(played().empty());
+        while (floorTask(t)->state == MOVER_ARRIVING)
+            runAction();
+        EXPECT_EQ(played(), horns);
+        clearGuards();
+        recvSH(0, kind > 0 ? 103 : -10003, 0, mapNo, 10, 10);
+        EXPECT_EQ(played(), horns);
+    }
+    endAction();
+}
+
 TEST_F(EffectHandlerTest, MidiPieces)
 {
     if (initDirectMusic() != 0)
