@@ -14,6 +14,7 @@
 #include "game/transition.h"
 #include "graphics/anim.h"
 #include "graphics/displist.h"
+#include "graphics/primitives.h"
 #include "graphics/state.h"
 #include "net/handlers_chat.h"
 #include "net/logproc.h"
@@ -58,7 +59,10 @@ void installGameHooks()
 {
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
-    beforeDeleteAllAction = freeCutObjectTasks;
+    beforeDeleteAllAction = [] {
+        freeCutObjectTasks();
+        forgetWeatherTasks();
+    };
     startWarpHook = startWarp;
     returnTownPending = [] { return returnTownFlag; };
     startEncounterBattle = [](int, int graphic) { battleFieldGraphic = graphic; battleStart = 1; };
@@ -88,6 +92,9 @@ void installGameHooks()
     playerRidesMount = [] {
         return pPlayerChara && pPlayerChara->yobi && static_cast<CHARA_WORK*>(pPlayerChara->yobi)->mount ? 1 : 0;
     };
+    gatherParticles = drawParticles;
+    waveFloorTest = isWaveFloor;
+    wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
 }
 

@@ -568,6 +568,53 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
     return g;
 }
 
+// ---- floor effects and weather ----
+// The pieces of the floor effects, the weather and the flight scene, and
+// the effect animations: the drifting object (flown in motion 3) and the
+// battle's dust.
+constexpr AssetRow floorEffectAssets[] = {
+    {1, 14645, 3, S_PLAIN, 240, 140, "map-effect movers: B of groups 100 and 101, then A"},
+    {1, 14648, 1, S_PLAIN, 640, 960, "cloud sheet: the wind-blown pieces and the sky tiles"},
+    {2, 230058, 1, S_PLAIN, 160, 120, "ship"},
+    {2, 232508, 24, S_PLAIN, 48, 32, "drifting objects: four kinds of six frames"},
+    {2, 232532, 16, S_PLAIN, 96, 64, "ship companion frames"},
+};
+struct EffectAnimRow {
+    int edition;
+    int animNo;
+    int pictureBase;   // two pictures a direction
+    int actions;       // actions 0 to actions - 1 in every direction
+    const char* use;
+};
+constexpr EffectAnimRow effectAnims[] = {
+    {3, 110308, 45100, 4, "drifting object"},
+    {3, 110096, 45200, 1, "dust"},
+    {3, 110097, 45300, 1, "dust"},
+};
+
+void addFloorEffectAssets(DataSet& set)
+{
+    for (const AssetRow& row : floorEffectAssets)
+        for (int i = 0; i < row.count; i++)
+            set.ed[row.edition].addGraphic(assetGraphic(row, i));
+    for (const EffectAnimRow& r : effectAnims) {
+        Edition& e = set.ed[r.edition];
+        AnimDef a{r.animNo, 0, {}};
+        for (int d = 0; d < 8; d++) {
+            int n = r.pictureBase + 2 * d;
+            int first = e.addGraphic(centred(n, makePlain(n, 40, 40, colourFor(r.animNo + d))));
+            int second = e.addGraphic(centred(n + 1, makePlain(n + 1, 44, 36, colourFor(r.animNo + d + 8))));
+            for (int act = 0; act < r.actions; act++) {
+                ActionDef def{(int16_t)d, (int16_t)act, 320, 0, 0, -1, {}};
+                def.frames = {{first, 0, 0, 0}, {second, 0, 0, 0}};
+                a.actions.push_back(def);
+            }
+        }
+        e.addAnimation(a);
+    }
+}
+// ---- end of floor effects and weather ----
+
 } // namespace
 
 void buildDemoSet(DataSet& set, bool full)
@@ -576,6 +623,7 @@ void buildDemoSet(DataSet& set, bool full)
         for (int i = 0; i < row.count; i++)
             set.ed[row.edition].addGraphic(assetGraphic(row, i));
     addDigitSets(set.ed[3]);
+    addFloorEffectAssets(set);
     // One portrait per look of each face set (colour and face parts unused).
     for (int base : {240000, 241400})
         for (int look = 0; look < 14; look++)
