@@ -5,6 +5,3 @@
 void recvEV(int, int, int) {}
 void recvEP(int, int, int) {}
 void recvEN(int, int, int) {}
-void recvRS(int, const char*) {}
-void recvRD(int, const char*) {}
-void recvB(int, const char*) {}
