@@ -1,0 +1,6 @@
+#include "battle/combatant.h"
+#include "battle/combatant_codes.h"
+
+namespace combat {
+void reactCode(ACTION*, COMBATANT*, int) {}
+} // namespace combat
