@@ -1,6 +1,7 @@
 #include "battle/state.h"
 
 #include "battle/battle.h"
+#include "battle/combatant.h"
 #include "battle/command.h"
 #include "battle/process.h"
 #include "battle/results.h"
@@ -9,6 +10,12 @@
 
 int battleStart;
 int battleFieldGraphic;
+
+// combatants
+std::array<ACTION*, BATTLE_POSITIONS> pCombatant;
+std::array<ACTION*, BATTLE_DEPTH_MAX> battleDepthList;
+int battleDepthCount;
+int comboStep;
 
 // process
 int ownBattlePosition;
@@ -89,6 +96,12 @@ void resetBattleState()
 {
     battleStart = 0;
     battleFieldGraphic = 0;
+
+    // combatants
+    pCombatant.fill(nullptr);
+    battleDepthList.fill(nullptr);
+    battleDepthCount = 0;
+    comboStep = 0;
 
     // process
     ownBattlePosition = 0;
