@@ -11,6 +11,6 @@ void resetBattleCommandMemory();
 // turn counter, empty text queues, first "A" armed.
 void beginBattle(int kind, int fieldGraphic);
 // The result windows' level-up test.
-int checkAnyLevelUp();
+int checkResultLevelUp();
 // The descriptors of the battle's windows (26, 29-32).
 void installBattleWindows();

@@ -121,3 +121,14 @@ void chooseBattlePet();
 void onBattleSkillChosen(int slot, int level);
 void onPetTechChosen(int row, int unused);
 void onMountTechChosen(int row, int unused);
+
+// The buttons' handlers of window 26.
+int onBattleAttack(int index, int flags);
+int onBattleGuard(int index, int flags);
+int onBattleSkillButton(int index, int flags);
+int onBattleItemButton(int index, int flags);
+int onBattlePetButton(int index, int flags);
+int onBattleFormation(int index, int flags);
+int onBattleEscape(int index, int flags);
+int onBattleRebirth(int index, int flags);
+int onBattleTechButton(int index, int flags);

@@ -322,7 +322,7 @@ void fillBattleResultRD(const char* record)
     pendingResultKind = RESULT_DP;
 }
 
-int checkAnyLevelUp()
+int checkResultLevelUp()
 {
     for (const RESULT_MEMBER& m : battleResult.members)
         if (m.levelUp == 1)

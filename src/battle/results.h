@@ -50,7 +50,7 @@ void installBattleResultWindows();
 // "RS" and "RD" records into battleResult.
 void fillBattleResultRS(const char* record);
 void fillBattleResultRD(const char* record);
-int checkAnyLevelUp();
+int checkResultLevelUp();
 
 // The ambush box opens while an ambushed side walks in.
 void openBattleWaitBox();
