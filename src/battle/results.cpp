@@ -202,7 +202,7 @@ int drawWaitBox(int)
     WINDOW* w = pCurWindow;
     if (!w)
         return 1;
-    for (int i = WB_UPPER; i <= WB_LOWER; i++) {
+    for (int i = WB_UPPER; i <= WB_LOWER && i < w->controlCount; i++) {
         const CONTROL& c = w->controls[i];
         if (c.active == CTL_ACTIVE)
             addTextGbk(w->x + c.x, w->y + c.y, 3, 0, 0, i == WB_UPPER ? kAmbushUpper : kAmbushLower, 0);

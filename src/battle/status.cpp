@@ -99,17 +99,6 @@ void readRecord(const char* text, int* cursor, STATUS_RECORD& r)
     r.secondGraphic = readBattleHex(text, cursor);
 }
 
-// A new figure starts with empty queues.
-void emptyQueues(COMBATANT* c)
-{
-    c->argRead = c->argWrite = 0;
-    c->args[0].target = -1;
-    c->codeRead = c->codeWrite = 0;
-    c->codes[0] = -1;
-    c->valueRead = c->valueWrite = 0;
-    c->values[0] = -1;
-}
-
 void placeAt(ACTION* t, int x, int y)
 {
     posX(t) = (float)x;
@@ -252,7 +241,7 @@ void applyRecord(const STATUS_RECORD& r)
             return;
         }
         pCombatant[pos] = t;
-        emptyQueues(combatantOf(t));
+        resetCombatantQueues(pos);   // a new figure starts with empty queues
     }
     COMBATANT* c = combatantOf(t);
     copyTextCut(t->charaText + CHARA_NAME, r.name, NAME_SIZE);

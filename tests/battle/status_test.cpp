@@ -154,6 +154,10 @@ TEST_F(StatusList, RecordsBecomeCombatants)
     EXPECT_EQ(posY(hero), (float)h->homeY);
     EXPECT_TRUE(combatantOf(wolf)->statusFlags & CST_STAYS_4);
     EXPECT_EQ(countUndecidedCombatants(), 1);
+    // A new figure's queues start empty: its first code plays first.
+    pushActionCode(nullptr, hero, CODE_STAND);
+    startActionCodes(hero);
+    EXPECT_EQ(hero->state, CODE_STAND);
 }
 
 // A position the table does not have is dropped with its record; it never
