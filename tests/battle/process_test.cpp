@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/shake.h"
+#include "game/mainloop.h"
+#include "game/process.h"
 #include "flow_support.h"
 #include "graphics/display_fixture.h"
 #include "ui/winsys.h"
@@ -152,6 +154,32 @@ TEST_F(BattleProcess, WatchingSendsNothing)
     for (WINDOW* w : openWindowTbl)
         open += w && w->id == WINDOW_SPECTATE;
     EXPECT_EQ(open, 1);
+}
+
+// With the game's own hooks: the transitions run their frames, the main
+// loop's background mode follows, and the field takes over again.
+class BattleInTheGame : public BattleFlowTest {};
+
+TEST_F(BattleInTheGame, FromTheHandOverBackToTheField)
+{
+    beginBattle(3, 0);
+    setProc(PROC_BATTLE);
+    bool shook = false, fed = false;
+    int frames = 0;
+    for (; frames < 3000 && procNo == PROC_BATTLE; frames++) {
+        runProc();
+        shook = shook || frameMode == BATTLE_FRAME_SHAKE;
+        if (procSubNo == BATTLE_AWAIT_STATUS && !fed) {
+            recvB(0, "C|20");
+            fed = true;
+        }
+    }
+    EXPECT_TRUE(shook);
+    EXPECT_EQ(procNo, PROC_FIELD);
+    EXPECT_EQ(procSubNo, FIELD_BACK_FROM_BATTLE);
+    EXPECT_EQ(frameMode, BATTLE_FRAME_OWN);
+    EXPECT_EQ(sentLines(), (std::vector<std::string>{"EO 0"}));
+    EXPECT_GT(frames, 4);   // both transitions took frames of their own
 }
 
 TEST_F(BattleProcess, MusicRows)
