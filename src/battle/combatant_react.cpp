@@ -102,13 +102,17 @@ void knockInto(ACTION* me, COMBATANT* c)
     tc->pauseCount = 0;
     tc->effectState = 0;
     showHitMarks(c->position, me);
+    // A dodge moves the target on by itself when it ends.
+    bool dodges = false;
     if (f & HIT_MISS) {
         target->state = CODE_DODGE;
+        dodges = true;
     } else if (f & HIT_AFTERIMAGE_DODGE) {
         if (tc->trailOn == 0) {
             playSe(210, target->x);
             tc->trailOn = 1;
             target->state = CODE_DODGE;
+            dodges = true;
         }
     } else if (!(f & (HIT_HEAL | HIT_GUARD))) {
         if (!(f & HIT_COUNTER) && (f & HIT_CLEAR_MARK)) {
@@ -136,7 +140,8 @@ void knockInto(ACTION* me, COMBATANT* c)
             }
         }
     }
-    nextActionCode(target);
+    if (!dodges)
+        nextActionCode(target);
     turnToTask(target, me, 1, 0);
     popActionArgs(me);
 }

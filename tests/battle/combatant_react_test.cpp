@@ -243,4 +243,35 @@ TEST_F(CombatantReact, FadeOutHidesAndFadeInShows)
     EXPECT_FALSE(t->flags & ACT_ODD_FRAMES);
 }
 
+TEST_F(CombatantReact, KnockedIntoAnotherFigureHitsIt)
+{
+    struct Case {
+        int flags, value;
+        int otherCode, otherLp;
+    };
+    const Case cases[] = {
+        {0, 30, CODE_FLINCH, 70},
+        {HIT_MISS, 30, CODE_DODGE, 100},   // the dodge plays and moves it on itself
+        {HIT_GUARD, 30, CODE_FLINCH, 100},
+        {0, 0, CODE_FLINCH, 100},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.flags);
+        ACTION* t = place(11);
+        ACTION* other = place(12);
+        other->lp = other->maxLp = 100;
+        play(t, {CODE_KNOCKED_INTO});
+        pushActionArgs(t, 12, k.flags, k.value);
+        play(other, {CODE_STAND, CODE_FLINCH});
+        frames(t, 23);
+        EXPECT_EQ(other->state, CODE_STAND);
+        runCombatant(t);   // reactCount 24, in the slide
+        EXPECT_EQ(other->state, k.otherCode);
+        EXPECT_EQ(other->lp, k.otherLp);
+        EXPECT_EQ(other->link, t);
+        for (ACTION* a : {t, other})
+            deleteAction(a);
+    }
+}
+
 } // namespace

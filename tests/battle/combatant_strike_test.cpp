@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "core/mathutil.h"
 
 #include "combatant_fixture.h"
 
@@ -298,6 +302,115 @@ TEST_F(CombatantStrike, CastStartsEveryTarget)
     runCombatant(attacker);
     EXPECT_EQ(target->state, CODE_FLINCH);
     EXPECT_EQ(other->state, CODE_FLINCH);
+}
+
+TEST_F(CombatantStrike, LungeWindsUpRunsAndKills)
+{
+    struct Case {
+        int flags;
+        int targetLp, attackerLp, pause, followThrough;
+    };
+    const Case cases[] = {
+        {HIT_MARK | HIT_FELLS, 0, 100, 28, 28},
+        {HIT_MARK | HIT_COUNTER | HIT_FELLS, 100, 0, 28, 0},   // the countered lunger moves on at once
+        {HIT_MISS, 100, 100, 14, 14},
+        {0, 100, 100, 14, 14},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.flags);
+        resetCombatantQueues(3);
+        combatantOf(attacker)->statusFlags = 0;
+        combatantOf(target)->statusFlags = 0;
+        resetCombatantQueues(13);
+        attacker->lp = target->lp = 100;
+        combatantOf(attacker)->repeatHit = 0;
+        combatantOf(attacker)->frameCount = 0;
+        combatantOf(attacker)->pauseCount = 0;
+        posX(attacker) = (float)combatantOf(attacker)->homeX;
+        posY(attacker) = (float)combatantOf(attacker)->homeY;
+        pushActionCode(action, attacker, 108);
+        pushActionArgs(attacker, 13, k.flags, 0);
+        pushActionCode(action, target, CODE_STAND);
+        pushActionCode(action, target, CODE_FLINCH);
+        startActionCodes(attacker);
+        startActionCodes(target);
+        float x = posX(attacker);
+        frames(attacker, 60);
+        EXPECT_EQ(posX(attacker), x);   // the wind-up stays on the spot
+        EXPECT_EQ(attacker->animSpeed, 290);
+        int n = 0;
+        while (combatantOf(attacker)->repeatHit == 0 && n++ < 200)
+            runCombatant(attacker);
+        EXPECT_LE(distanceToTask(attacker, target), 69 + 16);
+        EXPECT_EQ(target->lp, k.targetLp);
+        EXPECT_EQ(attacker->lp, k.attackerLp);
+        EXPECT_EQ(combatantOf(attacker)->pauseCount, k.pause);
+        EXPECT_EQ(target->state, (k.flags & HIT_MISS) ? CODE_DODGE : CODE_FLINCH);
+        n = 0;
+        while (attacker->state == 108 && n++ < 100)
+            runCombatant(attacker);
+        EXPECT_EQ(n, k.followThrough);   // the follow-through lasts the hit-stop
+    }
+}
+
+TEST_F(CombatantStrike, LobbedObjectLandsOnItsDestinationAndHits)
+{
+    ACTION* obj = createCombatant(3);
+    COMBATANT* oc = combatantOf(obj);
+    posX(obj) = posX(attacker);
+    posY(obj) = posY(attacker) - 40;
+    const float dx = posX(target), dy = posY(target);
+    turnToPoint(obj, dx, dy, 1, 0);
+    float a = angleOf(obj);
+    speedOf(obj) = std::fabs(getCos(a)) * std::fabs(dx - posX(obj)) / 60.0f +
+                   std::fabs(getSin(a)) * std::fabs(dy - posY(obj)) / 60.0f;
+    oc->destX = (int)dx;
+    oc->destY = (int)dy;
+    lobBaseY(obj) = posY(obj);
+    oc->kindDigit = 2;
+    pushActionCode(action, obj, 111);
+    pushActionCode(action, obj, 112);
+    pushActionCode(action, obj, CODE_DELETE);
+    pushActionArgs(obj, 13, 0, 35);
+    nextActionCode(obj);
+    pushActionCode(action, target, CODE_STAND);
+    pushActionCode(action, target, CODE_FLINCH);
+    startActionCodes(target);
+    const float startY = posY(obj);
+    float highest = posY(obj);
+    for (int i = 0; i < 59; i++) {
+        runCombatant(obj);
+        highest = std::min(highest, posY(obj));
+    }
+    EXPECT_EQ(obj->state, 111);
+    EXPECT_LT(highest, (startY + dy) / 2 - 90.0f);   // an arc 100 high, not a line
+    runCombatant(obj);
+    EXPECT_EQ(obj->state, 112);
+    EXPECT_EQ(posX(obj), (float)(int)dx);
+    EXPECT_EQ(posY(obj), (float)(int)dy);
+    runCombatant(obj);
+    EXPECT_EQ(target->lp, 65);
+    EXPECT_EQ(target->state, CODE_FLINCH);
+    runCombatant(obj);
+    EXPECT_TRUE(obj->deleted);
+}
+
+TEST_F(CombatantStrike, ChargeRunsThroughItsTargetsAndOffTheScreen)
+{
+    ACTION* other = place(14);
+    pushActionCode(action, attacker, 88);
+    pushActionArgs(attacker, 13, 0, 0);
+    pushActionArgs(attacker, 14, 0, 0);
+    for (ACTION* t : {target, other})
+        pushActionCode(action, t, CODE_FLINCH);
+    startActionCodes(attacker);
+    int n = 0;
+    while (attacker->state == 88 && n++ < 500)
+        runCombatant(attacker);
+    EXPECT_EQ(target->state, CODE_FLINCH);
+    EXPECT_EQ(other->state, CODE_FLINCH);
+    EXPECT_EQ(attacker->state, CODE_FALL_IDLE);
+    EXPECT_TRUE(posX(attacker) < -200 || posX(attacker) > 840 || posY(attacker) < -200 || posY(attacker) > 680);
 }
 
 } // namespace
