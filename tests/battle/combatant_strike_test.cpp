@@ -1,8 +1,5 @@
 #include <algorithm>
-#include <cmath>
 #include <vector>
-
-#include "core/mathutil.h"
 
 #include "combatant_fixture.h"
 
@@ -361,9 +358,7 @@ TEST_F(CombatantStrike, LobbedObjectLandsOnItsDestinationAndHits)
     posY(obj) = posY(attacker) - 40;
     const float dx = posX(target), dy = posY(target);
     turnToPoint(obj, dx, dy, 1, 0);
-    float a = angleOf(obj);
-    speedOf(obj) = std::fabs(getCos(a)) * std::fabs(dx - posX(obj)) / 60.0f +
-                   std::fabs(getSin(a)) * std::fabs(dy - posY(obj)) / 60.0f;
+    speedOf(obj) = (float)distanceToPoint(obj, dx, dy) / 60.0f;
     oc->destX = (int)dx;
     oc->destY = (int)dy;
     lobBaseY(obj) = posY(obj);
