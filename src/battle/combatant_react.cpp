@@ -519,7 +519,6 @@ void resize(ACTION* me, COMBATANT* c, bool grow)
 
 void reactCode(ACTION* me, COMBATANT* c, int code)
 {
-    ACTION* target = entryTarget(c);
     switch (code) {
     case CODE_SHUDDER:
         me->action = hurtMotion(c);
@@ -692,7 +691,7 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
         break;
     case 94:
     case 95:
-        if (target)
+        if (ACTION* target = entryTarget(c))
             target->animStop = code == 95 ? 1 : 0;
         nextActionCode(me);
         break;
