@@ -351,7 +351,8 @@ constexpr LookTurn LOOK_QUICK[] = {{7, true, -1},  {16, false, 1}, {24, false, 1
 
 void moveCode(ACTION* me, COMBATANT* c, int code)
 {
-    ACTION* target = entryTarget(c);
+    // Code 201's entry carries a point, not a position.
+    ACTION* target = code == 201 ? nullptr : entryTarget(c);
     const float homeX = (float)c->homeX, homeY = (float)c->homeY;
     switch (code) {
     case CODE_FALL_IDLE:

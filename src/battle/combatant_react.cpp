@@ -102,13 +102,17 @@ void knockInto(ACTION* me, COMBATANT* c)
     tc->pauseCount = 0;
     tc->effectState = 0;
     showHitMarks(c->position, me);
+    // A dodge moves the target on by itself when it ends.
+    bool dodges = false;
     if (f & HIT_MISS) {
         target->state = CODE_DODGE;
+        dodges = true;
     } else if (f & HIT_AFTERIMAGE_DODGE) {
         if (tc->trailOn == 0) {
             playSe(210, target->x);
             tc->trailOn = 1;
             target->state = CODE_DODGE;
+            dodges = true;
         }
     } else if (!(f & (HIT_HEAL | HIT_GUARD))) {
         if (!(f & HIT_COUNTER) && (f & HIT_CLEAR_MARK)) {
@@ -136,7 +140,8 @@ void knockInto(ACTION* me, COMBATANT* c)
             }
         }
     }
-    nextActionCode(target);
+    if (!dodges)
+        nextActionCode(target);
     turnToTask(target, me, 1, 0);
     popActionArgs(me);
 }
@@ -514,7 +519,6 @@ void resize(ACTION* me, COMBATANT* c, bool grow)
 
 void reactCode(ACTION* me, COMBATANT* c, int code)
 {
-    ACTION* target = entryTarget(c);
     switch (code) {
     case CODE_SHUDDER:
         me->action = hurtMotion(c);
@@ -687,7 +691,7 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
         break;
     case 94:
     case 95:
-        if (target)
+        if (ACTION* target = entryTarget(c))
             target->animStop = code == 95 ? 1 : 0;
         nextActionCode(me);
         break;

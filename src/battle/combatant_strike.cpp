@@ -16,13 +16,13 @@ const std::array<std::array<int8_t, COMBO_COLUMNS>, COMBO_ROWS> comboTable = {{
 namespace combat {
 namespace {
 
-constexpr int HIT_MARK = 10000;
-constexpr int FINAL_MARK = 20000;
+constexpr int CUE_HIT = 10000;      // a hit frame: 10000 + its sound
+constexpr int CUE_FINAL = 20000;    // a shudder-only frame: 20000 + its sound
 constexpr int PUSHER_COMBINED = 8;   // the pusher's command: a combined attack
 
 bool isHitMark(int mark)
 {
-    return mark >= HIT_MARK && mark < FINAL_MARK;
+    return mark >= CUE_HIT && mark < CUE_FINAL;
 }
 
 struct Sparks {
@@ -237,7 +237,7 @@ void resolveHit(ACTION* me, COMBATANT* c, ACTION* target, const HitRules& r)
                 combatantOf(striker)->lastResult = HIT_COUNTER;
                 if (f & HIT_FELLS)
                     fellFigure(striker);
-                sound = mark >= FINAL_MARK ? mark - FINAL_MARK : mark - HIT_MARK;
+                sound = mark >= CUE_FINAL ? mark - CUE_FINAL : mark - CUE_HIT;
             } else {
                 if (f & HIT_CLEAR_MARK)
                     removeStatusMark(tc);
@@ -247,7 +247,7 @@ void resolveHit(ACTION* me, COMBATANT* c, ACTION* target, const HitRules& r)
                 showAuraHitFlash(me, target);
                 if (f & HIT_FELLS)
                     fellFigure(target);
-                sound = mark - HIT_MARK;
+                sound = mark - CUE_HIT;
             }
             playSe(r.sound >= 0 ? r.sound : sound, target->x);
         }
@@ -361,13 +361,13 @@ void shudderHit(ACTION* me, COMBATANT* c, ACTION* target)
             target->state = CODE_SHUDDER;
         }
     }
-    if (mark < FINAL_MARK) {
-        playSe(mark - HIT_MARK, target->x);
+    if (mark < CUE_FINAL) {
+        playSe(mark - CUE_HIT, target->x);
         showHitMarks(c->position, me);
         countPusherHit(me);
         c->repeatHit = 0;
     } else {
-        playSe(mark - FINAL_MARK, target->x);
+        playSe(mark - CUE_FINAL, target->x);
     }
     hitStop(me, c, target, e, r);
 }
@@ -377,9 +377,9 @@ void strike(ACTION* me, COMBATANT* c)
     me->action = MOTION_ATTACK;
     setTime(me, 100);
     ACTION* target = entryTarget(c);
-    if (me->animEffect >= HIT_MARK && target) {
+    if (me->animEffect >= CUE_HIT && target) {
         uint32_t f = (uint32_t)entry(c).flags;
-        if ((me->animEffect >= FINAL_MARK || c->repeatHit == 1) && !(f & HIT_COUNTER))
+        if ((me->animEffect >= CUE_FINAL || c->repeatHit == 1) && !(f & HIT_COUNTER))
             shudderHit(me, c, target);
         else
             resolveHit(me, c, target, HitRules{});
@@ -589,7 +589,7 @@ void throwAt(ACTION* me, COMBATANT* c)
             me->link = launchBoomerang(me);
         else
             forEachEntry(me, c, [&](COMBATANT_ARG& e) { launchMissile(me, &e, 22090); });
-        playSe(mark - HIT_MARK, me->x);
+        playSe(mark - CUE_HIT, me->x);
         me->animEffect = 0;
     }
     if (stepOnce(me)) {
@@ -607,7 +607,7 @@ void shoot(ACTION* me, COMBATANT* c)
         step(me);
         if (isHitMark(me->animEffect)) {
             launchMissile(me, &entry(c), 22050);
-            playSe(me->animEffect - HIT_MARK, me->x);
+            playSe(me->animEffect - CUE_HIT, me->x);
             popActionArgs(me);
             if (c->actionKind == 95) {
                 me->animFrame = 0;
@@ -879,7 +879,9 @@ void lungeHit(ACTION* me, COMBATANT* c)
             turnToTask(t, me, 1, 0);
             combatantOf(t)->lastResult = e.flags;
             showHitMarks(c->position, me);
-            if (f & HIT_MISS) {
+            // A dodge moves the target on by itself when it ends.
+            bool dodges = (f & HIT_MISS) != 0;
+            if (dodges) {
                 t->state = CODE_DODGE;
             } else if ((f & HIT_MARK) && !(f & (HIT_HEAL | HIT_GUARD))) {
                 ACTION* victim = (f & HIT_COUNTER) ? me : t;
@@ -893,7 +895,8 @@ void lungeHit(ACTION* me, COMBATANT* c)
                 if (f & HIT_COUNTER)
                     nextActionCode(me);
             }
-            nextActionCode(t);
+            if (!dodges)
+                nextActionCode(t);
             c->pauseCount = (f & HIT_MARK) ? 28 : 14;
         }
         if (popActionArgs(me))

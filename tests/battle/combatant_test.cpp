@@ -1,3 +1,4 @@
+#include <string>
 #include <tuple>
 
 #include "combatant_fixture.h"
@@ -130,10 +131,18 @@ TEST_F(Combatant, FullQueuesDropFurtherPushes)
 {
     ACTION* t = place(6);
     COMBATANT* c = combatantOf(t);
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 300; i++) {
         pushActionCode(nullptr, t, CODE_FACE_FRONT);
         pushActionArgs4(t, 1, 2, 3, 4);
         pushCombatantValue(t, i);
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    for (const char* queue : {"action-code", "argument", "value"}) {
+        std::string line = std::string(queue) + " queue of position 6 full";
+        size_t first = log.find(line);
+        EXPECT_NE(first, std::string::npos) << queue;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << queue;   // once
     }
     EXPECT_EQ(c->codeWrite, COMBATANT_QUEUE - 2);   // 199 codes and the end mark
     EXPECT_EQ(c->codes[COMBATANT_QUEUE - 1], -1);
