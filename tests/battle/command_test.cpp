@@ -57,6 +57,14 @@ protected:
         slideUntil(SLIDE_SHOWN);
     }
 
+    // The stand-in target choice leaves the marks alone: clear them per case.
+    static void clearMarks()
+    {
+        for (ACTION* t : pCombatant)
+            if (t)
+                t->flags &= ~0x8u;
+    }
+
     static bool active(int index)
     {
         WINDOW* w = findOpenWindow(WINDOW_BATTLE_COMMANDS);
@@ -109,9 +117,7 @@ TEST_F(BattleCommands, AttackOnThePickedTarget)
     } cases[] = {{12, "H|C"}, {5, "H|5"}, {19, "H|13"}};
     for (const Case& c : cases) {
         sentLines().clear();
-        for (ACTION* t : pCombatant)
-            if (t)
-                t->flags &= ~0x8u;
+        clearMarks();
         openTurn(TURN_ONE_COMMAND);
         press(onBattleAttack, 0);
         EXPECT_EQ(chosenCommand[BTN_ATTACK], 1);
@@ -122,6 +128,32 @@ TEST_F(BattleCommands, AttackOnThePickedTarget)
         drive();
         EXPECT_EQ(sentTexts(), Strings{c.text});
         EXPECT_EQ(battleInputState, INPUT_CHAR_DONE);
+        noClick();
+        slideUntil(SLIDE_HIDDEN);
+    }
+}
+
+// A skill level or an item that asks for a target goes out with the target
+// picked afterwards.
+TEST_F(BattleCommands, SkillAndItemOnThePickedTarget)
+{
+    struct Case {
+        int kind, slot, level, position;
+        const char* text;
+    } cases[] = {{CMD_SKILL, 3, 2, 12, "S|3|2|C"}, {CMD_ITEM, 9, 0, 5, "I|9|5"}, {CMD_ITEM, 27, 0, 19, "I|1B|13"}};
+    for (const Case& c : cases) {
+        sentLines().clear();
+        clearMarks();
+        openTurn(TURN_ONE_COMMAND);
+        commandKind = c.kind;
+        chosenSkillSlot = c.slot;
+        chosenSkillLevel = c.level;
+        chosenItemSlot = c.slot;
+        drive();
+        pointAt(c.position);
+        leftClick();
+        drive();
+        EXPECT_EQ(sentTexts(), Strings{c.text});
         noClick();
         slideUntil(SLIDE_HIDDEN);
     }
