@@ -153,7 +153,6 @@ void fadeIn()
     if (stepTransition(TRANSITION_IN) == 1) {
         drawBackground();
         setMode(BATTLE_FRAME_SHAKE);
-        handleEditKeys();
         browseInputHistory();
         runWindowSystem();
         resetWindowsForProc();
