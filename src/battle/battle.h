@@ -7,3 +7,10 @@ extern int battleFieldGraphic;
 void runBattleProcess();
 void updateScreenShake();
 void resetBattleCommandMemory();
+// A battle of kind 1-6 begins (the "EN" answer): start flag, background,
+// turn counter, empty text queues, first "A" armed.
+void beginBattle(int kind, int fieldGraphic);
+// The result windows' level-up test.
+int checkResultLevelUp();
+// The descriptors of the battle's windows (26, 29-32).
+void installBattleWindows();

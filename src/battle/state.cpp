@@ -1,12 +1,178 @@
 #include "battle/state.h"
 
 #include "battle/battle.h"
+#include "battle/combatant.h"
+#include "battle/command.h"
+#include "battle/process.h"
+#include "battle/results.h"
+#include "battle/shake.h"
+#include "battle/status.h"
 
 int battleStart;
 int battleFieldGraphic;
+
+// combatants
+std::array<ACTION*, BATTLE_POSITIONS> pCombatant;
+std::array<ACTION*, BATTLE_DEPTH_MAX> battleDepthList;
+int battleDepthCount;
+int comboStep;
+
+// process
+int ownBattlePosition;
+int playbackEndFlag;
+uint8_t battleTitleBits;
+int battlePetIndex;
+std::array<PET_GAUGE, 5> petGaugeCopy;
+ACTION* waitBoxOpening;
+int battleFrameMode;
+void (*setBattleFrameMode)(int mode);
+int (*playBattleTransition)(int kind);
+void (*markBattleTransition)();
+int (*returnToTownPending)();
+
+// status list
+BATTLE_TEXT_RING battleStatusRing;
+BATTLE_TEXT_RING battleMovieRing;
+char battleStatusText[BATTLE_TEXT_SIZE];
+char battleMovieText[BATTLE_TEXT_SIZE];
+int battleKind;
+int turnCounterOn;
+int battleStatusFlags;
+int battleEndNotice;
+int nextOwnPosition;
+int turnFlags;
+int skillMask;
+int petTechMask;
+int turnPromptValue5;
+int battlePetSlot;
+int commandedMask;
+int commandedTurn;
+int turnNumber;
+int firstTurnArmed;
+int badStatusRecords;
+
+// command menu
+uint8_t battleMenuMode;
+int battleMenuSlide;
+int battleMenuOffset;
+int battleMenuStep;
+int battleMenuFrames;
+int battleInputState;
+int charCommandCount;
+int petCommandCount;
+int commandKind;
+std::array<uint8_t, BTN_COUNT> chosenCommand;
+int commandSent;
+int secondCommandLock;
+uint8_t rebirthUsed;
+int rememberedFirstKind;
+int rememberedSecondKind;
+int rememberedPetTech;
+int rememberedBattlePet;
+int petMenuState;
+int chosenSkillSlot;
+int chosenSkillLevel;
+int chosenItemSlot;
+int skillLevelPending;
+int itemReopenPending;
+int targetPickArmed;
+uint32_t commandDeadline;
+int countdownOn;
+int lastCountdownSecond;
+int techButtonHit;
+ACTION* itemWindowOpening;
+ACTION* petWindowOpening;
+
+// results
+BATTLE_RESULT battleResult;
+
+// shake
+int shakeX, shakeY;
+int shakeAmplitude;
+int shakeOn;
+int shakeMax;
 
 void resetBattleState()
 {
     battleStart = 0;
     battleFieldGraphic = 0;
+
+    // combatants
+    pCombatant.fill(nullptr);
+    battleDepthList.fill(nullptr);
+    battleDepthCount = 0;
+    comboStep = 0;
+
+    // process
+    ownBattlePosition = 0;
+    playbackEndFlag = 0;
+    battleTitleBits = 0;
+    battlePetIndex = -1;
+    petGaugeCopy.fill(PET_GAUGE{});
+    waitBoxOpening = nullptr;
+    battleFrameMode = 0;
+    setBattleFrameMode = nullptr;
+    playBattleTransition = nullptr;
+    markBattleTransition = nullptr;
+    returnToTownPending = nullptr;
+
+    // status list
+    clearBattleTexts();
+    battleKind = 0;
+    turnCounterOn = 0;
+    battleStatusFlags = 0;
+    battleEndNotice = 0;
+    nextOwnPosition = 0;
+    turnFlags = 0;
+    skillMask = 0;
+    petTechMask = 0;
+    turnPromptValue5 = 0;
+    battlePetSlot = -1;
+    commandedMask = 0;
+    commandedTurn = 0;
+    turnNumber = 0;
+    firstTurnArmed = 0;
+    badStatusRecords = 0;
+
+    // command menu
+    battleMenuMode = MENU_ONLY_COMMAND;
+    battleMenuSlide = SLIDE_HIDDEN;
+    battleMenuOffset = 0;
+    battleMenuStep = 0;
+    battleMenuFrames = 0;
+    battleInputState = INPUT_OPEN_NEXT;
+    charCommandCount = 0;
+    petCommandCount = 0;
+    commandKind = CMD_ATTACK;
+    chosenCommand.fill(0);
+    commandSent = 0;
+    secondCommandLock = 0;
+    rebirthUsed = 0;
+    resetBattleCommandMemory();
+    petMenuState = PETMENU_CLOSED;
+    chosenSkillSlot = 0;
+    chosenSkillLevel = 0;
+    chosenItemSlot = 0;
+    skillLevelPending = 0;
+    itemReopenPending = 0;
+    targetPickArmed = 0;
+    commandDeadline = 0;
+    countdownOn = 0;
+    lastCountdownSecond = 0;
+    techButtonHit = -2;
+    itemWindowOpening = nullptr;
+    petWindowOpening = nullptr;
+    installBattleWindows();
+
+    // results
+    battleResult = BATTLE_RESULT{};
+    for (RESULT_MEMBER& m : battleResult.members)
+        m.who = MEMBER_NONE;
+    battleResult.itemGraphics.fill(-1);
+
+    // shake
+    shakeX = shakeY = 0;
+    shakeAmplitude = 0;
+    shakeOn = 0;
+    shakeMax = SHAKE_MAX_START;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/anim.h"
+
 struct ACTION;
 
 constexpr int WALK_BATCH_MAX = 2;
@@ -15,8 +17,6 @@ constexpr uint32_t TURN_INTERVAL_MS = 500;
 // Status bits the walk reads.
 constexpr int16_t STATUS_PARTY_LEADER = 0x100;
 constexpr int16_t STATUS_CARRIED = 0x80;
-// Motions of the own character.
-enum PlayerMotion : int { MOTION_STAND = 0, MOTION_WALK = 1 };
 constexpr int RIDE_END_ACTION = 70;
 
 // The steps of the current batch, taken from the front of the route.

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "battle/battle.h"
+#include "battle/process.h"
 #include "battle/state.h"
 #include "core/action.h"
 #include "core/log.h"
@@ -96,6 +97,12 @@ void installGameHooks()
     waveFloorTest = isWaveFloor;
     wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
+    // battle
+    checkAnyLevelUp = checkResultLevelUp;
+    setBattleFrameMode = [](int mode) { frameMode = mode; };
+    playBattleTransition = [](int kind) { return playTransition(kind, 8, 2.0f); };
+    markBattleTransition = [] { newTransition = 1; };
+    returnToTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
 }
 
 void resetAllState()

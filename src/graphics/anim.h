@@ -45,6 +45,30 @@ struct CRD_RECORD {
     int16_t x, y;
 };
 #pragma pack(pop)
+
+// Animation actions of a figure (field and battle alike).
+enum Motion : int {
+    MOTION_STAND = 0,
+    MOTION_WALK = 1,
+    MOTION_BEFORE_ATTACK = 2,
+    MOTION_RUN = 3,
+    MOTION_AFTER_ATTACK = 4,
+    MOTION_ATTACK = 5,
+    MOTION_MAGIC = 6,
+    MOTION_THROW = 7,
+    MOTION_DAMAGE = 8,
+    MOTION_GUARD = 9,
+    MOTION_FALLEN = 10,
+    MOTION_SIT = 11,
+    MOTION_WAVE = 12,
+    MOTION_REJOICE = 13,
+    MOTION_ANGER = 14,
+    MOTION_SORROW = 15,
+    MOTION_NOD = 16,
+    MOTION_ROCK = 17,
+    MOTION_SCISSORS = 18,
+    MOTION_PAPER = 19,
+};
 static_assert(sizeof(ANIME_INFO_RECORD) == 12);
 static_assert(sizeof(ANIME_ACTION_HEADER) == 20);
 static_assert(sizeof(ANIME_FRAME_RECORD) == 10);

@@ -47,10 +47,10 @@ constexpr std::array<Cell, LOOK_COUNT> lookCells = {{{79, 133},
                                                      {215, 245},
                                                      {215, 319}}};
 
-struct Motion {
+struct MotionStep {
     int code, loops, offset;
 };
-constexpr std::array<Motion, 16> motionCycle = {{{1, 2, 0},
+constexpr std::array<MotionStep, 16> motionCycle = {{{1, 2, 0},
                                                  {3, 2, 0},
                                                  {5, 1, -2},
                                                  {5, 1, -1},
@@ -198,7 +198,7 @@ void stepPreviewMotion(ACTION* task)
         return;
     previewLoops = 0;
     previewMotion = (previewMotion + 1) % (int)motionCycle.size();
-    const Motion& m = motionCycle[previewMotion];
+    const MotionStep& m = motionCycle[previewMotion];
     for (ACTION* t : {previewFigure, previewFigure2}) {
         if (!t)
             continue;

@@ -398,6 +398,18 @@ constexpr AssetRow assetTable[] = {
     {3, 245441, 12, S_CONTROL, 184, 32, "server rows, lit"},
     {3, 245461, 12, S_CONTROL, 184, 32, "server rows"},
     {3, 245481, 2, S_CONTROL, 16, 16, "server page marks"},
+    // battle process and windows
+    {0, 22160, 20, S_PLAIN, 28, 36, "command countdown digits: above 9 s, from 9 s on"},
+    {0, 22681, 4, S_PLAIN, 64, 20, "pet tech button: pick target, -, list closed, list open"},
+    {3, 238600, 1, S_SCREEN, 640, 480, "battle background"},
+    {3, 238610, 2, S_SCREEN, 640, 480, "battle backgrounds of the special cut maps"},
+    {3, 238613, 1, S_SCREEN, 640, 480, "battle background of the special cut maps"},
+    {3, 238618, 1, S_SCREEN, 640, 480, "battle background of the special cut maps"},
+    {3, 244160, 4, S_CONTROL, 299, 69, "battle command menu backgrounds by mode"},
+    {3, 244164, 24, S_CONTROL, 64, 20, "battle command buttons: normal, chosen, hover"},
+    {3, 244350, 1, S_CONTROL, 490, 301, "battle result background"},
+    {3, 244351, 1, S_CONTROL, 460, 260, "battle result panel"},
+    {3, 244352, 1, S_CONTROL, 16, 16, "battle result level-up mark"},
     {4, 246680, 1, S_CONTROL, 322, 100, "account form panel"},
     {4, 246681, 1, S_CONTROL, 640, 480, "opening picture"},
     {4, 246684, 3, S_CONTROL, 640, 480, "opening pictures"},
@@ -615,6 +627,137 @@ void addFloorEffectAssets(DataSet& set)
 }
 // ---- end of floor effects and weather ----
 
+// ---- battle combatants ----
+// Battle figures with the twenty battle motions in eight directions (hit
+// cues 10000 + sound on the strike frames, 20000 + sound on a first,
+// shudder-only frame), the one-shots the figures spawn (dust, sparks), the
+// volley shot and boomerang, and the still pieces: missiles in sixteen
+// directions (flying sprite base + s, ground carrier base + 16 + s), the
+// lobbed object and its shadow.
+struct BattleFigureRow {
+    int animNo;
+    int figureBase;   // 8 directions x 5 poses (the fifth lying down)
+};
+constexpr BattleFigureRow battleFigures[] = {
+    {100500, 41000}, {100501, 41100}, {100502, 41200}, {101031, 41300},
+};
+// {motion, frame time, poses, cue of each frame}
+struct BattleMotionRow {
+    int16_t motion;
+    int32_t duration;
+    int poses[4];
+    uint16_t cues[4];
+    int frames;
+};
+constexpr BattleMotionRow battleMotions[] = {
+    {0, 640, {0, 1}, {}, 2},                           // stand
+    {1, 320, {0, 1, 2, 3}, {0, 3, 0, 0}, 4},           // walk
+    {2, 240, {2, 3}, {}, 2},                           // before attack
+    {3, 200, {1, 2, 3, 2}, {}, 4},                     // run
+    {4, 240, {3, 0}, {}, 2},                           // after attack
+    {5, 320, {2, 3, 0, 1}, {0, 20130, 10131, 0}, 4},   // attack
+    {6, 360, {1, 2, 3}, {0, 10140, 0}, 3},             // magic
+    {7, 300, {2, 3, 0}, {0, 10135, 0}, 3},             // throw
+    {8, 200, {3, 1}, {}, 2},                           // damage
+    {9, 200, {1, 1}, {}, 2},                           // guard
+    {10, 400, {4}, {}, 1},                             // fallen
+};
+constexpr int BATTLE_GESTURE_FIRST = 11, BATTLE_GESTURE_LAST = 19;
+
+struct BattleOneShotRow {
+    int animNo;
+    int w, h;
+    int frames;
+    const char* use;
+};
+constexpr BattleOneShotRow battleOneShots[] = {
+    {110001, 40, 40, 3, "hit spark"},      {110002, 40, 40, 3, "hit spark"},
+    {110003, 40, 40, 3, "hit spark"},      {110004, 16, 16, 4, "dust, burst particle"},
+    {110005, 16, 16, 4, "dust, flight trail"}, {110006, 20, 20, 4, "dust"},
+    {110007, 20, 20, 4, "dust"},           {110008, 56, 56, 3, "heavy-hit spark"},
+    {110016, 24, 24, 4, "volley shot"},    {110133, 40, 40, 3, "spark of kind 0"},
+    {110134, 40, 40, 3, "spark of kind 1"}, {110135, 40, 40, 3, "spark of kinds 3, 105"},
+    {110169, 32, 16, 2, "fall mark"},      {103000, 32, 32, 4, "boomerang"},
+};
+
+struct BattleStillRow {
+    int first, count;
+    int w, h;
+    const char* use;
+};
+constexpr BattleStillRow battleStills[] = {
+    {22050, 32, 24, 24, "shot missile: 16 flying, 16 carriers"},
+    {22090, 32, 24, 24, "thrown missile: 16 flying, 16 carriers"},
+    {22106, 1, 40, 16, "shadow of a lobbed object"},
+    {26220, 1, 24, 24, "lobbed object"},
+};
+
+void addBattleCombatants(DataSet& set)
+{
+    Edition& e = set.ed[0];
+    for (const BattleFigureRow& f : battleFigures) {
+        int bmp[8][5];
+        uint8_t c = colourFor(f.animNo);
+        for (int d = 0; d < 8; d++)
+            for (int pose = 0; pose < 5; pose++) {
+                GraphicDef g;
+                g.number = f.figureBase + d * 10 + pose;
+                bool lying = pose == 4;
+                g.pic = lying ? makePlain(g.number, 80, 32, (uint8_t)(c + d))
+                              : makeFigure(g.number, 48, 80, (uint8_t)(c + d), pose);
+                g.offX = lying ? -40 : -24;
+                g.offY = lying ? -28 : -72;
+                bmp[d][pose] = e.addGraphic(g);
+            }
+        AnimDef a;
+        a.number = f.animNo;
+        for (int d = 0; d < 8; d++) {
+            for (const BattleMotionRow& m : battleMotions) {
+                ActionDef act{(int16_t)d, m.motion, m.duration, 0, 0, -1, {}};
+                for (int i = 0; i < m.frames; i++)
+                    act.frames.push_back({bmp[d][m.poses[i]], 0, (int16_t)(i & 1 ? -1 : 0), m.cues[i]});
+                a.actions.push_back(act);
+            }
+            for (int g = BATTLE_GESTURE_FIRST; g <= BATTLE_GESTURE_LAST; g++) {
+                ActionDef act{(int16_t)d, (int16_t)g, 300, 0, 0, -1, {}};
+                act.frames = {{bmp[d][g % 4], 0, 0, 0}, {bmp[d][(g + 1) % 4], 0, -2, 0}};
+                a.actions.push_back(act);
+            }
+        }
+        e.addAnimation(a);
+    }
+    for (const BattleOneShotRow& o : battleOneShots) {
+        AnimDef a;
+        a.number = o.animNo;
+        std::vector<int> frames;
+        for (int i = 0; i < o.frames; i++)
+            frames.push_back(e.addGraphic(centred(o.animNo % 100000 + 300000 + i * 1000,
+                                                  makePlain(o.animNo, o.w + 4 * i, o.h + 4 * i, colourFor(o.animNo + i)))));
+        for (int d = 0; d < 8; d++) {
+            ActionDef act{(int16_t)d, 0, 160, 0, 0, -1, {}};
+            for (int b : frames)
+                act.frames.push_back({b, 0, 0, 0});
+            a.actions.push_back(act);
+        }
+        e.addAnimation(a);
+    }
+    for (const BattleStillRow& r : battleStills)
+        for (int i = 0; i < r.count; i++)
+            e.addGraphic(centred(r.first + i, makePlain(r.first + i, r.w, r.h, colourFor(r.first + i))));
+}
+
+bool isBattleCombatantAnim(int n)
+{
+    for (const BattleFigureRow& f : battleFigures)
+        if (f.animNo == n)
+            return true;
+    for (const BattleOneShotRow& o : battleOneShots)
+        if (o.animNo == n)
+            return true;
+    return false;
+}
+// ---- end of battle combatants ----
+
 } // namespace
 
 void buildDemoSet(DataSet& set, bool full)
@@ -637,6 +780,7 @@ void buildDemoSet(DataSet& set, bool full)
         if (c.headerForm == 1)
             set.coordSets.push_back({c.animNo, {{first, 3, -2}, {first + 1, -4, 5}}});
     }
+    addBattleCombatants(set);
     Edition& e0 = set.ed[0];
     // The figures of the 14 looks in their 4 colours, for both face sets'
     // rows, over the characters' figures; and the default figures.
@@ -665,7 +809,7 @@ void buildDemoSet(DataSet& set, bool full)
             fillEdition(set.ed[e], targets[e], numbers);
         // Animations near a real edition 0: one standing action each.
         for (int n = demo::CHAR_ANIM + 100; n < demo::CHAR_ANIM + 3100; n++) {
-            if (lookAnims.count(n))
+            if (lookAnims.count(n) || isBattleCombatantAnim(n))
                 continue;
             AnimDef a{n, 0, {}};
             ActionDef act{0, 0, 640, 0, 0, -1, {}};

@@ -1,0 +1,70 @@
+// What the battle process, the status list and the command input use of the
+// playback, the target choice, the combatant attachments and the skill
+// window. playback_seam.cpp holds weak stand-ins; the module that owns a
+// name defines it for real and the stand-in gives way.
+#pragma once
+
+#include <cstdint>
+
+struct ACTION;
+
+// The turn's action text handed to the playback, and how far it got.
+enum PlaybackState : int {
+    PLAYBACK_RUNNING = 0,
+    PLAYBACK_TURN_OVER = 1,     // back to the status-list wait
+    PLAYBACK_BATTLE_OVER = 2,   // the text ended the battle
+};
+void startActionPlayback(const char* text);
+int isPlaybackDone();
+
+// The battle scene: the master task, the empty combatant table, the shake
+// and the slow motion off, the pet gauges copied.
+void initBattleScene();
+// The rest of an unplayed text when the battle ends.
+void finishBattleMovie();
+
+// Target choice and combatant marks.
+void markCommandedCombatants();
+void clearCommandedMarks();
+void resetTargetSelection();
+// 1 when the command takes a target (the selectable ones are marked).
+int setTargetChoice(int actorPosition, int flags);
+// The target number under the mouse (0-19, 20 + i, 40, 41, 42) or -1.
+int pickBattleTarget();
+// 1 when a selectable combatant 0-19 is under the mouse.
+int isTargetUnderMouse();
+int findBattlePet();
+int walkInCombatants();
+void turnAmbushedSide();
+int countUndecidedCombatants();
+void drawCombatantNames();
+void setKnownFlag(int position);
+void drawBattleGauge(ACTION* combatant);
+
+// Attachments of a combatant; a graphic of -1 deletes the overlay.
+void setRiderSprite(ACTION* combatant, int graphic);
+void setSecondSprite(ACTION* combatant, int graphic);
+ACTION* attachFollower(ACTION* owner, int graphic, int yOffset, uint8_t partFlags);
+ACTION* attachCompanion(ACTION* owner, int graphic);
+ACTION* attachFlatMark(ACTION* owner, int graphic);
+void attachBattleEffect(ACTION* owner, int effect);
+// The four variant marks of a figure from bits 0-3.
+void setVariantMarks(ACTION* combatant, int marks);
+// The notice in the middle of the field; -1 deletes it.
+void showFieldNotice(int graphic);
+
+// The skill window's battle lists: mode 3 the skills, 5 the pet's techs,
+// 6 the mount's techs; the callback gets (row or slot, level), -1 when the
+// list closed without a choice.
+using BattleListCallback = void (*)(int row, int level);
+void openBattleSkillList(int mode, BattleListCallback callback);
+int isSkillWindowOpen();
+// Asks the skill window to close; 1 when it agreed.
+int askSkillWindowClose();
+// The target flags of a skill level and of a pet tech, the tech's FP cost
+// and name, and whether the player has the rebirth ability.
+int skillLevelTargetFlags(int slot, int level);
+int petTechTargetFlags(int petRow, int tech);
+int petTechFpCost(int petRow, int tech);
+const char* petTechName(int petRow, int tech);
+int hasRebirthAbility();

@@ -1,0 +1,352 @@
+// The command menu's buttons, the command driver, the texts sent with "B"
+// and the 30-second countdown on the headless clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/records.h"
+#include "flow_support.h"
+#include "ui/winmgr.h"
+#include "ui/winsys.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class BattleCommands : public BattleFlowTest {
+protected:
+    void SetUp() override
+    {
+        BattleFlowTest::SetUp();
+        for (int p : {0, 5, 10, 12, 15, 19})
+            place(p);
+    }
+
+    static void press(ControlHandler handler, int index, int flags = MF_OVER | MF_LEFT_DOWN)
+    {
+        WINDOW* prev = pCurWindow;
+        pCurWindow = findOpenWindow(WINDOW_BATTLE_COMMANDS);
+        ASSERT_NE(pCurWindow, nullptr);
+        handler(index, flags);
+        pCurWindow = prev;
+    }
+
+    // Frames of the window system until the menu reaches the slide state.
+    static void slideUntil(int state)
+    {
+        noClick();
+        for (int i = 0; i < 40 && battleMenuSlide != state; i++)
+            runWindowSystem();
+        ASSERT_EQ(battleMenuSlide, state);
+    }
+
+    static void drive(int frames = 1)
+    {
+        for (int i = 0; i < frames; i++)
+            updateCommandInput();
+    }
+
+    // The turn's input up to a shown menu for the character's command.
+    void openTurn(int flags)
+    {
+        turnFlags = flags;
+        startCommandInput();
+        drive();
+        ASSERT_EQ(battleInputState, INPUT_CHAR_COMMAND);
+        slideUntil(SLIDE_SHOWN);
+    }
+
+    // The stand-in target choice leaves the marks alone: clear them per case.
+    static void clearMarks()
+    {
+        for (ACTION* t : pCombatant)
+            if (t)
+                t->flags &= ~0x8u;
+    }
+
+    static bool active(int index)
+    {
+        WINDOW* w = findOpenWindow(WINDOW_BATTLE_COMMANDS);
+        return w && index < w->controlCount && w->controls[index].active == CTL_ACTIVE;
+    }
+};
+
+TEST_F(BattleCommands, ButtonsSendTheirTexts)
+{
+    struct Case {
+        ControlHandler handler;
+        int index;
+        const char* text;
+    } cases[] = {{onBattleGuard, 1, "G"}, {onBattleFormation, 5, "P"}, {onBattleEscape, 6, "E"}};
+    for (const Case& c : cases) {
+        sentLines().clear();
+        openTurn(TURN_ONE_COMMAND);
+        press(c.handler, c.index);
+        drive();
+        EXPECT_EQ(sentTexts(), Strings{c.text});
+        EXPECT_EQ(battleInputState, INPUT_CHAR_DONE);
+        EXPECT_EQ(charCommandCount, 1);
+        EXPECT_EQ(battleMenuSlide, SLIDE_OUT);
+        slideUntil(SLIDE_HIDDEN);
+        procSubNo = BATTLE_COMMAND_INPUT;
+        drive();
+        EXPECT_EQ(battleInputState, INPUT_PET_TURN) << c.text;
+        drive();
+        EXPECT_EQ(procSubNo, BATTLE_AWAIT_ACTION) << c.text;   // no pet in the battle
+    }
+}
+
+// Buttons take no click while the menu slides.
+TEST_F(BattleCommands, NoClicksWhileSliding)
+{
+    turnFlags = TURN_ONE_COMMAND;
+    startCommandInput();
+    drive();
+    ASSERT_EQ(battleMenuSlide, SLIDE_IN);
+    press(onBattleGuard, 1);
+    EXPECT_TRUE(sentTexts().empty());
+    EXPECT_EQ(commandSent, 0);
+}
+
+TEST_F(BattleCommands, AttackOnThePickedTarget)
+{
+    struct Case {
+        int position;
+        const char* text;
+    } cases[] = {{12, "H|C"}, {5, "H|5"}, {19, "H|13"}};
+    for (const Case& c : cases) {
+        sentLines().clear();
+        clearMarks();
+        openTurn(TURN_ONE_COMMAND);
+        press(onBattleAttack, 0);
+        EXPECT_EQ(chosenCommand[BTN_ATTACK], 1);
+        pointAt(c.position);
+        leftClick();
+        drive();   // the click of the choosing frame is not a target
+        EXPECT_TRUE(sentTexts().empty());
+        drive();
+        EXPECT_EQ(sentTexts(), Strings{c.text});
+        EXPECT_EQ(battleInputState, INPUT_CHAR_DONE);
+        noClick();
+        slideUntil(SLIDE_HIDDEN);
+    }
+}
+
+// A skill level or an item that asks for a target goes out with the target
+// picked afterwards.
+TEST_F(BattleCommands, SkillAndItemOnThePickedTarget)
+{
+    struct Case {
+        int kind, slot, level, position;
+        const char* text;
+    } cases[] = {{CMD_SKILL, 3, 2, 12, "S|3|2|C"}, {CMD_ITEM, 9, 0, 5, "I|9|5"}, {CMD_ITEM, 27, 0, 19, "I|1B|13"}};
+    for (const Case& c : cases) {
+        sentLines().clear();
+        clearMarks();
+        openTurn(TURN_ONE_COMMAND);
+        commandKind = c.kind;
+        chosenSkillSlot = c.slot;
+        chosenSkillLevel = c.level;
+        chosenItemSlot = c.slot;
+        drive();
+        pointAt(c.position);
+        leftClick();
+        drive();
+        EXPECT_EQ(sentTexts(), Strings{c.text});
+        noClick();
+        slideUntil(SLIDE_HIDDEN);
+    }
+}
+
+TEST_F(BattleCommands, RightClickCancelsTheAttack)
+{
+    openTurn(TURN_ONE_COMMAND);
+    press(onBattleAttack, 0);
+    drive();
+    mouse.events = MOUSE_RIGHT_DOWN;
+    drive();
+    EXPECT_EQ(chosenCommand[BTN_ATTACK], 0);
+    EXPECT_EQ(battleInputState, INPUT_CHAR_COMMAND);
+    EXPECT_TRUE(sentTexts().empty());
+}
+
+TEST_F(BattleCommands, SkillWithoutTargetGoesAtOnce)
+{
+    ownBattlePosition = 5;
+    openTurn(TURN_ONE_COMMAND);
+    onBattleSkillChosen(2, 1);
+    EXPECT_EQ(sentTexts(), Strings{"S|2|1|5"});
+    EXPECT_EQ(battleInputState, INPUT_CHAR_DONE);
+    EXPECT_EQ(charCommandCount, 1);
+}
+
+// The pet's and the mount's techs; with no pet set for battle the pet's
+// index goes out as it stands, FFFFFFFF.
+TEST_F(BattleCommands, TechTexts)
+{
+    onPetTechChosen(3, 0);
+    EXPECT_EQ(sentTexts(), Strings{"W|3|FFFFFFFF"});
+    EXPECT_EQ(battleInputState, INPUT_PET_DONE);
+
+    sentLines().clear();
+    petTable[1].used = 1;
+    petTable[1].state = 2;
+    onPetTechChosen(3, 0);
+    EXPECT_EQ(sentTexts(), Strings{"W|3|1"});
+    EXPECT_EQ(rememberedBattlePet, 1);
+
+    sentLines().clear();
+    onPetTechChosen(-1, 0);
+    EXPECT_EQ(sentTexts(), Strings{"W|FF"});
+
+    sentLines().clear();
+    battlePetSlot = 2;
+    onMountTechChosen(4, 0);
+    EXPECT_EQ(sentTexts(), Strings{"W|4|2"});
+    EXPECT_EQ(rememberedBattlePet, 2);
+
+    sentLines().clear();
+    battleInputState = INPUT_PET_COMMAND;
+    petMenuState = PETMENU_PICK_TARGET;
+    rememberedPetTech = 3;
+    pointAt(15);
+    leftClick();
+    drive();
+    EXPECT_EQ(sentTexts(), Strings{"W|3|F"});
+    EXPECT_EQ(battleInputState, INPUT_PET_DONE);
+}
+
+// A first command of kind 2-6 locks the skill, item, pet and row buttons for
+// the second; a row change is remembered as an attack.
+TEST_F(BattleCommands, RowChangeLocksTheSecondCommand)
+{
+    openTurn(0);
+    EXPECT_EQ(battleMenuMode, MENU_FIRST_COMMAND);
+    press(onBattleFormation, 5);
+    drive();
+    slideUntil(SLIDE_HIDDEN);
+    drive();
+    EXPECT_EQ(secondCommandLock, 1);
+    EXPECT_EQ(rememberedFirstKind, CMD_ATTACK);
+    EXPECT_EQ(rememberedSecondKind, CMD_ATTACK);
+    EXPECT_EQ(battleInputState, INPUT_OPEN_NEXT);
+    drive();
+    EXPECT_EQ(battleMenuMode, MENU_SECOND_COMMAND);
+    slideUntil(SLIDE_SHOWN);
+    for (int i : {2, 3, 4, 5})
+        EXPECT_FALSE(active(i)) << i;
+    for (int i : {0, 1, 6})
+        EXPECT_TRUE(active(i)) << i;
+    EXPECT_EQ(canChooseBattleSkill(), 0);
+    EXPECT_EQ(canChooseBattlePet(), 0);
+}
+
+TEST_F(BattleCommands, LastTurnsKindsAreTheDefaults)
+{
+    openTurn(TURN_ONE_COMMAND);
+    press(onBattleSkillButton, 2);
+    onBattleSkillChosen(1, 0);
+    EXPECT_EQ(sentTexts(), Strings{"S|1|0|0"});
+    slideUntil(SLIDE_HIDDEN);
+    drive();
+    EXPECT_EQ(rememberedFirstKind, CMD_SKILL);
+    startCommandInput();
+    drive();
+    EXPECT_EQ(chosenCommand[BTN_SKILL], 1);
+    EXPECT_EQ(commandKind, CMD_SKILL);
+    resetBattleCommandMemory();
+    startCommandInput();
+    drive();
+    EXPECT_EQ(chosenCommand[BTN_ATTACK], 1);
+}
+
+TEST_F(BattleCommands, ChoosersOfTheBottomBar)
+{
+    EXPECT_EQ(canChooseBattleItem(), 0);   // no menu
+    openTurn(TURN_ONE_COMMAND);
+    EXPECT_EQ(canChooseBattleSkill(), -1);
+    EXPECT_EQ(canChooseBattleItem(), -1);
+    EXPECT_EQ(canChooseBattlePet(), -1);
+    chooseBattlePet();
+    EXPECT_EQ(chosenCommand[BTN_PET], 1);
+    EXPECT_EQ(canChooseBattlePet(), 0);     // chosen already
+    ownBattlePosition = 20;
+    EXPECT_EQ(canChooseBattleSkill(), 0);   // only watching
+    ownBattlePosition = 0;
+    secondCommandLock = 1;
+    EXPECT_EQ(canChooseBattleItem(), 0);
+}
+
+TEST_F(BattleCommands, TimeOutSendsTheMissingCommands)
+{
+    struct Case {
+        int flags, charCount, petCount;
+        Strings texts;
+        bool finished;
+    } cases[] = {
+        {0, 0, 0, {"N", "N"}, true},
+        {0, 1, 0, {"N"}, true},
+        {0, 2, 0, {}, false},
+        {TURN_PET_IN_BATTLE, 0, 0, {"N", "W|FF"}, true},
+        {TURN_PET_IN_BATTLE, 1, 0, {"W|FF"}, true},
+        {TURN_PET_IN_BATTLE, 1, 1, {}, false},
+        {TURN_PET_IN_BATTLE, 0, 1, {"N"}, true},
+        {TURN_NO_CHAR_COMMAND, 0, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        sentLines().clear();
+        procSubNo = BATTLE_COMMAND_INPUT;
+        turnFlags = c.flags;
+        startCommandInput();
+        charCommandCount = c.charCount;
+        petCommandCount = c.petCount;
+        host->advance(COMMAND_TIME_MS - 1);
+        updateCommandCountdown();
+        EXPECT_TRUE(sentTexts().empty());
+        host->advance(1);
+        updateCommandCountdown();
+        EXPECT_EQ(sentTexts(), c.texts) << c.flags << " " << c.charCount << " " << c.petCount;
+        EXPECT_EQ(procSubNo == BATTLE_AWAIT_ACTION, c.finished) << c.flags << " " << c.charCount;
+        EXPECT_EQ(countdownOn, 0);
+        updateCommandCountdown();
+        EXPECT_EQ(sentTexts(), c.texts);   // once only
+    }
+}
+
+TEST_F(BattleCommands, RidingTimeOutSendsTheMountsNoCommand)
+{
+    combatantOf(pCombatant[0])->riderSprite = pCombatant[5];
+    startCommandInput();
+    host->advance(COMMAND_TIME_MS);
+    updateCommandCountdown();
+    EXPECT_EQ(sentTexts(), Strings{"W|FF"});
+    combatantOf(pCombatant[0])->riderSprite = nullptr;
+}
+
+// The countdown runs in the driver unless the turn has no command at all.
+TEST_F(BattleCommands, NoCountdownWithoutCommands)
+{
+    turnFlags = TURN_NO_CHAR_COMMAND | TURN_NO_PET_COMMAND | TURN_ONE_COMMAND;
+    startCommandInput();
+    battleInputState = INPUT_PET_DONE;
+    battleMenuSlide = SLIDE_IN;
+    host->advance(COMMAND_TIME_MS + 5);
+    drive();
+    EXPECT_EQ(countdownOn, 1);
+    EXPECT_TRUE(sentTexts().empty());
+}
+
+TEST_F(BattleCommands, WatcherSendsNoAutomaticTexts)
+{
+    ownBattlePosition = 20;
+    turnFlags = TURN_NO_CHAR_COMMAND | TURN_ONE_COMMAND;
+    startCommandInput();
+    drive();
+    EXPECT_EQ(procSubNo, BATTLE_AWAIT_ACTION);
+    host->advance(COMMAND_TIME_MS);
+    updateCommandCountdown();
+    EXPECT_TRUE(sentTexts().empty());
+}
+
+} // namespace
