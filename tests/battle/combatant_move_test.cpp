@@ -1,7 +1,9 @@
+#include <cmath>
 #include <cstring>
 
 #include "combatant_fixture.h"
 #include "core/mathutil.h"
+#include "field/map.h"
 
 namespace {
 
@@ -349,6 +351,29 @@ TEST_F(CombatantMove, DepthTiesAndGroundY)
     EXPECT_EQ(battleDepthList[1], rider);
     EXPECT_EQ(battleDepthList[2], jumper);
     EXPECT_LT(body->dispPrio, rider->dispPrio);
+}
+
+TEST_F(CombatantMove, BattleDirectionsAgreeWithTheFieldsOnTheScreen)
+{
+    // A screen vector turned back into map units gives the field's
+    // direction; the battle's uneven sectors are the same eight ways.
+    const float borders[] = {15, 60, 120, 165, 195, 240, 300, 345};
+    ACTION* t = place(0);
+    int checked = 0;
+    for (int a = 0; a < 360; a++) {
+        bool nearBorder = false;
+        for (float b : borders)
+            nearBorder |= std::abs((float)a - b) < 4.0f;
+        if (nearBorder)
+            continue;
+        float sx = 100.0f * getCos((float)a), sy = 100.0f * getSin((float)a);
+        float mapDx = (sx / 32.0f - sy / 24.0f) / 2.0f, mapDy = (sx / 32.0f + sy / 24.0f) / 2.0f;
+        angleOf(t) = (float)a;
+        updateDirection(t);
+        EXPECT_EQ(t->dir, getDirection(mapDx, mapDy)) << a;
+        checked++;
+    }
+    EXPECT_GT(checked, 280);
 }
 
 } // namespace
