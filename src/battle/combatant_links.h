@@ -1,7 +1,7 @@
 // What the combatants use of the rest of the battle: the battle process's
 // state and the sparks, labels, numbers, overlays and effects they spawn.
-// combatant_links.cpp holds weak stand-ins; the module that owns a name
-// defines it for real and drops the stand-in.
+// combatant_links.cpp holds stand-ins for the functions; the module that
+// owns a name defines it for real and deletes the stand-in.
 #pragma once
 
 #include <cstdint>

@@ -8,8 +8,6 @@
 #include "core/records.h"
 #include "ui/mouse.h"
 
-// Weak stand-ins: each gives way to the real definition of its module.
-#define WEAK __attribute__((weak))
 
 namespace {
 
@@ -26,13 +24,13 @@ bool validTech(int petRow, int tech)
 } // namespace
 
 // Until the playback exists every turn is over at once.
-WEAK void startActionPlayback(const char*) {}
-WEAK int isPlaybackDone()
+void startActionPlayback(const char*) {}
+int isPlaybackDone()
 {
     return PLAYBACK_TURN_OVER;
 }
 
-WEAK void initBattleScene()
+void initBattleScene()
 {
     pCombatant.fill(nullptr);
     playbackEndFlag = 0;
@@ -42,19 +40,19 @@ WEAK void initBattleScene()
     copyPetGauges();
 }
 
-WEAK void finishBattleMovie() {}
+void finishBattleMovie() {}
 
-WEAK void markCommandedCombatants() {}
-WEAK void clearCommandedMarks() {}
-WEAK void resetTargetSelection() {}
+void markCommandedCombatants() {}
+void clearCommandedMarks() {}
+void resetTargetSelection() {}
 
-WEAK int setTargetChoice(int, int flags)
+int setTargetChoice(int, int flags)
 {
     return (flags & 0x1) ? 1 : 0;
 }
 
 // The first selectable combatant under the mouse, as a single target.
-WEAK int pickBattleTarget()
+int pickBattleTarget()
 {
     for (int i = 0; i < 20; i++) {
         ACTION* t = pCombatant[i];
@@ -64,12 +62,12 @@ WEAK int pickBattleTarget()
     return -1;
 }
 
-WEAK int isTargetUnderMouse()
+int isTargetUnderMouse()
 {
     return pickBattleTarget() >= 0 ? 1 : 0;
 }
 
-WEAK int findBattlePet()
+int findBattlePet()
 {
     for (int i = 0; i < PET_ROWS; i++)
         if (petTable[i].used && petTable[i].state == PET_STATE_BATTLE)
@@ -77,12 +75,12 @@ WEAK int findBattlePet()
     return -1;
 }
 
-WEAK int walkInCombatants()
+int walkInCombatants()
 {
     return 1;
 }
-WEAK void turnAmbushedSide() {}
-WEAK int countUndecidedCombatants()
+void turnAmbushedSide() {}
+int countUndecidedCombatants()
 {
     int n = 0;
     for (int i = 0; i < 20; i++)
@@ -90,54 +88,54 @@ WEAK int countUndecidedCombatants()
             n += (c->statusFlags & CST_STAYS_4) ? 1 : 0;
     return n;
 }
-WEAK void drawCombatantNames() {}
-WEAK void setKnownFlag(int) {}
-WEAK void drawBattleGauge(ACTION*) {}
+void drawCombatantNames() {}
+void setKnownFlag(int) {}
+void drawBattleGauge(ACTION*) {}
 
-WEAK void setRiderSprite(ACTION*, int) {}
-WEAK void setSecondSprite(ACTION*, int) {}
-WEAK ACTION* attachFollower(ACTION*, int, int, uint8_t)
+void setRiderSprite(ACTION*, int) {}
+void setSecondSprite(ACTION*, int) {}
+ACTION* attachFollower(ACTION*, int, int, uint8_t)
 {
     return nullptr;
 }
-WEAK ACTION* attachCompanion(ACTION*, int)
+ACTION* attachCompanion(ACTION*, int)
 {
     return nullptr;
 }
-WEAK ACTION* attachFlatMark(ACTION*, int)
+ACTION* attachFlatMark(ACTION*, int)
 {
     return nullptr;
 }
-WEAK void attachBattleEffect(ACTION*, int) {}
-WEAK void setVariantMarks(ACTION*, int) {}
-WEAK void showFieldNotice(int) {}
+void attachBattleEffect(ACTION*, int) {}
+void setVariantMarks(ACTION*, int) {}
+void showFieldNotice(int) {}
 
-WEAK void openBattleSkillList(int, BattleListCallback) {}
-WEAK int isSkillWindowOpen()
+void openBattleSkillList(int, BattleListCallback) {}
+int isSkillWindowOpen()
 {
     return 0;
 }
-WEAK int askSkillWindowClose()
+int askSkillWindowClose()
 {
     return 1;
 }
-WEAK int skillLevelTargetFlags(int, int)
+int skillLevelTargetFlags(int, int)
 {
     return 0;
 }
-WEAK int petTechTargetFlags(int petRow, int tech)
+int petTechTargetFlags(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].valueT6 : 0;
 }
-WEAK int petTechFpCost(int petRow, int tech)
+int petTechFpCost(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].valueT7 : 0;
 }
-WEAK const char* petTechName(int petRow, int tech)
+const char* petTechName(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].name : "";
 }
-WEAK int hasRebirthAbility()
+int hasRebirthAbility()
 {
     return 0;
 }

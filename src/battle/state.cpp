@@ -34,6 +34,7 @@ int (*returnToTownPending)();
 BATTLE_TEXT_RING battleStatusRing;
 BATTLE_TEXT_RING battleMovieRing;
 char battleStatusText[BATTLE_TEXT_SIZE];
+int scanDone;
 char battleMovieText[BATTLE_TEXT_SIZE];
 int battleKind;
 int turnCounterOn;
@@ -105,6 +106,7 @@ void resetBattleState()
 
     // process
     ownBattlePosition = 0;
+    scanDone = 0;
     playbackEndFlag = 0;
     battleTitleBits = 0;
     battlePetIndex = -1;
