@@ -3,6 +3,7 @@
 #include "battle/battle.h"
 #include "battle/process.h"
 #include "battle/state.h"
+#include "battle/status.h"
 #include "core/action.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -66,7 +67,7 @@ void installGameHooks()
     };
     startWarpHook = startWarp;
     returnTownPending = [] { return returnTownFlag; };
-    startEncounterBattle = [](int, int graphic) { battleFieldGraphic = graphic; battleStart = 1; };
+    startEncounterBattle = beginBattle;
     drawAutoMapHook = drawAutoMap;
     getPlayerChara = [] { return pPlayerChara; };
     playerTaskHook = [] { return pPlayerChara; };
