@@ -122,6 +122,14 @@ void enterMap(int, int no, int cutNo, int kind)
     mapKind = kind;
     if (kind != MAP_KIND_CUT)
         return;
+    // The colour file and the task flags hold 399 x 399 cells.
+    if (mapWidth > CUT_MAP_SIZE || mapHeight > CUT_MAP_SIZE) {
+        logOnce("cut map: %d x %d cells is larger than a cut map can be; refused", mapWidth, mapHeight);
+        mapKind = 0;
+        clearCutObjects();
+        freeCutObjectTasks();
+        return;
+    }
     int n = cutNo == -1 ? no : cutNo;
     readCutFile(n);
     readCutColors(n);

@@ -80,6 +80,18 @@ TEST_F(CutMapTest, ACutMapReadsTheFilesNamedAfterTheMapWhenItsCutNumberIsMinusOn
     EXPECT_EQ(cutObjects[0].graphic, 240500);
 }
 
+TEST_F(CutMapTest, ACutMapLargerThanItsTablesIsRefused)
+{
+    cutFiles(77, cutBytes(1, 1, 0, {{240500, 0, 330, 250, 64, 48, 4, 6}, {110000, 1, 0, 0, 0, 0, -3, 9}}));
+    for (auto size : {std::pair{400, 10}, std::pair{10, 400}}) {
+        setMap(0, 77, size.first, size.second, 0, 0, MAP_KIND_CUT, -1);
+        EXPECT_EQ(mapKind, 0) << size.first << " x " << size.second;
+        EXPECT_EQ(firstEmpty(), 0);
+    }
+    setMap(0, 77, CUT_MAP_SIZE, CUT_MAP_SIZE, 0, 0, MAP_KIND_CUT, -1);
+    EXPECT_EQ(mapKind, MAP_KIND_CUT);
+}
+
 TEST_F(CutMapTest, TheDemoCutMapReadsWhole)
 {
     ASSERT_TRUE(dm::writeCutMapFiles("."));
