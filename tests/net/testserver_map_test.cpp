@@ -3,17 +3,14 @@
 // cached cells.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-#include "core/charslot.h"
 #include "core/mapview.h"
 #include "field/map.h"
 #include "field/mapcache.h"
-#include "net/loginreq.h"
 #include "net/senders.h"
 #include "server_fixture.h"
 
@@ -141,14 +138,7 @@ TEST_F(ServerMapTest, SumsOffByOneAreAskedForEveryTime)
 // tile to the large map and a strip asked for there.
 TEST_F(ServerTest, FieldScriptEntersWarpsAndAnswersStrips)
 {
-    startServerScript(std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/field.script");
-    std::strcpy(loginAccount, "demo");
-    std::strcpy(loginPassword, "any");
-    std::strcpy(loginAccountCopy, "demo");
-    ASSERT_EQ(connect(), 1);
-    requestCharList();
-    ASSERT_EQ(poll(waitCharList), 1);
-    charSlotNo = 0;
+    listDemoCharacters("field.script");
     requestCharLogin();
     ASSERT_EQ(poll(waitCharLogin), 1);
     auto served = [&](const std::string& text, int times) {
