@@ -8,7 +8,6 @@
 // The field comes with its own module: there is no map, no object and no
 // own character yet, so these have nothing to act on.
 
-void spawnFloorDrifter() {}
 
 bool mapKindChanged()
 {
@@ -32,9 +31,10 @@ ACTION* findPartyChain(int)
     return nullptr;
 }
 
-void saveFlightParty() {}
-void startFlight() {}
-void drawSkyScreen() {}
+int describeCarrierChain(ACTION*, FLIGHT_PARTY*)
+{
+    return 0;
+}
 
 
 void resetField()
@@ -65,6 +65,3 @@ void resetField()
     initTileRemap();
 }
 
-void initParticles() {}
-void updateParticles() {}
-void removeWindParticles() {}

@@ -7,10 +7,13 @@
 #include "field/automap.h"
 #include "field/cursor.h"
 #include "field/cutmap.h"
+#include "field/flight.h"
+#include "field/floorfx.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapdraw.h"
 #include "field/mapentry.h"
+#include "field/particles.h"
 #include "field/pass.h"
 #include "field/player.h"
 #include "field/stops.h"
@@ -18,7 +21,6 @@
 
 struct ACTION;
 
-void spawnFloorDrifter();
 // True when the new map is of another kind than the previous one.
 bool mapKindChanged();
 // Keeps the current map numbers as the previous ones.
@@ -33,12 +35,6 @@ void clearPartyChains();
 void deletePartyChains();
 void forgetPartyTasks();
 ACTION* findPartyChain(int objectId);
-void saveFlightParty();
-void startFlight();
-void drawSkyScreen();
 
 void resetField();
 
-void initParticles();
-void updateParticles();
-void removeWindParticles();

@@ -1,9 +1,12 @@
 #include "field/state.h"
 
 #include "field/field.h"
+#include "field/flight.h"
+#include "field/floorfx.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
+#include "field/particles.h"
 
 // map
 int mapGroup, mapSubNo, mapWidth, mapHeight, mapHeaderA, mapHeaderB, mapKind;
@@ -104,6 +107,37 @@ std::array<ACTION*, CUT_CELLS> cutTasks;
 
 // own character
 ACTION* pPlayerChara;
+
+// particles
+std::array<PARTICLE, MAX_PARTICLES> particlePool;
+PARTICLE* particleFree;
+PARTICLE* particleUsed;
+int16_t particleDrawFlag;
+int16_t particleLevel1, particleLevel2, particleLevel4;
+std::array<int16_t, 4> battleWeather;
+int16_t particleCount1, particleCount2, particleCount4, windParticleCount;
+int16_t windLevel6, windLevel7;
+float windSpeed;
+int16_t windDir;
+int16_t driftTimer;
+int16_t driftAmount, driftDir;
+ACTION* driftTask;
+int16_t particleScrollDir;
+std::array<uint32_t, 3> particleSpawnTick;
+std::array<uint8_t, 3> particleSpawnTickSet;
+int windOriginX, windOriginY;
+
+// floor effects
+float floorWindX, floorWindY;
+int eventStartTick, eventSeconds;
+uint8_t drifterTick;
+
+// flight
+int flightGraphic;
+int flightDir;
+int flightTime;
+std::array<int, FLIGHT_SEATS> flightMemberIds;
+std::array<int, FLIGHT_SEATS> flightMemberGraphics;
 
 void resetFieldState()
 {
@@ -217,4 +251,27 @@ void resetFieldState()
 
     // own character
     pPlayerChara = nullptr;
+
+    // particles
+    initParticles();
+    particleDrawFlag = 0;
+    battleWeather.fill(0);
+    windSpeed = 5.0f;
+    windDir = 315;
+    driftTimer = -1;
+    driftAmount = driftDir = 0;
+    driftTask = nullptr;
+    particleSpawnTick.fill(0);
+    particleSpawnTickSet.fill(0);
+    windOriginX = windOriginY = -1;
+
+    // floor effects
+    floorWindX = floorWindY = 0.0f;
+    eventStartTick = eventSeconds = 0;
+    drifterTick = 0;
+
+    // flight
+    flightGraphic = flightDir = flightTime = 0;
+    flightMemberIds.fill(0);
+    flightMemberGraphics.fill(0);
 }

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "field/field.h"
+#include "field/player.h"
 #include "field/state.h"
 #include "game/process.h"
 #include "game/mainloop.h"
@@ -13,6 +14,7 @@
 #include "game/transition.h"
 #include "graphics/anim.h"
 #include "graphics/displist.h"
+#include "graphics/primitives.h"
 #include "graphics/state.h"
 #include "net/handlers_chat.h"
 #include "net/logproc.h"
@@ -24,6 +26,8 @@
 #include "sound/sound.h"
 #include "sound/state.h"
 #include "ui/edit.h"
+#include "ui/fieldhooks.h"
+#include "ui/hud.h"
 #include "ui/mouse.h"
 #include "ui/notices.h"
 #include "ui/state.h"
@@ -31,11 +35,34 @@
 #include "windows/service/servicewin.h"
 #include "windows/service/state.h"
 
+namespace {
+
+// The HUD's requests to the game server.
+int sendHudRequestNow(int request, int a, int b, int c)
+{
+    switch (request) {
+    case HREQ_DUEL: return sendDU(netSocket, a, b);
+    case HREQ_WATCH: return sendLB(netSocket, a, b);
+    case HREQ_PARTY: return sendPR(netSocket, a, b, c);
+    case HREQ_CARD: return sendAAB(netSocket, a, b);
+    case HREQ_TRADE: return sendTRPL(netSocket);
+    case HREQ_GUILD_INVITE: return sendAGM(netSocket, a, b);
+    case HREQ_PERMISSIONS: return sendFS(netSocket, a);
+    case HREQ_GESTURE: return sendAC(netSocket, a, b, c);
+    default: return 0;
+    }
+}
+
+} // namespace
+
 void installGameHooks()
 {
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
-    beforeDeleteAllAction = freeCutObjectTasks;
+    beforeDeleteAllAction = [] {
+        freeCutObjectTasks();
+        forgetWeatherTasks();
+    };
     startWarpHook = startWarp;
     returnTownPending = [] { return returnTownFlag; };
     startEncounterBattle = [](int, int graphic) { battleFieldGraphic = graphic; battleStart = 1; };
@@ -47,6 +74,7 @@ void installGameHooks()
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     sendChatLineHook = sendChatLine;
+    setChatInputFocus = [] { setEditFocus(&chatInput); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
     deleteWorldPartyChains = deletePartyChains;
@@ -55,6 +83,18 @@ void installGameHooks()
     markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };
     walkedAway = isWalkedAway;
     markNewTransition = [] { newTransition = 1; };
+    buildFieldHud = openFieldHud;
+    rebuildFieldHud = reopenFieldHud;
+    buildBattleHud = openBattleHud;
+    runShortcutAction = runHudShortcutAction;
+    sendHudRequest = sendHudRequestNow;
+    markWalkOriginAt = setServerWindowOrigin;
+    playerRidesMount = [] {
+        return pPlayerChara && pPlayerChara->yobi && static_cast<CHARA_WORK*>(pPlayerChara->yobi)->mount ? 1 : 0;
+    };
+    gatherParticles = drawParticles;
+    waveFloorTest = isWaveFloor;
+    wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
 }
 

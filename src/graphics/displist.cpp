@@ -1,6 +1,7 @@
 #include "graphics/displist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/action.h"
@@ -149,11 +150,10 @@ void drawSpriteEntry(DISP_ENTRY& e)
         s.colorTable->age = 0;
 }
 
-// The wave effect of wave floors; the field reports none yet, so the ripple
-// stays off (and restarts from 0 once one is entered).
+// The wave effect of wave floors, which the field reports.
 bool onWaveFloor()
 {
-    return false;
+    return waveFloorTest && waveFloorTest() != 0;
 }
 
 void drawWave()
@@ -389,7 +389,12 @@ void drawDispList()
 
 void storeWavePosition()
 {
-    // The player's map position comes with the field; until then it stays 0.
+    if (!wavePlayerPosition)
+        return;
+    float x, y;
+    wavePlayerPosition(&x, &y);
+    wavePrevX = (int)std::clamp(x, -1.0e9f, 1.0e9f);
+    wavePrevY = (int)std::clamp(y, -1.0e9f, 1.0e9f);
 }
 
 void advanceWavePhase()
@@ -409,4 +414,14 @@ void getWaveDrift(float* dx, float* dy)
 {
     *dx = 0.0f;
     *dy = 0.0f;
+    if (!wavePlayerPosition)
+        return;
+    float x, y, px, py, cx, cy;
+    wavePlayerPosition(&x, &y);
+    mapToScreen((float)wavePrevX, (float)wavePrevY, &px, &py);
+    mapToScreen(x, y, &cx, &cy);
+    *dx = (px - cx) / 8.0f;
+    // Whole turns of the 64-step phase change nothing; a far jump would
+    // only make the phase's wrap slow.
+    *dy = std::fmod((py - cy) / 8.0f, 64.0f);
 }

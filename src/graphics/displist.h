@@ -44,6 +44,10 @@ extern float wavePhaseFloat;
 extern int wavePhase, waveAmp, waveMapNo;
 extern int wavePrevX, wavePrevY;
 extern const int waveTbl[64];
+// The field's answers for the wave effect (the game floor installs them):
+// 1 on a wave floor, and the player's map position. Null: no wave floor.
+extern int (*waveFloorTest)();
+extern void (*wavePlayerPosition)(float* x, float* y);
 
 int addDispSprite(int x, int y, int prio, int number, int pickNo, const DRAW_ATTR* attr);
 int addDispSpriteRaw(int x, int y, int prio, int number, int pickNo, const DRAW_ATTR* attr);

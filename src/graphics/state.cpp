@@ -73,6 +73,8 @@ int inBattle;
 float wavePhaseFloat;
 int wavePhase, waveAmp, waveMapNo;
 int wavePrevX, wavePrevY;
+int (*waveFloorTest)();
+void (*wavePlayerPosition)(float* x, float* y);
 
 // ---- font
 FONT_ENTRY fontTbl[FONT_COUNT];
@@ -226,6 +228,8 @@ void resetGraphicsState()
     wavePhaseFloat = 0.0f;
     wavePhase = waveAmp = waveMapNo = 0;
     wavePrevX = wavePrevY = 0;
+    waveFloorTest = nullptr;
+    wavePlayerPosition = nullptr;
 
     // font
     std::memcpy(fontTbl, FONT_TBL_START, sizeof fontTbl);

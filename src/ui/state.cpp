@@ -10,6 +10,12 @@
 #include "ui/notices.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/actionmenu.h"
+#include "ui/fieldhooks.h"
+#include "ui/gesture.h"
+#include "ui/hotkey.h"
+#include "ui/hud.h"
+#include "ui/locbar.h"
 #include "ui/layout.h"
 #include "ui/quickact.h"
 #include "ui/shortcuts.h"
@@ -144,6 +150,14 @@ void (*resultWindowOpened)();
 void (*returnToTown)();
 void (*markWalkOrigin)();
 int (*walkedAway)(int dx, int dy);
+int (*sendHudRequest)(int request, int a, int b, int c);
+int (*canChooseBattleCommand)(int which);
+int (*getOwnCombatantPoints)(int* lp, int* maxLp, int* fp, int* maxFp);
+void (*resetHudWindowStates)(int battle);
+void (*setPetWindowRow)(int row, int openMode);
+void (*setMailReadTarget)(int kind, int index);
+int (*canInviteToGuild)();
+void (*markWalkOriginAt)(int cellX, int cellY);
 
 // dialogs: list selection (44), the caller's list (45), character
 // selection (46), the confirmation box (47)
@@ -174,6 +188,28 @@ int sysMenuDrawerPos;
 int sysMenuDrawerSpeed;
 char bgmVolumeText[VOLUME_TEXT_SIZE];
 char seVolumeText[VOLUME_TEXT_SIZE];
+
+// hud: the panels' point texts, the notice icons and their blink, the
+// bottom bar under the mouse
+char lpText[POINTS_TEXT_SIZE];
+char fpText[POINTS_TEXT_SIZE];
+int hudBlinkCounter;
+int bonusIconOn, injuryIconOn, mailIconOn;
+int bottomBarHovered;
+
+// actionmenu: the last request sent
+uint32_t lastActionRequestTick;
+
+// hotkey: the word being edited and its edit line
+int8_t hotkeyEditRow;
+EDIT_LINE_DESC hotkeyPhraseEdit;
+EDIT_FIELD hotkeyWordField;
+
+// locbar: the gesture bar's current gesture
+std::array<uint8_t, GESTURE_BUTTONS> gestureSelected;
+
+// gesture: the last gesture sent
+uint32_t lastGestureTick;
 
 void resetUiState()
 {
@@ -292,6 +328,14 @@ void resetUiState()
     returnToTown = nullptr;
     markWalkOrigin = nullptr;
     walkedAway = nullptr;
+    sendHudRequest = nullptr;
+    canChooseBattleCommand = nullptr;
+    getOwnCombatantPoints = nullptr;
+    resetHudWindowStates = nullptr;
+    setPetWindowRow = nullptr;
+    setMailReadTarget = nullptr;
+    canInviteToGuild = nullptr;
+    markWalkOriginAt = nullptr;
 
     for (auto& e : listSelEntries)
         e.fill(0);
@@ -320,4 +364,24 @@ void resetUiState()
     sysMenuDrawerSpeed = 0;
     std::memset(bgmVolumeText, 0, sizeof bgmVolumeText);
     std::memset(seVolumeText, 0, sizeof seVolumeText);
+
+    std::memset(lpText, 0, sizeof lpText);
+    std::memset(fpText, 0, sizeof fpText);
+    hudBlinkCounter = 0;
+    bonusIconOn = injuryIconOn = mailIconOn = 0;
+    bottomBarHovered = 0;
+    installFieldHud();
+
+    lastActionRequestTick = 0;
+
+    hotkeyEditRow = -1;
+    hotkeyWordField = EDIT_FIELD{};
+    resetHotkeyPhraseEdit();
+    installHotkeyWindow();
+
+    gestureSelected.fill(0);
+
+    lastGestureTick = 0;
+
+    resetFieldHooks();
 }

@@ -48,3 +48,33 @@ extern void (*returnToTown)();
 // (1 = at least dx or dy cells away).
 extern void (*markWalkOrigin)();
 extern int (*walkedAway)(int dx, int dy);
+
+// The field HUD's neighbours above this floor.
+// Requests of the action menu, the permission buttons and the gestures.
+enum HudRequest : int {
+    HREQ_DUEL,          // "DU" x, y
+    HREQ_WATCH,         // "LB" x, y
+    HREQ_PARTY,         // "PR" x, y, 1 join / 0 leave
+    HREQ_CARD,          // "AAB" x, y
+    HREQ_TRADE,         // "TRPL"
+    HREQ_GUILD_INVITE,  // "AGM" x, y
+    HREQ_PERMISSIONS,   // "FS" permission word
+    HREQ_GESTURE,       // "AC" x, y, action code
+};
+extern int (*sendHudRequest)(int request, int a, int b, int c);
+// Battle: whether the skill (0), item (1) or pet (2) command can be chosen
+// now: -1 it can, 0 it cannot. Unset: -1.
+extern int (*canChooseBattleCommand)(int which);
+// The own combatant's points; 0 when there is none.
+extern int (*getOwnCombatantPoints)(int* lp, int* maxLp, int* fp, int* maxFp);
+// Forgets the item-target state (not in battle), the skill sessions and the
+// trade's pet preview.
+extern void (*resetHudWindowStates)(int battle);
+// The row of the pet windows and, when not -1, their opening mode.
+extern void (*setPetWindowRow)(int row, int openMode);
+// The mail that the reading window (40) opens on.
+extern void (*setMailReadTarget)(int kind, int index);
+// 1 when the player's own guild title allows inviting.
+extern int (*canInviteToGuild)();
+// The cell the walk-away test of walkedAway measures from.
+extern void (*markWalkOriginAt)(int cellX, int cellY);

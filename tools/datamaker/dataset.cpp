@@ -410,6 +410,26 @@ constexpr AssetRow assetTable[] = {
     {0, demo::MAP_OBJECT_FIRST, demo::MAP_OBJECT_COUNT, S_MAP_OBJECT, 0, 0, "field map: map objects"},
     {4, demo::CUT_PICTURE, 1, S_SCREEN, 640, 480, "field map: the cut map's picture"},
     // end of field map
+    // field HUD
+    {3, 243970, 1, S_CONTROL, 286, 233, "hotkey window"},
+    {3, 243971, 9, S_CONTROL, 49, 17, "hotkey tabs 0-2: normal, current, hover"},
+    {3, 243980, 1, S_CONTROL, 191, 28, "action menu"},
+    {3, 243981, 1, S_CONTROL, 14, 33, "action menu, collapsed"},
+    {3, 243982, 24, S_CONTROL, 20, 20, "action menu buttons: normal, held, hover; the bars' buttons lit"},
+    {3, 244010, 1, S_CONTROL, 197, 32, "status panel, compact"},
+    {3, 244011, 1, S_CONTROL, 197, 40, "status panel, large"},
+    {3, 244012, 1, S_CONTROL, 19, 34, "status panel, minimal"},
+    {3, 244013, 1, S_CONTROL, 340, 15, "day clock strip"},
+    {3, 244014, 18, S_CONTROL, 14, 14, "permission icons: on, off, hover"},
+    {3, 244032, 15, S_CONTROL, 36, 20, "injury icons by step: blink, normal, hover"},
+    {3, 244047, 3, S_CONTROL, 36, 20, "mail icon: blink, normal, hover"},
+    {3, 244051, 3, S_CONTROL, 36, 20, "bonus-point icon: blink, normal, hover"},
+    {3, 244060, 2, S_CONTROL, 640, 30, "bottom bar: buttons' background, bar"},
+    {3, 244062, 21, S_CONTROL, 60, 20, "bottom bar buttons: lit, normal, hover"},
+    {3, 244090, 1, S_CONTROL, 200, 159, "location bar"},
+    {3, 244091, 1, S_CONTROL, 176, 120, "location bar's shade over the auto-map"},
+    {3, 244100, 1, S_CONTROL, 61, 260, "gesture bar"},
+    {3, 244101, 54, S_CONTROL, 23, 23, "gesture buttons: marked, normal, hover"},
 };
 
 // field map: the map objects, each drawn with its foot on the anchor cell's
@@ -548,6 +568,53 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
     return g;
 }
 
+// ---- floor effects and weather ----
+// The pieces of the floor effects, the weather and the flight scene, and
+// the effect animations: the drifting object (flown in motion 3) and the
+// battle's dust.
+constexpr AssetRow floorEffectAssets[] = {
+    {1, 14645, 3, S_PLAIN, 240, 140, "map-effect movers: B of groups 100 and 101, then A"},
+    {1, 14648, 1, S_PLAIN, 640, 960, "cloud sheet: the wind-blown pieces and the sky tiles"},
+    {2, 230058, 1, S_PLAIN, 160, 120, "ship"},
+    {2, 232508, 24, S_PLAIN, 48, 32, "drifting objects: four kinds of six frames"},
+    {2, 232532, 16, S_PLAIN, 96, 64, "ship companion frames"},
+};
+struct EffectAnimRow {
+    int edition;
+    int animNo;
+    int pictureBase;   // two pictures a direction
+    int actions;       // actions 0 to actions - 1 in every direction
+    const char* use;
+};
+constexpr EffectAnimRow effectAnims[] = {
+    {3, 110308, 45100, 4, "drifting object"},
+    {3, 110096, 45200, 1, "dust"},
+    {3, 110097, 45300, 1, "dust"},
+};
+
+void addFloorEffectAssets(DataSet& set)
+{
+    for (const AssetRow& row : floorEffectAssets)
+        for (int i = 0; i < row.count; i++)
+            set.ed[row.edition].addGraphic(assetGraphic(row, i));
+    for (const EffectAnimRow& r : effectAnims) {
+        Edition& e = set.ed[r.edition];
+        AnimDef a{r.animNo, 0, {}};
+        for (int d = 0; d < 8; d++) {
+            int n = r.pictureBase + 2 * d;
+            int first = e.addGraphic(centred(n, makePlain(n, 40, 40, colourFor(r.animNo + d))));
+            int second = e.addGraphic(centred(n + 1, makePlain(n + 1, 44, 36, colourFor(r.animNo + d + 8))));
+            for (int act = 0; act < r.actions; act++) {
+                ActionDef def{(int16_t)d, (int16_t)act, 320, 0, 0, -1, {}};
+                def.frames = {{first, 0, 0, 0}, {second, 0, 0, 0}};
+                a.actions.push_back(def);
+            }
+        }
+        e.addAnimation(a);
+    }
+}
+// ---- end of floor effects and weather ----
+
 } // namespace
 
 void buildDemoSet(DataSet& set, bool full)
@@ -556,6 +623,7 @@ void buildDemoSet(DataSet& set, bool full)
         for (int i = 0; i < row.count; i++)
             set.ed[row.edition].addGraphic(assetGraphic(row, i));
     addDigitSets(set.ed[3]);
+    addFloorEffectAssets(set);
     // One portrait per look of each face set (colour and face parts unused).
     for (int base : {240000, 241400})
         for (int look = 0; look < 14; look++)
