@@ -67,13 +67,15 @@ int readCellList(const char* text, uint16_t* out, int max, const char** next)
     }
 }
 
-// A map change the cache could not hold: negative numbers or a size no file
-// is made for.
-bool mapChangeAcceptable(int group, int no, int width, int height)
+// A map change the cache could not hold: negative numbers, a size no file
+// is made for, or a cell beyond any map.
+bool mapChangeAcceptable(int group, int no, int width, int height, int x, int y)
 {
     if (group < 0 || no < 0 || (group != 0 && mapSubNo < 0))
         return false;
     if (width < 0 || height < 0 || width > MAP_SIZE_MAX || height > MAP_SIZE_MAX)
+        return false;
+    if (x < 0 || y < 0 || x > MAP_SIZE_MAX || y > MAP_SIZE_MAX)
         return false;
     return no == 0 || (width > 0 && height > 0);
 }
@@ -115,7 +117,7 @@ void recvM(int, int group, int no, int x1, int y1, int x2, int y2, const char* r
 {
     if (loggingOut)
         return;
-    if (x2 <= x1 || y2 <= y1 || (long long)(x2 - x1) * (y2 - y1) > MAP_AREA_CELLS_MAX) {
+    if (x2 <= x1 || y2 <= y1 || ((long long)x2 - x1) * ((long long)y2 - y1) > MAP_AREA_CELLS_MAX) {
         logOnce("M: area %d,%d-%d,%d refused", x1, y1, x2, y2);
         return;
     }
@@ -146,8 +148,9 @@ void recvM(int, int group, int no, int x1, int y1, int x2, int y2, const char* r
 void recvCC(int, int group, int no, int width, int height, int x, int y, int headerA, int headerB, int kind,
             int music, int cutNo)
 {
-    if (!mapChangeAcceptable(group, no, width, height)) {
-        logOnce("CC: map %d of group %d, sub %d, %d x %d refused", no, group, mapSubNo, width, height);
+    if (!mapChangeAcceptable(group, no, width, height, x, y)) {
+        logOnce("CC: map %d of group %d, sub %d, %d x %d, cell %d,%d refused", no, group, mapSubNo, width, height,
+                x, y);
         return;
     }
     warpAreaWait = 1;

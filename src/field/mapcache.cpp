@@ -138,7 +138,7 @@ bool rectCells(int x1, int y1, int x2, int y2, int max, int* cells)
 {
     if (x2 <= x1 || y2 <= y1)
         return false;
-    long long n = (long long)(x2 - x1) * (long long)(y2 - y1);
+    long long n = ((long long)x2 - x1) * ((long long)y2 - y1);
     if (n > max)
         return false;
     *cells = (int)n;

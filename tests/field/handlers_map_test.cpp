@@ -160,6 +160,7 @@ TEST_F(MapHandlersTest, MapAreaOfAWrongShapeIsRefused)
         {47, 45, 45, 47, layers(4)},
         {47, 47, 45, 45, layers(4)},
         {0, 0, 100, 112, layers(1)},            // 11200 cells
+        {-0x7FFFFFFF, 0, 0x7FFFFFFF, 1, layers(1)},
         {45, 45, 47, 47, layers(4, 3)},         // a tile short
         {45, 45, 47, 47, layers(4, 5)},         // a tile over
         {45, 45, 47, 47, layers(4, -1, 3)},     // an object short
@@ -253,7 +254,7 @@ TEST_F(MapHandlersTest, MapChangeTheCacheCannotHoldIsRefused)
     warpsStarted = 0;
     warpAreaWait = 0;
     struct Case {
-        int group, no, w, h, sub;
+        int group, no, w, h, sub, x = 1, y = 1;
     };
     const Case cases[] = {
         {-1, 7, 30, 20, 0},
@@ -264,10 +265,12 @@ TEST_F(MapHandlersTest, MapChangeTheCacheCannotHoldIsRefused)
         {0, 7, -30, 20, 0},
         {0, 7, 0, 20, 0},
         {0, 7, 30, 0, 0},
+        {0, 7, 30, 20, 0, -1, 1},
+        {0, 7, 30, 20, 0, 1, 0x7FFFFFFF},
     };
     for (const auto& c : cases) {
         mapSubNo = c.sub;
-        recvCC(0, c.group, c.no, c.w, c.h, 1, 1, 0, 0, 0, 200, -1);
+        recvCC(0, c.group, c.no, c.w, c.h, c.x, c.y, 0, 0, 0, 200, -1);
         EXPECT_EQ(mapNo, 5) << c.group << " " << c.no << " " << c.w << " " << c.h;
         EXPECT_EQ(warpAreaWait, 0);
         EXPECT_EQ(serverBgmPending, 0);

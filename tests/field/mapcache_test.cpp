@@ -327,8 +327,8 @@ TEST_F(MapCacheTest, CheckSumsCoverTheFirst729CellsOfTheRectangle)
     EXPECT_EQ(checkMapArea(0, 5, 0, 0, 3, 2, sumOf(t), 0, sumOf(g)), 1);
     // 60 x 50 cells would not fit the arrays: refused, not asked for.
     EXPECT_EQ(checkMapArea(0, 5, 0, 0, 60, 50, 0, 0, 0), 0);
-    const int empty[][4] = {{5, 0, 5, 3}, {0, 5, 3, 5}, {5, 0, 3, 2}, {0, 5, 3, 2}};
-    for (auto& r : empty)
+    const int refused[][4] = {{5, 0, 5, 3}, {0, 5, 3, 5}, {5, 0, 3, 2}, {0, 5, 3, 2}, {-0x7FFFFFFF, 0, 0x7FFFFFFF, 1}};
+    for (auto& r : refused)
         EXPECT_EQ(checkMapArea(0, 5, r[0], r[1], r[2], r[3], 0, 0, 0), 0);
     EXPECT_EQ(sent(), std::vector<std::string>{});
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/charslot.h"
+#include "net/loginreq.h"
 #include "net/net.h"
 #include "test_env.h"
 
@@ -98,6 +101,20 @@ protected:
             return -99;
         resetConnect();
         return poll(connectServer);
+    }
+
+    // The tools' script of that name as server 0: connected as "demo", the
+    // character list read and its first character chosen.
+    void listDemoCharacters(const std::string& script)
+    {
+        startServerScript(std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/" + script);
+        std::strcpy(loginAccount, "demo");
+        std::strcpy(loginPassword, "any");
+        std::strcpy(loginAccountCopy, "demo");
+        ASSERT_EQ(connect(), 1);
+        requestCharList();
+        ASSERT_EQ(poll(waitCharList), 1);
+        charSlotNo = 0;
     }
 
     pid_t pid = 0;

@@ -3,17 +3,15 @@
 // cached cells.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-#include "core/charslot.h"
 #include "core/mapview.h"
 #include "field/map.h"
 #include "field/mapcache.h"
-#include "net/loginreq.h"
 #include "net/senders.h"
 #include "server_fixture.h"
 
@@ -141,14 +139,7 @@ TEST_F(ServerMapTest, SumsOffByOneAreAskedForEveryTime)
 // tile to the large map and a strip asked for there.
 TEST_F(ServerTest, FieldScriptEntersWarpsAndAnswersStrips)
 {
-    startServerScript(std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/field.script");
-    std::strcpy(loginAccount, "demo");
-    std::strcpy(loginPassword, "any");
-    std::strcpy(loginAccountCopy, "demo");
-    ASSERT_EQ(connect(), 1);
-    requestCharList();
-    ASSERT_EQ(poll(waitCharList), 1);
-    charSlotNo = 0;
+    listDemoCharacters("field.script");
     requestCharLogin();
     ASSERT_EQ(poll(waitCharLogin), 1);
     auto served = [&](const std::string& text, int times) {
@@ -184,6 +175,45 @@ TEST_F(ServerTest, FieldScriptEntersWarpsAndAnswersStrips)
     std::string log = readFile("server.log");
     EXPECT_NE(log.find("RECV EV 1 7 p c 0"), std::string::npos) << log;
     EXPECT_NE(log.find("SEND CC 0 2 200 200 100 100"), std::string::npos) << log;
+}
+
+// A second entry with the cache full: the field script's sums match and
+// nothing is asked for; the mismatch script's do not and every area is.
+TEST_F(ServerTest, SecondEntryAsksOnlyWhenTheSumsDiffer)
+{
+    const struct {
+        const char* script;
+        int second;
+    } cases[] = {{"field.script", 0}, {"field_mismatch.script", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove_all("map");
+        auto requests = [&] {
+            std::string log = readFile("server.log");
+            int n = 0;
+            for (size_t at = 0; (at = log.find("RECV M 0 1 ", at)) != std::string::npos; at++)
+                n++;
+            return n;
+        };
+        listDemoCharacters(c.script);
+        requestCharLogin();
+        auto answered = [&] { return readFile("server.log").find("SEND M 0 1 27 27") != std::string::npos; };
+        ASSERT_EQ(poll([&] { return requests() == 4 && answered() ? 1 : 0; }), 1) << readFile("server.log");
+        for (int i = 0; i < 100; i++)
+            frame();
+        closeNetwork();
+        ASSERT_EQ(connect(), 1);
+        requestCharList();
+        ASSERT_EQ(poll(waitCharList), 1);
+        requestCharLogin();
+        ASSERT_EQ(poll(waitCharLogin), 1);
+        for (int i = 0; i < 300; i++)
+            frame();
+        EXPECT_EQ(requests(), 4 + c.second) << readFile("server.log");
+        closeNetwork();
+        stopServer();
+        std::remove("port.txt");
+    }
 }
 
 } // namespace

@@ -245,6 +245,10 @@ std::vector<Area> viewAreas(const ServerMap& m, int x, int y)
     for (int by = y1; by < y2; by += CHECK_SIDE)
         for (int bx = x1; bx < x2; bx += CHECK_SIDE)
             out.push_back({bx, by, std::min(bx + CHECK_SIDE, x2), std::min(by + CHECK_SIDE, y2)});
+    // The player's own area first: the client shows the first area that
+    // comes after a map change at once, the others once the player moves.
+    std::stable_partition(out.begin(), out.end(),
+                          [&](const Area& a) { return x >= a.x1 && x < a.x2 && y >= a.y1 && y < a.y2; });
     return out;
 }
 

@@ -50,7 +50,8 @@ std::string areaText(const ServerMap& m, const Area& a);
 // The three sums the client computes over the area of its cache once it
 // holds the map's cells (flags marked as stored and masked).
 void areaSums(const ServerMap& m, const Area& a, int sums[3]);
-// The 27 x 27 areas that cover the client's view window around a cell.
+// The 27 x 27 areas that cover the client's view window around a cell, the
+// one that holds the cell first.
 std::vector<Area> viewAreas(const ServerMap& m, int x, int y);
 
 } // namespace ts
