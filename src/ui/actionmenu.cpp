@@ -214,7 +214,7 @@ int handleActionMenu(int index, int flags)
     if (index < 0 || index >= ACTION_BUTTONS)
         return 0;
     int base = BUTTON_GRAPHIC + 3 * index;
-    showCurButton(index, flags, base, base + 2, base + 1, kButtonHelp[(size_t)index]);
+    showCurButtonGbk(index, flags, base, base + 2, base + 1, kButtonHelp[(size_t)index]);
     int result = (flags & MF_OVER) ? 1 : 0;
     bool press = (flags & MF_LEFT_DOWN) != 0;
     if (index < AM_GESTURES) {
@@ -317,7 +317,7 @@ int handlePermissionButtons(int index, int flags)
     setCurGraphic(icon, PERMISSION_GRAPHIC + 3 * k);
     if (flags & MF_OVER) {
         setCurGraphic(icon, PERMISSION_GRAPHIC + 1 + 3 * k);
-        setHintText(on ? p.whenOn : p.whenOff);
+        setHintTextGbk(on ? p.whenOn : p.whenOff);
         result = 1;
     }
     if (on)

@@ -375,7 +375,7 @@ void injuryHint(int subject)
 {
     if (subject < INJURED_PET_BASE) {
         static constexpr std::array<const char*, 5> kOwn{kHealthy, kScratched, kLightInjury, kHeavyInjury, kCrippled};
-        setHintText(kOwn[(size_t)injuryStep(playerStatus.injuryLevel)]);
+        setHintTextGbk(kOwn[(size_t)injuryStep(playerStatus.injuryLevel)]);
         return;
     }
     int pet = subject - INJURED_PET_BASE;
@@ -414,7 +414,7 @@ int mailIcon(int flags)
 {
     if (!(flags & MF_OVER))
         return 0;
-    setHintText(mailIconOn ? kNewMail : kNoMail);
+    setHintTextGbk(mailIconOn ? kNewMail : kNoMail);
     if (!mailIconOn)
         return 0;
     setCurGraphic(SP_MAIL, MAIL_GRAPHIC + 2);
@@ -436,9 +436,10 @@ int bonusIcon(int flags)
         return 0;
     int holder = findBonusPointHolder();
     if (!bonusIconOn || holder == BONUS_HOLDER_NONE) {
-        setHintText(kNoPoints);
+        setHintTextGbk(kNoPoints);
     } else if (holder == BONUS_HOLDER_PLAYER) {
         std::snprintf(hintText, sizeof hintText, kOwnPoints, unspentBonusPoints);
+        hintTextGbk = 1;
     } else {
         int pet = petOfRow(holder);
         char name[32];
@@ -713,8 +714,10 @@ int drawBottomBar(int)
             color = HINT_KOK_COLOR;
         }
         setCurText(BB_HINT, text);
-        if (CTL_TEXT_DATA* d = curTextData(BB_HINT))
+        if (CTL_TEXT_DATA* d = curTextData(BB_HINT)) {
             d->color = (uint8_t)color;
+            d->gbk = hintTextGbk;
+        }
         if (hintText2[0]) {
             setCurActive(BB_HINT2, true);
             setCurText(BB_HINT2, hintText2);
@@ -725,6 +728,7 @@ int drawBottomBar(int)
     bool caps = (keyState[plat::VKEY_CAPITAL] & (KEY_HOLD | KEY_DOWN)) != 0;
     setCurGraphic(BB_INPUT_MODE, getInputModeGraphic(getImeOpenStatus(), caps, imeConversionMode));
     hintText[0] = 0;
+    hintTextGbk = 0;
     hintColor = 0;
     hintText2[0] = 0;
     hintText2Color = 0;

@@ -181,7 +181,7 @@ int handleGestureButton(int index, int flags)
     int base = GESTURE_GRAPHIC + 3 * index;
     if (flags & MF_OVER) {
         setCurGraphic(index, base + 2);
-        setHintText(kGestureHelp[(size_t)index]);
+        setHintTextGbk(kGestureHelp[(size_t)index]);
         result = 1;
     } else {
         setCurGraphic(index, gestureSelected[(size_t)index] ? base : base + 1);

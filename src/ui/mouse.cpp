@@ -453,4 +453,11 @@ bool mouseButtonEvent()
 void setHintText(const char* text)
 {
     std::snprintf(hintText, sizeof hintText, "%s", text ? text : "");
+    hintTextGbk = 0;
+}
+
+void setHintTextGbk(const char* text)
+{
+    setHintText(text);
+    hintTextGbk = 1;
 }

@@ -81,6 +81,8 @@ extern MOUSE_STATE mouse;
 extern int hoverDispNo;
 extern int hoverBlinkColor;
 extern char hintText[HINT_TEXT_SIZE];
+// 1 while hintText holds a GBK text.
+extern uint8_t hintTextGbk;
 extern int hintColor;
 extern char hintText2[HINT_TEXT_SIZE];
 extern int hintText2Color;
@@ -90,6 +92,8 @@ extern int windowMouseTaken;
 extern int (*sendClickReport)();
 // Writes the help line of this frame (cut to its size).
 void setHintText(const char* text);
+// As setHintText for a text in the GBK code page.
+void setHintTextGbk(const char* text);
 
 extern const std::array<CURSOR_SHAPE, CURSOR_SHAPE_COUNT> cursorTbl;
 extern const std::array<uint8_t, HOVER_BLINK_PHASES> hoverBlinkTbl;

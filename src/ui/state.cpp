@@ -67,6 +67,7 @@ int appliedCursor;
 int hoverBlinkPhase;
 int hoverBlinkColor;
 char hintText[HINT_TEXT_SIZE];
+uint8_t hintTextGbk;
 int hintColor;
 char hintText2[HINT_TEXT_SIZE];
 int hintText2Color;
@@ -252,6 +253,7 @@ void resetUiState()
     hoverBlinkPhase = 0;
     hoverBlinkColor = hoverBlinkTbl[0];
     std::memset(hintText, 0, sizeof hintText);
+    hintTextGbk = 0;
     hintColor = 0;
     std::memset(hintText2, 0, sizeof hintText2);
     hintText2Color = 0;

@@ -115,7 +115,7 @@ bool toggleFrame(int index, int flags, bool on, int onBase, int offBase, const c
     int base = on ? onBase : offBase;
     setCurGraphic(index, (flags & MF_OVER) ? base + 2 : base);
     if (flags & MF_OVER)
-        setHintText(help);
+        setHintTextGbk(help);
     if (!(flags & MF_LEFT_DOWN))
         return false;
     raiseMenu();
@@ -171,7 +171,7 @@ void slideDrawer(int n, int pos)
 
 int handleClose(int index, int flags)
 {
-    showCurButton(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 1, kHelpClose);
+    showCurButtonGbk(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 1, kHelpClose);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     if (pCurWindow)
@@ -188,7 +188,7 @@ int handleEntry(int index, int flags)
     int result = 0;
     setCurGraphic(index, (flags & MF_OVER) ? e.over : e.normal);
     if (flags & MF_OVER)
-        setHintText(e.help);
+        setHintTextGbk(e.help);
     if (flags & MF_LEFT_DOWN) {
         bool wasOpen = isCurActive(SM_PANEL + n);
         hideDrawers();
@@ -218,7 +218,7 @@ int handleHotkeys(int index, int flags)
     bool open = findOpenWindow(WINDOW_HOTKEYS) != nullptr;
     setCurGraphic(index, open ? 243915 : (flags & MF_OVER) ? 243916 : 243914);
     if (flags & MF_OVER)
-        setHintText(kHelpHotkeys);
+        setHintTextGbk(kHelpHotkeys);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     if (WINDOW* h = findOpenWindow(WINDOW_HOTKEYS)) {
@@ -232,7 +232,7 @@ int handleHotkeys(int index, int flags)
 
 int handleTown(int index, int flags)
 {
-    showCurButton(index, flags, 243921, 243923, 243922, kHelpTown);
+    showCurButtonGbk(index, flags, 243921, 243923, 243922, kHelpTown);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
@@ -246,7 +246,7 @@ int handleTown(int index, int flags)
 
 int handleServers(int index, int flags)
 {
-    showCurButton(index, flags, 243924, 243926, 243925, kHelpServers);
+    showCurButtonGbk(index, flags, 243924, 243926, 243925, kHelpServers);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
@@ -279,7 +279,7 @@ int handleShortcut(int index, int flags)
     int row = shortcutMode == 1 ? 1 : 0;
     setCurGraphic(index, (flags & MF_OVER) ? 245349 + 3 * row : 245347 + 3 * row);
     if (flags & MF_OVER)
-        setHintText(kHelpShortcut);
+        setHintTextGbk(kHelpShortcut);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
@@ -309,7 +309,11 @@ int handleVolume(int index, int flags)
 {
     bool atLimit = B.step < 0 ? *B.volume <= 0 : *B.volume >= VOLUME_MAX;
     const char* help = atLimit ? (B.step < 0 ? kHelpNoLower : kHelpNoHigher) : B.help;
-    showCurButton(index, flags, B.normal, B.normal + 2, B.normal + 1, help);
+    // The two limit texts are Korean.
+    if (atLimit)
+        showCurButton(index, flags, B.normal, B.normal + 2, B.normal + 1, help);
+    else
+        showCurButtonGbk(index, flags, B.normal, B.normal + 2, B.normal + 1, help);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
@@ -357,7 +361,7 @@ int handleMark(int index, int flags)
 {
     setCurGraphic(index, 243104 + 3 * index);
     if (flags & MF_OVER)
-        setHintText(kHelpMarks);
+        setHintTextGbk(kHelpMarks);
     return 0;
 }
 

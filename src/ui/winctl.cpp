@@ -62,6 +62,13 @@ void showCurButton(int index, int flags, int normal, int over, int held, const c
     setCurGraphic(index, g);
 }
 
+void showCurButtonGbk(int index, int flags, int normal, int over, int held, const char* help)
+{
+    showCurButton(index, flags, normal, over, held, help);
+    if ((flags & MF_OVER) && help)
+        hintTextGbk = 1;
+}
+
 int fitTextLength(const char* text, int len, int max)
 {
     int n = 0;

@@ -23,6 +23,8 @@ bool isCurActive(int index);
 // A button's graphic for this frame: normal, over (the mouse is on it; help,
 // when given, becomes the hint line) or held (the left button is down on it).
 void showCurButton(int index, int flags, int normal, int over, int held, const char* help);
+// As showCurButton for a help text in the GBK code page.
+void showCurButtonGbk(int index, int flags, int normal, int over, int held, const char* help);
 // Bytes of text (len long) that fit in max without splitting a two-byte character.
 int fitTextLength(const char* text, int len, int max);
 // Copies text into out (size bytes with its terminator), cut on a character boundary.

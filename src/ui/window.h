@@ -144,6 +144,7 @@ struct CTL_TEXT_DESC {
 };
 struct CTL_TEXT_DATA {
     uint8_t color, font;
+    uint8_t gbk;               // 1: the text is in the GBK code page
     char* text;                // CTL_TEXT_SIZE bytes
 };
 // A pointer tracker; a scroll track keeps its flags, the mouse x and the

@@ -319,7 +319,9 @@ void drawWindowControls()
             break;
         case CTL_TEXT: {
             const auto* d = static_cast<const CTL_TEXT_DATA*>(c.data);
-            if (d->text)
+            if (d->text && d->gbk)
+                addTextGbk(x - c.w, y - c.h, CONTROL_TEXT_LAYER, d->font, d->color, d->text, 0);
+            else if (d->text)
                 addTextFont(x - c.w, y - c.h, CONTROL_TEXT_LAYER, d->font, d->color, d->text, 0);
             break;
         }

@@ -318,6 +318,16 @@ TEST_F(Hud, HintLineTagsAndTheBarUnderTheMouse)
         EXPECT_EQ(hintText[0], 0);   // cleared for the next frame
         EXPECT_EQ(hintColor, 0);
     }
+    // A GBK hint is drawn as GBK, the next plain one as cp949.
+    for (bool gbk : {true, false}) {
+        if (gbk)
+            setHintTextGbk("\xCF\xD6\xD4\xDA");
+        else
+            setHintText("plain");
+        update(bar);
+        EXPECT_EQ(static_cast<CTL_TEXT_DATA*>(bar->controls[BB_HINT].data)->gbk, gbk ? 1 : 0);
+        EXPECT_EQ(hintTextGbk, 0);
+    }
     // The second line.
     setHintText("one");
     std::strcpy(hintText2, "two");

@@ -142,11 +142,14 @@ TEST_F(SystemMenu, VolumesStopAtTheirLimits)
         slideOut(w);
         hintText[0] = 0;
         handle(w, c.control, MF_OVER);
+        // The limit texts are Korean, the menu's help texts GBK.
         if (c.limitHint) {
             EXPECT_STREQ(hintText, c.limitHint);
+            EXPECT_EQ(hintTextGbk, 0);
         } else {
             EXPECT_STRNE(hintText, noLower);
             EXPECT_STRNE(hintText, noHigher);
+            EXPECT_EQ(hintTextGbk, 1);
         }
         played();
         EXPECT_EQ(handle(w, c.control, MF_OVER | MF_LEFT_DOWN), 1);
