@@ -85,8 +85,8 @@ int drawPlaceNoticeBox(int input)
         if (w->controlCount >= 1 && w->controls[0].type == CTL_TEXT && w->controls[0].data) {
             CTL_TEXT_DATA* t = (CTL_TEXT_DATA*)w->controls[0].data;
             int n = 0;
-            for (; n < CTL_TEXT_SIZE - 1 && n < (int)sizeof placeName && placeName[n]; n++)
-                t->text[n] = placeName[n];
+            for (; n < CTL_TEXT_SIZE - 1 && n < (int)sizeof mapName && mapName[n]; n++)
+                t->text[n] = mapName[n];
             t->text[n] = 0;
             w->controls[0].x = (w->w - getTextWidth(t->text, 0)) / 2;
         }

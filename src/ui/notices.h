@@ -1,6 +1,8 @@
 // Place notices, the disconnection notice and the per-frame field requests.
 #pragma once
 
+#include "core/mapview.h"
+
 struct ACTION;
 
 constexpr int PLACE_NOTICE_MS = 2000;
@@ -14,7 +16,6 @@ constexpr int LOST_OK_W = 66;
 constexpr int LOST_OK_H = 17;
 
 extern int placeNoticeRequest;
-extern char placeName[64];
 // The opening effects of the two place-notice routines (cleared by the
 // effect when it ends) and the disconnection notice's frame.
 extern ACTION* placeNoticeTask;

@@ -89,7 +89,7 @@ TEST_F(NoticesTest, ConnectionLostOkReturnsToServerSelection)
 
 TEST_F(NoticesTest, PlaceNoticeOpensCentredAndClosesAfterTwoSeconds)
 {
-    std::strcpy(placeName, "Harbour");
+    std::strcpy(mapName, "Harbour");
     uint32_t t0 = plat::getTickCount() + 1;
     placeNoticeTick = t0;
     showPlaceNotice();
