@@ -144,6 +144,10 @@ void swapItems(int a, int b)
     ITEM_DATA t = itemTable[a];
     itemTable[a] = itemTable[b];
     itemTable[b] = t;
+    // A record landing on an equipment slot is in effect.
+    for (int slot : {a, b})
+        if (slot < EQUIP_SLOT_COUNT)
+            itemTable[slot].flags = (int16_t)(itemTable[slot].flags | ITEM_EQUIPPED);
 }
 
 void setPlayerId(int id)

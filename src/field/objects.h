@@ -151,3 +151,15 @@ void createObjectTask(int id);
 
 void resetRecentIds();
 int checkRecentItem(int image, int gridX, int gridY);
+
+// Kinds of a "C" entry by the fields it has.
+enum ObjectEntryKind : int {
+    ENTRY_NONE = 0,
+    ENTRY_CHARA = 1,
+    ENTRY_ITEM = 2,
+    ENTRY_GOLD = 3,
+};
+int classifyObjectEntry(const char* entry);
+// The pile picture of a gold amount.
+constexpr int GOLD_PILE_FEWEST = 27400, GOLD_PILE_MOST = 27409;
+int goldPileGraphic(int amount);
