@@ -145,9 +145,10 @@ void swapItems(int a, int b)
     itemTable[a] = itemTable[b];
     itemTable[b] = t;
     // A record landing on an equipment slot is in effect.
-    for (int slot : {a, b})
-        if (slot < EQUIP_SLOT_COUNT)
-            itemTable[slot].flags = (int16_t)(itemTable[slot].flags | ITEM_EQUIPPED);
+    if (a < EQUIP_SLOT_COUNT)
+        itemTable[a].flags = (int16_t)(itemTable[a].flags | ITEM_EQUIPPED);
+    if (b < EQUIP_SLOT_COUNT)
+        itemTable[b].flags = (int16_t)(itemTable[b].flags | ITEM_EQUIPPED);
 }
 
 void setPlayerId(int id)
