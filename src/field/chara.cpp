@@ -489,12 +489,23 @@ void runChara(ACTION* t)
     drawChara(t, drawBody(t, t->my, 0, 0, isOwn(t) ? 1 : 0));
 }
 
+namespace {
+
+// A character too far behind: the queue restarts empty on the newest cell.
+void jumpTo(ACTION* t, int gridX, int gridY)
+{
+    t->stepCnt = 0;
+    placeChara(t, gridX, gridY);
+}
+
+} // namespace
+
 void pushCharaStep(ACTION* t, int gridX, int gridY)
 {
     if (!t)
         return;
     if (t->stepCnt < 0 || t->stepCnt >= CHARA_STEP_MAX) {
-        placeChara(t, gridX, gridY);
+        jumpTo(t, gridX, gridY);
         return;
     }
     t->stepX[t->stepCnt] = gridX;
@@ -508,7 +519,7 @@ void pushCharaStep2(ACTION* t, int gridX, int gridY)
         return;
     int n = t->stepCnt;
     if (n < 0 || n > CHARA_STEP_MAX) {
-        placeChara(t, gridX, gridY);
+        jumpTo(t, gridX, gridY);
         return;
     }
     int lx = n > 0 ? t->stepX[n - 1] : t->destGx;
@@ -519,7 +530,7 @@ void pushCharaStep2(ACTION* t, int gridX, int gridY)
     int mx = gapX ? lx + dx / 2 : gridX;
     int my = gapY ? ly + dy / 2 : gridY;
     if (n + (middle ? 2 : 1) > CHARA_STEP_MAX) {
-        placeChara(t, gridX, gridY);
+        jumpTo(t, gridX, gridY);
         return;
     }
     if (middle) {
