@@ -234,6 +234,22 @@ TEST_F(ObjectTableTest, TasksGoAtABattleAndComeBackFromTheEntries)
     EXPECT_EQ(liveTasks(), 0);
 }
 
+TEST_F(ObjectTableTest, ABattleDeletesTheTasksAndKeepsTheEntries)
+{
+    chara(1, 5, 5, 1);
+    parseCharaExtra(getObjectTask(1), "5|27000|100001|45|1|0|Pet", 1);
+    ASSERT_NE(charaWork(getObjectTask(1))->companion, nullptr);
+    fieldObject[0].pendingDir = 3;
+    deleteObjectTasks();
+    runAction();
+    EXPECT_EQ(liveTasks(), 0) << "the companion and the attached sprite went with their owner";
+    EXPECT_EQ(fieldObjectNum, 1);
+    EXPECT_EQ(fieldObject[0].task, nullptr);
+    EXPECT_EQ(fieldObject[0].pendingDir, -1);
+    createObjectTasks();
+    EXPECT_NE(getObjectTask(1), nullptr);
+}
+
 TEST_F(ObjectTableTest, AnEntryWithoutATaskGetsOneWhenAsked)
 {
     EXPECT_EQ(addObjectEntry(9, 100000, 3, 4, 2, "Wan", "a\\zb|c\\zd|e", 5, 0, 1, 0, 1), 1);
