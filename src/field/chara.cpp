@@ -113,9 +113,16 @@ int animModeOf(ACTION* t, const FIELD_OBJECT* o)
     return loops(action) ? 0 : 1;
 }
 
-void takePendingFacing(ACTION* t)
+// The entry whose own task this is (a companion shares its owner's index).
+FIELD_OBJECT* entryOf(ACTION* t)
 {
     FIELD_OBJECT* o = objectOfTask(t);
+    return o && o->task == t ? o : nullptr;
+}
+
+void takePendingFacing(ACTION* t)
+{
+    FIELD_OBJECT* o = entryOf(t);
     if (!o || o->pendingDir < 0 || t->vx != 0.0f || t->vy != 0.0f)
         return;
     if (o->pendingX == t->gx && o->pendingY == t->gy) {
@@ -130,7 +137,7 @@ bool inParty(ACTION* t)
 {
     if (isOwn(t))
         return (playerStatus.nameFlags & PLAYER_IN_PARTY) != 0;
-    FIELD_OBJECT* o = objectOfTask(t);
+    FIELD_OBJECT* o = entryOf(t);
     return o && (o->flags & OBJFLAG_IN_PARTY);
 }
 
@@ -436,7 +443,8 @@ void runChara(ACTION* t)
     if (runCharaMotion(t))
         return;
     if (!isOwn(t)) {
-        if (!(o && (o->flags & OBJFLAG_IN_PARTY)))
+        FIELD_OBJECT* entry = entryOf(t);
+        if (!(entry && (entry->flags & OBJFLAG_IN_PARTY)))
             walkChara(t);
         takePendingFacing(t);
     }
@@ -471,8 +479,8 @@ void runChara(ACTION* t)
     }
     if ((t->flags & CHARA_ITEM) && !isOwn(t)) {
         if (std::abs(t->gx - playerGridX) > ITEM_KEEP_CELLS || std::abs(t->gy - playerGridY) > ITEM_KEEP_CELLS) {
-            if (o)
-                removeObject(o->id);
+            if (FIELD_OBJECT* item = entryOf(t))
+                removeObject(item->id);
             else
                 deleteCharaTask(t);
             return;

@@ -271,6 +271,35 @@ TEST_F(CharaTest, TheRiderFollowsItsMountsAction)
     }
 }
 
+TEST_F(CharaTest, APendingFacingIsTakenOnArrivalAtItsCell)
+{
+    setCharaObject(1, STILL, 10, 10, 0, "W", "", "", 1, 0, 0, 0, 1);
+    ACTION* t = getObjectTask(1);
+    parseCharaExtra(t, ("4|" + std::to_string(PET) + "|45|1|0|Pet").c_str(), 1);
+    ACTION* comp = charaWork(t)->companion;
+    FIELD_OBJECT& o = fieldObject[findObject(1)];
+    o.pendingDir = 6;
+    o.pendingX = 11;
+    o.pendingY = 10;
+    pushCharaStep(t, 11, 10);
+    for (int i = 0; i < 10; i++) {
+        runChara(t);
+        runChara(comp);
+    }
+    EXPECT_EQ(o.pendingDir, 6) << "still walking";
+    EXPECT_EQ(t->dir, 2);
+    for (int i = 0; i < 10; i++) {
+        runChara(t);
+        runChara(comp);
+    }
+    EXPECT_EQ(t->gx, 11);
+    EXPECT_EQ(t->dir, 6);
+    EXPECT_EQ(o.pendingDir, -1);
+    EXPECT_EQ(comp->gx, 10);
+    EXPECT_EQ(comp->gy, 10) << "the companion took the cell its owner left";
+    EXPECT_EQ(comp->dir, 0);
+}
+
 TEST_F(CharaTest, AFarItemLeavesTheTableWhenItsTaskRuns)
 {
     setItemObject(1, STILL, 10 + 16, 10, 0, 0, "near", 0);
