@@ -418,6 +418,8 @@ void deleteCharaSubTasks(ACTION* t)
     dropSub(w->attached);
     dropSub(w->mount);
     dropSub(w->poseMark);
+    std::free(w->speechText);
+    w->speechText = nullptr;
 }
 
 void deleteCharaTask(ACTION* t)

@@ -300,6 +300,31 @@ TEST_F(CharaTest, APendingFacingIsTakenOnArrivalAtItsCell)
     EXPECT_EQ(comp->dir, 0);
 }
 
+TEST_F(CharaTest, OnACutMapAPlainCharacterTurnsToThePlayer)
+{
+    setPlayerChara(STILL, 10, 10, 0);
+    struct Case {
+        int x, y, dir;
+    };
+    const Case cases[] = {
+        {11, 11, 7}, {11, 10, 6}, {11, 9, 5}, {10, 11, 0}, {10, 9, 4},
+        {9, 11, 1},  {9, 10, 2},  {9, 9, 3},  {10, 10, 1},
+    };
+    int id = 1;
+    for (int kindMap : {0, 1})
+        for (const Case& c : cases) {
+            enter(1, 100, 100, 10, 10, kindMap, kindMap ? 9001 : 0);
+            setCharaObject(id, STILL, c.x, c.y, 1, "N", "", "", 1, 0, 0, 0, 3);
+            ACTION* t = getObjectTask(id++);
+            turnCharaToPlayer(t);
+            EXPECT_EQ(t->dir, kindMap ? c.dir : 1) << c.x << "," << c.y << " map kind " << kindMap;
+        }
+    // Other kinds keep their direction.
+    setCharaObject(id, STILL, 11, 10, 1, "P", "", "", 1, 0, 0, 0, 1);
+    turnCharaToPlayer(getObjectTask(id));
+    EXPECT_EQ(getObjectTask(id)->dir, 1);
+}
+
 TEST_F(CharaTest, AFarItemLeavesTheTableWhenItsTaskRuns)
 {
     setItemObject(1, STILL, 10 + 16, 10, 0, 0, "near", 0);
