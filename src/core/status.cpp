@@ -144,6 +144,11 @@ void swapItems(int a, int b)
     ITEM_DATA t = itemTable[a];
     itemTable[a] = itemTable[b];
     itemTable[b] = t;
+    // A record landing on an equipment slot is in effect.
+    if (a < EQUIP_SLOT_COUNT)
+        itemTable[a].flags = (int16_t)(itemTable[a].flags | ITEM_EQUIPPED);
+    if (b < EQUIP_SLOT_COUNT)
+        itemTable[b].flags = (int16_t)(itemTable[b].flags | ITEM_EQUIPPED);
 }
 
 void setPlayerId(int id)

@@ -45,6 +45,10 @@ struct PLAYER_STATUS {
 };
 
 constexpr int ITEM_SLOT_COUNT = 28;
+// Slots 0-7 are equipment, the rest the bag.
+constexpr int EQUIP_SLOT_COUNT = 8;
+// ITEM_DATA::flags: equipment in effect.
+constexpr int16_t ITEM_EQUIPPED = 0x80;
 constexpr int ITEM_TEXT_LINES = 16;
 
 struct ITEM_DATA {
@@ -77,6 +81,7 @@ int fillStatusCP2(const char* record);
 // "IA": all 28 slots; "I": listed slots; "SI": swap two slots.
 void fillItemsIA(const char* record);
 void fillItemsI(const char* record);
+// Exchanges two item records (both 0-27, else nothing).
 void swapItems(int a, int b);
 // Records the own object id.
 void setPlayerId(int id);

@@ -17,14 +17,8 @@ bool mapKindChanged()
 void rememberMapNumbers() {}
 
 
-void resetObjectTable() {}
-void clearObjectTable() {}
-void createObjectTasks() {}
-void resetRecentIds() {}
-
 void clearPartyChains() {}
 void deletePartyChains() {}
-void forgetPartyTasks() {}
 
 ACTION* findPartyChain(int)
 {
@@ -35,6 +29,9 @@ int describeCarrierChain(ACTION*, FLIGHT_PARTY*)
 {
     return 0;
 }
+
+// Names, markers and balloons come with the character drawing.
+void drawChara(ACTION*, int) {}
 
 
 void resetField()

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "field/automap.h"
+#include "field/chara.h"
 #include "field/cursor.h"
 #include "field/cutmap.h"
 #include "field/flight.h"
@@ -13,6 +14,7 @@
 #include "field/mapcache.h"
 #include "field/mapdraw.h"
 #include "field/mapentry.h"
+#include "field/objects.h"
 #include "field/particles.h"
 #include "field/pass.h"
 #include "field/player.h"
@@ -26,14 +28,8 @@ bool mapKindChanged();
 // Keeps the current map numbers as the previous ones.
 void rememberMapNumbers();
 
-void resetObjectTable();
-void clearObjectTable();
-void createObjectTasks();
-void resetRecentIds();
-
 void clearPartyChains();
 void deletePartyChains();
-void forgetPartyTasks();
 ACTION* findPartyChain(int objectId);
 
 void resetField();

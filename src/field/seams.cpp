@@ -2,6 +2,8 @@
 
 #include "core/records.h"
 #include "core/status.h"
+#include "field/flight.h"
+#include "field/objects.h"
 #include "field/player.h"
 
 namespace {
@@ -16,21 +18,36 @@ ACTION* ownCharaTask()
     return pPlayerChara;
 }
 
-// The object table is not there yet: nothing to find.
-
-ACTION* findCharaTask(int)
+ACTION* findCharaTask(int objectId)
 {
-    return nullptr;
+    return getObjectTask(objectId);
 }
 
-// The marks of field characters live on their object entries (flags 0x200
-// member, 0x100 leader), which come with the object table.
-void markCharaInParty(ACTION*, int) {}
-void unmarkCharaInParty(ACTION*) {}
+// The marks of field characters live on their object entries.
+void markCharaInParty(ACTION* task, int leader)
+{
+    FIELD_OBJECT* o = objectOfTask(task);
+    if (!o)
+        return;
+    o->flags |= OBJFLAG_IN_PARTY;
+    if (leader)
+        o->flags |= OBJFLAG_LEADER;
+}
+
+void unmarkCharaInParty(ACTION* task)
+{
+    if (isWarping())
+        return;
+    if (FIELD_OBJECT* o = objectOfTask(task))
+        o->flags &= (uint16_t)~OBJFLAG_IN_PARTY;
+}
 
 // Party walking comes with the party chains.
 void closePartyGap(int, int, int) {}
-void stopCharaWalk(ACTION*) {}
+void stopCharaWalk(ACTION* task)
+{
+    clearCharaSteps(task);
+}
 
 void markOwnInParty(int leader)
 {
@@ -40,28 +57,14 @@ void markOwnInParty(int leader)
 
 void dissolveParty()
 {
-    bool led = (playerStatus.nameFlags & NAME_LEADER) != 0;
-    for (PARTY_DATA& p : partyTable) {
-        if (!p.used) continue;
-        ACTION* task = static_cast<ACTION*>(p.task);
-        if (p.objectId == playerStatus.objectId) {
-            stopCharaWalk(task);
-            playerStatus.nameFlags = static_cast<int16_t>(playerStatus.nameFlags & ~NAME_MEMBER);
-        } else {
-            if (led) stopCharaWalk(task);
-            unmarkCharaInParty(task);
-        }
-    }
-    for (PARTY_DATA& p : partyTable) {
-        p.used = 0;
-        p.objectId = 0;
-        p.task = nullptr;
-    }
-    playerStatus.nameFlags = static_cast<int16_t>(playerStatus.nameFlags & ~NAME_LEADER);
+    clearPartySlots();
 }
 
-// The own task comes with the own character.
-void setOwnCharaSpeed(int) {}
+void setOwnCharaSpeed(int percent)
+{
+    if (pPlayerChara)
+        pPlayerChara->speed = percent;
+}
 
 // Balloons come with the field character drawing.
 void showOwnBalloon(int, const char*, int, int, int) {}

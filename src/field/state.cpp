@@ -6,6 +6,7 @@
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
+#include "field/objects.h"
 #include "field/particles.h"
 
 // map
@@ -105,8 +106,18 @@ std::array<uint8_t, CUT_COLOR_BYTES> cutMapColor;
 std::array<uint8_t, CUT_CELLS> cutTaskMade;
 std::array<ACTION*, CUT_CELLS> cutTasks;
 
+// objects
+std::array<FIELD_OBJECT, FIELD_OBJECT_MAX> fieldObject;
+int fieldObjectNum;
+int fieldObjectMax;
+int fieldObjectLastHit;
+int fieldObjectFree;
+std::array<RECENT_ITEM, RECENT_ITEM_MAX> recentItemTable;
+int recentItemCount;
+
 // own character
 ACTION* pPlayerChara;
+uint32_t lastFacingTime;
 
 // particles
 std::array<PARTICLE, MAX_PARTICLES> particlePool;
@@ -249,8 +260,17 @@ void resetFieldState()
     cutTaskMade.fill(0);
     cutTasks.fill(nullptr);
 
+    // objects
+    fieldObject.fill(FIELD_OBJECT{});
+    for (FIELD_OBJECT& o : fieldObject)
+        o.pendingDir = -1;
+    fieldObjectNum = fieldObjectMax = fieldObjectLastHit = fieldObjectFree = 0;
+    recentItemTable.fill(RECENT_ITEM{});
+    recentItemCount = 0;
+
     // own character
     pPlayerChara = nullptr;
+    lastFacingTime = 0;
 
     // particles
     initParticles();

@@ -73,6 +73,27 @@ void installGameHooks()
     playerTaskHook = [] { return pPlayerChara; };
     setPlayerDirHook = setPlayerDir;
     syncPlayerTaskHook = syncPlayerTask;
+    setPlayerMotionHook = setPlayerMotion;
+    setPlayerMovingHook = setPlayerMovingTo;
+    isPlayerMovingHook = isPlayerMoving;
+    endPlayerRideHook = endPlayerRide;
+    playerCompanionHook = playerCompanion;
+    pushCharaStepHook = pushCharaStep;
+    popCharaStepHook = popCharaStep;
+    setCharaStepHook = [](ACTION* t, int x, int y, int speed, float factor) { setCharaStep(t, x, y, speed, factor); };
+    setCharaStepSpeedHook = setCharaStepSpeed;
+    moveCharaHook = moveChara;
+    moveCharaScaledHook = moveCharaScaled;
+    objectIdAtHook = getObjectIdAt;
+    // "PI" only while no server window is open.
+    sendFacingObjectHook = [] {
+        if (serverWindowType == -1)
+            sendFacingObject();
+    };
+    fieldObjectAt = isObjectAt;
+    fieldObjectAtWith = isObjectAtWith;
+    fieldObjectAtWithout = isObjectAtWithout;
+    showPlayerMotion = setPlayerMotion;
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     sendChatLineHook = sendChatLine;

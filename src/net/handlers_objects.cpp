@@ -3,6 +3,4 @@
 // The handlers of this family take their arguments and change nothing yet.
 
 void recvPME(int, int, int, int, int, int, int, int, const char*) {}
-void recvPP(int, const char*) {}
 void recvCA(int, const char*) {}
-void recvCD(int, const char*) {}

@@ -133,8 +133,8 @@ protected:
         popCharaStepHook = popStep;
         setCharaStepHook = [](ACTION* t, int x, int y, int speed, float) { aimChara(t, x, y, speed); };
         setCharaStepSpeedHook = aimChara;
-        moveCharaHook = moveChara;
-        moveCharaScaledHook = moveChara;
+        moveCharaHook = walkworld::moveChara;
+        moveCharaScaledHook = walkworld::moveChara;
         host->setTime(100000);
         sendLen = 0;
     }

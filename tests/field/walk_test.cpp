@@ -220,11 +220,11 @@ protected:
             if (s == mine) {
                 partyTable[s].task = &player;
             } else {
-                placeChara(&others[s], 50 - s, 50);
+                walkworld::placeChara(&others[s], 50 - s, 50);
                 partyTable[s].task = &others[s];
             }
         }
-        placeChara(&player, playerGridX, playerGridY);
+        walkworld::placeChara(&player, playerGridX, playerGridY);
     }
 };
 
@@ -293,13 +293,13 @@ TEST_F(PartyWalkTest, AGapInAStandingChainIsClosed)
     // Already next to the one in front: nothing.
     popStep(&others[2]);
     popStep(&others[3]);
-    placeChara(&others[2], 49, 51);
+    walkworld::placeChara(&others[2], 49, 51);
     followPartyLeader(2, 49, 50);
     EXPECT_EQ(others[2].stepCnt, 0);
     EXPECT_EQ(others[3].stepCnt, 0);
 
     // A walking leader, a slot outside the table or no cell: nothing.
-    placeChara(&others[2], 48, 50);
+    walkworld::placeChara(&others[2], 48, 50);
     const int bad[][3] = {{-1, 49, 50}, {5, 49, 50}, {2, -1, -1}};
     for (auto& b : bad)
         followPartyLeader(b[0], b[1], b[2]);
