@@ -248,7 +248,7 @@ void addFieldMotions(std::vector<ActionDef>& actions, const FigureSet& bmp, int 
     for (int16_t m = 4; m <= 19; m++) {
         ActionDef act{(int16_t)d, m, 400 + 20 * m, 0, 0, -1, {}};
         int pose = m % 4;
-        act.frames = {{bmp[d][pose], 0, 0, 0}, {bmp[d][(pose + 1) % 4], m % 3 - 1, -(m % 5), 0},
+        act.frames = {{bmp[d][pose], 0, 0, 0}, {bmp[d][(pose + 1) % 4], (int16_t)(m % 3 - 1), (int16_t)-(m % 5), 0},
                       {bmp[d][(pose + 2) % 4], 0, -1, 0}};
         actions.push_back(act);
     }
