@@ -46,7 +46,7 @@ protected:
     {
         frameParity ^= 1;
         resetDrawLists();
-        clearTextQueue();
+        resetTexts();
         runAction();
     }
 
@@ -94,6 +94,14 @@ protected:
         for (int v : from6)
             s += "|" + std::to_string(v);
         return s;
+    }
+
+    // An empty text queue, as at the start of a frame.
+    static void resetTexts()
+    {
+        clearTextQueue();
+        textItemCount = 0;
+        textChainCount = 0;
     }
 
     // The texts queued this frame.
