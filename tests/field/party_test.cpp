@@ -26,6 +26,7 @@ TEST_F(PartyChainTest, PickUpCarriesThePlayerAndSurvivesOffScreen)
     chara(9, 49, 50);
     serverWindowType = 3;
     rebirthOn = 1;
+    itemSlotLock[7] = 1;
     // carrier 5, 4 seconds, riders: the player and 9
     ca(carrierRecord(OWN_ID, 50, 50, CARRIER_PICK_UP, 0, {5, 4, OWN_ID, 9, 0, 0, 0}));
     ACTION* chain = findPartyChain(OWN_ID);
@@ -37,6 +38,7 @@ TEST_F(PartyChainTest, PickUpCarriesThePlayerAndSurvivesOffScreen)
     EXPECT_TRUE(carried(9));
     EXPECT_EQ(serverWindowType, -1);
     EXPECT_EQ(rebirthOn, 0);
+    EXPECT_EQ(itemSlotLock[7], 0);
 
     FLIGHT_PARTY party{};
     ASSERT_EQ(describeCarrierChain(chain, &party), 1);
