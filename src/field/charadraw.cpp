@@ -180,13 +180,15 @@ void drawName(ACTION* t)
     addTextFont(t->x - w / 2, t->y - NAME_RISE, 0, NAME_FONT, colour, text, 0);
 }
 
+bool ownsSpeechText(const ACTION* t, const char* text);
+
 void drawBalloon(ACTION* t, CHARA_WORK* w, int head)
 {
     if (!(t->flags & (0x100 | CHARA_OWN))) {
         addDispSprite(t->x - 20, t->y - 84, BALLOON_PRIO, NPC_BALLOON, 0, nullptr);
         return;
     }
-    if (w->speechLength == 0 || !w->speechText)
+    if (w->speechLength == 0 || !ownsSpeechText(t, w->speechText))
         return;
     int font = w->speechSize >= 0 && w->speechSize < FONT_COUNT ? w->speechSize : 0;
     int lh = fontTbl[font].lineHeight;
@@ -203,6 +205,16 @@ void drawBalloon(ACTION* t, CHARA_WORK* w, int head)
     addTextFont(t->x - width / 2, top + 4, 0, font, w->speechColour, line1, 0);
     drawWindowFrame(BALLOON_FRAME, t->x - width / 2 - 5, top - 1, width + 10, bottom - top + 2, BALLOON_PRIO, -1,
                     (int)0x80ffffff, 74, 54);
+}
+
+// True while the text is still the task's own: a slot taken over by
+// another balloon is no longer read.
+bool ownsSpeechText(const ACTION* t, const char* text)
+{
+    for (const SPEECH_SLOT& s : speechSlots)
+        if (s.text == text)
+            return s.owner == t;
+    return false;
 }
 
 // A free or spent balloon slot, else the one that ends first.
@@ -245,9 +257,6 @@ void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs,
     if (n <= 0)
         return;
     SPEECH_SLOT* slot = takeSpeechSlot();
-    if (slot->owner && slot->owner != t)
-        if (CHARA_WORK* old = charaWork(slot->owner); old && old->speechText == slot->text)
-            old->speechText = nullptr;
     slot->owner = t;
     slot->end = w->speechEnd;
     char* buf = slot->text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -103,6 +104,35 @@ TEST_F(CharaDrawTest, BalloonEndsOnTheClock)
     drawChara(t, -1);
     auto queued = texts();
     EXPECT_NE(std::find(queued.begin(), queued.end(), "again"), queued.end());
+}
+
+TEST_F(CharaDrawTest, MoreSpeakersThanSlotsTakeTheOldestBalloon)
+{
+    std::vector<ACTION*> speakers;
+    for (int i = 0; i <= SPEECH_SLOTS; i++) {
+        ACTION* t = chara(100 + i, 10 + i % 50, 60 + i / 50, 4, 1, "Bob");
+        say(t, line("Bob", "line " + std::to_string(i)));
+        speakers.push_back(t);
+        host->advance(1);
+    }
+    auto shows = [&](int i) {
+        resetTexts();
+        drawChara(speakers[i], -1);
+        auto q = texts();
+        return std::find(q.begin(), q.end(), "line " + std::to_string(i)) != q.end();
+    };
+    EXPECT_FALSE(shows(0)) << "its slot went to the last speaker";
+    EXPECT_TRUE(shows(1));
+    EXPECT_TRUE(shows(SPEECH_SLOTS));
+    // A removed speaker's slot is free again once its balloon is over.
+    removeObject(101);
+    host->advance(5000);
+    ACTION* late = chara(300, 40, 40, 4, 1, "Bob");
+    say(late, line("Bob", "late"));
+    resetTexts();
+    drawChara(late, -1);
+    auto q = texts();
+    EXPECT_NE(std::find(q.begin(), q.end(), "late"), q.end());
 }
 
 TEST_F(CharaDrawTest, ChatHandlerPutsTheBalloonOverItsSpeaker)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/chardata.h"
 #include "field/field.h"
 #include "life_fixture.h"
@@ -132,6 +134,27 @@ TEST_F(PartyChainTest, SwoopSeatsByCarrierKind)
         EXPECT_EQ(m->x2 - chain->x2, c.dx);
         EXPECT_EQ(m->y2 - chain->y2, c.dy);
     }
+}
+
+TEST_F(PartyChainTest, MembersAreChainedLowestOnScreenFirst)
+{
+    own(50, 50);
+    for (int id : {11, 12, 13})
+        chara(id, 40 + id, 60);
+    // Seats 0, 1 and 2 of a kind-2 carrier facing 0: y offsets 0, 15, 27.
+    ca(carrierRecord(11, 51, 51, CARRIER_SWOOP, 0, {110790, 0, 11, 12, 13, 0, 0}));
+    frame();
+    ACTION* chain = findPartyChain(11);
+    ASSERT_NE(chain, nullptr);
+    int record = chainDrawIndex(chain);
+    ASSERT_GE(record, 0);
+    std::vector<int> ys;
+    for (MAP_DRAW* e = mapDrawList[record].frontExtras; e; e = e->frontExtras)
+        ys.push_back(e->screenY);
+    ASSERT_EQ(ys.size(), 3u);
+    EXPECT_EQ(ys[0] - chain->y2, 27);
+    EXPECT_EQ(ys[1] - chain->y2, 15);
+    EXPECT_EQ(ys[2] - chain->y2, 0);
 }
 
 TEST_F(PartyChainTest, RecordsThatAreNotCarriersOrAreBadAreLeftOrDropped)
