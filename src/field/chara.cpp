@@ -113,9 +113,16 @@ int animModeOf(ACTION* t, const FIELD_OBJECT* o)
     return loops(action) ? 0 : 1;
 }
 
-void takePendingFacing(ACTION* t)
+// The entry whose own task this is (a companion shares its owner's index).
+FIELD_OBJECT* entryOf(ACTION* t)
 {
     FIELD_OBJECT* o = objectOfTask(t);
+    return o && o->task == t ? o : nullptr;
+}
+
+void takePendingFacing(ACTION* t)
+{
+    FIELD_OBJECT* o = entryOf(t);
     if (!o || o->pendingDir < 0 || t->vx != 0.0f || t->vy != 0.0f)
         return;
     if (o->pendingX == t->gx && o->pendingY == t->gy) {
@@ -130,7 +137,7 @@ bool inParty(ACTION* t)
 {
     if (isOwn(t))
         return (playerStatus.nameFlags & PLAYER_IN_PARTY) != 0;
-    FIELD_OBJECT* o = objectOfTask(t);
+    FIELD_OBJECT* o = entryOf(t);
     return o && (o->flags & OBJFLAG_IN_PARTY);
 }
 
@@ -411,6 +418,8 @@ void deleteCharaSubTasks(ACTION* t)
     dropSub(w->attached);
     dropSub(w->mount);
     dropSub(w->poseMark);
+    std::free(w->speechText);
+    w->speechText = nullptr;
 }
 
 void deleteCharaTask(ACTION* t)
@@ -436,7 +445,8 @@ void runChara(ACTION* t)
     if (runCharaMotion(t))
         return;
     if (!isOwn(t)) {
-        if (!(o && (o->flags & OBJFLAG_IN_PARTY)))
+        FIELD_OBJECT* entry = entryOf(t);
+        if (!(entry && (entry->flags & OBJFLAG_IN_PARTY)))
             walkChara(t);
         takePendingFacing(t);
     }
@@ -471,8 +481,8 @@ void runChara(ACTION* t)
     }
     if ((t->flags & CHARA_ITEM) && !isOwn(t)) {
         if (std::abs(t->gx - playerGridX) > ITEM_KEEP_CELLS || std::abs(t->gy - playerGridY) > ITEM_KEEP_CELLS) {
-            if (o)
-                removeObject(o->id);
+            if (FIELD_OBJECT* item = entryOf(t))
+                removeObject(item->id);
             else
                 deleteCharaTask(t);
             return;
@@ -489,12 +499,23 @@ void runChara(ACTION* t)
     drawChara(t, drawBody(t, t->my, 0, 0, isOwn(t) ? 1 : 0));
 }
 
+namespace {
+
+// A character too far behind: the queue restarts empty on the newest cell.
+void jumpTo(ACTION* t, int gridX, int gridY)
+{
+    t->stepCnt = 0;
+    placeChara(t, gridX, gridY);
+}
+
+} // namespace
+
 void pushCharaStep(ACTION* t, int gridX, int gridY)
 {
     if (!t)
         return;
     if (t->stepCnt < 0 || t->stepCnt >= CHARA_STEP_MAX) {
-        placeChara(t, gridX, gridY);
+        jumpTo(t, gridX, gridY);
         return;
     }
     t->stepX[t->stepCnt] = gridX;
@@ -508,7 +529,7 @@ void pushCharaStep2(ACTION* t, int gridX, int gridY)
         return;
     int n = t->stepCnt;
     if (n < 0 || n > CHARA_STEP_MAX) {
-        placeChara(t, gridX, gridY);
+        jumpTo(t, gridX, gridY);
         return;
     }
     int lx = n > 0 ? t->stepX[n - 1] : t->destGx;
@@ -519,7 +540,7 @@ void pushCharaStep2(ACTION* t, int gridX, int gridY)
     int mx = gapX ? lx + dx / 2 : gridX;
     int my = gapY ? ly + dy / 2 : gridY;
     if (n + (middle ? 2 : 1) > CHARA_STEP_MAX) {
-        placeChara(t, gridX, gridY);
+        jumpTo(t, gridX, gridY);
         return;
     }
     if (middle) {

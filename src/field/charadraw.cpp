@@ -180,15 +180,13 @@ void drawName(ACTION* t)
     addTextFont(t->x - w / 2, t->y - NAME_RISE, 0, NAME_FONT, colour, text, 0);
 }
 
-bool ownsSpeechText(const ACTION* t, const char* text);
-
 void drawBalloon(ACTION* t, CHARA_WORK* w, int head)
 {
     if (!(t->flags & (0x100 | CHARA_OWN))) {
         addDispSprite(t->x - 20, t->y - 84, BALLOON_PRIO, NPC_BALLOON, 0, nullptr);
         return;
     }
-    if (w->speechLength == 0 || !ownsSpeechText(t, w->speechText))
+    if (w->speechLength == 0 || !w->speechText)
         return;
     int font = w->speechSize >= 0 && w->speechSize < FONT_COUNT ? w->speechSize : 0;
     int lh = fontTbl[font].lineHeight;
@@ -207,30 +205,6 @@ void drawBalloon(ACTION* t, CHARA_WORK* w, int head)
                     (int)0x80ffffff, 74, 54);
 }
 
-// True while the text is still the task's own: a slot taken over by
-// another balloon is no longer read.
-bool ownsSpeechText(const ACTION* t, const char* text)
-{
-    for (const SPEECH_SLOT& s : speechSlots)
-        if (s.text == text)
-            return s.owner == t;
-    return false;
-}
-
-// A free or spent balloon slot, else the one that ends first.
-SPEECH_SLOT* takeSpeechSlot()
-{
-    uint32_t now = plat::getTickCount();
-    SPEECH_SLOT* first = &speechSlots[0];
-    for (SPEECH_SLOT& s : speechSlots) {
-        if (!s.owner || (int32_t)(now - s.end) >= 0)
-            return &s;
-        if ((int32_t)(s.end - first->end) < 0)
-            first = &s;
-    }
-    return first;
-}
-
 // Splits the message part of a chat line into the balloon's buffer.
 void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs, const char* text, int colour,
                  int size, int length)
@@ -241,7 +215,7 @@ void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs,
     w->speechSize = size;
     if (!text)
         return;
-    length = (int)strnlen(text, (size_t)std::clamp(length, 0, SPEECH_TEXT_MAX));
+    length = (int)strnlen(text, (size_t)std::max(length, 0));
     int skip = (int)strnlen(nameText, 64) + 2;
     if (skip < length && text[skip] == '[') {
         const char* rest = text + skip;
@@ -256,11 +230,9 @@ void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs,
     int n = length - skip;
     if (n <= 0)
         return;
-    SPEECH_SLOT* slot = takeSpeechSlot();
-    slot->owner = t;
-    slot->end = w->speechEnd;
-    char* buf = slot->text;
-    std::memset(buf, 0, sizeof slot->text);
+    char* buf = static_cast<char*>(std::calloc((size_t)n + 3, 1));
+    if (!buf)
+        return;
     const char* msg = text + skip;
     if (n <= SPEECH_LINE_BYTES) {
         std::memcpy(buf, msg, (size_t)n);
@@ -509,12 +481,15 @@ void releaseCharaSpeech(ACTION* t)
     CHARA_WORK* w = charaWork(t);
     if (!w)
         return;
-    for (SPEECH_SLOT& s : speechSlots)
-        if (s.owner == t) {
-            s.owner = nullptr;
-            s.end = 0;
-        }
+    std::free(w->speechText);
     w->speechText = nullptr;
     w->speechLength = 0;
     w->speechEnd = 0;
+}
+
+void releaseAllSpeech()
+{
+    for (ACTION* a = pActTop; a; a = a->next)
+        if (a->func == runChara)
+            releaseCharaSpeech(a);
 }

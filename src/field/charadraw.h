@@ -16,18 +16,6 @@ constexpr int GAUGE_PRIO = 207;
 constexpr int BALLOON_PRIO = 206;
 constexpr int NAME_MODES = 6;
 
-constexpr int SPEECH_TEXT_MAX = 2048;
-constexpr int SPEECH_SLOTS = 64;
-
-// The balloon texts live in fixed slots; a task's work area points into
-// its slot until the balloon ends or another takes the slot.
-struct SPEECH_SLOT {
-    ACTION* owner;   // null: free
-    uint32_t end;    // tick count
-    char text[SPEECH_TEXT_MAX + 3];
-};
-extern std::array<SPEECH_SLOT, SPEECH_SLOTS> speechSlots;
-
 // Marker graphics of the pose values 0-15.
 extern const std::array<int32_t, MARKER_COUNT> markerGraphics;
 
@@ -45,5 +33,8 @@ void drawLpFpGauge(ACTION* task, int dx, int dy, int colour);
 // into a line of 40 bytes and the rest.
 void setCharaSpeech(ACTION* task, int durationMs, const char* text, int colour, int size, int length);
 void setPlayerSpeech(int durationMs, const char* text, int colour, int size, int length);
-// The balloon text of a task and its time-out; frees it once over.
+// Frees a task's balloon text.
 void releaseCharaSpeech(ACTION* task);
+// Frees the balloon texts of every character task, before the task list
+// drops them all.
+void releaseAllSpeech();

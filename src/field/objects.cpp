@@ -461,6 +461,16 @@ void clearObjectTable()
     fieldObjectFree = fieldObjectLastHit = 0;
 }
 
+void deleteObjectTasks()
+{
+    for (int i = 0; i < fieldObjectMax; i++) {
+        FIELD_OBJECT& o = fieldObject[i];
+        if (o.useFlag != OBJECT_FREE)
+            dropTask(o);
+        o.pendingDir = -1;
+    }
+}
+
 void forgetObjectTasks()
 {
     for (FIELD_OBJECT& o : fieldObject) {

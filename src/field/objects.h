@@ -146,6 +146,8 @@ void removeObject(int id);
 void resetObjectTable();
 void clearObjectTable();
 void forgetObjectTasks();
+// The tasks (with their sub-tasks) go, the entries stay: a battle begins.
+void deleteObjectTasks();
 void createObjectTasks();
 void createObjectTask(int id);
 

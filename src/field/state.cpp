@@ -156,9 +156,6 @@ std::array<int, FLIGHT_SEATS> flightMemberGraphics;
 ACTION* partyChainTop;
 void (*boardCarrierHook)();
 
-// character drawing
-std::array<SPEECH_SLOT, SPEECH_SLOTS> speechSlots;
-
 void resetFieldState()
 {
     // map
@@ -307,7 +304,4 @@ void resetFieldState()
     // party chains
     partyChainTop = nullptr;
     boardCarrierHook = nullptr;
-
-    // character drawing
-    speechSlots.fill(SPEECH_SLOT{});
 }

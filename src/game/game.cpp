@@ -62,6 +62,7 @@ void installGameHooks()
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = [] {
+        releaseAllSpeech();
         freeCutObjectTasks();
         forgetWeatherTasks();
     };

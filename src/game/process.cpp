@@ -223,7 +223,7 @@ static void fieldLoop()
         return;
     mapWindowWasOpen = isMapWindowOpen();
     deletePlayerChara();
-    clearObjectTable();
+    deleteObjectTasks();
     restorePlayerGrid();
     forgetPartyTasks();
     placeNoticeTick = 0;

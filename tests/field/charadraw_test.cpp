@@ -54,8 +54,9 @@ TEST_F(CharaDrawTest, BalloonSplitsTheMessageAtFortyBytes)
         ASSERT_NE(charaWork(t)->speechText, nullptr);
         EXPECT_EQ(charaWork(t)->speechLength, c.length);
         EXPECT_EQ(line1(t), c.l1);
-        if (c.length > SPEECH_LINE_BYTES)
+        if (c.length > SPEECH_LINE_BYTES) {
             EXPECT_EQ(line2(t), c.l2);
+        }
         EXPECT_NE(entry(20)->flags & OBJFLAG_SPEECH, 0);
     }
 }
@@ -63,7 +64,7 @@ TEST_F(CharaDrawTest, BalloonSplitsTheMessageAtFortyBytes)
 TEST_F(CharaDrawTest, NothingLeftAfterTheNameGivesAnEmptyBalloon)
 {
     ACTION* t = chara(20, 50, 51, 4, 1, "Bob");
-    for (const std::string text : {std::string("Bob: "), std::string("Bob:"), std::string("B"), std::string()}) {
+    for (const std::string& text : {std::string("Bob: "), std::string("Bob:"), std::string("B"), std::string()}) {
         SCOPED_TRACE(text);
         say(t, "Bob: earlier");
         say(t, text);
@@ -106,33 +107,19 @@ TEST_F(CharaDrawTest, BalloonEndsOnTheClock)
     EXPECT_NE(std::find(queued.begin(), queued.end(), "again"), queued.end());
 }
 
-TEST_F(CharaDrawTest, MoreSpeakersThanSlotsTakeTheOldestBalloon)
+TEST_F(CharaDrawTest, BalloonTextsGoWithTheirCharacters)
 {
-    std::vector<ACTION*> speakers;
-    for (int i = 0; i <= SPEECH_SLOTS; i++) {
-        ACTION* t = chara(100 + i, 10 + i % 50, 60 + i / 50, 4, 1, "Bob");
-        say(t, line("Bob", "line " + std::to_string(i)));
-        speakers.push_back(t);
-        host->advance(1);
-    }
-    auto shows = [&](int i) {
-        resetTexts();
-        drawChara(speakers[i], -1);
-        auto q = texts();
-        return std::find(q.begin(), q.end(), "line " + std::to_string(i)) != q.end();
-    };
-    EXPECT_FALSE(shows(0)) << "its slot went to the last speaker";
-    EXPECT_TRUE(shows(1));
-    EXPECT_TRUE(shows(SPEECH_SLOTS));
-    // A removed speaker's slot is free again once its balloon is over.
-    removeObject(101);
-    host->advance(5000);
-    ACTION* late = chara(300, 40, 40, 4, 1, "Bob");
-    say(late, line("Bob", "late"));
-    resetTexts();
-    drawChara(late, -1);
-    auto q = texts();
-    EXPECT_NE(std::find(q.begin(), q.end(), "late"), q.end());
+    ACTION* a = chara(20, 50, 51, 4, 1, "Bob");
+    ACTION* b = chara(21, 50, 52, 4, 1, "Bob");
+    say(a, line("Bob", "first"));
+    say(a, line("Bob", "second"));   // the first text is released
+    say(b, line("Bob", "other"));
+    removeObject(20);
+    ASSERT_NE(charaWork(b)->speechText, nullptr);
+    // Before the task list drops every task at a scene change.
+    releaseAllSpeech();
+    EXPECT_EQ(charaWork(b)->speechText, nullptr);
+    EXPECT_EQ(charaWork(b)->speechLength, 0);
 }
 
 TEST_F(CharaDrawTest, ChatHandlerPutsTheBalloonOverItsSpeaker)

@@ -37,6 +37,7 @@ protected:
 
     void TearDown() override
     {
+        releaseAllSpeech();
         endAction();
         GameTest::TearDown();
     }

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "core/proc.h"
+#include "core/records.h"
 #include "core/status.h"
 #include "draw_fixture.h"
 #include "net/handlers_map.h"
 #include "net/handlers_objects.h"
 #include "net/net.h"
 #include "net/rpc.h"
+#include "ui/fieldhooks.h"
 #include "ui/winhooks.h"
 
 namespace {
@@ -191,6 +193,143 @@ TEST_F(PlayerTest, DeletingWithdrawsAPoseOnceAndRebuildingKeepsTheLook)
     EXPECT_EQ(pPlayerChara->dir, 4);
     EXPECT_EQ(pPlayerChara->gx, 30);
     EXPECT_EQ(pPlayerChara->gy, 40);
+}
+
+TEST_F(PlayerTest, SwappedItemsLandingOnEquipmentAreInEffect)
+{
+    struct Case {
+        int a, b;
+        bool swapped;
+    };
+    const Case cases[] = {
+        {3, 12, true}, {12, 3, true}, {0, 7, true}, {8, 27, true}, {27, 8, true},
+        {3, 120, false}, {120, 3, false}, {-1, 5, false}, {5, 28, false}, {28, 28, false},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < ITEM_SLOT_COUNT; i++) {
+            itemTable[i] = ITEM_DATA{};
+            itemTable[i].used = 1;
+            itemTable[i].graphicNo = 1000 + i;
+        }
+        swapItems(c.a, c.b);
+        for (int i = 0; i < ITEM_SLOT_COUNT; i++) {
+            int from = i;
+            if (c.swapped && i == c.a)
+                from = c.b;
+            else if (c.swapped && i == c.b)
+                from = c.a;
+            EXPECT_EQ(itemTable[i].graphicNo, 1000 + from) << c.a << " " << c.b << " slot " << i;
+            bool marked = c.swapped && (i == c.a || i == c.b) && i < 8;
+            EXPECT_EQ((itemTable[i].flags & 0x80) != 0, marked) << c.a << " " << c.b << " slot " << i;
+        }
+    }
+}
+
+TEST_F(PlayerTest, NamesAndTitlesAreStoredWhenTheyFitAndGoOnTheTask)
+{
+    setPlayerChara(LOOK, 12, 12, 0);
+    setPlayerNames("Arin", "first|second\\zpart|third", 7, 3, 1, 0);
+    EXPECT_STREQ(playerStatus.name, "Arin");
+    EXPECT_STREQ(playerStatus.nickname, "first");
+    EXPECT_STREQ(playerStatus.titleText2, "second|part");
+    EXPECT_STREQ(playerStatus.titleText3, "third");
+    EXPECT_EQ(playerStatus.level, 7);
+    EXPECT_EQ(playerStatus.nameFlags, PLAYER_FLAG_40);
+    EXPECT_STREQ(pPlayerChara->charaText + CHARA_NAME, "Arin");
+    EXPECT_STREQ(pPlayerChara->charaText + CHARA_TEXT1, "second|part");
+    EXPECT_EQ(pPlayerChara->level, 7);
+    const std::string n17(17, 'n'), t17(17, 't'), t33(33, 'u');
+    setPlayerNames(n17.c_str(), (t17 + "|" + t17 + "|" + t33).c_str(), 8, 0, 0, 1);
+    EXPECT_STREQ(playerStatus.name, "Arin");
+    EXPECT_STREQ(playerStatus.nickname, "first");
+    EXPECT_EQ(std::string(playerStatus.titleText2), t17);
+    EXPECT_STREQ(playerStatus.titleText3, "third");
+    EXPECT_EQ(playerStatus.nameFlags, PLAYER_FLAG_40 | PLAYER_FLAG_80) << "the markers are only ever set";
+
+    // A rebuilt task gets the stored texts back.
+    deletePlayerChara();
+    rebuildPlayerChara();
+    ASSERT_NE(pPlayerChara, nullptr);
+    EXPECT_STREQ(pPlayerChara->charaText + CHARA_NAME, "Arin");
+    EXPECT_STREQ(pPlayerChara->charaText + CHARA_NICK, "first");
+    EXPECT_STREQ(pPlayerChara->charaText + CHARA_TEXT2, "third");
+}
+
+TEST_F(PlayerTest, FacingAnObjectIsSentForNeighboursAtMostTwiceASecond)
+{
+    ASSERT_EQ(initRpc(countSend, RPC_WORK_SIZE, 0), 0);
+    setPlayerChara(LOOK, 12, 12, 0);
+    setItemObject(1, LOOK, 13, 12, 0, 0, "stone", 0);
+    setCharaObject(2, LOOK, 11, 11, 0, "Bo", "", "", 1, 0, 0, 0, 1);   // a player character
+    setCharaObject(3, LOOK, 14, 12, 0, "Npc", "", "", 1, 0, 0, 0, 3);
+    host->setTime(10000);
+    struct Case {
+        int x, y;
+        uint32_t advance;
+        int sends;
+    };
+    const Case cases[] = {
+        {13, 12, 0, 1},     // an item next to the player
+        {13, 12, 200, 0},   // within 500 ms
+        {13, 12, 400, 1},
+        {11, 11, 600, 0},   // a player character
+        {14, 12, 600, 0},   // two cells away
+        {12, 13, 600, 0},   // nothing there
+    };
+    for (const Case& c : cases) {
+        host->advance(c.advance);
+        cursorCellX = c.x;
+        cursorCellY = c.y;
+        sent = 0;
+        sendFacingObject();
+        EXPECT_EQ(sent, c.sends) << c.x << "," << c.y << " +" << c.advance;
+    }
+}
+
+TEST_F(PlayerTest, TheMotionRestartsForEveryActionButWalking)
+{
+    setPlayerChara(LOOK, 12, 12, 0);
+    struct Case {
+        int action;
+        bool restart;
+    };
+    for (Case c : {Case{0, true}, Case{1, false}, Case{12, true}}) {
+        pPlayerChara->actionLast = 99;
+        showPlayerMotion(c.action);
+        EXPECT_EQ(pPlayerChara->action, c.action);
+        EXPECT_EQ(pPlayerChara->actionLast == -1, c.restart) << c.action;
+    }
+    setPlayerMovingHook(1);
+    EXPECT_EQ(isPlayerMovingHook(), 1);
+    setPlayerMovingHook(0);
+    EXPECT_EQ(isPlayerMoving(), 0);
+}
+
+TEST_F(PlayerTest, DissolvingAPartyLedByThePlayerStopsEveryMember)
+{
+    setPlayerChara(LOOK, 12, 12, 0);
+    setCharaObject(1, LOOK, 13, 12, 0, "A", "", "", 1, 0, 0, 0, 1);
+    setCharaObject(2, LOOK, 14, 12, 0, "B", "", "", 1, 0, 0, 0, 1);
+    partyTable[0] = PARTY_DATA{1, 100, 0, 0, 0, 0, "me", pPlayerChara};
+    partyTable[1] = PARTY_DATA{1, 1, 0, 0, 0, 0, "A", getObjectTask(1)};
+    partyTable[3] = PARTY_DATA{1, 2, 0, 0, 0, 0, "B", getObjectTask(2)};
+    playerStatus.nameFlags = PLAYER_LEADER | PLAYER_IN_PARTY;
+    for (int i = 0; i < 2; i++) {
+        fieldObject[i].flags = OBJFLAG_IN_PARTY;
+        pushCharaStep(fieldObject[i].task, 15, 12);
+    }
+    pushCharaStep(pPlayerChara, 13, 13);
+    clearPartySlots();
+    EXPECT_EQ(pPlayerChara->stepCnt, 0);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(fieldObject[i].task->stepCnt, 0) << i;
+        EXPECT_EQ(fieldObject[i].flags & OBJFLAG_IN_PARTY, 0) << i;
+    }
+    for (const PARTY_DATA& p : partyTable) {
+        EXPECT_EQ(p.used, 0);
+        EXPECT_EQ(p.task, nullptr);
+    }
+    EXPECT_EQ(playerStatus.nameFlags & (PLAYER_LEADER | PLAYER_IN_PARTY), 0);
 }
 
 } // namespace

@@ -55,8 +55,9 @@ TEST_F(WandererTest, BlinkingTiming)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         int id = c.stays ? 31 : -1;
-        if (c.stays)
+        if (c.stays) {
             ASSERT_EQ(addEntry(id), 1);
+        }
         ACTION* t = createWanderer(100000, 52, 52, 4, c.pattern, 0, id);
         ASSERT_NE(t, nullptr);
         frameParity = 0;

@@ -236,6 +236,26 @@ FigureSet addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerFo
     return bmp;
 }
 
+// ---- field objects ----
+// The field's own motions of a character in direction d, besides stand,
+// walk and attack: run (3), the motions 4-10, and the gestures 11-19 (the
+// looping ones hold a two-frame sway, the others play their poses once).
+void addFieldMotions(std::vector<ActionDef>& actions, const FigureSet& bmp, int d)
+{
+    ActionDef run{(int16_t)d, 3, 200, 0, 0, -1, {}};
+    run.frames = {{bmp[d][0], 0, 0, 0}, {bmp[d][1], 2, 0, 3}, {bmp[d][2], 4, 0, 0}, {bmp[d][3], 2, 0, 0}};
+    actions.push_back(run);
+    for (int16_t m = 4; m <= 19; m++) {
+        ActionDef act{(int16_t)d, m, 400 + 20 * m, 0, 0, -1, {}};
+        int pose = m % 4;
+        act.frames = {{bmp[d][pose], 0, 0, 0}, {bmp[d][(pose + 1) % 4], m % 3 - 1, -(m % 5), 0},
+                      {bmp[d][(pose + 2) % 4], 0, -1, 0}};
+        actions.push_back(act);
+    }
+}
+
+// ---- end of field objects ----
+
 // The character's actions over a figure set made before.
 void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm)
 {
@@ -259,6 +279,8 @@ void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t h
         a.actions.push_back(stand);
         a.actions.push_back(walk);
         a.actions.push_back(attack);
+        if (headerForm == 0)
+            addFieldMotions(a.actions, bmp, d);
     }
     e.addAnimation(a);
 }
@@ -479,6 +501,14 @@ constexpr CharacterRow characterTable[] = {
     {5, 120100, 47000, 0},
 };
 static_assert(demo::CHAR_ANIM_COUNT == 4);
+
+// ---- field objects ----
+// Items lying on the field and the gold piles by amount.
+constexpr AssetRow fieldObjectAssets[] = {
+    {0, 27000, 10, S_PLAIN, 32, 24, "field objects: items on the ground"},
+    {0, 27400, 10, S_PLAIN, 40, 28, "field objects: gold piles, fewest to most"},
+};
+// ---- end of field objects ----
 
 // Hot spots of the cursor sprites (where the game puts the mouse).
 struct CursorHot {
@@ -819,6 +849,9 @@ void buildDemoSet(DataSet& set, bool full)
             set.ed[row.edition].addGraphic(assetGraphic(row, i));
     addDigitSets(set.ed[3]);
     addFloorEffectAssets(set);
+    for (const AssetRow& row : fieldObjectAssets)
+        for (int i = 0; i < row.count; i++)
+            set.ed[row.edition].addGraphic(assetGraphic(row, i));
     addFieldLifeAssets(set);
     // One portrait per look of each face set (colour and face parts unused).
     for (int base : {240000, 241400})
