@@ -187,10 +187,10 @@ TEST_F(WandererTest, PmeChoosesThePattern)
         EXPECT_EQ(wanderWork(made)->objectId, c.withRecord ? id : -1);
         EXPECT_EQ(made->gx, c.withRecord ? 53 : 52);
         EXPECT_EQ(made->dir, c.withRecord ? 5 : 6);
-        if (c.withRecord)
-            EXPECT_GE(findObject(id), 0);
-        if (c.pattern == WANDER_WALK)
+        EXPECT_EQ(findObject(id) >= 0, c.withRecord != 0);
+        if (c.pattern == WANDER_WALK) {
             EXPECT_EQ(wanderWork(made)->heading, 7) << "the direction, made odd";
+        }
     }
     // A direction outside 0-7 is dropped.
     ACTION* before = pActBtm->prev;
