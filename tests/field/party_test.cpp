@@ -229,3 +229,88 @@ TEST_F(PartyChainTest, RidingRule)
 }
 
 } // namespace
+
+#include "graphics/anim.h"
+#include "graphics/gfx_fixture.h"
+#include "net/rpc.h"
+
+namespace {
+
+class LifeDemoTest : public GfxTest {
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        initAction();
+        procNo = PROC_FIELD;
+        procSubNo = 0;
+        dm::DataSet set;
+        dm::buildDemoSet(set, false);
+        ASSERT_EQ(load(set), 0);
+        ASSERT_EQ(loadAnime(), 0);
+        mapWidth = mapHeight = 100;
+        setPlayerGrid(50, 50);
+        updateViewWindow();
+        playerStatus.objectId = 7;
+    }
+    void TearDown() override
+    {
+        releaseAllSpeech();
+        endAction();
+        GfxTest::TearDown();
+    }
+};
+
+TEST_F(LifeDemoTest, DemoSetAnimatesCarriersMarkersAndPuff)
+{
+    struct Anim {
+        int first, last, actions, dirs;
+    } anims[] = {{110782, 110793, 4, 8}, {103100, 103100, 1, 1}, {110401, 110414, 1, 1}, {100610, 100610, 1, 1}};
+    for (const Anim& a : anims)
+        for (int n = a.first; n <= a.last; n++)
+            for (int act = 0; act < a.actions; act++)
+                for (int dir = 0; dir < a.dirs; dir++) {
+                    ACTION* t = GetAction(3, 0);
+                    t->animNo = n;
+                    t->action = act;
+                    t->dir = dir;
+                    ASSERT_EQ(stepAnimation(t, 100, 0, 0), 0) << n << " " << act << " " << dir;
+                    EXPECT_GE(t->graphicNo, 1);
+                    if (a.first == 110782)
+                        EXPECT_EQ(t->frameOffY, -24) << "the riders' seat";
+                }
+    for (int n : {22335, 245230, 245231, 245232})
+        EXPECT_GE(indexOf(n), 1) << n;
+}
+
+TEST_F(LifeDemoTest, PickUpPlaysItsTakeOffOnceThenSpirals)
+{
+    setPlayerChara(100000, 50, 50, 4);
+    setCharaObject(5, 110782, 51, 50, 2, "Car", "", "", 1, 0, 0, 0, 1);
+    char code[16];
+    encodeBase62(CARRIER_PICK_UP, code, sizeof code);
+    // id 7, code 81: carrier 5, 3 s, the player
+    std::string r = std::string("7|0|0|") + code + "|0|5|3|7|0|0|0|0";
+    recvCA(0, r.c_str());
+    ACTION* chain = findPartyChain(7);
+    ASSERT_NE(chain, nullptr);
+    int takeOff = -1, spiral = -1;
+    for (int f = 0; f < 200 && spiral < 0; f++) {
+        resetDrawLists();
+        runAction();
+        if (takeOff < 0 && chainWork(chain)->counter < 0)
+            takeOff = f;
+        if (takeOff >= 0 && chainWork(chain)->counter > 0)
+            spiral = f;
+    }
+    ASSERT_GE(takeOff, 0);
+    // Action 2 plays through its two pictures before the spiral starts.
+    EXPECT_GT(spiral - takeOff, 2);
+    EXPECT_EQ(chain->action, ACTION_RUN);
+    // The player sits on the seat over the carrier's back.
+    ACTION* m = chainWork(chain)->members[0];
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(memberPhase(m), MEMBER_ABOARD);
+}
+
+} // namespace
