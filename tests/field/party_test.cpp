@@ -306,6 +306,8 @@ TEST_F(LifeDemoTest, PickUpPlaysItsTakeOffOnceThenSpirals)
     ASSERT_GE(takeOff, 0);
     // Action 2 plays through its two pictures before the spiral starts.
     EXPECT_GT(spiral - takeOff, 2);
+    resetDrawLists();
+    runAction();
     EXPECT_EQ(chain->action, ACTION_RUN);
     // The player sits on the seat over the carrier's back.
     ACTION* m = chainWork(chain)->members[0];
