@@ -10,7 +10,6 @@
 #include "core/mathutil.h"
 #include "core/records.h"
 #include "core/tokens.h"
-#include "field/actions.h"
 #include "field/chara.h"
 #include "field/flight.h"
 #include "field/map.h"
@@ -122,12 +121,22 @@ void deleteChain(ACTION* chain)
 }
 
 // The riders hidden while the carrier holds them.
+// A rider that has no task yet is marked on its entry all the same.
+void markCarried(int id, bool on)
+{
+    int i = findObject(id);
+    if (i < 0)
+        return;
+    FIELD_OBJECT& o = fieldObject[i];
+    o.state = (uint16_t)(on ? o.state | OBJSTATE_CARRIED : o.state & ~OBJSTATE_CARRIED);
+}
+
 void hideRider(int id)
 {
     if (id == playerObjectId())
         setPlayerCarried();
     else
-        setCarriedState(getObjectTask(id));
+        markCarried(id, true);
 }
 
 void showRider(int id)
@@ -135,7 +144,7 @@ void showRider(int id)
     if (id == playerObjectId())
         clearPlayerCarried();
     else
-        clearCarriedState(getObjectTask(id));
+        markCarried(id, false);
 }
 
 void copyRiders(ACTION* chain, const int (&ids)[CHAIN_SEATS])
@@ -178,7 +187,7 @@ int pickUp(ACTION* carrierTask, const char* record)
                 itemSlotLock[REBIRTH_LOCK_SLOT]--;
             }
         } else {
-            setCarriedState(getObjectTask(id));
+            hideRider(id);
         }
     }
     carrierTask->animNo = 0;

@@ -115,6 +115,26 @@ TEST_F(PartyChainTest, SwoopTouchesDownOnFrameFiftyAndRidersReappear)
     EXPECT_EQ(findPartyChain(9), nullptr) << "the carrier flew off and went";
 }
 
+TEST_F(PartyChainTest, RiderWithoutATaskWaitsForIt)
+{
+    own(50, 50);
+    chara(9, 52, 50);
+    ASSERT_EQ(addObjectEntry(10, 100000, 53, 50, 4, "Late", "", 1, 0, 0, 0, 1), 1);
+    ca(carrierRecord(9, 51, 51, CARRIER_SWOOP, 0, {110790, 3, 9, 10, 0, 0, 0}));
+    ACTION* chain = findPartyChain(10);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_TRUE(carried(10)) << "hidden on its entry";
+    frame();
+    EXPECT_NE(chainWork(chain)->members[0], nullptr);
+    EXPECT_EQ(chainWork(chain)->members[1], nullptr);
+    createObjectTask(10);
+    frame();
+    EXPECT_NE(chainWork(chain)->members[1], nullptr);
+    for (int f = 0; f < 200 && findPartyChain(10); f++)
+        frame();
+    EXPECT_FALSE(carried(10));
+}
+
 TEST_F(PartyChainTest, SwoopSeatsByCarrierKind)
 {
     own(50, 50);
