@@ -150,7 +150,7 @@ const char* nameFor(ACTION* t, int mode, int* colour)
         default: return nullptr;
         }
     }
-    if ((t->flags & 0x100) && !(t->flags & CHARA_COMPANION)) {
+    if ((t->flags & DRAWCLASS_PLAYER) && !(t->flags & CHARA_COMPANION)) {
         if (t->animNo == 0)
             return nullptr;
         static constexpr int colours[6] = {0, 0, 1, 4, 5, 2};
@@ -158,9 +158,9 @@ const char* nameFor(ACTION* t, int mode, int* colour)
         *colour = colours[mode];
         return taskText(t, texts[mode]);
     }
-    if (t->flags & (CHARA_COMPANION | 0x200)) {
+    if (t->flags & (CHARA_COMPANION | DRAWCLASS_TYPE3)) {
         *colour = 0;
-        if ((t->flags & 0x200) && taskText(t, CHARA_NICK)[0])
+        if ((t->flags & DRAWCLASS_TYPE3) && taskText(t, CHARA_NICK)[0])
             return taskText(t, CHARA_NICK);
         return taskText(t, CHARA_NAME);
     }
@@ -182,7 +182,7 @@ void drawName(ACTION* t)
 
 void drawBalloon(ACTION* t, CHARA_WORK* w, int head)
 {
-    if (!(t->flags & (0x100 | CHARA_OWN))) {
+    if (!(t->flags & (DRAWCLASS_PLAYER | CHARA_OWN))) {
         addDispSprite(t->x - 20, t->y - 84, BALLOON_PRIO, NPC_BALLOON, 0, nullptr);
         return;
     }

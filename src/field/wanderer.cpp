@@ -25,6 +25,18 @@ constexpr uint32_t WANDER_FLAGS = CHARA_TASK_FLAGS | CHARA_NO_FOLLOWER;
 
 enum Step { KEEP_ON, DRAW, END };
 
+// Patterns without puffs keep their started flag in puff1.
+bool started(const WANDER_WORK* w)
+{
+    return w->puff1 != nullptr;
+}
+
+void markStarted(WANDER_WORK* w)
+{
+    static ACTION startedMark;
+    w->puff1 = &startedMark;
+}
+
 bool loops(int action)
 {
     return action == 0 || action == 1 || (action >= 12 && action <= 16);
@@ -115,8 +127,8 @@ Step spiralOut(ACTION* t, WANDER_WORK* w)
 
 Step spiralIn(ACTION* t, WANDER_WORK* w)
 {
-    if (!w->puff1) {
-        w->puff1 = reinterpret_cast<ACTION*>(1);
+    if (!started(w)) {
+        markStarted(w);
         w->radius = SPIRAL_RADIUS;
     }
     if (w->radius <= 0)
@@ -129,8 +141,8 @@ Step spiralIn(ACTION* t, WANDER_WORK* w)
 
 Step blink(ACTION* t, WANDER_WORK* w, bool out)
 {
-    if (!w->puff1) {
-        w->puff1 = reinterpret_cast<ACTION*>(1);
+    if (!started(w)) {
+        markStarted(w);
         w->visible = 1;
         w->blinkStep = out ? 20 : -10;
         w->countdown = out ? 10 : 1;
@@ -151,8 +163,8 @@ Step blink(ACTION* t, WANDER_WORK* w, bool out)
 
 Step hop(ACTION* t, WANDER_WORK* w)
 {
-    if (!w->puff1) {
-        w->puff1 = reinterpret_cast<ACTION*>(1);
+    if (!started(w)) {
+        markStarted(w);
         t->vx = t->vy = 0;
         w->hopHeight = 0;
         w->hopSpeed = -15;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/records.h"
+#include "core/status.h"
+#include "graphics/displist.h"
 #include "field/field.h"
 #include "life_fixture.h"
 #include "net/handlers_objects.h"
@@ -109,6 +111,27 @@ TEST_F(CharaActionTest, CodesWithoutEffectAndBadDirectionsChangeNothing)
         EXPECT_EQ(t->dir, 4);
         EXPECT_EQ(t->gx, 10);
     }
+}
+
+TEST_F(CharaActionTest, HandlerSkipsRecordsWhileAwayAndReadsEveryRecord)
+{
+    ACTION* a = chara(20, 10, 10, 4);
+    ACTION* b = chara(21, 10, 11, 4);
+    std::string both = caRecord(20, 0, 0, CA_STAND, 1, 0, 0) + "," + caRecord(77, 0, 0, CA_STAND, 2, 0, 0) + "," +
+                       caRecord(21, 0, 0, CA_STAND, 3, 0, 0);
+    inBattle = 1;
+    ca(both);
+    loggingOut = 1;
+    inBattle = 0;
+    ca(both);
+    EXPECT_EQ(a->dir, 4);
+    EXPECT_EQ(b->dir, 4);
+    loggingOut = 0;
+    ca(both);   // the unknown id in the middle is skipped
+    EXPECT_EQ(a->dir, 1);
+    EXPECT_EQ(b->dir, 3);
+    recvCA(0, nullptr);
+    recvCA(0, ",,");
 }
 
 TEST_F(CharaActionTest, FullLeaderQueueJumpsWithTheParty)
