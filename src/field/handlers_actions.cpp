@@ -84,12 +84,12 @@ void recvPME(int, int, int graphic, int x, int y, int dir, int withRecord, int t
     int pattern = patternOf(type, withRecord != 0);
     if (pattern < 0)
         return;
-    if (dir < 0 || dir > 7) {
-        logOnce("PME: direction %d; dropped", dir);
-        return;
-    }
     graphic = replaceSpriteNo(graphic);
     if (!withRecord) {
+        if (dir < 0 || dir > 7) {
+            logOnce("PME: direction %d; dropped", dir);
+            return;
+        }
         createWanderer(graphic, x, y, dir, pattern, pattern == WANDER_WALK ? dir : 0, -1);
         return;
     }
