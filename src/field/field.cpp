@@ -17,23 +17,6 @@ bool mapKindChanged()
 void rememberMapNumbers() {}
 
 
-void clearPartyChains() {}
-void deletePartyChains() {}
-
-ACTION* findPartyChain(int)
-{
-    return nullptr;
-}
-
-int describeCarrierChain(ACTION*, FLIGHT_PARTY*)
-{
-    return 0;
-}
-
-// Names, markers and balloons come with the character drawing.
-void drawChara(ACTION*, int) {}
-
-
 void resetField()
 {
     inBattle = 0;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "field/actions.h"
 #include "field/automap.h"
+#include "field/charadraw.h"
 #include "field/chara.h"
 #include "field/cursor.h"
 #include "field/cutmap.h"
@@ -16,10 +18,12 @@
 #include "field/mapentry.h"
 #include "field/objects.h"
 #include "field/particles.h"
+#include "field/party.h"
 #include "field/pass.h"
 #include "field/player.h"
 #include "field/stops.h"
 #include "field/walk.h"
+#include "field/wanderer.h"
 
 struct ACTION;
 
@@ -27,10 +31,6 @@ struct ACTION;
 bool mapKindChanged();
 // Keeps the current map numbers as the previous ones.
 void rememberMapNumbers();
-
-void clearPartyChains();
-void deletePartyChains();
-ACTION* findPartyChain(int objectId);
 
 void resetField();
 

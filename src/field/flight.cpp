@@ -130,6 +130,7 @@ ACTION* createFlightTask()
         m->flags = ACT_NO_SPRITE;
         w->members[seat] = m;
     }
+    appendPartyChain(t);
     return t;
 }
 
@@ -158,6 +159,7 @@ void runFlight(ACTION* t)
                 deleteAction(m);
                 m = nullptr;
             }
+        unlinkPartyChain(t);
         deleteAction(t);
         return;
     }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "field/party.h"
+
 struct ACTION;
 
 constexpr int FLIGHT_SEATS = 5;
@@ -18,13 +20,9 @@ struct FLIGHT_PARTY {
     std::array<int, FLIGHT_SEATS> memberGraphics;   // 0: no member sprite
 };
 
-// The work area of the flight task; laid out as a party chain's.
-struct FLIGHT_CHAIN {
-    int32_t memberIds[FLIGHT_SEATS];
-    ACTION* members[FLIGHT_SEATS];
-    int32_t counter;
-    ACTION* next;
-};
+// The work area of the flight task: a party chain's.
+using FLIGHT_CHAIN = PARTY_CHAIN;
+static_assert(FLIGHT_SEATS == CHAIN_SEATS);
 
 struct SEAT_OFFSET {
     int16_t x, y;

@@ -2,9 +2,11 @@
 
 #include "core/records.h"
 #include "core/status.h"
+#include "field/charadraw.h"
 #include "field/flight.h"
 #include "field/objects.h"
 #include "field/player.h"
+#include "field/walk.h"
 
 namespace {
 
@@ -42,8 +44,10 @@ void unmarkCharaInParty(ACTION* task)
         o->flags &= (uint16_t)~OBJFLAG_IN_PARTY;
 }
 
-// Party walking comes with the party chains.
-void closePartyGap(int, int, int) {}
+void closePartyGap(int slot, int x, int y)
+{
+    followPartyLeader(slot, x, y);
+}
 void stopCharaWalk(ACTION* task)
 {
     clearCharaSteps(task);
@@ -66,6 +70,12 @@ void setOwnCharaSpeed(int percent)
         pPlayerChara->speed = percent;
 }
 
-// Balloons come with the field character drawing.
-void showOwnBalloon(int, const char*, int, int, int) {}
-void showCharaBalloon(ACTION*, int, const char*, int, int, int) {}
+void showOwnBalloon(int ms, const char* text, int color, int size, int length)
+{
+    setPlayerSpeech(ms, text, color, size, length);
+}
+
+void showCharaBalloon(ACTION* task, int ms, const char* text, int color, int size, int length)
+{
+    setCharaSpeech(task, ms, text, color, size, length);
+}

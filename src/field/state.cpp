@@ -1,6 +1,8 @@
 #include "field/state.h"
 
 #include "field/field.h"
+#include "field/charadraw.h"
+#include "field/party.h"
 #include "field/flight.h"
 #include "field/floorfx.h"
 #include "field/map.h"
@@ -150,6 +152,10 @@ int flightTime;
 std::array<int, FLIGHT_SEATS> flightMemberIds;
 std::array<int, FLIGHT_SEATS> flightMemberGraphics;
 
+// party chains
+ACTION* partyChainTop;
+void (*boardCarrierHook)();
+
 void resetFieldState()
 {
     // map
@@ -294,4 +300,8 @@ void resetFieldState()
     flightGraphic = flightDir = flightTime = 0;
     flightMemberIds.fill(0);
     flightMemberGraphics.fill(0);
+
+    // party chains
+    partyChainTop = nullptr;
+    boardCarrierHook = nullptr;
 }

@@ -62,6 +62,7 @@ void installGameHooks()
     plat::boxNotShownLog = writeSystemLog;
     animSoundCue = playSe;
     beforeDeleteAllAction = [] {
+        releaseAllSpeech();
         freeCutObjectTasks();
         forgetWeatherTasks();
     };
@@ -101,6 +102,7 @@ void installGameHooks()
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
     deleteWorldPartyChains = deletePartyChains;
+    boardCarrierHook = [] { serverWindowType = -1; };
     removeWorldObjects = dropWorldObjects;
     returnToTown = [] { sendCharLoginGate(netSocket); returnTownFlag = 1; };
     markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };

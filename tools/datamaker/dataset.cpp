@@ -657,6 +657,58 @@ void addFloorEffectAssets(DataSet& set)
 }
 // ---- end of floor effects and weather ----
 
+// ---- field life ----
+// What stands over and around the field's characters: the carriers with
+// their riders' seat (an attachment point over the back), the head markers,
+// the smoke puff of the client-moved characters, the balloon of characters
+// that are not players, and the LP/FP gauge.
+struct LifeAnimRow {
+    int first, count;
+    int pictureBase;   // two pictures an animation
+    int w, h;
+    int actions;       // actions 0 to actions - 1
+    int dirs;          // directions 0 to dirs - 1
+    int16_t seatX, seatY;   // attachment point of every frame; 0, 0 none
+    const char* use;
+};
+constexpr LifeAnimRow lifeAnims[] = {
+    {110782, 12, 48000, 96, 56, 4, 8, 0, -24, "carriers: gather, take off, fly"},
+    {103100, 1, 48100, 16, 16, 1, 1, 0, 0, "leader marker, pose marker 1"},
+    {110401, 14, 48110, 16, 16, 1, 1, 0, 0, "battle and pose markers"},
+    {100610, 1, 48200, 40, 40, 1, 1, 0, 0, "smoke puff"},
+};
+constexpr AssetRow lifeAssets[] = {
+    {0, 22335, 1, S_PLAIN, 40, 30, "balloon of a character that is not a player"},
+    {3, 245230, 1, S_PLAIN, 40, 6, "gauge frame"},
+    {3, 245231, 2, S_PLAIN, 32, 2, "gauge bars: FP, LP"},
+};
+
+void addFieldLifeAssets(DataSet& set)
+{
+    for (const AssetRow& row : lifeAssets)
+        for (int i = 0; i < row.count; i++)
+            set.ed[row.edition].addGraphic(assetGraphic(row, i));
+    Edition& e = set.ed[3];
+    for (const LifeAnimRow& r : lifeAnims)
+        for (int k = 0; k < r.count; k++) {
+            int animNo = r.first + k;
+            int n = r.pictureBase + 2 * k;
+            int first = e.addGraphic(centred(n, makePlain(n, r.w, r.h, colourFor(animNo))));
+            int second = e.addGraphic(centred(n + 1, makePlain(n + 1, r.w - 4, r.h + 2, colourFor(animNo + 7))));
+            AnimDef a{animNo, 0, {}};
+            for (int d = 0; d < r.dirs; d++)
+                for (int act = 0; act < r.actions; act++) {
+                    ActionDef def{(int16_t)d, (int16_t)act, 240, 0, 0, -1, {}};
+                    def.frames = {{first, 0, 0, 0}, {second, 0, 0, 0}};
+                    a.actions.push_back(def);
+                }
+            e.addAnimation(a);
+            if (r.seatX || r.seatY)
+                set.coordSets.push_back({animNo, {{first, r.seatX, r.seatY}, {second, r.seatX, r.seatY}}});
+        }
+}
+// ---- end of field life ----
+
 // ---- battle combatants ----
 // Battle figures with the twenty battle motions in eight directions (hit
 // cues 10000 + sound on the strike frames, 20000 + sound on a first,
@@ -800,6 +852,7 @@ void buildDemoSet(DataSet& set, bool full)
     for (const AssetRow& row : fieldObjectAssets)
         for (int i = 0; i < row.count; i++)
             set.ed[row.edition].addGraphic(assetGraphic(row, i));
+    addFieldLifeAssets(set);
     // One portrait per look of each face set (colour and face parts unused).
     for (int base : {240000, 241400})
         for (int look = 0; look < 14; look++)
