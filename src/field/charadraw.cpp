@@ -158,7 +158,7 @@ const char* nameFor(ACTION* t, int mode, int* colour)
         *colour = colours[mode];
         return taskText(t, texts[mode]);
     }
-    if (t->flags & (CHARA_COMPANION | DRAWCLASS_TYPE3)) {
+    if (t->flags & ((uint32_t)CHARA_COMPANION | (uint32_t)DRAWCLASS_TYPE3)) {
         *colour = 0;
         if ((t->flags & DRAWCLASS_TYPE3) && taskText(t, CHARA_NICK)[0])
             return taskText(t, CHARA_NICK);
@@ -182,7 +182,7 @@ void drawName(ACTION* t)
 
 void drawBalloon(ACTION* t, CHARA_WORK* w, int head)
 {
-    if (!(t->flags & (DRAWCLASS_PLAYER | CHARA_OWN))) {
+    if (!(t->flags & ((uint32_t)DRAWCLASS_PLAYER | (uint32_t)CHARA_OWN))) {
         addDispSprite(t->x - 20, t->y - 84, BALLOON_PRIO, NPC_BALLOON, 0, nullptr);
         return;
     }

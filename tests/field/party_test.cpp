@@ -296,8 +296,9 @@ TEST_F(LifeDemoTest, DemoSetAnimatesCarriersMarkersAndPuff)
                     t->dir = dir;
                     ASSERT_EQ(stepAnimation(t, 100, 0, 0), 0) << n << " " << act << " " << dir;
                     EXPECT_GE(t->graphicNo, 1);
-                    if (a.first == 110782)
+                    if (a.first == 110782) {
                         EXPECT_EQ(t->frameOffY, -24) << "the riders' seat";
+                    }
                 }
     for (int n : {22335, 245230, 245231, 245232})
         EXPECT_GE(indexOf(n), 1) << n;
