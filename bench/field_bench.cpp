@@ -15,6 +15,7 @@
 #include "core/proc.h"
 #include "core/frame.h"
 #include "datamaker.h"
+#include "demo_display.h"
 #include "field/field.h"
 #include "field/map.h"
 #include "field/mapcache.h"
@@ -111,31 +112,8 @@ bool prepare()
     if (prepared)
         return preparedOk;
     prepared = true;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vellorin-bench-field";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "data");
-    if (!writeFieldSet(dir.string()))
+    if (!startDemoDisplay("vellorin-bench-field", &host, writeFieldSet))
         return false;
-    std::filesystem::current_path(dir);
-    plat::forgetFolderCache();
-    plat::setBackend(&host);
-    resetAllState();
-    initDataFilePath();
-    drawModeSetting = 1;
-    if (!initDirectDraw() && !displayExists())
-        return false;
-    initWorkSurfaces();
-    initColorCache();
-    initPalette();
-    if (!initSpriteTables() || loadGraphicInfo(dataFilePath[DATA_GRAPHIC], dataFilePath[DATA_GRAPHIC_INFO]) != 0)
-        return false;
-    resetSpriteSurfaces();
-    initSpritePalettes();
-    initFont(0);
-    initAction();
-    initMouse();
-    mouse.x = mouse.y = -100;
-    limitSpriteLoad(0);
     if (openMapFile(0, 0, MAP_NO, MAP_W, MAP_H, 0, 0) != 1)
         return false;
     std::vector<uint16_t> tiles(MAP_W * MAP_H), objects(MAP_W * MAP_H), flags(MAP_W * MAP_H);
@@ -195,6 +173,12 @@ void fieldFrame()
     clearBackBuffer();
     drawDispList();
     drawFrameCount++;
+}
+
+// The least of the repetitions: the machine is shared, slower runs are noise.
+double fastest(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
 long clippedArea(int x, int y, int w, int h)
@@ -259,7 +243,7 @@ void busyFieldFrame(benchmark::State& state)
     state.counters["texts"] = textItemCount;
     state.counters["pixels"] = (double)pixelsDrawn;
 }
-BENCHMARK(busyFieldFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(busyFieldFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 // The same frame when the player has just entered a new cell: the view is
 // read back from the cache file and the passability grid rebuilt.
@@ -277,7 +261,7 @@ void busyFieldFrameReload(benchmark::State& state)
     }
     state.counters["pixels"] = (double)framePixels();
 }
-BENCHMARK(busyFieldFrameReload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(busyFieldFrameReload)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 // The reference: a plain copy of as many pixels as the frame writes.
 void plainCopy(benchmark::State& state)
@@ -289,7 +273,7 @@ void plainCopy(benchmark::State& state)
     }
     runPlainCopy(state, pixelsDrawn);
 }
-BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 // An "M" line's text of a 51 x 51 area: tiles, objects and flags.
 std::string areaText(int x1, int y1, std::vector<uint16_t>* layers)
@@ -346,7 +330,7 @@ void receiveArea(benchmark::State& state)
     state.counters["cells"] = VIEW_CELLS;
     state.counters["bytes"] = (double)text.size();
 }
-BENCHMARK(receiveArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(receiveArea)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 // A route of 100 steps: a staircase to the south-west that splits every
 // diagonal into two straight steps, then straight along the bottom row.
@@ -386,7 +370,7 @@ void longRoute(benchmark::State& state)
     }
     state.counters["steps"] = routeNum;
 }
-BENCHMARK(longRoute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(longRoute)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 } // namespace
 
