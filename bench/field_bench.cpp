@@ -5,41 +5,31 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/action.h"
-#include "core/proc.h"
 #include "core/frame.h"
+#include "core/proc.h"
 #include "datamaker.h"
 #include "demo_display.h"
-#include "field/field.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapdraw.h"
 #include "field/pass.h"
-#include "game/game.h"
-#include "graphics/colortable.h"
-#include "graphics/datafiles.h"
 #include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
-#include "graphics/palette.h"
-#include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
 #include "net/handlers_map.h"
 #include "net/rpc.h"
-#include "platform/files.h"
 #include "platform/headless.h"
 #include "plain_copy.h"
 #include "ui/chatlog.h"
 #include "ui/edit.h"
 #include "ui/hud.h"
 #include "ui/ime.h"
-#include "ui/mouse.h"
+#include "ui/winmgr.h"
 #include "ui/winsys.h"
 
 namespace {
@@ -51,8 +41,8 @@ constexpr int MAP_W = 120, MAP_H = 120;
 constexpr int PLAYER_X = 60, PLAYER_Y = 60;
 constexpr int CHARACTERS = 150;
 
-// The stored cells of the bench map: floors of all three kinds, a map
-// object on most cells near the view's middle, every cell received.
+// The stored cells of the bench map: floors of all three kinds (low,
+// plain and remapped), a map object on every cell, every cell received.
 uint16_t tileAt(int x, int y)
 {
     int k = (x * 7 + y * 13) % 100;
@@ -232,7 +222,6 @@ void busyFieldFrame(benchmark::State& state)
     }
     pixelsDrawn = framePixels();
     state.counters["mode"] = drawMode;
-    state.counters["tiles"] = 0;
     int tiles = 0;
     for (int i = 0; i < dispCount; i++)
         tiles += dispSortKeys[i].prio == MAP_PRIO_TILE || dispSortKeys[i].prio == MAP_PRIO_LOW_TILE;
@@ -241,6 +230,7 @@ void busyFieldFrame(benchmark::State& state)
     state.counters["characters"] = mapDrawCount;
     state.counters["entries"] = dispCount;
     state.counters["texts"] = textItemCount;
+    state.counters["windows"] = openWindowCount;
     state.counters["pixels"] = (double)pixelsDrawn;
 }
 BENCHMARK(busyFieldFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
