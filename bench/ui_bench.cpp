@@ -13,6 +13,7 @@
 #include "core/action.h"
 #include "core/frame.h"
 #include "datamaker.h"
+#include "demo_display.h"
 #include "game/game.h"
 #include "graphics/colortable.h"
 #include "graphics/datafiles.h"
@@ -91,30 +92,9 @@ bool prepare()
 {
     if (prepared)
         return true;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vellorin-bench-ui";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "data");
-    dm::makeDemoSet(dir.string(), false, nullptr);
-    std::filesystem::current_path(dir);
-    plat::forgetFolderCache();
-    plat::setBackend(&host);
-    resetAllState();
-    initDataFilePath();
-    drawModeSetting = 1;
-    if (!initDirectDraw() && !displayExists())
+    if (!startDemoDisplay("vellorin-bench-ui", &host,
+                          [](const std::string& dir) { return dm::makeDemoSet(dir, false, nullptr) == 0; }))
         return false;
-    initWorkSurfaces();
-    initColorCache();
-    initPalette();
-    if (!initSpriteTables() || loadGraphicInfo(dataFilePath[DATA_GRAPHIC], dataFilePath[DATA_GRAPHIC_INFO]) != 0)
-        return false;
-    resetSpriteSurfaces();
-    initSpritePalettes();
-    initFont(0);
-    initAction();
-    initMouse();
-    mouse.x = mouse.y = -100;
-    limitSpriteLoad(0);
 
     for (int i = 0; i < WINDOWS; i++) {
         WINDOW_DESC& d = windowDescs[windowIds[i]];

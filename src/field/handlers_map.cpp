@@ -1,5 +1,7 @@
 #include "net/handlers_map.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +31,57 @@ constexpr int MAP_NAME_RECORD_SIZE = 4096;
 // A base-62 cell value is at most three letters; longer ones are cut.
 constexpr int CELL_TOKEN_SIZE = 15;
 
+// What a byte of a cell list is: a base-62 digit (0-61), the sign, the end
+// of the value (',', '|' or the end of the text), or anything else.
+enum : int8_t { CELL_SIGN = 62, CELL_END = 63, CELL_BAD = -1 };
+
+constexpr std::array<int8_t, 256> makeCellChars()
+{
+    std::array<int8_t, 256> t{};
+    for (int c = 0; c < 256; c++) {
+        int8_t k = CELL_BAD;
+        if (c >= '0' && c <= '9')
+            k = (int8_t)(c - '0');
+        else if (c >= 'a' && c <= 'z')
+            k = (int8_t)(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'Z')
+            k = (int8_t)(c - 'A' + 36);
+        else if (c == '-')
+            k = CELL_SIGN;
+        else if (c == ',' || c == '|' || c == 0)
+            k = CELL_END;
+        t[(size_t)c] = k;
+    }
+    return t;
+}
+constexpr std::array<int8_t, 256> cellChars = makeCellChars();
+
+// One cell value, read as a62toi reads its first CELL_TOKEN_SIZE letters;
+// *p moves to the byte that ends it.
+uint16_t readCell(const char** p)
+{
+    const char* q = *p;
+    uint32_t value = 0;
+    bool negative = false, bad = false;
+    int len = 0;
+    for (int8_t k; (k = cellChars[(uint8_t)*q]) != CELL_END; q++) {
+        if (len >= CELL_TOKEN_SIZE)
+            continue;
+        len++;
+        value *= 62u;
+        if (k == CELL_SIGN)
+            negative = true;
+        else if (k == CELL_BAD)
+            bad = true;
+        else
+            value += (uint32_t)k;
+    }
+    *p = q;
+    if (bad)
+        return 0;
+    return (uint16_t)(negative ? 0u - value : value);
+}
+
 // Reads one ','-separated list of base-62 cells that ends at '|' or at the
 // end of the text into out; the number of values, or -1 when there are
 // more than max. *next is the text behind the list's '|', or null.
@@ -46,17 +99,10 @@ int readCellList(const char* text, uint16_t* out, int max, const char** next)
         return 0;
     int n = 0;
     for (;;) {
-        char token[CELL_TOKEN_SIZE + 1];
-        int len = 0;
-        while (*p && *p != ',' && *p != '|') {
-            if (len < CELL_TOKEN_SIZE)
-                token[len++] = *p;
-            p++;
-        }
-        token[len] = 0;
+        uint16_t v = readCell(&p);
         if (n >= max)
             return -1;
-        out[n++] = (uint16_t)a62toi(token);
+        out[n++] = v;
         if (*p == ',') {
             p++;
             continue;

@@ -28,7 +28,7 @@ constexpr std::array<uint16_t, 256> makeCrcTable()
 constexpr std::array<uint16_t, 256> crcTable = makeCrcTable();
 static_assert(crcTable[1] == 0x1021 && crcTable[2] == 0x2042);
 
-uint8_t reverseBits(uint8_t b)
+constexpr uint8_t reverseBits(uint8_t b)
 {
     uint8_t r = 0;
     for (int k = 0; k < 8; k++)
@@ -36,6 +36,16 @@ uint8_t reverseBits(uint8_t b)
             r |= (uint8_t)(0x80 >> k);
     return r;
 }
+
+constexpr std::array<uint8_t, 256> makeReversedBytes()
+{
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; i++)
+        t[(size_t)i] = reverseBits((uint8_t)i);
+    return t;
+}
+constexpr std::array<uint8_t, 256> reversedBytes = makeReversedBytes();
+static_assert(reversedBytes[0x01] == 0x80 && reversedBytes[0x02] == 0x40);
 
 void putLe32(uint8_t* p, int32_t v)
 {
@@ -117,6 +127,55 @@ bool clipArea(int x1, int y1, int x2, int y2, int w, int h, Clip* c)
 long layerOffset(int layer, int w, int h, int x, int y)
 {
     return (long)MAP_HEADER_SIZE + 2L * ((long)layer * w * h + (long)y * w + x);
+}
+
+// The rows of an area are moved in groups: one seek and one transfer for
+// the bytes from a group's first cell to its last, at most SPAN_BYTES.
+constexpr int SPAN_BYTES = 32768;
+
+// Rows of run cells in a map w cells wide that one group holds.
+int spanRows(int w, int run)
+{
+    int n = (SPAN_BYTES / 2 - run) / w + 1;
+    return n < 1 ? 1 : n;
+}
+
+size_t spanSize(int rows, int w, int run)
+{
+    return 2 * ((size_t)(rows - 1) * (size_t)w + (size_t)run);
+}
+
+// Reads a group's bytes at offset into span; the bytes read (0 when the
+// seek fails, fewer at the end of the file).
+size_t readSpan(FILE* f, long offset, size_t size, uint8_t* span)
+{
+    if (std::fseek(f, offset, SEEK_SET) != 0)
+        return 0;
+    return std::fread(span, 1, size, f);
+}
+
+// Of a row that starts at byte at of a group of which got bytes were read,
+// the whole cells there are, at most run.
+int cellsRead(size_t got, size_t at, int run)
+{
+    if (got <= at)
+        return 0;
+    size_t n = (got - at) / 2;
+    return n < (size_t)run ? (int)n : run;
+}
+
+// A received row's flag cells get the stored marks; those of the view's
+// cells go into the view at once.
+void markFlagRow(uint16_t* row, int x0, int run, int y, bool current)
+{
+    for (int i = 0; i < run; i++)
+        row[i] |= FLAG_STORED;
+    if (!current || y < viewY1 || y >= viewY1 + viewHeight)
+        return;
+    int from = x0 > viewX1 ? x0 : viewX1;
+    int to = x0 + run < viewX1 + viewWidth ? x0 + run : viewX1 + viewWidth;
+    for (int x = from; x < to; x++)
+        viewFlags[(size_t)((y - viewY1) * viewWidth + (x - viewX1))] = row[x - x0];
 }
 
 void cellsToBytes(const uint16_t* cells, int n, uint8_t* out)
@@ -233,25 +292,31 @@ int writeMapArea(int group, int no, int x1, int y1, int x2, int y2, const uint16
         std::fclose(f);
         return 0;
     }
-    int stride = x2 - x1, run = c.x1 - c.x0;
+    int stride = x2 - x1, run = c.x1 - c.x0, step = spanRows(w, run);
     bool current = no == mapNo;
-    uint8_t bytes[2 * MAP_SIZE_MAX];
-    for (int y = c.y0; y < c.y1; y++) {
-        int at = (y - y1) * stride + (c.x0 - x1);
-        uint16_t* flagRow = flags + at;
-        for (int i = 0; i < run; i++) {
-            flagRow[i] |= FLAG_STORED;
-            int v = current ? viewIndex(c.x0 + i, y) : -1;
-            if (v >= 0)
-                viewFlags[(size_t)v] = flagRow[i];
+    for (int y = c.y0; y < c.y1; y++)
+        markFlagRow(flags + (y - y1) * stride + (c.x0 - x1), c.x0, run, y, current);
+    // Each group is read, its rows of the area put in, and written back
+    // whole; a group the file does not hold whole is written row by row.
+    const uint16_t* layers[3] = {tiles, objects, flags};
+    uint8_t span[SPAN_BYTES];
+    for (int layer = 0; layer < 3; layer++)
+        for (int y = c.y0; y < c.y1; y += step) {
+            int rows = step < c.y1 - y ? step : c.y1 - y;
+            size_t size = spanSize(rows, w, run);
+            long offset = layerOffset(layer, w, h, c.x0, y);
+            bool whole = readSpan(f, offset, size, span) == size;
+            for (int k = 0; k < rows; k++)
+                cellsToBytes(layers[layer] + (y + k - y1) * stride + (c.x0 - x1), run, span + 2 * (size_t)k * w);
+            if (whole) {
+                if (std::fseek(f, offset, SEEK_SET) == 0)
+                    std::fwrite(span, 1, size, f);
+                continue;
+            }
+            for (int k = 0; k < rows; k++)
+                if (std::fseek(f, offset + 2L * k * w, SEEK_SET) == 0)
+                    std::fwrite(span + 2 * (size_t)k * w, 2, (size_t)run, f);
         }
-        const uint16_t* rows[3] = {tiles + at, objects + at, flagRow};
-        for (int layer = 0; layer < 3; layer++) {
-            cellsToBytes(rows[layer], run, bytes);
-            if (std::fseek(f, layerOffset(layer, w, h, c.x0, y), SEEK_SET) == 0)
-                std::fwrite(bytes, 2, (size_t)run, f);
-        }
-    }
     std::fclose(f);
     return 0;
 }
@@ -275,14 +340,16 @@ int readMapArea(int group, int no, int x1, int y1, int x2, int y2, uint16_t* til
         std::memset(a, 0, sizeof(uint16_t) * MAP_READ_CELLS);
     Clip c;
     if (clipArea(x1, y1, x2, y2, w, h, &c)) {
-        int stride = x2 - x1, run = c.x1 - c.x0;
-        uint8_t bytes[2 * MAP_READ_CELLS];
+        int stride = x2 - x1, run = c.x1 - c.x0, step = spanRows(w, run);
+        uint8_t span[SPAN_BYTES];
         for (int layer = 0; layer < 3; layer++)
-            for (int y = c.y0; y < c.y1; y++) {
-                if (std::fseek(f, layerOffset(layer, w, h, c.x0, y), SEEK_SET) != 0)
-                    continue;
-                size_t got = std::fread(bytes, 2, (size_t)run, f);
-                bytesToCells(bytes, (int)got, out[layer] + (y - y1) * stride + (c.x0 - x1));
+            for (int y = c.y0; y < c.y1; y += step) {
+                int rows = step < c.y1 - y ? step : c.y1 - y;
+                size_t got = readSpan(f, layerOffset(layer, w, h, c.x0, y), spanSize(rows, w, run), span);
+                for (int k = 0; k < rows; k++) {
+                    size_t at = 2 * (size_t)k * w;
+                    bytesToCells(span + at, cellsRead(got, at, run), out[layer] + (y + k - y1) * stride + (c.x0 - x1));
+                }
             }
     }
     std::fclose(f);
@@ -293,7 +360,7 @@ uint16_t calcMapCrc(const uint8_t* bytes, int count)
 {
     uint16_t r = 0;
     for (int i = 0; bytes && i < count; i++)
-        r = (uint16_t)(((r << 8) & 0xFFFF) ^ crcTable[r >> 8] ^ reverseBits(bytes[i]));
+        r = (uint16_t)(((r << 8) & 0xFFFF) ^ crcTable[r >> 8] ^ reversedBytes[bytes[i]]);
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include "core/mapview.h"
 #include "core/proc.h"
 #include "core/status.h"
+#include "core/tokens.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
@@ -119,6 +120,32 @@ TEST_F(MapHandlersTest, MapAreaIsStoredAndReleasesTheWaits)
     mapWait = 1;
     recvM(0, 0, 5, 0, 0, 1, 1, layers(1).c_str());
     EXPECT_EQ(lastDrawnCellX, -1);
+}
+
+TEST_F(MapHandlersTest, MapAreaCellsAreReadAsBase62NumbersOfAtMostFifteenLetters)
+{
+    enterMap5();
+    // Signs anywhere, letters that are no digits, values past 16 bits,
+    // empty cells and letters past the fifteenth.
+    const std::vector<std::string> cells = {
+        "0", "9", "a", "z", "A", "Z", "10", "g8", "zzz", "ZZZ", "-1", "-g8", "1-", "--", "1-2", "a!b", "!",
+        "", "ZZZZ", "-ZZZZ", "7-", "\xb0\xa1", "1 ", "123456789abcdef", "123456789abcdefXYZ",
+        "ZZZZZZZZZZZZZZZZZZZZ", "00000000000000g8", "-00000000000001", "000000000000000-", "zZ9aA0",
+    };
+    std::string tiles, zeros;
+    for (size_t i = 0; i < cells.size(); i++) {
+        tiles += (i ? "," : "") + cells[i];
+        zeros += i ? ",0" : "0";
+    }
+    const int n = (int)cells.size();
+    recvM(0, 0, 5, 0, 10, n, 11, (tiles + "|" + zeros + "|" + zeros).c_str());
+    std::string f = readFile(path0(5));
+    for (int i = 0; i < n; i++)
+        EXPECT_EQ(fileCell(f, 100, 100, 0, i, 10), (uint16_t)a62toi(cells[(size_t)i].substr(0, 15).c_str()))
+            << cells[(size_t)i];
+    EXPECT_EQ(fileCell(f, 100, 100, 0, 7, 10), 1000);
+    EXPECT_EQ(fileCell(f, 100, 100, 0, 10, 10), 0xFFFF);
+    EXPECT_EQ(fileCell(f, 100, 100, 2, n - 1, 10), 0xC000);
 }
 
 TEST_F(MapHandlersTest, OnlyAnAreaWithinTenCellsReloadsTheViewAtOnce)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/config.h"
@@ -258,6 +259,95 @@ TEST_F(MapCacheTest, ReadZeroesClipsAndUsesTheRectangleStride)
     EXPECT_EQ(readMapArea(0, 5, 0, 0, 2601, 1, rt.data(), ro.data(), rg.data()), 0);
     EXPECT_EQ(rt[9], 10);
     EXPECT_EQ(rt[10], 0);
+}
+
+TEST_F(MapCacheTest, AreasOfAWideMapKeepTheCellsAroundThem)
+{
+    const int W = 2048, H = 60;
+    ASSERT_EQ(openMapFile(0, 0, 7, W, H, 0, 0), 1);
+    setMap(0, 7, W, H, 0, 0, 0, 0);
+    // Area a: columns 1990 .. 2047 of every row; then area b over part of
+    // it and past the right edge: columns 2000 .. 2059, rows 3 .. 53.
+    auto value = [](int area, int layer, int x, int y) { return (uint16_t)(area * 20000 + layer * 7000 + x * 3 + y); };
+    auto write = [&](int area, int x1, int y1, int x2, int y2) {
+        std::vector<uint16_t> l[3];
+        for (int layer = 0; layer < 3; layer++)
+            for (int y = y1; y < y2; y++)
+                for (int x = x1; x < x2; x++)
+                    l[layer].push_back(layer == 2 ? (uint16_t)(value(area, 2, x, y) & 0x3FFF) : value(area, layer, x, y));
+        return writeMapArea(0, 7, x1, y1, x2, y2, l[0].data(), l[1].data(), l[2].data());
+    };
+    ASSERT_EQ(write(1, 1990, 0, 2048, 60), 0);
+    ASSERT_EQ(write(2, 2000, 3, 2060, 54), 0);
+    auto expected = [&](int layer, int x, int y) -> int {
+        int area = x >= 2000 && y >= 3 && y < 54 ? 2 : x >= 1990 ? 1 : 0;
+        if (area == 0)
+            return 0;
+        return layer == 2 ? 0xC000 | (value(area, 2, x, y) & 0x3FFF) : value(area, layer, x, y);
+    };
+    std::string f = readFile("map/0/7.dat");
+    ASSERT_EQ(f.size(), 20u + 6u * W * H);
+    for (int layer = 0; layer < 3; layer++)
+        for (int y = 0; y < H; y++)
+            for (int x = 1980; x < W; x++)
+                ASSERT_EQ(fileCell(f, W, H, layer, x, y), expected(layer, x, y)) << layer << " " << x << "," << y;
+    EXPECT_EQ(f.find_first_not_of('\0', 20), 20u + 2u * 1990);
+
+    std::array<uint16_t, MAP_READ_CELLS> l[3];
+    ASSERT_EQ(readMapArea(0, 7, 1998, 2, 2049, 53, l[0].data(), l[1].data(), l[2].data()), 0);
+    for (int layer = 0; layer < 3; layer++)
+        for (int y = 2; y < 53; y++)
+            for (int x = 1998; x < 2049; x++)
+                ASSERT_EQ(l[layer][(size_t)((y - 2) * 51 + (x - 1998))], x < W ? expected(layer, x, y) : 0)
+                    << layer << " " << x << "," << y;
+}
+
+TEST_F(MapCacheTest, AShortFileIsWrittenRowByRowAndReadAsFarAsItGoes)
+{
+    smallMap();
+    std::string blank = readFile(path0(5));
+    // The file ends in the middle of the object layer's row 2, cell 3.
+    const size_t cut = 20 + 2 * (80 + 2 * 10 + 3) + 1;
+    std::string f = blank.substr(0, cut);
+    for (size_t i = 20; i < cut; i++)
+        f[i] = (char)(i * 7);
+    writeFile(path0(5), f);
+
+    // The area's rows land at their places; what lies between them is kept
+    // where the file holds it and zero past its old end.
+    std::vector<uint16_t> t(12), o(12), g(12);
+    for (int i = 0; i < 12; i++) {
+        t[i] = (uint16_t)(0x1100 + i);
+        o[i] = (uint16_t)(0x2200 + i);
+        g[i] = (uint16_t)(0x0300 + i);
+    }
+    ASSERT_EQ(writeMapArea(0, 5, 4, 1, 7, 5, t.data(), o.data(), g.data()), 0);
+    std::string want = f;
+    auto put = [&want](size_t at, uint16_t v) {
+        if (want.size() < at + 2)
+            want.resize(at + 2, '\0');
+        want[at] = (char)(v & 0xFF);
+        want[at + 1] = (char)(v >> 8);
+    };
+    for (int layer = 0; layer < 3; layer++)
+        for (int i = 0; i < 12; i++) {
+            int x = 4 + i % 3, y = 1 + i / 3;
+            uint16_t v = layer == 0 ? t[i] : layer == 1 ? o[i] : (uint16_t)(0xC000 | (0x0300 + i));
+            put(20 + 2 * ((size_t)layer * 80 + (size_t)y * 10 + x), v);
+        }
+    EXPECT_EQ(readFile(path0(5)), want);
+
+    // Read back from a file cut in the middle of the flag layer's row 3.
+    writeFile(path0(5), want.substr(0, 20 + 2 * (160 + 3 * 10 + 5) + 1));
+    std::array<uint16_t, MAP_READ_CELLS> rt, ro, rg;
+    ASSERT_EQ(readMapArea(0, 5, 4, 1, 7, 5, rt.data(), ro.data(), rg.data()), 0);
+    for (int i = 0; i < 12; i++) {
+        int x = 4 + i % 3, y = 1 + i / 3;
+        EXPECT_EQ(rt[(size_t)i], t[(size_t)i]) << i;
+        EXPECT_EQ(ro[(size_t)i], o[(size_t)i]) << i;
+        bool held = y < 3 || (y == 3 && x < 5);
+        EXPECT_EQ(rg[(size_t)i], held ? 0xC000 | (0x0300 + i) : 0) << i;
+    }
 }
 
 TEST_F(MapCacheTest, ReadRefusesAFileHeaderOfNoUsableSize)

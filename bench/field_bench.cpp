@@ -1,0 +1,367 @@
+// The field: a busy field frame (the whole view of tiles and map objects,
+// characters merged with them by depth, the HUD and the chat line) drawn to
+// the back buffer, against a plain copy of the pixels it writes; a received
+// "M" area stored and checked; a long route search.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/frame.h"
+#include "core/proc.h"
+#include "datamaker.h"
+#include "demo_display.h"
+#include "field/map.h"
+#include "field/mapcache.h"
+#include "field/mapdraw.h"
+#include "field/pass.h"
+#include "graphics/display.h"
+#include "graphics/displist.h"
+#include "graphics/font.h"
+#include "graphics/sprmgr.h"
+#include "net/handlers_map.h"
+#include "net/rpc.h"
+#include "platform/headless.h"
+#include "plain_copy.h"
+#include "ui/chatlog.h"
+#include "ui/edit.h"
+#include "ui/hud.h"
+#include "ui/ime.h"
+#include "ui/winmgr.h"
+#include "ui/winsys.h"
+
+namespace {
+
+plat::HeadlessBackend host;
+
+constexpr int MAP_NO = 7;
+constexpr int MAP_W = 120, MAP_H = 120;
+constexpr int PLAYER_X = 60, PLAYER_Y = 60;
+constexpr int CHARACTERS = 150;
+
+// The stored cells of the bench map: floors of all three kinds (low,
+// plain and remapped), a map object on every cell, every cell received.
+uint16_t tileAt(int x, int y)
+{
+    int k = (x * 7 + y * 13) % 100;
+    if (k < 6)
+        return (uint16_t)(dm::demo::LOW_TILE_FIRST + k);
+    if (k < 16)
+        return (uint16_t)(dm::demo::HIGH_TILE_FIRST - TILE_REMAP_SHIFT + k - 6);
+    return (uint16_t)(dm::demo::FLOOR_FIRST + k);
+}
+
+uint16_t objectAt(int x, int y)
+{
+    // An object on every cell: mostly houses, some trees, rocks, bushes
+    // and canopies, so that 300 of them reach the screen.
+    static const int kinds[17] = {1, 1, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1, 1, 1, 4, 1, 1};
+    return (uint16_t)(dm::demo::MAP_OBJECT_FIRST + kinds[(x * 5 + y * 11) % 17]);
+}
+
+uint16_t flagAt(int x, int y)
+{
+    return (uint16_t)((x * 3 + y) % 11 == 0 ? 0x10 : 0);
+}
+
+// Graphic numbers of the floor records that open edition 0.
+constexpr int OPENING_FLOOR_FIRST = 70000;
+constexpr int OPENING_FLOORS = 1000;
+
+// The demo set laid out as a release is: edition 0 opens with a thousand
+// floor records, so that its figures and map objects have bitmap indexes
+// of 1000 and above, which the map lists queue (lower ones are refused).
+bool writeFieldSet(const std::string& folder)
+{
+    dm::DataSet set;
+    dm::GraphicDef none;
+    none.pic = dm::Picture(1, 1);
+    set.ed[0].addGraphic(none);
+    dm::GraphicDef floor;
+    floor.offX = -32;
+    floor.offY = -24;
+    floor.east = floor.south = 1;
+    for (int i = 1; i < OPENING_FLOORS; i++) {
+        floor.number = OPENING_FLOOR_FIRST + i;
+        floor.pic = dm::makeFloor(floor.number, dm::colourFor(floor.number));
+        set.ed[0].addGraphic(floor);
+    }
+    dm::buildDemoSet(set, false);
+    return set.write(folder, nullptr) && dm::writeCutMapFiles(folder);
+}
+
+bool prepared = false;
+bool preparedOk = false;
+
+// The demo set, the display in mode 1, the bench map in the cache file and
+// in the view, the field HUD and a typed chat line.
+bool prepare()
+{
+    if (prepared)
+        return preparedOk;
+    prepared = true;
+    if (!startDemoDisplay("vellorin-bench-field", &host, writeFieldSet))
+        return false;
+    if (openMapFile(0, 0, MAP_NO, MAP_W, MAP_H, 0, 0) != 1)
+        return false;
+    std::vector<uint16_t> tiles(MAP_W * MAP_H), objects(MAP_W * MAP_H), flags(MAP_W * MAP_H);
+    for (int y = 0; y < MAP_H; y++)
+        for (int x = 0; x < MAP_W; x++) {
+            tiles[(size_t)y * MAP_W + x] = tileAt(x, y);
+            objects[(size_t)y * MAP_W + x] = objectAt(x, y);
+            flags[(size_t)y * MAP_W + x] = flagAt(x, y);
+        }
+    setMap(0, MAP_NO, MAP_W, MAP_H, 0, 0, 0, 0);
+    if (writeMapArea(0, MAP_NO, 0, 0, MAP_W, MAP_H, tiles.data(), objects.data(), flags.data()) != 0)
+        return false;
+    setPlayerGrid(PLAYER_X, PLAYER_Y);
+    updateViewWindow();
+
+    procNo = PROC_FIELD;
+    openFieldHud();
+    initChatLog();
+    initEditField(&chatInput, 8, 440, 0, 1, 0, "\xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 everyone, meet at the well", 1,
+                  78, 0, 0);   // 안녕하세요
+    setFocusEdit(&chatInput);
+    chatInputShown = 1;
+    preparedOk = true;
+    return true;
+}
+
+// The characters of the frame, standing or walking around the player.
+void queueCharacters()
+{
+    for (int i = 0; i < CHARACTERS; i++) {
+        int cx = PLAYER_X - 9 + (i * 7) % 19, cy = PLAYER_Y - 9 + (i * 11) % 19;
+        float mx = (float)(CELL_UNITS * cx + (i % 3 == 0 ? (i * 13) % 64 : 0));
+        float my = (float)(CELL_UNITS * cy + (i % 5 == 0 ? (i * 29) % 64 : 0));
+        float sx, sy;
+        mapToScreen(mx, my, &sx, &sy);
+        int number = dm::demo::FIGURE_FIRST + (i % 4) * 100 + (i % 8) * 10 + i % 4;
+        int bmp = 0;
+        getGraphicIndex(number, &bmp);
+        addMapDraw(bmp, mx, my, (int)(sx + 0.5f), (int)(sy + 0.5f), i % 7 == 0, nullptr);
+    }
+}
+
+// One field frame as the field process draws it, cleared and drawn.
+void fieldFrame()
+{
+    dispCount = 0;
+    textItemCount = 0;
+    clearTextQueue();
+    resetDrawLists();
+    queueCharacters();
+    redrawFieldMap();
+    runWindowSystem();
+    addEditText(&chatInput);
+    drawImeComposition();
+    drawEditCursor();
+    sortDispList();
+    clearBackBuffer();
+    drawDispList();
+    drawFrameCount++;
+}
+
+// The least of the repetitions: the machine is shared, slower runs are noise.
+double fastest(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+long clippedArea(int x, int y, int w, int h)
+{
+    int x1 = std::max(x, 0), y1 = std::max(y, 0), x2 = std::min(x + w, 640), y2 = std::min(y + h, 480);
+    return x2 > x1 && y2 > y1 ? (long)(x2 - x1) * (y2 - y1) : 0;
+}
+
+// The pixels the last frame covered: the cleared screen, then every
+// sprite's, box's and text's rectangle on the screen.
+long framePixels()
+{
+    long px = 640L * 480;
+    for (int i = 0; i < dispCount; i++) {
+        const DISP_ENTRY& e = dispList[i];
+        if (e.kind == DISP_SPRITE || e.kind == DISP_SPRITE_PART) {
+            int16_t w = 0, h = 0;
+            if (e.bmpNo < 0 || !getGraphicSize(e.bmpNo, &w, &h))
+                continue;
+            if (e.kind == DISP_SPRITE_PART)
+                px += clippedArea(e.x, e.y, std::min<int>(e.attr.srcW, w), std::min<int>(e.attr.srcH, h));
+            else
+                px += clippedArea(e.x, e.y, w, h);
+        } else if (e.kind == DISP_BOX) {
+            int x1 = (int16_t)(e.x >> 16), y1 = (int16_t)(e.y >> 16);
+            int x2 = (int16_t)(e.x & 0xFFFF), y2 = (int16_t)(e.y & 0xFFFF);
+            px += clippedArea(x1, y1, x2 - x1, y2 - y1);
+        } else if (e.kind == DISP_TEXT) {
+            for (const TEXT_ITEM* t = static_cast<const TEXT_ITEM*>(e.owner); t; t = t->next) {
+                int font = t->font < FONT_COUNT ? t->font : 0;
+                px += clippedArea(t->x, t->y, getTextWidth(t->text, font), fontTbl[font].textHeight);
+            }
+        }
+    }
+    return px;
+}
+
+long pixelsDrawn = 0;
+
+void busyFieldFrame(benchmark::State& state)
+{
+    if (!prepare()) {
+        state.SkipWithError("no display, demo set or map cache");
+        return;
+    }
+    fieldFrame();   // the view read, everything into the caches
+    fieldFrame();
+    for (auto _ : state) {
+        fieldFrame();
+        benchmark::ClobberMemory();
+    }
+    pixelsDrawn = framePixels();
+    state.counters["mode"] = drawMode;
+    int tiles = 0;
+    for (int i = 0; i < dispCount; i++)
+        tiles += dispSortKeys[i].prio == MAP_PRIO_TILE || dispSortKeys[i].prio == MAP_PRIO_LOW_TILE;
+    state.counters["tiles"] = tiles;
+    state.counters["objects"] = mapObjectCount + mapKind3Count;
+    state.counters["characters"] = mapDrawCount;
+    state.counters["entries"] = dispCount;
+    state.counters["texts"] = textItemCount;
+    state.counters["windows"] = openWindowCount;
+    state.counters["pixels"] = (double)pixelsDrawn;
+}
+BENCHMARK(busyFieldFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// The same frame when the player has just entered a new cell: the view is
+// read back from the cache file and the passability grid rebuilt.
+void busyFieldFrameReload(benchmark::State& state)
+{
+    if (!prepare()) {
+        state.SkipWithError("no display, demo set or map cache");
+        return;
+    }
+    fieldFrame();
+    for (auto _ : state) {
+        invalidateView();
+        fieldFrame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = (double)framePixels();
+}
+BENCHMARK(busyFieldFrameReload)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// The reference: a plain copy of as many pixels as the frame writes.
+void plainCopy(benchmark::State& state)
+{
+    if (pixelsDrawn == 0 && prepare()) {
+        fieldFrame();
+        fieldFrame();
+        pixelsDrawn = framePixels();
+    }
+    runPlainCopy(state, pixelsDrawn);
+}
+BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// An "M" line's text of a 51 x 51 area: tiles, objects and flags.
+std::string areaText(int x1, int y1, std::vector<uint16_t>* layers)
+{
+    std::string text;
+    char b[16];
+    for (int layer = 0; layer < 3; layer++) {
+        if (layer)
+            text += '|';
+        for (int i = 0; i < VIEW_CELLS; i++) {
+            int x = x1 + i % VIEW_SIZE, y = y1 + i / VIEW_SIZE;
+            uint16_t v = layer == 0 ? tileAt(x, y) : layer == 1 ? objectAt(x, y) : (uint16_t)(flagAt(x, y) | 0x4000);
+            layers[layer].push_back(v);
+            if (i)
+                text += ',';
+            text += encodeBase62(v, b, sizeof b);
+        }
+    }
+    return text;
+}
+
+// A received area of 51 x 51 cells decoded and written into the cache file,
+// then the server's check of it: read back and summed.
+void receiveArea(benchmark::State& state)
+{
+    if (!prepare()) {
+        state.SkipWithError("no map cache");
+        return;
+    }
+    const int x1 = PLAYER_X - 25, y1 = PLAYER_Y - 25, x2 = x1 + VIEW_SIZE, y2 = y1 + VIEW_SIZE;
+    std::vector<uint16_t> layers[3];
+    std::string text = areaText(x1, y1, layers);
+    // The sums the server sends for the area: its first 27 x 27 cells, the
+    // flags without the stored marks.
+    int sums[3];
+    for (int k = 0; k < 3; k++) {
+        uint8_t bytes[MAP_CRC_BYTES];
+        for (int i = 0; i < MAP_CRC_BYTES / 2; i++) {
+            uint16_t v = k == 2 ? (uint16_t)(layers[k][(size_t)i] & MAP_CRC_FLAG_MASK) : layers[k][(size_t)i];
+            bytes[2 * i] = (uint8_t)v;
+            bytes[2 * i + 1] = (uint8_t)(v >> 8);
+        }
+        sums[k] = calcMapCrc(bytes, MAP_CRC_BYTES);
+    }
+    for (auto _ : state) {
+        recvM(0, 0, MAP_NO, x1, y1, x2, y2, text.c_str());
+        if (checkMapArea(0, MAP_NO, x1, y1, x2, y2, sums[0], sums[1], sums[2]) != 1) {
+            state.SkipWithError("the area's sums do not match");
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+    viewReloadRequest = 0;
+    state.counters["cells"] = VIEW_CELLS;
+    state.counters["bytes"] = (double)text.size();
+}
+BENCHMARK(receiveArea)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// A route of 100 steps: a staircase to the south-west that splits every
+// diagonal into two straight steps, then straight along the bottom row.
+void longRoute(benchmark::State& state)
+{
+    plat::setBackend(&host);
+    resetAllState();
+    mapWidth = MAP_W;
+    mapHeight = MAP_H;
+    setPlayerGrid(PLAYER_X, PLAYER_Y);
+    updateViewWindow();
+    passGrid.fill(PASS_BLOCKED);
+    auto open = [](int x, int y) {
+        int i = viewIndex(x, y);
+        if (i >= 0)
+            passGrid[(size_t)i] = PASS_FREE;
+    };
+    const int rows = viewY2 - 1 - PLAYER_Y;
+    for (int k = 0; k < rows - 1; k++) {
+        open(PLAYER_X - k, PLAYER_Y + k);
+        open(PLAYER_X - k - 1, PLAYER_Y + k);
+    }
+    open(PLAYER_X - (rows - 1), PLAYER_Y + rows - 1);
+    for (int x = viewX1; x < viewX2; x++)
+        open(x, PLAYER_Y + rows);
+    routeGoalX = PLAYER_X + 20;
+    routeGoalY = PLAYER_Y + 200;
+    findRoute();
+    if (routeNum != ROUTE_MAX) {
+        state.SkipWithError(("the route has " + std::to_string(routeNum) + " steps").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        findRoute();
+        benchmark::DoNotOptimize(routeNum);
+        benchmark::ClobberMemory();
+    }
+    state.counters["steps"] = routeNum;
+}
+BENCHMARK(longRoute)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+} // namespace
+
+#include "bench_main.h"
