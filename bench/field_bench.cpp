@@ -66,28 +66,11 @@ uint16_t flagAt(int x, int y)
     return (uint16_t)((x * 3 + y) % 11 == 0 ? 0x10 : 0);
 }
 
-// Graphic numbers of the floor records that open edition 0.
-constexpr int OPENING_FLOOR_FIRST = 70000;
-constexpr int OPENING_FLOORS = 1000;
-
-// The demo set laid out as a release is: edition 0 opens with a thousand
-// floor records, so that its figures and map objects have bitmap indexes
-// of 1000 and above, which the map lists queue (lower ones are refused).
+// The demo set, in which edition 0's figures and map objects lie at bitmap
+// indexes of 1000 and above, as the map lists want them.
 bool writeFieldSet(const std::string& folder)
 {
     dm::DataSet set;
-    dm::GraphicDef none;
-    none.pic = dm::Picture(1, 1);
-    set.ed[0].addGraphic(none);
-    dm::GraphicDef floor;
-    floor.offX = -32;
-    floor.offY = -24;
-    floor.east = floor.south = 1;
-    for (int i = 1; i < OPENING_FLOORS; i++) {
-        floor.number = OPENING_FLOOR_FIRST + i;
-        floor.pic = dm::makeFloor(floor.number, dm::colourFor(floor.number));
-        set.ed[0].addGraphic(floor);
-    }
     dm::buildDemoSet(set, false);
     return set.write(folder, nullptr) && dm::writeCutMapFiles(folder);
 }

@@ -842,11 +842,33 @@ bool isBattleCombatantAnim(int n)
 
 } // namespace
 
+// Edition 0's bitmaps below 1000 are drawn by their bitmap number, so the
+// lists that queue bitmap indexes refuse them: the table's first rows fill
+// them, and reserved records over one shared picture pad the rest, so that
+// every later graphic of edition 0 lies at 1000 or above.
+constexpr int LOW_BITMAP_ROWS = 4;
+constexpr int LOW_BITMAPS = 1000;
+constexpr int RESERVED_NUMBER_FIRST = 70000;
+
+void padLowBitmaps(Edition& e)
+{
+    Picture p = makeFloor(RESERVED_NUMBER_FIRST, colourFor(RESERVED_NUMBER_FIRST));
+    std::vector<uint8_t> rec = encodeRD(p, true, nullptr);
+    uint32_t offset = (uint32_t)e.graphic.size();
+    e.graphic.insert(e.graphic.end(), rec.begin(), rec.end());
+    for (int n = RESERVED_NUMBER_FIRST; e.records < LOW_BITMAPS; n++)
+        e.addInfo(n, offset, (uint32_t)rec.size(), -32, -24, 64, 48, 1, 1, 0);
+}
+
 void buildDemoSet(DataSet& set, bool full)
 {
-    for (const AssetRow& row : assetTable)
+    for (size_t r = 0; r < std::size(assetTable); r++) {
+        const AssetRow& row = assetTable[r];
         for (int i = 0; i < row.count; i++)
             set.ed[row.edition].addGraphic(assetGraphic(row, i));
+        if (r + 1 == LOW_BITMAP_ROWS)
+            padLowBitmaps(set.ed[0]);
+    }
     addDigitSets(set.ed[3]);
     addFloorEffectAssets(set);
     for (const AssetRow& row : fieldObjectAssets)
