@@ -530,7 +530,7 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
     case S_FLOOR:
         g = centred(n, makeFloor(n, colourFor(n)), (n & 1) == 0);
         g.east = g.south = 1;
-        g.attr = (uint16_t)(n % 10 == 9 ? 1 : 0);
+        g.attr = (uint16_t)(n % 10 == 0 ? 0 : 1);
         return g;
     case S_SCREEN:
         return screenPicture(n);
@@ -771,6 +771,13 @@ void buildDemoSet(DataSet& set, bool full)
     for (int base : {240000, 241400})
         for (int look = 0; look < 14; look++)
             set.ed[3].addGraphic(assetGraphic(AssetRow{3, base + 100 * look, 1, S_PLAIN, 64, 72, "portrait"}, 0));
+    // Blank records, all over one clear pixel, up to the figures' first index.
+    Edition& e0 = set.ed[0];
+    uint32_t padOffset = (uint32_t)e0.graphic.size();
+    e0.addGraphic(centred(demo::PAD_FIRST, Picture(1, 1, 0)));
+    uint32_t padSize = (uint32_t)e0.graphic.size() - padOffset;
+    for (int n = demo::PAD_FIRST + 1; e0.records < demo::FIGURE_BMP_FIRST; n++)
+        e0.addInfo(n, padOffset, padSize, 0, 0, 1, 1, 1, 1, 0);
     std::vector<FigureSet> figures;
     for (const CharacterRow& c : characterTable) {
         int first = set.ed[c.edition].records;
@@ -781,7 +788,6 @@ void buildDemoSet(DataSet& set, bool full)
             set.coordSets.push_back({c.animNo, {{first, 3, -2}, {first + 1, -4, 5}}});
     }
     addBattleCombatants(set);
-    Edition& e0 = set.ed[0];
     // The figures of the 14 looks in their 4 colours, for both face sets'
     // rows, over the characters' figures; and the default figures.
     std::set<int> lookAnims = {demo::DEFAULT_FIGURE_ANIM, demo::DEFAULT_FIGURE_ANIM + 1};
