@@ -484,7 +484,7 @@ static void runEntryReset()
     loadAlbum();
     resetWindowsAndChains();
     warpCount = 0;
-    placeName[0] = 0;
+    mapName[0] = 0;
     setProc(PROC_LOGIN);
     fadeOutBgm();
     clearItemSlotLocks();

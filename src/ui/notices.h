@@ -14,7 +14,6 @@ constexpr int LOST_OK_W = 66;
 constexpr int LOST_OK_H = 17;
 
 extern int placeNoticeRequest;
-extern char placeName[64];
 // The opening effects of the two place-notice routines (cleared by the
 // effect when it ends) and the disconnection notice's frame.
 extern ACTION* placeNoticeTask;

@@ -76,7 +76,6 @@ int classCursorsMade;
 
 // notices
 int placeNoticeRequest;
-char placeName[64];
 ACTION* placeNoticeTask;
 ACTION* fieldPlaceNoticeTask;
 ACTION* disconnectNoticeTask;
@@ -260,7 +259,6 @@ void resetUiState()
     classCursorsMade = 0;
 
     placeNoticeRequest = 0;
-    std::memset(placeName, 0, sizeof placeName);
     placeNoticeTask = nullptr;
     fieldPlaceNoticeTask = nullptr;
     disconnectNoticeTask = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/action.h"
+#include "core/mapview.h"
 #include "core/proc.h"
 #include "game/process.h"
 #include "graphics/font.h"
@@ -89,7 +90,7 @@ TEST_F(NoticesTest, ConnectionLostOkReturnsToServerSelection)
 
 TEST_F(NoticesTest, PlaceNoticeOpensCentredAndClosesAfterTwoSeconds)
 {
-    std::strcpy(placeName, "Harbour");
+    std::strcpy(mapName, "Harbour");
     uint32_t t0 = plat::getTickCount() + 1;
     placeNoticeTick = t0;
     showPlaceNotice();
