@@ -75,6 +75,29 @@ protected:
         return false;
     }
 
+    // The server's log line of a walk batch: the cell it starts on and one
+    // letter 'a' + direction a step.
+    bool sawWalk(int x, int y, const std::string& letters)
+    {
+        return serverSaw("RECV W " + b62(x) + " " + b62(y) + " " + letters + " \n");
+    }
+
+    // The log line of an event tile's "EV": its kind, any sequence number,
+    // the cell and -1.
+    bool sawEvent(int kind, int x, int y)
+    {
+        std::string log = readAll(dir / "server.log");
+        std::string head = "RECV EV " + std::to_string(kind) + " ";
+        std::string tail = " " + b62(x) + " " + b62(y) + " -1 ";
+        for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+            size_t end = log.find('\n', at);
+            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+                return true;
+        }
+        return false;
+    }
+
     // Walks to a cell by a click and waits until the walk is over.
     bool walkTo(int x, int y)
     {
@@ -145,10 +168,8 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     // from (18, 15); direction 6 is the letter 'g'.
     x11::Image before = x11::grabScreen();
     ASSERT_TRUE(walkTo(START_X - 3, START_Y)) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV W " + b62(START_X) + " " + b62(START_Y) + " gg"); }))
-        << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV W " + b62(START_X - 2) + " " + b62(START_Y) + " g"); }))
-        << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(START_X, START_Y, "gg"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(START_X - 2, START_Y, "g"); })) << readAll(dir / "server.log");
     x11::Image walked = x11::grabScreen();
     // The map scrolled under the player: most of the screen away from the
     // figure and the HUD changed.
@@ -180,25 +201,30 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     // client sends "EV" with the tile's kind 3 and its cell; the answer
     // keeps the player in the town.
     ASSERT_TRUE(walkTo(EVENT_X, EVENT_Y)) << readAll(dir / "server.log");
-    std::string event = " " + b62(EVENT_X) + " " + b62(EVENT_Y) + " -1";
-    EXPECT_TRUE(waitFor(3000, [&] { return serverSaw("RECV EV 3 ") && serverSaw(event); }))
-        << readAll(dir / "server.log");
-    // The event's answer ends the wait; the player walks on.
+    EXPECT_TRUE(sawWalk(START_X - 3, START_Y, "hh")) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(3000, [&] { return sawEvent(3, EVENT_X, EVENT_Y); })) << readAll(dir / "server.log");
+    // The answer ends the wait after the map-change screens; the player
+    // walks on from the event tile.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(count("SEND CC "), 1u) << readAll(dir / "server.log");
 
-    // Along +x to (20, 12), then onto the warp.
-    size_t changes = count("SEND CC ");
+    // Along +x to (20, 12), then onto the warp: the last batch is the one
+    // step from (24, 12) onto it.
     ASSERT_TRUE(walkTo(WARP_X - 5, WARP_Y)) << readAll(dir / "server.log");
+    EXPECT_TRUE(sawWalk(EVENT_X, EVENT_Y, "cc")) << readAll(dir / "server.log");
+    x11::Image town = x11::grabScreen();
     ASSERT_TRUE(walkTo(WARP_X, WARP_Y)) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(3000, [&] { return serverSaw(" " + b62(WARP_X) + " " + b62(WARP_Y) + " -1"); }))
+    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(WARP_X - 1, WARP_Y, "c"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(3000, [&] { return sawEvent(3, WARP_X, WARP_Y); })) << readAll(dir / "server.log");
+    // The server moves the player to the fields, map 2 of 200 x 200 cells;
+    // the client asks for their areas and shows them.
+    EXPECT_TRUE(waitFor(5000, [&] { return serverSaw("SEND CC 0 2 200 200 100 100 "); }))
         << readAll(dir / "server.log");
-    // The server moves the player to the fields; the client asks for their
-    // areas and shows them.
-    EXPECT_TRUE(waitFor(5000, [&] { return count("SEND CC ") > changes; })) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(5000, [&] { return serverSaw("RECV M 0 2 ") || serverSaw("RECV M 2 "); }))
-        << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(5000, [&] { return serverSaw("RECV M 0 2 "); })) << readAll(dir / "server.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    keep("field-4-second-map");
+    x11::Image fields = x11::grabScreen();
+    kept = x11::keepImage(fields, "field-4-second-map");
+    EXPECT_GT(changedIn(town, fields, 0, 60, 640, 440), 20000) << "the fields did not show: " << kept;
 }
 
 }  // namespace
