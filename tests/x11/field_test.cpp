@@ -120,6 +120,26 @@ protected:
         return n;
     }
 
+    // The player's figure stands at the screen centre: the demo figures are
+    // flat-coloured, and below its label the figure's body covers the top
+    // corner of the player's cell, where two floor tiles and their border
+    // meet when no figure is drawn.
+    bool figureAtCentre(const x11::Image& shot) const
+    {
+        std::vector<uint32_t> body;
+        for (int y = 198; y < 220; y++)
+            for (int x = 306; x < 334; x++)
+                body.push_back(shot.pixel(wx + x, wy + y));
+        std::sort(body.begin(), body.end());
+        size_t most = 0;
+        for (size_t i = 0, j = 0; i < body.size(); i = j) {
+            for (j = i; j < body.size() && body[j] == body[i]; j++) {
+            }
+            most = std::max(most, j - i);
+        }
+        return most * 10 >= body.size() * 9;
+    }
+
     // Ctrl and a letter to the client's window, held as a person holds
     // them: the client reads the modifier in the frame that sees the letter.
     static void ctrlKey(char letter)
@@ -175,6 +195,7 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     // figure and the HUD changed.
     int scrolled = changedIn(before, walked, 200, 300, 440, 440) + changedIn(before, walked, 40, 60, 280, 200);
     EXPECT_GT(scrolled, 8000) << "the screen did not scroll: " << x11::keepImage(walked, "field-walked");
+    EXPECT_TRUE(figureAtCentre(walked)) << "no figure on the player's cell: " << x11::keepImage(walked, "field-walked");
 
     // Ctrl+S opens the location bar with the auto-map in its frame; Ctrl+D
     // the hotkey window at its place on the left.
@@ -213,6 +234,7 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     ASSERT_TRUE(walkTo(WARP_X - 5, WARP_Y)) << readAll(dir / "server.log");
     EXPECT_TRUE(sawWalk(EVENT_X, EVENT_Y, "cc")) << readAll(dir / "server.log");
     x11::Image town = x11::grabScreen();
+    EXPECT_TRUE(figureAtCentre(town)) << "no figure on the player's cell: " << x11::keepImage(town, "field-town");
     ASSERT_TRUE(walkTo(WARP_X, WARP_Y)) << readAll(dir / "server.log");
     EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(WARP_X - 1, WARP_Y, "c"); })) << readAll(dir / "server.log");
     EXPECT_TRUE(waitFor(3000, [&] { return sawEvent(3, WARP_X, WARP_Y); })) << readAll(dir / "server.log");
