@@ -6,6 +6,7 @@
 #include "client_road.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
