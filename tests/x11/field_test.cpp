@@ -158,7 +158,7 @@ protected:
 
     void logInToTheField()
     {
-        playToLogIn("demo", "field");
+        playToLogIn("demo", "field-login");
         ASSERT_TRUE(waitFor(15000, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         logInFirstCharacter();
