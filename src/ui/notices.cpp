@@ -1,6 +1,7 @@
 #include "ui/notices.h"
 
 #include "core/action.h"
+#include "core/mapview.h"
 #include "core/mathutil.h"
 #include "core/proc.h"
 #include "graphics/displist.h"
@@ -85,7 +86,7 @@ int drawPlaceNoticeBox(int input)
         if (w->controlCount >= 1 && w->controls[0].type == CTL_TEXT && w->controls[0].data) {
             CTL_TEXT_DATA* t = (CTL_TEXT_DATA*)w->controls[0].data;
             int n = 0;
-            for (; n < CTL_TEXT_SIZE - 1 && n < (int)sizeof mapName && mapName[n]; n++)
+            for (; n < CTL_TEXT_SIZE - 1 && n < MAP_NAME_SIZE && mapName[n]; n++)
                 t->text[n] = mapName[n];
             t->text[n] = 0;
             w->controls[0].x = (w->w - getTextWidth(t->text, 0)) / 2;

@@ -1,5 +1,7 @@
 #include "test_env.h"
 
+#include <cstring>
+
 #include "core/action.h"
 #include "core/mapview.h"
 #include "game/process.h"
@@ -52,9 +54,12 @@ TEST_F(Processes, SetProcRunsInTheSameFrame)
 
 TEST_F(Processes, EntryResetMovesToLogInWithoutATaskPass)
 {
+    std::strcpy(mapName, "Harbour");
     setProc(PROC_ENTRY_RESET);
     runProc();
     EXPECT_EQ(procNo, PROC_LOGIN);
+    // The place name of an earlier stay is gone; the next "MN" gives it.
+    EXPECT_STREQ(mapName, "");
     EXPECT_EQ(taskRuns, 0);
     EXPECT_EQ(fieldDataWait, 3);
     runProc();

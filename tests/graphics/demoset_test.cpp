@@ -91,3 +91,47 @@ TEST_F(GfxTest, DemoSetHoldsTheWindowAndCursorPieces)
     EXPECT_EQ(ox, -16);
     EXPECT_EQ(oy, -16);
 }
+
+// The test server's town walks on the demo floors: tiles 1001-1009 are
+// walkable (a hit other than 0) and its wall 1010 blocks.
+TEST_F(GfxTest, DemoSetFloorsWalkAndEveryTenthBlocks)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    for (int n = dm::demo::FLOOR_FIRST; n < dm::demo::FLOOR_FIRST + 20; n++) {
+        int16_t hit = -1;
+        ASSERT_EQ(getGraphicHit(indexOf(n), &hit), 1) << n;
+        if (n % 10 == 0)
+            EXPECT_EQ(hit % 100, 0) << n;
+        else
+            EXPECT_NE(hit % 100, 0) << n;
+    }
+}
+
+// Every frame of the characters' animations is a bitmap that the display
+// list takes (it refuses the indexes below 1000), so the figures show.
+TEST_F(GfxTest, DemoSetFigureFramesAreDrawableBitmaps)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    ASSERT_EQ(loadAnime(), 0);
+    for (int n = dm::demo::CHAR_ANIM; n < dm::demo::CHAR_ANIM + dm::demo::CHAR_ANIM_COUNT; n++) {
+        int row = findAnime(n - ANIME_FIRST);
+        ASSERT_GE(row, 0) << n;
+        ASSERT_EQ(loadAnimation(row), 1) << n;
+        const ANIME_INDEX& a = pAnimeIndex[row];
+        ASSERT_GT(a.actionCount, 0) << n;
+        for (int k = 0; k < a.actionCount; k++)
+            for (int f = 0; f < a.actions[k].frameCount; f++) {
+                int bmp = a.actions[k].frames[f].bmpNo;
+                EXPECT_GE(bmp, 1000) << n << " action " << k << " frame " << f;
+                EXPECT_GE(addDispBitmap(320, 240, 10, bmp, 0, nullptr), 0) << n << " action " << k;
+            }
+    }
+    // The reserved records before them decode like any other.
+    uint8_t* px;
+    int w, h;
+    EXPECT_EQ(readGraphic(indexOf(dm::demo::PAD_FIRST + 1), &px, &w, &h, nullptr), 1);
+}

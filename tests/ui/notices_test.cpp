@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/action.h"
+#include "core/mapview.h"
 #include "core/proc.h"
 #include "game/process.h"
 #include "graphics/font.h"

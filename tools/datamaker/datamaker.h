@@ -153,6 +153,11 @@ constexpr int EFFECT_ANIM = 110000;     // edition 3, header form 1
 constexpr int PAL_GRAPHIC = 110300;     // sprite palette graphics 110300-110303
 constexpr int RANGE_MARK_BMP = 100;     // edition 0's bitmap 100: the chat-range mark
 constexpr int RANGE_MARK_NO = 1100;
+// The map lists take bitmap indexes from 1000 up only: edition 0's first
+// rows are padded with reserved records numbered from PAD_FIRST up to that
+// index, before its props and character figures.
+constexpr int FIGURE_BMP_FIRST = 1000;
+constexpr int PAD_FIRST = 8000;
 // field map
 constexpr int LOW_TILE_FIRST = 5000;     // edition 0: 5000-5009, under the other tiles
 constexpr int HIGH_TILE_FIRST = 220010;  // edition 2: stored in map cells as 20010-20019

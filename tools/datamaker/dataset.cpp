@@ -560,7 +560,7 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
     case S_FLOOR:
         g = centred(n, makeFloor(n, colourFor(n)), (n & 1) == 0);
         g.east = g.south = 1;
-        g.attr = (uint16_t)(n % 10 == 9 ? 1 : 0);
+        g.attr = (uint16_t)(n % 10 == 0 ? 0 : 1);
         return g;
     case S_SCREEN:
         return screenPicture(n);
@@ -847,16 +847,14 @@ bool isBattleCombatantAnim(int n)
 // them, and reserved records over one shared picture pad the rest, so that
 // every later graphic of edition 0 lies at 1000 or above.
 constexpr int LOW_BITMAP_ROWS = 4;
-constexpr int LOW_BITMAPS = 1000;
-constexpr int RESERVED_NUMBER_FIRST = 70000;
 
 void padLowBitmaps(Edition& e)
 {
-    Picture p = makeFloor(RESERVED_NUMBER_FIRST, colourFor(RESERVED_NUMBER_FIRST));
+    Picture p = makeFloor(demo::PAD_FIRST, colourFor(demo::PAD_FIRST));
     std::vector<uint8_t> rec = encodeRD(p, true, nullptr);
     uint32_t offset = (uint32_t)e.graphic.size();
     e.graphic.insert(e.graphic.end(), rec.begin(), rec.end());
-    for (int n = RESERVED_NUMBER_FIRST; e.records < LOW_BITMAPS; n++)
+    for (int n = demo::PAD_FIRST; e.records < demo::FIGURE_BMP_FIRST; n++)
         e.addInfo(n, offset, (uint32_t)rec.size(), -32, -24, 64, 48, 1, 1, 0);
 }
 

@@ -1,0 +1,253 @@
+// The field played in the real client: after the log-in the player walks the
+// test server's town by mouse clicks, opens the location bar with its
+// auto-map and the hotkey window by their keys, steps on an event tile and
+// then on the warp to the second map. The server's log holds the exact
+// walk and event lines the client sent.
+#include "client_road.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using namespace road;
+
+// The town of field.script: entered on (20, 15); an event tile on (14, 12)
+// answered with no map change and a warp on (25, 12) to the fields, map 2.
+constexpr int START_X = 20, START_Y = 15;
+constexpr int EVENT_X = 14, EVENT_Y = 12;
+constexpr int WARP_X = 25, WARP_Y = 12;
+// At speed 100 a cell takes 16 frames.
+constexpr int CELL_MS = 16 * 1000 / 60;
+
+// Base-62 digits as the wire writes small numbers.
+std::string b62(int v)
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string s;
+    do {
+        s.insert(s.begin(), digits[v % 62]);
+        v /= 62;
+    } while (v > 0);
+    return s;
+}
+
+class FieldWalk : public ClientRoad {
+protected:
+    const char* script() const override { return "field.script"; }
+
+    // Where the player's cell is now; the screen centre shows it.
+    int cellX = START_X, cellY = START_Y;
+    int wx = 0, wy = 0;
+
+    size_t count(const std::string& what)
+    {
+        std::string log = readAll(dir / "server.log");
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            n++;
+        return n;
+    }
+
+    // The screen point of a cell while the player stands still: one cell
+    // along +x is (+32, -24), along +y (+32, +24) from the centre.
+    void cellToScreen(int x, int y, int* sx, int* sy) const
+    {
+        int d = x - cellX, e = y - cellY;
+        *sx = 320 + (d + e) * 32;
+        *sy = 240 + (e - d) * 24;
+    }
+
+    // Clicks the cell until the client sends a walk line; a click the
+    // client has not taken leaves the player on its cell, so it may be
+    // repeated at the same point. True when a "W" came.
+    bool clickCell(int x, int y)
+    {
+        int sx = 0, sy = 0;
+        cellToScreen(x, y, &sx, &sy);
+        EXPECT_TRUE(sx >= 0 && sx < 640 && sy >= 0 && sy < 456) << "cell " << x << ", " << y << " is off the map";
+        size_t before = count("RECV W ");
+        auto deadline = Clock::now() + std::chrono::milliseconds(6000);
+        while (Clock::now() < deadline) {
+            clickAt(sx, sy);
+            if (waitFor(1000, [&] { return count("RECV W ") > before; }))
+                return true;
+        }
+        return false;
+    }
+
+    // The server's log line of a walk batch: the cell it starts on and one
+    // letter 'a' + direction a step.
+    bool sawWalk(int x, int y, const std::string& letters)
+    {
+        return serverSaw("RECV W " + b62(x) + " " + b62(y) + " " + letters + " \n");
+    }
+
+    // The log line of an event tile's "EV": its kind, any sequence number,
+    // the cell and -1.
+    bool sawEvent(int kind, int x, int y)
+    {
+        std::string log = readAll(dir / "server.log");
+        std::string head = "RECV EV " + std::to_string(kind) + " ";
+        std::string tail = " " + b62(x) + " " + b62(y) + " -1 ";
+        for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+            size_t end = log.find('\n', at);
+            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Walks to a cell by a click and waits until the walk is over.
+    bool walkTo(int x, int y)
+    {
+        bool sent = clickCell(x, y);
+        int steps = std::max(std::abs(x - cellX), std::abs(y - cellY));
+        std::this_thread::sleep_for(std::chrono::milliseconds(steps * CELL_MS + 600));
+        cellX = x;
+        cellY = y;
+        return sent;
+    }
+
+    // Pixels that differ between two grabs inside a rectangle of the
+    // client's screen, sampled every other pixel.
+    int changedIn(const x11::Image& a, const x11::Image& b, int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2)
+                n += a.pixel(wx + x, wy + y) != b.pixel(wx + x, wy + y);
+        return n;
+    }
+
+    // The player's figure stands at the screen centre: the demo figures are
+    // flat-coloured, and below its label the figure's body covers the top
+    // corner of the player's cell, where two floor tiles and their border
+    // meet when no figure is drawn.
+    bool figureAtCentre(const x11::Image& shot) const
+    {
+        std::vector<uint32_t> body;
+        for (int y = 198; y < 220; y++)
+            for (int x = 306; x < 334; x++)
+                body.push_back(shot.pixel(wx + x, wy + y));
+        std::sort(body.begin(), body.end());
+        size_t most = 0;
+        for (size_t i = 0, j = 0; i < body.size(); i = j) {
+            for (j = i; j < body.size() && body[j] == body[i]; j++) {
+            }
+            most = std::max(most, j - i);
+        }
+        return most * 10 >= body.size() * 9;
+    }
+
+    // Ctrl and a letter to the client's window, held as a person holds
+    // them: the client reads the modifier in the frame that sees the letter.
+    static void ctrlKey(char letter)
+    {
+        auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); };
+        x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync keydown ctrl");
+        pause();
+        x11::xdo(std::string("keydown ") + letter);
+        pause();
+        x11::xdo(std::string("keyup ") + letter);
+        pause();
+        x11::xdo("keyup ctrl");
+        pause();
+    }
+
+    void logInToTheField()
+    {
+        playToLogIn("demo", "field-login");
+        ASSERT_TRUE(waitFor(15000, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        logInFirstCharacter();
+        ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
+        // The field's first frame: the screen's middle row is no longer black.
+        bool shown = waitFor(15000, [&] {
+            x11::Image field = x11::grabScreen();
+            int lit = 0;
+            for (int x = 0; x < 640; x += 8)
+                lit += field.pixel(wx + x, wy + 240) != 0;
+            return lit > 60;
+        });
+        ASSERT_TRUE(shown) << "the field wait did not end";
+    }
+};
+
+TEST_F(FieldWalk, WalkWindowsEventAndWarp)
+{
+    logInToTheField();
+    if (HasFatalFailure())
+        return;
+    // The place-name box shows for two seconds after the entry.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    keep("field-1-entry");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+
+    // Three cells along -x: a batch of two steps from (20, 15), then one
+    // from (18, 15); direction 6 is the letter 'g'.
+    x11::Image before = x11::grabScreen();
+    ASSERT_TRUE(walkTo(START_X - 3, START_Y)) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(START_X, START_Y, "gg"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(START_X - 2, START_Y, "g"); })) << readAll(dir / "server.log");
+    x11::Image walked = x11::grabScreen();
+    // The map scrolled under the player: most of the screen away from the
+    // figure and the HUD changed.
+    int scrolled = changedIn(before, walked, 200, 300, 440, 440) + changedIn(before, walked, 40, 60, 280, 200);
+    EXPECT_GT(scrolled, 8000) << "the screen did not scroll: " << x11::keepImage(walked, "field-walked");
+    EXPECT_TRUE(figureAtCentre(walked)) << "no figure on the player's cell: " << x11::keepImage(walked, "field-walked");
+
+    // Ctrl+S opens the location bar with the auto-map in its frame; Ctrl+D
+    // the hotkey window at its place on the left.
+    x11::Image plain = x11::grabScreen();
+    ctrlKey('s');
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    x11::Image automap = x11::grabScreen();
+    std::string kept = x11::keepImage(automap, "field-2-automap");
+    EXPECT_GT(changedIn(plain, automap, 340, 20, 536, 214), 2000) << "no location bar: " << kept;
+    ctrlKey('d');
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    x11::Image hotkeys = x11::grabScreen();
+    kept = x11::keepImage(hotkeys, "field-3-hotkeys");
+    EXPECT_GT(changedIn(automap, hotkeys, 15, 117, 301, 350), 4000) << "no hotkey window: " << kept;
+    // Both close again by their keys, out of the way of the next clicks.
+    ctrlKey('d');
+    ctrlKey('s');
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    x11::Image closed = x11::grabScreen();
+    EXPECT_LT(changedIn(plain, closed, 15, 117, 301, 350) + changedIn(plain, closed, 340, 20, 536, 214), 500)
+        << "the windows did not close: " << x11::keepImage(closed, "field-closed");
+
+    // Onto the event tile, three diagonal steps (direction 7, 'h'): the
+    // client sends "EV" with the tile's kind 3 and its cell; the answer
+    // keeps the player in the town.
+    ASSERT_TRUE(walkTo(EVENT_X, EVENT_Y)) << readAll(dir / "server.log");
+    EXPECT_TRUE(sawWalk(START_X - 3, START_Y, "hh")) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(3000, [&] { return sawEvent(3, EVENT_X, EVENT_Y); })) << readAll(dir / "server.log");
+    // The answer ends the wait after the map-change screens; the player
+    // walks on from the event tile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(count("SEND CC "), 1u) << readAll(dir / "server.log");
+
+    // Along +x to (20, 12), then onto the warp: the last batch is the one
+    // step from (24, 12) onto it.
+    ASSERT_TRUE(walkTo(WARP_X - 5, WARP_Y)) << readAll(dir / "server.log");
+    EXPECT_TRUE(sawWalk(EVENT_X, EVENT_Y, "cc")) << readAll(dir / "server.log");
+    x11::Image town = x11::grabScreen();
+    EXPECT_TRUE(figureAtCentre(town)) << "no figure on the player's cell: " << x11::keepImage(town, "field-town");
+    ASSERT_TRUE(walkTo(WARP_X, WARP_Y)) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(WARP_X - 1, WARP_Y, "c"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(3000, [&] { return sawEvent(3, WARP_X, WARP_Y); })) << readAll(dir / "server.log");
+    // The server moves the player to the fields, map 2 of 200 x 200 cells;
+    // the client asks for their areas and shows them.
+    EXPECT_TRUE(waitFor(5000, [&] { return serverSaw("SEND CC 0 2 200 200 100 100 "); }))
+        << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(5000, [&] { return serverSaw("RECV M 0 2 "); })) << readAll(dir / "server.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    x11::Image fields = x11::grabScreen();
+    kept = x11::keepImage(fields, "field-4-second-map");
+    EXPECT_GT(changedIn(town, fields, 0, 60, 640, 440), 20000) << "the fields did not show: " << kept;
+}
+
+}  // namespace
