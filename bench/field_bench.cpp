@@ -12,7 +12,7 @@
 #include "core/frame.h"
 #include "core/proc.h"
 #include "datamaker.h"
-#include "demo_display.h"
+#include "field_scene.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapdraw.h"
@@ -37,80 +37,27 @@ namespace {
 plat::HeadlessBackend host;
 
 constexpr int MAP_NO = 7;
-constexpr int MAP_W = 120, MAP_H = 120;
-constexpr int PLAYER_X = 60, PLAYER_Y = 60;
 constexpr int CHARACTERS = 150;
-
-// The stored cells of the bench map: floors of all three kinds (low,
-// plain and remapped), a map object on every cell, every cell received.
-uint16_t tileAt(int x, int y)
-{
-    int k = (x * 7 + y * 13) % 100;
-    if (k < 6)
-        return (uint16_t)(dm::demo::LOW_TILE_FIRST + k);
-    if (k < 16)
-        return (uint16_t)(dm::demo::HIGH_TILE_FIRST - TILE_REMAP_SHIFT + k - 6);
-    return (uint16_t)(dm::demo::FLOOR_FIRST + k);
-}
-
-uint16_t objectAt(int x, int y)
-{
-    // An object on every cell: mostly houses, some trees, rocks, bushes
-    // and canopies, so that 300 of them reach the screen.
-    static const int kinds[17] = {1, 1, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1, 1, 1, 4, 1, 1};
-    return (uint16_t)(dm::demo::MAP_OBJECT_FIRST + kinds[(x * 5 + y * 11) % 17]);
-}
-
-uint16_t flagAt(int x, int y)
-{
-    return (uint16_t)((x * 3 + y) % 11 == 0 ? 0x10 : 0);
-}
-
-// The demo set, in which edition 0's figures and map objects lie at bitmap
-// indexes of 1000 and above, as the map lists want them.
-bool writeFieldSet(const std::string& folder)
-{
-    dm::DataSet set;
-    dm::buildDemoSet(set, false);
-    return set.write(folder, nullptr) && dm::writeCutMapFiles(folder);
-}
+using scene::MAP_W;
+using scene::MAP_H;
+using scene::PLAYER_X;
+using scene::PLAYER_Y;
+using scene::fastest;
+using scene::flagAt;
+using scene::objectAt;
+using scene::tileAt;
 
 bool prepared = false;
 bool preparedOk = false;
 
-// The demo set, the display in mode 1, the bench map in the cache file and
-// in the view, the field HUD and a typed chat line.
+// The bench map as map 7, once.
 bool prepare()
 {
     if (prepared)
         return preparedOk;
     prepared = true;
-    if (!startDemoDisplay("vellorin-bench-field", &host, writeFieldSet))
-        return false;
-    if (openMapFile(0, 0, MAP_NO, MAP_W, MAP_H, 0, 0) != 1)
-        return false;
-    std::vector<uint16_t> tiles(MAP_W * MAP_H), objects(MAP_W * MAP_H), flags(MAP_W * MAP_H);
-    for (int y = 0; y < MAP_H; y++)
-        for (int x = 0; x < MAP_W; x++) {
-            tiles[(size_t)y * MAP_W + x] = tileAt(x, y);
-            objects[(size_t)y * MAP_W + x] = objectAt(x, y);
-            flags[(size_t)y * MAP_W + x] = flagAt(x, y);
-        }
-    setMap(0, MAP_NO, MAP_W, MAP_H, 0, 0, 0, 0);
-    if (writeMapArea(0, MAP_NO, 0, 0, MAP_W, MAP_H, tiles.data(), objects.data(), flags.data()) != 0)
-        return false;
-    setPlayerGrid(PLAYER_X, PLAYER_Y);
-    updateViewWindow();
-
-    procNo = PROC_FIELD;
-    openFieldHud();
-    initChatLog();
-    initEditField(&chatInput, 8, 440, 0, 1, 0, "\xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 everyone, meet at the well", 1,
-                  78, 0, 0);   // 안녕하세요
-    setFocusEdit(&chatInput);
-    chatInputShown = 1;
-    preparedOk = true;
-    return true;
+    preparedOk = scene::prepareField(&host, "vellorin-bench-field", MAP_NO);
+    return preparedOk;
 }
 
 // The characters of the frame, standing or walking around the player.
@@ -148,47 +95,6 @@ void fieldFrame()
     drawFrameCount++;
 }
 
-// The least of the repetitions: the machine is shared, slower runs are noise.
-double fastest(const std::vector<double>& v)
-{
-    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-}
-
-long clippedArea(int x, int y, int w, int h)
-{
-    int x1 = std::max(x, 0), y1 = std::max(y, 0), x2 = std::min(x + w, 640), y2 = std::min(y + h, 480);
-    return x2 > x1 && y2 > y1 ? (long)(x2 - x1) * (y2 - y1) : 0;
-}
-
-// The pixels the last frame covered: the cleared screen, then every
-// sprite's, box's and text's rectangle on the screen.
-long framePixels()
-{
-    long px = 640L * 480;
-    for (int i = 0; i < dispCount; i++) {
-        const DISP_ENTRY& e = dispList[i];
-        if (e.kind == DISP_SPRITE || e.kind == DISP_SPRITE_PART) {
-            int16_t w = 0, h = 0;
-            if (e.bmpNo < 0 || !getGraphicSize(e.bmpNo, &w, &h))
-                continue;
-            if (e.kind == DISP_SPRITE_PART)
-                px += clippedArea(e.x, e.y, std::min<int>(e.attr.srcW, w), std::min<int>(e.attr.srcH, h));
-            else
-                px += clippedArea(e.x, e.y, w, h);
-        } else if (e.kind == DISP_BOX) {
-            int x1 = (int16_t)(e.x >> 16), y1 = (int16_t)(e.y >> 16);
-            int x2 = (int16_t)(e.x & 0xFFFF), y2 = (int16_t)(e.y & 0xFFFF);
-            px += clippedArea(x1, y1, x2 - x1, y2 - y1);
-        } else if (e.kind == DISP_TEXT) {
-            for (const TEXT_ITEM* t = static_cast<const TEXT_ITEM*>(e.owner); t; t = t->next) {
-                int font = t->font < FONT_COUNT ? t->font : 0;
-                px += clippedArea(t->x, t->y, getTextWidth(t->text, font), fontTbl[font].textHeight);
-            }
-        }
-    }
-    return px;
-}
-
 long pixelsDrawn = 0;
 
 void busyFieldFrame(benchmark::State& state)
@@ -203,7 +109,7 @@ void busyFieldFrame(benchmark::State& state)
         fieldFrame();
         benchmark::ClobberMemory();
     }
-    pixelsDrawn = framePixels();
+    pixelsDrawn = scene::displayListPixels();
     state.counters["mode"] = drawMode;
     int tiles = 0;
     for (int i = 0; i < dispCount; i++)
@@ -232,7 +138,7 @@ void busyFieldFrameReload(benchmark::State& state)
         fieldFrame();
         benchmark::ClobberMemory();
     }
-    state.counters["pixels"] = (double)framePixels();
+    state.counters["pixels"] = (double)scene::displayListPixels();
 }
 BENCHMARK(busyFieldFrameReload)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
@@ -242,7 +148,7 @@ void plainCopy(benchmark::State& state)
     if (pixelsDrawn == 0 && prepare()) {
         fieldFrame();
         fieldFrame();
-        pixelsDrawn = framePixels();
+        pixelsDrawn = scene::displayListPixels();
     }
     runPlainCopy(state, pixelsDrawn);
 }
