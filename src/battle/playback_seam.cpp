@@ -23,25 +23,6 @@ bool validTech(int petRow, int tech)
 
 } // namespace
 
-// Until the playback exists every turn is over at once.
-void startActionPlayback(const char*) {}
-int isPlaybackDone()
-{
-    return PLAYBACK_TURN_OVER;
-}
-
-void initBattleScene()
-{
-    pCombatant.fill(nullptr);
-    playbackEndFlag = 0;
-    shakeOn = 0;
-    shakeAmplitude = 0;
-    slowMotionFlag = 0;
-    copyPetGauges();
-}
-
-void finishBattleMovie() {}
-
 void markCommandedCombatants() {}
 void clearCommandedMarks() {}
 void resetTargetSelection() {}

@@ -3,6 +3,7 @@
 #include "battle/battle.h"
 #include "battle/combatant.h"
 #include "battle/command.h"
+#include "battle/playback.h"
 #include "battle/process.h"
 #include "battle/results.h"
 #include "battle/shake.h"
@@ -83,6 +84,16 @@ int lastCountdownSecond;
 int techButtonHit;
 ACTION* itemWindowOpening;
 ACTION* petWindowOpening;
+
+// playback
+int movieCursorA;
+int movieCursorB;
+std::array<ACTION*, ACTION_SLOTS> actionSlots;
+uint32_t actionBusyMask;
+std::array<int, 22> positionBusy;
+int startCounter;
+int textEnded;
+int playbackResult;
 
 // results
 BATTLE_RESULT battleResult;
@@ -165,6 +176,16 @@ void resetBattleState()
     itemWindowOpening = nullptr;
     petWindowOpening = nullptr;
     installBattleWindows();
+
+    // playback
+    movieCursorA = 0;
+    movieCursorB = 0;
+    actionSlots.fill(nullptr);
+    actionBusyMask = 0;
+    positionBusy.fill(0);
+    startCounter = 0;
+    textEnded = 0;
+    playbackResult = 1;   // no text playing
 
     // results
     battleResult = BATTLE_RESULT{};

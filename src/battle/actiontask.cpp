@@ -1,0 +1,144 @@
+#include "battle/actiontask.h"
+
+#include "battle/attack.h"
+#include "battle/combatant.h"
+#include "battle/combatant_links.h"
+#include "battle/playback.h"
+#include "battle/playback_seam.h"
+#include "core/log.h"
+
+namespace {
+
+constexpr uint32_t ACT_HIDDEN = 0x2;
+constexpr int ATTACK_TRAIL_KIND = 105;
+
+void resetMaskQueues(const MOVIE_ACTION* m)
+{
+    for (int p = 0; p < BATTLE_POSITIONS; p++)
+        if ((uint32_t)m->w[MW_POSITION_MASK] & (1u << p))
+            resetCombatantQueues(p);
+}
+
+void releaseTask(ACTION* task)
+{
+    MOVIE_ACTION* m = movieOf(task);
+    int slot = m->w[MW_SLOT];
+    if (slot >= 0 && slot < ACTION_SLOTS) {
+        actionBusyMask &= ~(1u << slot);
+        if (actionSlots[slot] == task)
+            actionSlots[slot] = nullptr;
+    }
+    resetMaskQueues(m);
+    scanDone = 0;
+    deleteAction(task);
+}
+
+void runAttack(ACTION* task, MOVIE_ACTION* m)
+{
+    if (m->w[MW_STAGE] == STAGE_READ) {
+        MovieReader r{battleMovieText, m->w[MW_READ], false};
+        if (!queueAttack(task, r)) {
+            endActionCommand(task);
+            return;
+        }
+        m->w[MW_READ] = r.pos;
+        m->w[MW_STAGE] = STAGE_WAIT;
+        return;
+    }
+    if (!sendTargetsHome(task, 0))
+        return;
+    ACTION* main = combatantAt(m->w[MW_MAIN_ACTOR]);
+    COMBATANT* c = combatantOf(main);
+    if (c && !(c->statusFlags & CST_FALLEN)) {
+        faceFront(main);
+        if (m->w[MW_KIND] == ATTACK_TRAIL_KIND)
+            c->trailOn = 0;
+    }
+    endActionCommand(task);
+}
+
+} // namespace
+
+int remapBattlePosition(int value)
+{
+    if (value == POS_TEXT_EXTRA_LOW)
+        return POS_EXTRA_LOW;
+    if (value == POS_TEXT_EXTRA_HIGH)
+        return POS_EXTRA_HIGH;
+    return value;
+}
+
+ACTION* createActionTask(int command, int slot, uint32_t mask, int fieldsStart, int commandEnd, int delay)
+{
+    ACTION* t = GetAction(1, sizeof(MOVIE_ACTION));
+    if (!t)
+        return nullptr;
+    t->func = runBattleAction;
+    t->flags |= ACT_HIDDEN;
+    t->state = command;
+    MOVIE_ACTION* m = movieOf(t);
+    m->w[MW_STAGE] = STAGE_READ;
+    m->w[MW_COMMANDS_LEFT] = 1;
+    m->w[MW_SLOT] = slot;
+    m->w[MW_READ] = fieldsStart;
+    m->w[MW_COMMAND_END] = commandEnd;
+    m->w[MW_START_DELAY] = delay;
+    m->w[MW_POSITION_MASK] = (int32_t)mask;
+    m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = POS_NONE;
+    return t;
+}
+
+void endActionCommand(ACTION* task)
+{
+    MOVIE_ACTION* m = movieOf(task);
+    if (!m)
+        return;
+    m->w[MW_COMMANDS_LEFT] -= 1;
+    COMMAND_SCAN s{};
+    int fields = 0;
+    if (m->w[MW_COMMANDS_LEFT] <= 0 ||
+        !nextPlayableCommand(battleMovieText, m->w[MW_COMMAND_END], &s, &fields)) {
+        releaseTask(task);
+        return;
+    }
+    task->state = s.index;
+    m->w[MW_READ] = fields;
+    m->w[MW_COMMAND_END] = s.end;
+    m->w[MW_STAGE] = STAGE_READ;
+    m->w[MW_START_DELAY] = 0;
+    resetMaskQueues(m);
+    scanDone = 0;
+}
+
+void runBattleAction(ACTION* task)
+{
+    MOVIE_ACTION* m = movieOf(task);
+    if (!m)
+        return;
+    int slot = m->w[MW_SLOT];
+    if (slot < 0 || slot >= ACTION_SLOTS || !(actionBusyMask & (1u << slot))) {
+        releaseTask(task);
+        return;
+    }
+    if (m->w[MW_START_DELAY] >= 0) {
+        m->w[MW_START_DELAY] -= 1;
+        if (m->w[MW_START_DELAY] == 0 && startCounter > 0)
+            startCounter--;
+        return;
+    }
+    switch (task->state) {
+    case CMD_SKL:
+        runAttack(task, m);
+        break;
+    case CMD_END:
+        if (sendTargetsHome(task, 0)) {
+            playbackResult = PLAYBACK_BATTLE_OVER;
+            endActionCommand(task);
+        }
+        break;
+    default:
+        logOnce("battle: action task of command %d ended", task->state);
+        endActionCommand(task);
+        break;
+    }
+}

@@ -1,0 +1,290 @@
+#include "battle/attack.h"
+
+#include "battle/actiontask.h"
+#include "battle/combatant.h"
+#include "battle/combatant_links.h"
+#include "battle/playback.h"
+#include "graphics/graphicnumber.h"
+
+namespace {
+
+constexpr uint32_t F_HIT = 0x1 | 0x2;
+constexpr uint32_t F_STRONG = 0x2;
+constexpr uint32_t F_MISS = 0x8;
+constexpr uint32_t F_STEP = 0x10 | 0x1000;
+constexpr uint32_t F_FALL = 0x20;
+constexpr uint32_t F_KNOCKOUT = 0x40;
+constexpr uint32_t F_DODGE = 0x100;
+constexpr uint32_t F_COVER = 0x200;
+constexpr uint32_t F_COUNTER = 0x2000;
+constexpr uint32_t F_REACT120 = 0x4000;
+constexpr uint32_t F_REACT121 = 0x8000;
+constexpr uint32_t F_TRIPLE = 0x800000;
+constexpr uint32_t F_NO_REACTION = 0x20000000;
+
+struct Graphics {
+    int g[3];
+};
+
+void readGraphics(MovieReader& r, uint32_t flags, Graphics& gr)
+{
+    if (!(flags & F_TRIPLE))
+        return;
+    for (int& g : gr.g)
+        g = replaceSpriteNo(readMovieNumber(r));
+}
+
+int hitReaction(uint32_t f)
+{
+    return (f & F_STRONG) ? CODE_KNOCK_BACK_SPIN : CODE_KNOCK_BACK;
+}
+
+void knockOut(ACTION* task, ACTION* t, int position)
+{
+    pushActionCode(task, t, CODE_BLOWN_AWAY);
+    if (position == ownBattlePosition) {
+        pushActionCode(task, t, CODE_LEAVE_BATTLE);
+    } else {
+        pushActionCode(task, t, 50);
+        pushActionCode(task, t, CODE_LEAVE);
+    }
+}
+
+// The standard reaction of a ranged target.
+void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v, const Graphics& gr)
+{
+    ACTION* t = combatantAt(target);
+    pushActionArgs4(actor, target, (int)f, v, gr.g[0]);
+    pushGraphicTriple(actor, target, (int)f, gr.g[0], gr.g[1], gr.g[2]);
+    pushActionCode(task, t, CODE_IDLE);
+    if (!(f & (F_MISS | F_DODGE))) {
+        if (f & F_KNOCKOUT) {
+            knockOut(task, t, target);
+        } else if (v != 0 && (f & F_HIT)) {
+            if (f & F_REACT121)
+                pushActionCode(task, t, 121);
+            else if (f & F_REACT120)
+                pushActionCode(task, t, 120);
+            else if (f & F_COUNTER)
+                pushActionCode(task, t, 119);
+            else if (f & F_NO_REACTION) {
+            } else if (kind == 95 && !(f & F_FALL))
+                pushActionCode(task, t, CODE_FLINCH);
+            else
+                pushActionCode(task, t, hitReaction(f));
+        }
+    }
+    if (kind == 95) {
+        if (f & F_FALL) {
+            pushActionCode(task, t, CODE_RETURN_HOME);
+            pushActionCode(task, t, CODE_FALL);
+        }
+        return;
+    }
+    if ((v != 0 || (f & (F_MISS | F_DODGE))) && !(f & (F_COUNTER | F_REACT120 | F_REACT121 | F_NO_REACTION))) {
+        pushActionCode(task, t, CODE_RETURN_HOME);
+        if (f & F_DODGE)
+            pushActionCode(task, t, 74);
+    }
+    if (f & F_FALL)
+        pushActionCode(task, t, CODE_FALL);
+}
+
+void actorSetUp(ACTION* actor, int kind, int digit, int fp)
+{
+    if (COMBATANT* c = combatantOf(actor)) {
+        c->actionKind = kind;
+        c->kindDigit = digit;
+        c->fpCost = fp;
+    }
+}
+
+void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int digit, int fp, int form)
+{
+    int a = readMoviePosition(r);
+    m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = a;
+    ACTION* actor = combatantAt(a);
+    actorSetUp(actor, kind, digit, fp);
+    if (COMBATANT* c = combatantOf(actor))
+        c->attackForm = form;
+    if (!actor)
+        return;
+    pushActionCode(task, actor, CODE_FACE_FRONT);
+    pushActionCode(task, actor, 147);
+    if (kind == 105)
+        combatantOf(actor)->trailOn = 1;
+    pushActionCode(task, actor, 53);
+    pushActionCode(task, actor, CODE_WAIT_TARGET);
+    if (form == 1 || form == 2)
+        pushActionCode(task, actor, CODE_THROW);
+    if (form == 2) {
+        pushActionCode(task, actor, 41);
+        pushActionCode(task, actor, CODE_WAIT_21);
+    }
+    if (form == 3)
+        pushActionCode(task, actor, CODE_SHOOT);
+    Graphics gr{};
+    for (int i = 0; i < 64 && !r.bad; i++) {
+        int t = readMoviePosition(r);
+        if (t == POS_LIST_END || t < 0)
+            break;
+        uint32_t f = (uint32_t)readMovieNumber(r);
+        int v = readMovieNumber(r);
+        readGraphics(r, f, gr);
+        m->w[MW_TARGET] = t;
+        m->w[MW_TARGET_FLAGS] = (int)f;
+        if (combatantAt(t))
+            standardReaction(task, actor, kind, t, f, v, gr);
+    }
+    startActionCodes(actor);
+}
+
+void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int digit, int fp)
+{
+    int first = readMoviePosition(r);
+    m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = first;
+    ACTION* main = combatantAt(first);
+    if (first == POS_LIST_END || !main)
+        return;
+    pushActionCode(task, main, CODE_FACE_FRONT);
+    pushActionCode(task, main, 147);
+    int target = readMoviePosition(r);
+    if (!combatantAt(target))
+        return;
+    actorSetUp(main, kind, digit, fp);
+    pushActionCode(task, main, 53);
+    bool mainDown = false;
+    Graphics gr{};
+    int attacker = first;
+    for (int hit = 0; hit < 64; hit++) {
+        uint32_t f = (uint32_t)readMovieNumber(r);
+        int v = readMovieNumber(r);
+        if (hit == 0 && kind == 81)
+            readMovieNumber(r);
+        readGraphics(r, f, gr);
+        if (r.bad)
+            break;
+        ACTION* at = combatantAt(attacker);
+        pushActionCode(task, at, CODE_WAIT_TARGET);
+        if (f & F_STEP) {
+            pushActionCode(task, at, CODE_WALK_TO_TARGET);
+            pushActionCode(task, at, 113);
+        } else if (hit > 0 && attacker == first) {
+            pushActionCode(task, at, CODE_WALK_TO_TARGET);
+        } else {
+            pushActionCode(task, at, CODE_FACE_PREPARE);
+            pushActionCode(task, at, CODE_RUN);
+            pushActionCode(task, at, CODE_RECOVER);
+        }
+        pushActionArgs4(at, target, (int)f, v, gr.g[0]);
+        int t = target;
+        if (f & F_COVER) {
+            int c = readMoviePosition(r);
+            if (ACTION* ct = combatantAt(c)) {
+                pushActionArgs4(at, c, (int)f, v, gr.g[0]);
+                pushActionCode(task, ct, CODE_IDLE);
+                t = c;
+            }
+        }
+        if (hit == 0 && kind == 94)
+            readMovieNumber(r);
+        pushGraphicTriple(at, t, (int)f, gr.g[0], gr.g[1], gr.g[2]);
+        pushActionCode(task, at, CODE_STRIKE);
+        ACTION* tt = combatantAt(t);
+        bool counter = (f & F_COUNTER) != 0;
+        pushActionCode(task, tt, CODE_IDLE);
+        if (!(f & (F_MISS | F_DODGE))) {
+            if ((f & F_KNOCKOUT) && (f & F_HIT)) {
+                if (counter) {
+                    pushActionCode(task, at, CODE_BLOWN_AWAY);
+                    pushActionCode(task, tt, 119);
+                    if (attacker == ownBattlePosition) {
+                        pushActionCode(task, at, CODE_LEAVE_BATTLE);
+                    } else {
+                        pushActionCode(task, at, 50);
+                        pushActionCode(task, at, CODE_LEAVE);
+                    }
+                } else {
+                    knockOut(task, tt, t);
+                }
+            } else if (!(f & F_KNOCKOUT) && (v != 0 || kind == 6) && (f & F_HIT)) {
+                if (f & F_REACT121)
+                    pushActionCode(task, tt, 121);
+                else if (f & F_REACT120)
+                    pushActionCode(task, tt, 120);
+                else if (counter) {
+                    pushActionCode(task, at, hitReaction(f));
+                    pushActionCode(task, tt, 119);
+                } else if (kind != 72 && kind != 113)
+                    pushActionCode(task, tt, hitReaction(f));
+            }
+        }
+        if ((v != 0 || kind == 6 || (f & (F_MISS | F_DODGE))) && !(f & (F_REACT120 | F_REACT121))) {
+            if (!counter && t != first) {
+                pushActionCode(task, tt, CODE_RETURN_HOME);
+                if (f & F_DODGE)
+                    pushActionCode(task, tt, 74);
+            } else if (counter && t == first) {
+                pushActionCode(task, tt, CODE_RETURN_HOME);
+            }
+        }
+        if (f & F_FALL) {
+            if (!counter) {
+                if (t == first)
+                    mainDown = true;
+                else
+                    pushActionCode(task, tt, CODE_FALL);
+            } else if (t == first) {
+                pushActionCode(task, at, CODE_FALL);
+            } else {
+                mainDown = true;
+            }
+        }
+        int next = readMoviePosition(r);
+        if (next == POS_LIST_END || !combatantAt(next))
+            break;
+        attacker = next;
+        target = readMoviePosition(r);
+        if (!combatantAt(target))
+            break;
+    }
+    if (mainDown) {
+        if (first < POS_EXTRA_LOW) {
+            pushActionCode(task, main, CODE_RETURN_HOME);
+            pushActionCode(task, main, CODE_FALL);
+        }
+    } else if (first < POS_EXTRA_LOW) {
+        pushActionCode(task, main, CODE_FACE_PREPARE);
+        pushActionCode(task, main, CODE_RETURN_HOME);
+        pushActionCode(task, main, CODE_RECOVER);
+    }
+    startActionCodes(main);
+}
+
+} // namespace
+
+bool isPlainAttackKind(int kind)
+{
+    return kind == 0 || kind == 1 || kind == 3 || kind == 5 || kind == 6 || kind == 72 ||
+           (kind >= 75 && kind <= 81) || kind == 84 || kind == 85 || kind == 87 || (kind >= 94 && kind <= 96) ||
+           kind == 105 || kind == 110 || kind == 113 || (kind >= 257 && kind <= 260) || kind == 262 || kind == 266;
+}
+
+int queueAttack(ACTION* task, MovieReader& r)
+{
+    MOVIE_ACTION* m = movieOf(task);
+    int n = readMovieNumber(r);
+    int fp = readMovieNumber(r);
+    int kind = n / 100;
+    int digit = n % 10;
+    m->w[MW_KIND] = kind;
+    m->w[MW_KIND_DIGIT] = digit;
+    if (!isPlainAttackKind(kind))
+        return 0;
+    int form = readMovieNumber(r);
+    if (kind == 72 || kind == 113 || form == 0)
+        closeCombat(task, m, r, kind, digit, fp);
+    else if (form >= 1 && form <= 3)
+        rangedAttack(task, m, r, kind, digit, fp, form);
+    return 1;
+}
