@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <vector>
+
+#include "playback_fixture.h"
+
+namespace {
+
+using Codes = std::vector<int>;
+
+class Attack : public PlaybackTest {
+protected:
+    // Plays the frames until the first action has queued its codes.
+    static void queueOnly(const std::string& text)
+    {
+        play(text);
+        for (int i = 0; i < 3; i++)
+            frame();
+    }
+};
+
+struct RangedCase {
+    const char* text;
+    int target;
+    Codes actor;
+    Codes targetCodes;
+};
+
+TEST_F(Attack, RangedFormsAndTheStandardReactions)
+{
+    const RangedCase cases[] = {
+        // strong hit, then home
+        {"M|SKL|0|0|1|0|A|2|5|FF|", 10, {38, 147, 53, 24, 15}, {0, 160, 11}},
+        // form 2
+        {"M|SKL|0|0|2|0|A|1|5|FF|", 10, {38, 147, 53, 24, 15, 41, 23}, {0, 26, 11}},
+        // form 3
+        {"M|SKL|0|0|3|0|A|1|5|FF|", 10, {38, 147, 53, 24, 18}, {0, 26, 11}},
+        // knocked out: the player's own combatant leaves the battle
+        {"M|SKL|0|0|1|A|0|42|A|FF|", 0, {38, 147, 53, 24, 15}, {0, 32, 221, 11}},
+        // knocked out elsewhere
+        {"M|SKL|0|0|1|0|A|42|A|FF|", 10, {38, 147, 53, 24, 15}, {0, 32, 50, 49, 11}},
+        // counter: no return
+        {"M|SKL|0|0|1|0|A|2001|5|FF|", 10, {38, 147, 53, 24, 15}, {0, 119}},
+        // guard
+        {"M|SKL|0|0|1|0|A|8001|5|FF|", 10, {38, 147, 53, 24, 15}, {0, 121}},
+        // miss
+        {"M|SKL|0|0|1|0|A|8|0|FF|", 10, {38, 147, 53, 24, 15}, {0, 11}},
+        // dodge
+        {"M|SKL|0|0|1|0|A|100|0|FF|", 10, {38, 147, 53, 24, 15}, {0, 11, 74}},
+        // a fall
+        {"M|SKL|0|0|1|0|A|21|3|FF|", 10, {38, 147, 53, 24, 15}, {0, 26, 11, 44}},
+        // kind 95 flinches without a fall, falls with one
+        {"M|SKL|251C|0|1|0|A|21|3|FF|", 10, {38, 147, 53, 24, 15}, {0, 26, 11, 44}},
+        {"M|SKL|251C|0|1|0|A|1|3|FF|", 10, {38, 147, 53, 24, 15}, {0, 28}},
+    };
+    for (const RangedCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        queueOnly(c.text);
+        int actor = c.target == 0 ? 10 : 0;
+        EXPECT_EQ(codes(actor), c.actor);
+        EXPECT_EQ(codes(c.target), c.targetCodes);
+        TearDown();
+    }
+}
+
+TEST_F(Attack, TheActorCarriesTheKindAndItsEntries)
+{
+    queueOnly("M|SKL|6A|7|1|0|A|2|5|B|1|3|FF|");   // kind 1, digit 6, FP 7
+    COMBATANT* c = combatantOf(pCombatant[0]);
+    EXPECT_EQ(c->fpCost, 7);
+    EXPECT_EQ(c->attackForm, 1);
+    ASSERT_GE(c->argWrite, 0);
+    EXPECT_EQ(codes(11), (Codes{0, 26, 11}));
+}
+
+struct CloseCase {
+    const char* text;
+    Codes attacker;
+    Codes target;
+};
+
+TEST_F(Attack, CloseCombatCountersFallsAndChains)
+{
+    const CloseCase cases[] = {
+        // a plain hit: walk up, strike, back home
+        {"M|SKL|0|0|0|0|A|1|5|FF|", {38, 147, 53, 24, 7, 9, 10, 14, 7, 11, 10}, {0, 26, 11}},
+        // a counter: the attacker takes the hit
+        {"M|SKL|0|0|0|0|A|2002|5|FF|", {38, 147, 53, 24, 7, 9, 10, 14, 160, 7, 11, 10}, {0, 119}},
+        // a counter that knocks the attacker out
+        {"M|SKL|0|0|0|1|A|2041|5|FF|", {}, {0, 119}},
+        // the target falls
+        {"M|SKL|0|0|0|0|A|21|5|FF|", {38, 147, 53, 24, 7, 9, 10, 14, 7, 11, 10}, {0, 26, 11, 44}},
+        // two hits of the same attacker: the second walks on
+        {"M|SKL|0|0|0|0|A|1|5|0|A|1|5|FF|",
+         {38, 147, 53, 24, 7, 9, 10, 14, 24, 3, 14, 7, 11, 10}, {0, 26, 11, 0, 26, 11}},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        queueOnly(c.text);
+        if (!c.attacker.empty())
+            EXPECT_EQ(codes(0), c.attacker);
+        EXPECT_EQ(codes(10), c.target);
+        EXPECT_GT(playToEnd(), 0);
+        TearDown();
+    }
+}
+
+TEST_F(Attack, ACounterKnockOutTakesTheAttackerOut)
+{
+    queueOnly("M|SKL|0|0|0|1|A|2041|5|FF|");
+    Codes a = codes(1);
+    ASSERT_GE(a.size(), 3u);
+    EXPECT_NE(std::find(a.begin(), a.end(), CODE_BLOWN_AWAY), a.end());
+    EXPECT_NE(std::find(a.begin(), a.end(), 50), a.end());
+    EXPECT_NE(std::find(a.begin(), a.end(), CODE_LEAVE), a.end());
+}
+
+} // namespace
