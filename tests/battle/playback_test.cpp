@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/mathutil.h"
+#include "ui/chatlog.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -203,7 +204,9 @@ TEST_F(PlaybackTest, TheRestOfAnEndedBattleWritesItsChatLines)
     play("M|SKL|0|0|0|0|A|1|5|FF|CHT|0|1|2|3|hello|ESC|0|0|CHT|1|0|0|0|bye|");
     frame();
     ASSERT_NE(actionSlots[0], nullptr);
+    int lines = chatLineCount;
     finishBattleMovie();
+    EXPECT_EQ(chatLineCount, lines + 2);
     EXPECT_EQ(actionBusyMask, 0u);
     EXPECT_EQ(actionSlots[0], nullptr);
 }
