@@ -6,6 +6,8 @@
 #include "battle/playback.h"
 #include "graphics/graphicnumber.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr uint32_t F_HIT = 0x1 | 0x2;
@@ -99,6 +101,23 @@ void actorSetUp(ACTION* actor, int kind, int digit, int fp)
     }
 }
 
+void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list)
+{
+    for (int code : list)
+        pushActionCode(task, t, code);
+}
+
+// Kind 258 runs to the middle of the field first.
+void runToMiddle(ACTION* task, ACTION* actor)
+{
+    COMBATANT* c = combatantOf(actor);
+    const BATTLE_FORMATION& a = battleFormation[battleFormationMap[15]];
+    const BATTLE_FORMATION& b = battleFormation[battleFormationMap[5]];
+    c->destX = (a.homeX + b.homeX) / 2;
+    c->destY = (a.homeY + b.homeY) / 2;
+    pushCodes(task, actor, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER});
+}
+
 void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int digit, int fp, int form)
 {
     int a = readMoviePosition(r);
@@ -110,9 +129,12 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     if (!actor)
         return;
     pushActionCode(task, actor, CODE_FACE_FRONT);
-    pushActionCode(task, actor, 147);
+    if (kind != 94 && kind != 96 && kind != 72 && kind != 113)
+        pushActionCode(task, actor, 147);
     if (kind == 105)
         combatantOf(actor)->trailOn = 1;
+    if (kind == 258)
+        runToMiddle(task, actor);
     pushActionCode(task, actor, 53);
     pushActionCode(task, actor, CODE_WAIT_TARGET);
     if (form == 1 || form == 2)
@@ -139,6 +161,26 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     startActionCodes(actor);
 }
 
+// A third combatant c steps in front of the target.
+void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint32_t f, int v, int g)
+{
+    ACTION* ct = combatantAt(c);
+    ACTION* tt = combatantAt(target);
+    pushActionArgs4(at, c, (int)f, v, g);
+    pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET});
+    pushActionCode(task, ct, CODE_IDLE);
+    pushActionArgs(ct, target, (int)f, v);
+    pushActionArgs(ct, target, (int)f, v);
+    if (COMBATANT* cc = combatantOf(ct)) {
+        cc->partner = target;
+        cc->sound1 = 252;
+        cc->effectGraphic = 22344;
+    }
+    pushCodes(task, ct, {39, 78, 67, 34, 73, 7, 4, 42, 71, 10, 74, 72});
+    pushCodes(task, tt, {CODE_IDLE, CODE_STAGGER, 71, 72, 62, CODE_STAND, CODE_RETURN_HOME});
+    pushActionArgs(tt, attacker, (int)f, v);
+}
+
 void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int digit, int fp)
 {
     int first = readMoviePosition(r);
@@ -147,7 +189,18 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
     if (first == POS_LIST_END || !main)
         return;
     pushActionCode(task, main, CODE_FACE_FRONT);
-    pushActionCode(task, main, 147);
+    if (kind == 105) {
+        pushActionCode(task, main, 156);
+        combatantOf(main)->trailOn = 1;
+    } else if (kind >= 257) {
+        pushActionCode(task, main, 147);
+        if (kind == 257)
+            pushActionCode(task, main, 73);
+        if (kind == 258)
+            runToMiddle(task, main);
+    } else if (kind != 95 && kind != 110) {
+        pushActionCode(task, main, 147);
+    }
     int target = readMoviePosition(r);
     if (!combatantAt(target))
         return;
@@ -157,37 +210,46 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
     Graphics gr{};
     int attacker = first;
     for (int hit = 0; hit < 64; hit++) {
+        int hk = hit == 0 ? kind : -1;
         uint32_t f = (uint32_t)readMovieNumber(r);
         int v = readMovieNumber(r);
-        if (hit == 0 && kind == 81)
-            readMovieNumber(r);
+        int bonus = (hk == 81) ? readMovieNumber(r) : 0;
         readGraphics(r, f, gr);
+        if (hk == 5)
+            f &= ~0x4u;
         if (r.bad)
             break;
         ACTION* at = combatantAt(attacker);
         pushActionCode(task, at, CODE_WAIT_TARGET);
         if (f & F_STEP) {
-            pushActionCode(task, at, CODE_WALK_TO_TARGET);
-            pushActionCode(task, at, 113);
+            pushCodes(task, at, {CODE_WALK_TO_TARGET, 113});
+        } else if (kind == 96) {
         } else if (hit > 0 && attacker == first) {
-            pushActionCode(task, at, CODE_WALK_TO_TARGET);
+            pushActionCode(task, at, kind == 262 ? 204 : CODE_WALK_TO_TARGET);
         } else {
-            pushActionCode(task, at, CODE_FACE_PREPARE);
-            pushActionCode(task, at, CODE_RUN);
-            pushActionCode(task, at, CODE_RECOVER);
+            pushCodes(task, at, {CODE_FACE_PREPARE, kind == 262 ? 204 : CODE_RUN, CODE_RECOVER});
         }
         pushActionArgs4(at, target, (int)f, v, gr.g[0]);
         int t = target;
+        bool covered = false;
         if (f & F_COVER) {
             int c = readMoviePosition(r);
-            if (ACTION* ct = combatantAt(c)) {
-                pushActionArgs4(at, c, (int)f, v, gr.g[0]);
-                pushActionCode(task, ct, CODE_IDLE);
+            if (combatantAt(c)) {
+                queueCover(task, at, attacker, target, c, f, v, gr.g[0]);
                 t = c;
+                covered = true;
             }
         }
-        if (hit == 0 && kind == 94)
-            readMovieNumber(r);
+        if (hk == 5 || hk == 84 || hk == 87) {
+            combatantOf(main)->effectGraphic = hk == 5 ? 22341 : hk == 84 ? 22343 : 22342;
+            pushActionCode(task, main, 66);
+        } else if (hk == 94) {
+            combatantOf(at)->markIndex = readMovieNumber(r);
+            combatantOf(at)->sound1 = 260;
+            pushCodes(task, at, {78, 96});
+        } else if (hk == 105) {
+            pushCodes(task, at, {97, 98});
+        }
         pushGraphicTriple(at, t, (int)f, gr.g[0], gr.g[1], gr.g[2]);
         pushActionCode(task, at, CODE_STRIKE);
         ACTION* tt = combatantAt(t);
@@ -205,7 +267,15 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
                         pushActionCode(task, at, CODE_LEAVE);
                     }
                 } else {
-                    knockOut(task, tt, t);
+                    pushActionCode(task, tt, CODE_BLOWN_AWAY);
+                    if (covered)
+                        pushCodes(task, tt, {71, 72});
+                    if (t == ownBattlePosition) {
+                        pushActionCode(task, tt, CODE_LEAVE_BATTLE);
+                    } else {
+                        pushActionCode(task, tt, 50);
+                        pushActionCode(task, tt, CODE_LEAVE);
+                    }
                 }
             } else if (!(f & F_KNOCKOUT) && (v != 0 || kind == 6) && (f & F_HIT)) {
                 if (f & F_REACT121)
@@ -219,44 +289,77 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
                     pushActionCode(task, tt, hitReaction(f));
             }
         }
-        if ((v != 0 || kind == 6 || (f & (F_MISS | F_DODGE))) && !(f & (F_REACT120 | F_REACT121))) {
-            if (!counter && t != first) {
+        bool returned = false;
+        if (covered) {
+            if (v == 0)
+                pushActionCode(task, tt, CODE_WAIT_60);
+            pushCodes(task, tt, {71, 72});
+            if (f & (F_COUNTER | F_REACT120 | F_REACT121)) {
                 pushActionCode(task, tt, CODE_RETURN_HOME);
+                returned = true;
+            } else {
+                if (!(f & F_FALL))
+                    pushActionCode(task, tt, CODE_FACE_FRONT);
+                if (v == 0) {
+                    pushActionCode(task, tt, CODE_RETURN_HOME);
+                    returned = true;
+                }
+            }
+        }
+        if (!returned && (v != 0 || kind == 6 || (f & (F_MISS | F_DODGE))) && !(f & (F_REACT120 | F_REACT121))) {
+            if (!counter) {
+                if (t != first && kind != 72 && kind != 96 && kind != 113)
+                    pushActionCode(task, tt, CODE_RETURN_HOME);
                 if (f & F_DODGE)
                     pushActionCode(task, tt, 74);
-            } else if (counter && t == first) {
-                pushActionCode(task, tt, CODE_RETURN_HOME);
+            } else {
+                if (t == first)
+                    pushActionCode(task, tt, CODE_RETURN_HOME);
+                if (kind == 257)
+                    pushActionCode(task, main, 74);
             }
         }
         if (f & F_FALL) {
             if (!counter) {
-                if (t == first)
+                if (t == first) {
                     mainDown = true;
-                else
+                } else {
+                    if (kind == 96)
+                        pushActionCode(task, tt, CODE_SET_FALLEN);
                     pushActionCode(task, tt, CODE_FALL);
+                }
             } else if (t == first) {
                 pushActionCode(task, at, CODE_FALL);
             } else {
                 mainDown = true;
             }
         }
+        if (kind == 72 || kind == 113)
+            pushActionCode(task, tt, 30);
+        if (hk == 81 && !(f & (F_MISS | F_REACT120 | F_REACT121 | F_DODGE)) && (!counter || !(f & F_FALL))) {
+            COMBATANT* ac = combatantOf(at);
+            ac->sound1 = 271;
+            ac->numberValue = bonus;
+            ac->numberStyle = 5;
+            pushCodes(task, at, {62, 78, 155});
+        }
         int next = readMoviePosition(r);
         if (next == POS_LIST_END || !combatantAt(next))
             break;
+        if (kind == 257)
+            pushActionCode(task, main, 74);
         attacker = next;
         target = readMoviePosition(r);
         if (!combatantAt(target))
             break;
     }
     if (mainDown) {
-        if (first < POS_EXTRA_LOW) {
-            pushActionCode(task, main, CODE_RETURN_HOME);
-            pushActionCode(task, main, CODE_FALL);
-        }
+        if (first < POS_EXTRA_LOW)
+            pushCodes(task, main, {CODE_RETURN_HOME, CODE_FALL});
     } else if (first < POS_EXTRA_LOW) {
-        pushActionCode(task, main, CODE_FACE_PREPARE);
-        pushActionCode(task, main, CODE_RETURN_HOME);
-        pushActionCode(task, main, CODE_RECOVER);
+        pushCodes(task, main, {CODE_FACE_PREPARE, CODE_RETURN_HOME, CODE_RECOVER});
+        if (kind == 257)
+            pushActionCode(task, main, 74);
     }
     startActionCodes(main);
 }

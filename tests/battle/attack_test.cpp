@@ -116,4 +116,42 @@ TEST_F(Attack, ACounterKnockOutTakesTheAttackerOut)
     EXPECT_NE(std::find(a.begin(), a.end(), CODE_LEAVE), a.end());
 }
 
+TEST_F(Attack, AThirdCombatantCoversTheTarget)
+{
+    // 0 strikes at 10; 11 steps in and takes the hit
+    queueOnly("M|SKL|0|0|0|0|A|201|5|B|FF|");
+    EXPECT_EQ(codes(0), (Codes{38, 147, 53, 24, 7, 9, 10, 72, 24, 71, 0, 24, 14, 7, 11, 10}));
+    EXPECT_EQ(codes(11), (Codes{0, 39, 78, 67, 34, 73, 7, 4, 42, 71, 10, 74, 72, 0, 26, 71, 72, 38, 11}));
+    EXPECT_EQ(codes(10), (Codes{0, 27, 71, 72, 62, 1, 11}));
+    EXPECT_EQ(combatantOf(pCombatant[11])->partner, 10);
+    EXPECT_GT(playToEnd(), 0);
+}
+
+struct KindCase {
+    const char* text;
+    Codes attacker;
+};
+
+TEST_F(Attack, KindStepsOfCloseCombat)
+{
+    const KindCase cases[] = {
+        // kind 5: the effect graphic and code 66 before the strike
+        {"M|SKL|1F4|0|0|0|A|1|5|FF|", {38, 147, 53, 24, 7, 9, 10, 66, 14, 7, 11, 10}},
+        // kind 105: its own start and the combo codes
+        {"M|SKL|2904|0|0|0|A|1|5|FF|", {38, 156, 53, 24, 7, 9, 10, 97, 98, 14, 7, 11, 10}},
+        // kind 94 reads a mark
+        {"M|SKL|24B8|0|0|0|A|1|5|3|FF|", {38, 147, 53, 24, 7, 9, 10, 78, 96, 14, 7, 11, 10}},
+        // kind 110 pushes nothing at the start
+        {"M|SKL|2AF8|0|0|0|A|1|5|FF|", {38, 53, 24, 7, 9, 10, 14, 7, 11, 10}},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        queueOnly(c.text);
+        EXPECT_EQ(codes(0), c.attacker);
+        EXPECT_EQ(codes(10), (Codes{0, 26, 11}));
+        TearDown();
+    }
+}
+
 } // namespace
