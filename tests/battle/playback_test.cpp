@@ -156,6 +156,41 @@ TEST_F(PlaybackTest, MalformedCommandsAreSkippedWhole)
     }
 }
 
+TEST_F(PlaybackTest, AListLongerThanAnyTextHoldsIsSkippedWhole)
+{
+    std::string huge = "M|SKL|0|0|1|0|";
+    for (int i = 0; i < 70; i++)
+        huge += "A|1|5|";
+    play(huge + "FF|SKL|0|0|0|1|B|1|5|FF|");
+    frame();
+    ASSERT_NE(actionSlots[0], nullptr);
+    EXPECT_EQ(movieOf(actionSlots[0])->w[MW_POSITION_MASK], (1 << 1) | (1 << 11));
+    EXPECT_EQ(actionSlots[1], nullptr);
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_EQ(codes(10), Codes{});
+}
+
+TEST_F(PlaybackTest, TheStartDelayAndTheStartCounter)
+{
+    play(std::string("M|") + kCloseAttack + "SKL|0|0|0|1|B|1|5|FF|");
+    frame();
+    ACTION* second = actionSlots[1];
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(startCounter, 2);
+    // The master runs after the tasks in a frame: count the second task's frames.
+    int counterDropped = -1, firstStep = -1;
+    for (int i = 1; i <= 70; i++) {
+        int before = startCounter;
+        runAction();
+        if (startCounter < before && counterDropped < 0)
+            counterDropped = i;
+        if (!codes(1).empty() && firstStep < 0)
+            firstStep = i;
+    }
+    EXPECT_EQ(counterDropped, 60);
+    EXPECT_EQ(firstStep, 62);
+}
+
 TEST_F(PlaybackTest, ACutTextStartsNothingAndEndsTheTurn)
 {
     const char* cut[] = {"M|SKL|0|0|0|0|A", "M|SKL|0", "M|SKL", "M|SK", "M|SKL|0|0|0|0|A|1|5|"};
