@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/proc.h"
 #include "core/socialdata.h"
+#include "core/status.h"
 #include "sound/sound.h"
 #include "ui/chatlog.h"
 
@@ -680,6 +681,17 @@ void writeChatLine(MovieReader& r)
     addChatLine(line, color, size);
 }
 
+// A rebirth-time line counts only for the player's own position.
+void applyRebirthLine(MovieReader& r)
+{
+    int position = readMoviePosition(r);
+    int seconds = readMovieNumber(r);
+    if (r.bad || position != ownBattlePosition)
+        return;
+    int64_t left = (int64_t)playerStatus.rebirthTimeLeft - (int64_t)seconds * 1000;
+    playerStatus.rebirthTimeLeft = left < 0 ? 0 : (int32_t)left;
+}
+
 } // namespace
 
 void finishBattleMovie()
@@ -701,10 +713,11 @@ void finishBattleMovie()
             pos = resyncCommand(battleMovieText, fields);
             continue;
         }
-        if (index == CMD_CHT) {
-            MovieReader r{battleMovieText, fields, false};
+        MovieReader r{battleMovieText, fields, false};
+        if (index == CMD_CHT)
             writeChatLine(r);
-        }
+        else if (index == CMD_BST)
+            applyRebirthLine(r);
         pos = s.end;
     }
     movieCursorA = pos;

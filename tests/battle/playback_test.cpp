@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/mathutil.h"
+#include "core/status.h"
 #include "ui/chatlog.h"
 #include "playback_fixture.h"
 
@@ -244,6 +245,28 @@ TEST_F(PlaybackTest, TheRestOfAnEndedBattleWritesItsChatLines)
     EXPECT_EQ(chatLineCount, lines + 2);
     EXPECT_EQ(actionBusyMask, 0u);
     EXPECT_EQ(actionSlots[0], nullptr);
+}
+
+TEST_F(PlaybackTest, TheRestOfAnEndedBattleCountsOnlyThePlayersRebirthLines)
+{
+    struct Case {
+        const char* text;
+        int left;
+    };
+    const Case cases[] = {
+        {"M|BST|0|3|", 7000},
+        {"M|BST|1|3|", 10000},           // another position
+        {"M|BST|0|3|BST|0|9|", 0},        // never below 0
+        {"M|BST|0|", 10000},             // cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ownBattlePosition = 0;
+        playerStatus.rebirthTimeLeft = 10000;
+        play(c.text);
+        finishBattleMovie();
+        EXPECT_EQ(playerStatus.rebirthTimeLeft, c.left);
+    }
 }
 
 } // namespace
