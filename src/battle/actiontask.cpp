@@ -29,6 +29,10 @@ void releaseTask(ACTION* task)
             actionSlots[slot] = nullptr;
     }
     resetMaskQueues(m);
+    // a figure still playing (a fallen one) must not count hits on it
+    for (ACTION* t : pCombatant)
+        if (COMBATANT* c = combatantOf(t); c && c->pusher == task)
+            c->pusher = nullptr;
     scanDone = 0;
     deleteAction(task);
 }

@@ -272,8 +272,8 @@ int readMoviePosition(MovieReader& r)
         return POS_NONE;
     if (v == POS_LIST_END)
         return POS_LIST_END;
-    int i = toCombatantIndex(v);
-    if (i < 0) {
+    int i = remapBattlePosition(v);
+    if (i < 0 || i >= BATTLE_POSITIONS) {
         logOnce("battle: action text position %d out of range", v);
         r.bad = true;
     }

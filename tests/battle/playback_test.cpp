@@ -222,6 +222,17 @@ TEST_F(PlaybackTest, AnEmptyActorPlaysNothingAndTheNextCommandGoesOn)
     }
 }
 
+TEST_F(PlaybackTest, NoFigureKeepsAnEndedActionAsItsPusher)
+{
+    play("M|SKL|0|0|0|0|A|21|5|FF|");   // 10 falls and plays on alone
+    frame();
+    for (int i = 0; i < 3000 && actionBusyMask != 0; i++)
+        frame();
+    ASSERT_EQ(actionBusyMask, 0u);
+    for (int p : {0, 1, 10, 11})
+        EXPECT_EQ(combatantOf(pCombatant[p])->pusher, nullptr) << p;
+}
+
 TEST_F(PlaybackTest, PositionsFiftyAndFiftyOneAreTheExtraPlaces)
 {
     place(20);
