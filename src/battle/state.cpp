@@ -7,6 +7,7 @@
 #include "battle/results.h"
 #include "battle/shake.h"
 #include "battle/status.h"
+#include "battle/targets.h"
 
 int battleStart;
 int battleFieldGraphic;
@@ -86,6 +87,10 @@ ACTION* petWindowOpening;
 
 // results
 BATTLE_RESULT battleResult;
+
+// targets
+int targetFlags;
+int (*isAlbumMonsterHook)(ACTION* combatant);
 
 // shake
 int shakeX, shakeY;
@@ -171,6 +176,10 @@ void resetBattleState()
     for (RESULT_MEMBER& m : battleResult.members)
         m.who = MEMBER_NONE;
     battleResult.itemGraphics.fill(-1);
+
+    // targets
+    targetFlags = 0;
+    isAlbumMonsterHook = nullptr;
 
     // shake
     shakeX = shakeY = 0;

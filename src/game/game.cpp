@@ -4,6 +4,7 @@
 #include "battle/process.h"
 #include "battle/state.h"
 #include "battle/status.h"
+#include "battle/targets.h"
 #include "core/action.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -98,6 +99,7 @@ void installGameHooks()
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     sendChatLineHook = sendChatLine;
+    getCombatantHoverInfo = combatantHoverInfo;
     setChatInputFocus = [] { setEditFocus(&chatInput); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
