@@ -33,6 +33,10 @@ constexpr int BOX_FRAME = 0;
 constexpr int NAME_RAISE = 24;
 constexpr int NAME_FONT = 1;
 constexpr int NAME_COLOUR_OWN = 4;
+constexpr uint32_t ACT_NO_GAUGE = 0x2000;
+constexpr int GAUGE_DX = -10;
+constexpr int GAUGE_DY = 3;
+constexpr int GAUGE_PLAIN_COLOUR = -1;   // 0xFFFFFFFF: drawn as it is
 
 ACTION* at(int i)
 {
@@ -281,8 +285,8 @@ void setKnownFlag(int position)
 
 void drawBattleGauge(ACTION* combatant)
 {
-    if (combatant && combatant->func && combatant->lp > 0 && !(combatant->flags & 0x2000))
-        drawLpFpGauge(combatant, -10, 3, 0);
+    if (combatant && combatant->func && combatant->lp > 0 && !(combatant->flags & ACT_NO_GAUGE))
+        drawLpFpGauge(combatant, GAUGE_DX, GAUGE_DY, GAUGE_PLAIN_COLOUR);
 }
 
 bool combatantHoverInfo(const ACTION* task, int* position, uint32_t* flagWord, int* ownPosition)

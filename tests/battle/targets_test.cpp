@@ -11,6 +11,7 @@
 #include "battle/status.h"
 #include "battle/targets.h"
 #include "combatant_fixture.h"
+#include "core/mathutil.h"
 #include "core/records.h"
 #include "core/savedata.h"
 #include "graphics/displist.h"
@@ -274,6 +275,32 @@ TEST_F(TargetTest, UndecidedCountAndWalkIn)
     EXPECT_EQ(pCombatant[0]->state, CODE_IDLE);
 }
 
+// An ambushed side faces away from the field, towards its entry points.
+TEST_F(TargetTest, AmbushedSideTurnsAway)
+{
+    struct Case {
+        int turn;
+        bool lowTurned, highTurned;
+    };
+    const Case cases[] = {{0x0, false, false}, {0x1, false, true}, {0x2, true, false}, {0x3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        for (int i = 0; i < 20; i++)
+            pCombatant[i] = nullptr;
+        field({2, 16});
+        turnFlags = c.turn;
+        float before2 = angleOf(pCombatant[2]), before16 = angleOf(pCombatant[16]);
+        turnAmbushedSide();
+        for (int p : {2, 16}) {
+            ACTION* t = pCombatant[p];
+            COMBATANT* w = combatantOf(t);
+            float away = getAngle((float)(w->entryX - w->homeX), (float)(w->entryY - w->homeY));
+            bool turned = p < 10 ? c.lowTurned : c.highTurned;
+            EXPECT_FLOAT_EQ(angleOf(t), turned ? away : (p < 10 ? before2 : before16)) << p;
+        }
+    }
+}
+
 TEST_F(TargetTest, FindBattlePet)
 {
     EXPECT_EQ(findBattlePet(), -1);
@@ -338,6 +365,41 @@ TEST_F(TargetTest, NamesOnlyWithTheNameModeAndOwnInColourFour)
     ASSERT_EQ(textItemCount, 3);
     for (int n = 0; n < textItemCount; n++)
         EXPECT_EQ(textQueue.items[n].color & 0x7f, 0);
+}
+
+TEST_F(TargetTest, GaugeOnlyForLivingRunningFigures)
+{
+    struct Case {
+        const char* what;
+        int lp;
+        bool proc;
+        uint32_t flag;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"living", 5, true, 0, true},
+        {"fallen", 0, true, 0, false},
+        {"no procedure", 5, false, 0, false},
+        {"flag 0x2000", 5, true, 0x2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field({4});
+        ACTION* t = pCombatant[4];
+        t->lp = c.lp;
+        t->maxLp = t->maxFp = t->fp = 10;
+        if (!c.proc)
+            t->func = nullptr;
+        t->flags |= c.flag;
+        dispCount = 0;
+        drawBattleGauge(t);
+        EXPECT_EQ(dispCount > 0, c.drawn);
+        if (c.drawn)
+            EXPECT_EQ(dispList[0].attr.color[3], 0xFF);   // not see-through
+        deleteAction(t);
+        pCombatant[4] = nullptr;
+    }
+    drawBattleGauge(nullptr);
 }
 
 TEST_F(TargetTest, HoverInfoOnlyForCombatants)
