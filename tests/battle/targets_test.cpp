@@ -404,6 +404,7 @@ TEST_F(TargetTest, GaugeOnlyForLivingRunningFigures)
 
 TEST_F(TargetTest, HoverInfoOnlyForCombatants)
 {
+    EXPECT_EQ(getCombatantHoverInfo, &combatantHoverInfo);   // installed by the game
     field({3, 14});
     combatantOf(pCombatant[3])->statusFlags = 0x2000;
     ownBattlePosition = 14;
