@@ -301,8 +301,9 @@ TEST_F(BattleNumbers, NameBoxShowsItsLinesOnceOpenThenGoes)
         textItemCount = 0;
         clearTextQueue();
         runAction();
-        if (!f->ready)
+        if (!f->ready) {
             EXPECT_EQ(textItemCount, 0);
+        }
     }
     ASSERT_TRUE(f->ready);
     for (int shown = 0; shown < 3; shown++) {

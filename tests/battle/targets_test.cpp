@@ -394,8 +394,9 @@ TEST_F(TargetTest, GaugeOnlyForLivingRunningFigures)
         dispCount = 0;
         drawBattleGauge(t);
         EXPECT_EQ(dispCount > 0, c.drawn);
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_EQ(dispList[0].attr.color[3], 0xFF);   // not see-through
+        }
         deleteAction(t);
         pCombatant[4] = nullptr;
     }
