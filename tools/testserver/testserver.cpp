@@ -45,7 +45,7 @@
 // Maps (maps.h has the cells):
 //   map ID GROUP NO WIDTH HEIGHT [town|plain] [A B [KIND]]
 //   cell ID X Y TILE OBJECT FLAG
-//   grid ID X Y ROW     a row of cell letters: . # o E S _
+//   grid ID X Y ROW     a row of cell letters: . # o E S ~ _
 //   mapcc ID X Y [MUSIC]    "CC" into the map with the player on (X, Y)
 //   mapcheck ID X1 Y1 X2 Y2 [bad]   "MC" of an area ("bad": sums off by one)
 //   mapchecks ID X Y [bad]  "MC" of every 27 x 27 area of the view at (X, Y)
