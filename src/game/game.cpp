@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include "battle/battle.h"
+#include "battle/combatant.h"
+#include "battle/command.h"
 #include "battle/process.h"
 #include "battle/state.h"
 #include "battle/status.h"
@@ -127,6 +129,27 @@ void installGameHooks()
     playBattleTransition = [](int kind) { return playTransition(kind, 8, 2.0f); };
     markBattleTransition = [] { newTransition = 1; };
     returnToTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
+    canChooseBattleCommand = [](int which) {
+        switch (which) {
+        case 0: return canChooseBattleSkill();
+        case 1: return canChooseBattleItem();
+        case 2: return canChooseBattlePet();
+        default: return 0;
+        }
+    };
+    // The status panel shows the own combatant's points while it stands.
+    getOwnCombatantPoints = [](int* lp, int* maxLp, int* fp, int* maxFp) {
+        if (ownBattlePosition < 0 || ownBattlePosition >= BATTLE_WATCHING)
+            return 0;
+        const ACTION* t = pCombatant[(size_t)ownBattlePosition];
+        if (!t)
+            return 0;
+        *lp = t->lp;
+        *maxLp = t->maxLp;
+        *fp = t->fp;
+        *maxFp = t->maxFp;
+        return 1;
+    };
 }
 
 void resetAllState()

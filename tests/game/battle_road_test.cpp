@@ -15,6 +15,7 @@
 #include "core/action.h"
 #include "core/mapview.h"
 #include "core/proc.h"
+#include "core/status.h"
 #include "field/field.h"
 #include "field/pass.h"
 #include "game/process.h"
@@ -24,7 +25,9 @@
 #include "graphics/sprmgr.h"
 #include "platform/platform.h"
 #include "net/server_fixture.h"
+#include "ui/hud.h"
 #include "ui/mouse.h"
+#include "ui/winhooks.h"
 #include "ui/window.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
@@ -207,6 +210,16 @@ TEST_F(BattleRoad, PlaysTheTurnsAndComesBackWithTheResults)
     clickOn(11);
     nextTurn(3);
     EXPECT_EQ(pCombatant[0]->lp, 0x5C);
+    // The status panel shows the combatant's points, not the field's.
+    playerStatus.lp = 300;
+    playerStatus.maxLp = 400;
+    drawCompactStatus();
+    EXPECT_STREQ(lpText, "  92/ 100");
+    EXPECT_STREQ(fpText, "  50/  50");
+    // The bottom bar asks the command menu: the skill can be chosen now.
+    ASSERT_NE(canChooseBattleCommand, nullptr);
+    EXPECT_EQ(canChooseBattleCommand(0), -1);
+    EXPECT_EQ(canChooseBattleCommand(3), 0);
     clickOn(11);
     nextTurn(4);
     ASSERT_NE(pCombatant[11], nullptr);
