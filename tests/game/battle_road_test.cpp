@@ -220,6 +220,17 @@ TEST_F(BattleRoad, PlaysTheTurnsAndComesBackWithTheResults)
     ASSERT_NE(canChooseBattleCommand, nullptr);
     EXPECT_EQ(canChooseBattleCommand(0), -1);
     EXPECT_EQ(canChooseBattleCommand(3), 0);
+    // The tooltip learns where a combatant stands and where the player does.
+    ASSERT_NE(getCombatantHoverInfo, nullptr);
+    int pos = -1, own = -1;
+    uint32_t flagWord = 0;
+    EXPECT_TRUE(getCombatantHoverInfo(pCombatant[11], &pos, &flagWord, &own));
+    EXPECT_EQ(pos, 11);
+    EXPECT_EQ(own, 0);
+    EXPECT_EQ(flagWord, combatantOf(pCombatant[11])->statusFlags);
+    ACTION other{};
+    EXPECT_FALSE(getCombatantHoverInfo(&other, &pos, &flagWord, &own));
+    EXPECT_FALSE(getCombatantHoverInfo(nullptr, &pos, &flagWord, &own));
     clickOn(11);
     nextTurn(4);
     ASSERT_NE(pCombatant[11], nullptr);
