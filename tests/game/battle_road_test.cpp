@@ -18,6 +18,7 @@
 #include "core/status.h"
 #include "field/field.h"
 #include "field/pass.h"
+#include "field/player.h"
 #include "game/process.h"
 #include "game/startup.h"
 #include "graphics/display.h"
@@ -177,7 +178,9 @@ TEST_F(BattleRoad, PlaysTheTurnsAndComesBackWithTheResults)
 {
     enterTown("battle.script");
 
+    int gridX = playerGridX;
     walkIntoBattle(24);
+    EXPECT_EQ(pPlayerChara, nullptr);
     // The prompt: own position 0, one command, no pet.
     EXPECT_EQ(ownBattlePosition, 0);
     EXPECT_EQ(turnFlags, 0x10);
@@ -247,6 +250,11 @@ TEST_F(BattleRoad, PlaysTheTurnsAndComesBackWithTheResults)
     ASSERT_TRUE(runUntil([&] { return inFieldLoop(); }, 6000)) << procNo << " " << procSubNo << log();
     EXPECT_EQ(inBattle, 0);
     EXPECT_EQ(count("RECV EO 0"), 1) << log();
+    // The town again, the player where the battle met him.
+    EXPECT_EQ(mapNo, 1);
+    EXPECT_NE(pPlayerChara, nullptr);
+    EXPECT_GT(playerGridX, gridX);
+    EXPECT_EQ(playerGridY, 15);
     EXPECT_EQ(battleResult.members[0].gain, 36);
     EXPECT_STREQ(battleResult.items[0].data(), "Stone");
     EXPECT_TRUE(runUntil([&] { return findOpenWindow(WINDOW_BATTLE_RESULT) != nullptr; }, 300))
