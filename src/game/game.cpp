@@ -123,6 +123,7 @@ void installGameHooks()
     waveFloorTest = isWaveFloor;
     wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
+    sendRebirthEnd = [] { return sendAC(netSocket, playerGridX, playerGridY, '>'); };
     // battle
     checkAnyLevelUp = checkResultLevelUp;
     setBattleFrameMode = [](int mode) { frameMode = mode; };

@@ -13,6 +13,7 @@
 #include "battle/results.h"
 #include "battle/status.h"
 #include "core/action.h"
+#include "core/chardata.h"
 #include "core/mapview.h"
 #include "core/proc.h"
 #include "core/status.h"
@@ -25,6 +26,7 @@
 #include "graphics/displist.h"
 #include "graphics/sprmgr.h"
 #include "platform/platform.h"
+#include "net/rpc.h"
 #include "net/server_fixture.h"
 #include "ui/hud.h"
 #include "ui/mouse.h"
@@ -302,6 +304,22 @@ TEST_F(BattleRoad, TheCountdownGivesTheDefaultCommandsAfterThirtySeconds)
         gameFrame();
     EXPECT_EQ(procSubNo, BATTLE_AWAIT_ACTION);
     EXPECT_EQ(count("RECV B "), 2);
+}
+
+// The rebirth that runs out of time on the town map
+// ends on the server too ("AC" with the player's cell and '>').
+TEST_F(BattleRoad, TheRebirthThatRunsOutEndsOnTheServer)
+{
+    enterTown("battle_silent.script");
+    rebirthOn = 1;
+    playerStatus.rebirthTimeLeft = 0;
+    runWindowSystem();
+    EXPECT_EQ(rebirthOn, 0);
+    std::string want = "RECV AC ";
+    for (int v : {playerGridX, playerGridY, (int)'>'})
+        want += encodeIntArg(v);
+    ASSERT_TRUE(runUntil([&] { return count("RECV AC ") >= 1; }, 200)) << log();
+    EXPECT_EQ(count(want + "\n"), 1) << want << log();
 }
 
 } // namespace
