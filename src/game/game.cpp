@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include "battle/battle.h"
+#include "battle/combatant.h"
+#include "battle/command.h"
 #include "battle/process.h"
 #include "battle/state.h"
 #include "battle/status.h"
@@ -123,12 +125,50 @@ void installGameHooks()
     waveFloorTest = isWaveFloor;
     wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
+    sendRebirthEnd = [] { return sendAC(netSocket, playerGridX, playerGridY, '>'); };
     // battle
     checkAnyLevelUp = checkResultLevelUp;
     setBattleFrameMode = [](int mode) { frameMode = mode; };
     playBattleTransition = [](int kind) { return playTransition(kind, 8, 2.0f); };
     markBattleTransition = [] { newTransition = 1; };
     returnToTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
+    canChooseBattleCommand = [](int which) {
+        switch (which) {
+        case 0: return canChooseBattleSkill();
+        case 1: return canChooseBattleItem();
+        case 2: return canChooseBattlePet();
+        default: return 0;
+        }
+    };
+    // The status panel shows the own combatant's points while it stands.
+    getOwnCombatantPoints = [](int* lp, int* maxLp, int* fp, int* maxFp) {
+        if (ownBattlePosition < 0 || ownBattlePosition >= BATTLE_WATCHING)
+            return 0;
+        const ACTION* t = pCombatant[(size_t)ownBattlePosition];
+        if (!t)
+            return 0;
+        *lp = t->lp;
+        *maxLp = t->maxLp;
+        *fp = t->fp;
+        *maxFp = t->maxFp;
+        return 1;
+    };
+    // The tooltip of a combatant: its position, status flags and the own
+    // position (the own side shows its points).
+    getCombatantHoverInfo = [](const ACTION* task, int* position, uint32_t* flagWord, int* ownPosition) {
+        if (!task)
+            return false;
+        for (int i = 0; i < BATTLE_POSITIONS; i++) {
+            COMBATANT* c = pCombatant[(size_t)i] == task ? combatantOf(pCombatant[(size_t)i]) : nullptr;
+            if (!c)
+                continue;
+            *position = i;
+            *flagWord = c->statusFlags;
+            *ownPosition = ownBattlePosition;
+            return true;
+        }
+        return false;
+    };
 }
 
 void resetAllState()
