@@ -153,22 +153,6 @@ void installGameHooks()
         *maxFp = t->maxFp;
         return 1;
     };
-    // The tooltip of a combatant: its position, status flags and the own
-    // position (the own side shows its points).
-    getCombatantHoverInfo = [](const ACTION* task, int* position, uint32_t* flagWord, int* ownPosition) {
-        if (!task)
-            return false;
-        for (int i = 0; i < BATTLE_POSITIONS; i++) {
-            COMBATANT* c = pCombatant[(size_t)i] == task ? combatantOf(pCombatant[(size_t)i]) : nullptr;
-            if (!c)
-                continue;
-            *position = i;
-            *flagWord = c->statusFlags;
-            *ownPosition = ownBattlePosition;
-            return true;
-        }
-        return false;
-    };
 }
 
 void resetAllState()
