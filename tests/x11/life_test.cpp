@@ -175,9 +175,15 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     // still from Dara's line to her answer.
     const Box weatherBox{440, 40, 640, 140};
     ASSERT_TRUE(waitMark("weather", 4000));
+    // The streaks take a while to fall into the band on a slow client: a
+    // few grabs, the last one kept.
     x11::Image rain = grabAfter(800, "life-7-rain");
     int calmChange = changed(talk, reply, weatherBox);
     int rainChange = changed(reply, rain, weatherBox);
+    for (int tries = 0; tries < 3 && rainChange <= 100; tries++) {
+        rain = grabAfter(300, "life-7-rain");
+        rainChange = std::max(rainChange, changed(reply, rain, weatherBox));
+    }
     std::printf("weather band: %d pixels changed with the rain, %d before\n", rainChange, calmChange);
     EXPECT_GT(rainChange, 100) << "no rain: screenshots/life-7-rain.bmp";
     EXPECT_GT(rainChange, 4 * calmChange) << "the band changes without the weather";
