@@ -27,7 +27,6 @@
 #include "graphics/sprmgr.h"
 #include "platform/platform.h"
 #include "net/rpc.h"
-#include "net/server_fixture.h"
 #include "ui/hud.h"
 #include "ui/mouse.h"
 #include "ui/winhooks.h"
@@ -35,74 +34,15 @@
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
+#include "field_world.h"
+
 namespace {
 
 constexpr uint32_t SELECTABLE = 0x8;
 constexpr int TARGET_DISP_NO = 4242;
 
-class BattleRoad : public ServerTest {
+class BattleRoad : public FieldWorld {
 protected:
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        ASSERT_EQ(createDisplayWithRetry(), 1);
-        initAction();
-        ASSERT_EQ(initSpriteTables(), 1);
-        graphicNoIndex = static_cast<int*>(std::calloc(MAX_GRAPHICS, sizeof(int)));
-        ASSERT_NE(graphicNoIndex, nullptr);
-        for (int n = 1001; n <= 1010; n++)
-            graphic(n, n - 1000, n == 1010 ? 0 : 1);
-        graphic(1030, 11, 0);
-    }
-    void TearDown() override
-    {
-        endAction();
-        releaseSpriteTables();
-        releaseDirectDraw();
-        ServerTest::TearDown();
-    }
-
-    static void graphic(int n, int bmp, int hit)
-    {
-        SPRITE_INFO& s = pSpriteInfo[bmp];
-        s = SPRITE_INFO{};
-        s.bmpNo = bmp;
-        s.graphicNo = n;
-        s.width = 64;
-        s.height = 48;
-        s.offX = -32;
-        s.offY = -24;
-        s.east = 1;
-        s.south = 1;
-        s.attr = (uint16_t)hit;
-        graphicNoIndex[n] = bmp;
-    }
-
-    void gameFrame()
-    {
-        frame();
-        runProc();
-    }
-
-    template <class F>
-    bool runUntil(F done, int frames = 3000)
-    {
-        for (int i = 0; i < frames && !done(); i++)
-            gameFrame();
-        return done();
-    }
-
-    std::string log() { return readFile("server.log"); }
-
-    int count(const std::string& text)
-    {
-        std::string all = log();
-        int n = 0;
-        for (size_t at = 0; (at = all.find(text, at)) != std::string::npos; at++)
-            n++;
-        return n;
-    }
-
     // The commands the server received, in order, one a line.
     std::string commandLines()
     {
