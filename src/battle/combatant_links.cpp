@@ -27,5 +27,3 @@ int isRidingPairFallen(ACTION*) { return 0; }
 ACTION* spawnBattleEffect(ACTION*, int, int, int, int) { return nullptr; }
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }
-int showBattleNumber(int, int, int, int, int) { return 0; }
-ACTION* showPopLabel(ACTION*, int, int, int) { return nullptr; }

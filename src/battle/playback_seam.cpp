@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int PET_STATE_BATTLE = 2;
-constexpr uint32_t ACT_SELECTABLE = 0x8;
 constexpr int PET_ROWS = 5;
 constexpr int PET_TECHS = 10;
 
@@ -23,55 +21,6 @@ bool validTech(int petRow, int tech)
 
 } // namespace
 
-void markCommandedCombatants() {}
-void clearCommandedMarks() {}
-void resetTargetSelection() {}
-
-int setTargetChoice(int, int flags)
-{
-    return (flags & 0x1) ? 1 : 0;
-}
-
-// The first selectable combatant under the mouse, as a single target.
-int pickBattleTarget()
-{
-    for (int i = 0; i < 20; i++) {
-        ACTION* t = pCombatant[i];
-        if (t && (t->flags & ACT_SELECTABLE) && t->dispNo == hoverDispNo)
-            return i;
-    }
-    return -1;
-}
-
-int isTargetUnderMouse()
-{
-    return pickBattleTarget() >= 0 ? 1 : 0;
-}
-
-int findBattlePet()
-{
-    for (int i = 0; i < PET_ROWS; i++)
-        if (petTable[i].used && petTable[i].state == PET_STATE_BATTLE)
-            return i;
-    return -1;
-}
-
-int walkInCombatants()
-{
-    return 1;
-}
-void turnAmbushedSide() {}
-int countUndecidedCombatants()
-{
-    int n = 0;
-    for (int i = 0; i < 20; i++)
-        if (COMBATANT* c = combatantOf(pCombatant[i]))
-            n += (c->statusFlags & CST_STAYS_4) ? 1 : 0;
-    return n;
-}
-void drawCombatantNames() {}
-void setKnownFlag(int) {}
-void drawBattleGauge(ACTION*) {}
 
 void setRiderSprite(ACTION*, int) {}
 void setSecondSprite(ACTION*, int) {}

@@ -8,6 +8,7 @@
 #include "battle/results.h"
 #include "battle/shake.h"
 #include "battle/status.h"
+#include "battle/targets.h"
 
 int battleStart;
 int battleFieldGraphic;
@@ -97,6 +98,10 @@ int playbackResult;
 
 // results
 BATTLE_RESULT battleResult;
+
+// targets
+int targetFlags;
+int (*isAlbumMonsterHook)(ACTION* combatant);
 
 // shake
 int shakeX, shakeY;
@@ -192,6 +197,10 @@ void resetBattleState()
     for (RESULT_MEMBER& m : battleResult.members)
         m.who = MEMBER_NONE;
     battleResult.itemGraphics.fill(-1);
+
+    // targets
+    targetFlags = 0;
+    isAlbumMonsterHook = nullptr;
 
     // shake
     shakeX = shakeY = 0;

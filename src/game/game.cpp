@@ -1,9 +1,12 @@
 #include "game/game.h"
 
 #include "battle/battle.h"
+#include "battle/combatant.h"
+#include "battle/command.h"
 #include "battle/process.h"
 #include "battle/state.h"
 #include "battle/status.h"
+#include "battle/targets.h"
 #include "core/action.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -98,6 +101,7 @@ void installGameHooks()
     resultWindowOpened = [] { backFromBattle = 0; };
     sendClickReport = [] { return sendCH(netSocket, 1); };
     sendChatLineHook = sendChatLine;
+    getCombatantHoverInfo = combatantHoverInfo;
     setChatInputFocus = [] { setEditFocus(&chatInput); };
     beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
     playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
@@ -121,12 +125,34 @@ void installGameHooks()
     waveFloorTest = isWaveFloor;
     wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
     noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
+    sendRebirthEnd = [] { return sendAC(netSocket, playerGridX, playerGridY, '>'); };
     // battle
     checkAnyLevelUp = checkResultLevelUp;
     setBattleFrameMode = [](int mode) { frameMode = mode; };
     playBattleTransition = [](int kind) { return playTransition(kind, 8, 2.0f); };
     markBattleTransition = [] { newTransition = 1; };
     returnToTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
+    canChooseBattleCommand = [](int which) {
+        switch (which) {
+        case 0: return canChooseBattleSkill();
+        case 1: return canChooseBattleItem();
+        case 2: return canChooseBattlePet();
+        default: return 0;
+        }
+    };
+    // The status panel shows the own combatant's points while it stands.
+    getOwnCombatantPoints = [](int* lp, int* maxLp, int* fp, int* maxFp) {
+        if (ownBattlePosition < 0 || ownBattlePosition >= BATTLE_WATCHING)
+            return 0;
+        const ACTION* t = pCombatant[(size_t)ownBattlePosition];
+        if (!t)
+            return 0;
+        *lp = t->lp;
+        *maxLp = t->maxLp;
+        *fp = t->fp;
+        *maxFp = t->maxFp;
+        return 1;
+    };
 }
 
 void resetAllState()

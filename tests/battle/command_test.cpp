@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/targets.h"
 #include "core/records.h"
 #include "flow_support.h"
 #include "ui/winmgr.h"
@@ -210,6 +211,7 @@ TEST_F(BattleCommands, TechTexts)
     battleInputState = INPUT_PET_COMMAND;
     petMenuState = PETMENU_PICK_TARGET;
     rememberedPetTech = 3;
+    targetFlags = 0x61;   // the tech's choice: one enemy
     pointAt(15);
     leftClick();
     drive();

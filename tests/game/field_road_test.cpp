@@ -14,74 +14,13 @@
 #include "game/startup.h"
 #include "graphics/display.h"
 #include "graphics/sprmgr.h"
-#include "net/server_fixture.h"
+
+#include "field_world.h"
 
 namespace {
 
-class FieldRoad : public ServerTest {
+class FieldRoad : public FieldWorld {
 protected:
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        ASSERT_EQ(createDisplayWithRetry(), 1);
-        initAction();
-        // The script's floor tiles 1001-1009 are walkable (hit 1); its wall
-        // 1010 and house 1030 block (hit 0).
-        ASSERT_EQ(initSpriteTables(), 1);
-        graphicNoIndex = static_cast<int*>(std::calloc(MAX_GRAPHICS, sizeof(int)));
-        ASSERT_NE(graphicNoIndex, nullptr);
-        for (int n = 1001; n <= 1010; n++)
-            graphic(n, n - 1000, n == 1010 ? 0 : 1);
-        graphic(1030, 11, 0);
-    }
-    void TearDown() override
-    {
-        endAction();
-        releaseSpriteTables();
-        releaseDirectDraw();
-        ServerTest::TearDown();
-    }
-
-    static void graphic(int n, int bmp, int hit)
-    {
-        SPRITE_INFO& s = pSpriteInfo[bmp];
-        s = SPRITE_INFO{};
-        s.bmpNo = bmp;
-        s.graphicNo = n;
-        s.width = 64;
-        s.height = 48;
-        s.offX = -32;
-        s.offY = -24;
-        s.east = 1;
-        s.south = 1;
-        s.attr = (uint16_t)hit;
-        graphicNoIndex[n] = bmp;
-    }
-
-    // One frame of the game: the pump, then the process.
-    void gameFrame()
-    {
-        frame();
-        runProc();
-    }
-
-    template <class F>
-    bool runUntil(F done, int frames = 3000)
-    {
-        for (int i = 0; i < frames && !done(); i++)
-            gameFrame();
-        return done();
-    }
-
-    int count(const std::string& text)
-    {
-        std::string log = readFile("server.log");
-        int n = 0;
-        for (size_t at = 0; (at = log.find(text, at)) != std::string::npos; at++)
-            n++;
-        return n;
-    }
-
     bool inFieldLoop() const { return procNo == PROC_FIELD && procSubNo == FIELD_LOOP; }
 
     void walkTo(int x, int y)

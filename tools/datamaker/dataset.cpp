@@ -432,6 +432,12 @@ constexpr AssetRow assetTable[] = {
     {3, 244350, 1, S_CONTROL, 490, 301, "battle result background"},
     {3, 244351, 1, S_CONTROL, 460, 260, "battle result panel"},
     {3, 244352, 1, S_CONTROL, 16, 16, "battle result level-up mark"},
+    // battle targets and numbers (the digit sets are in digitSets)
+    {0, 22328, 4, S_PLAIN, 48, 20, "battle labels: one-shot words, zero"},
+    {0, 22454, 1, S_PLAIN, 48, 20, "battle label: heavy hit"},
+    {0, 22459, 1, S_PLAIN, 48, 20, "battle label: nothing taken"},
+    {0, 23138, 11, S_PLAIN, 32, 40, "combo banner counts 0-10"},
+    {0, 23158, 8, S_PLAIN, 22, 30, "combo banner letters and its last piece"},
     {4, 246680, 1, S_CONTROL, 322, 100, "account form panel"},
     {4, 246681, 1, S_CONTROL, 640, 480, "opening picture"},
     {4, 246684, 3, S_CONTROL, 640, 480, "opening pictures"},

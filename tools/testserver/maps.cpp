@@ -150,6 +150,7 @@ bool drawGrid(const std::vector<std::string>& w, std::string* why)
         case 'o': put(*m, x, y, -1, HOUSE_OBJECT, FLAG_BLOCKED); break;
         case 'E': put(*m, x, y, -1, 0, FLAG_EVENT); break;
         case 'S': put(*m, x, y, -1, 0, FLAG_STOP); break;
+        case '~': put(*m, x, y, 0, 0, FLAG_BLOCKED); break;
         case '_': break;
         default:
             *why = std::string("no cell letter ") + row[i];

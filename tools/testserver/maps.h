@@ -35,7 +35,7 @@ constexpr uint16_t FLAG_EVENT = 3;
 //   cell ID X Y TILE OBJECT FLAG
 //   grid ID X Y ROW      one row of cells from (X, Y): '.' floor, '#' wall,
 //                        'o' house object, 'E' event tile, 'S' stop tile,
-//                        '_' left as it is
+//                        '~' water (no tile, blocked), '_' left as it is
 bool declareMap(const std::vector<std::string>& w, std::string* why);
 bool setCell(const std::vector<std::string>& w, std::string* why);
 bool drawGrid(const std::vector<std::string>& w, std::string* why);

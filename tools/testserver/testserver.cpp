@@ -37,11 +37,15 @@
 //   end                 stop (exit 0)
 //   define NAME .. done the steps between form a block that "run NAME" and
 //                       the rule option "; run NAME" play (sends, waits,
-//                       lets, map steps)
+//                       lets, map steps, after, mark)
+//   after MS NAME       play block NAME MS milliseconds later, while the
+//                       rules serve this client (a block may schedule itself
+//                       again); a rule's reply may be an "after" step
+//   mark TEXT           log "MARK TEXT" (for tests to follow a timeline)
 // Maps (maps.h has the cells):
 //   map ID GROUP NO WIDTH HEIGHT [town|plain] [A B [KIND]]
 //   cell ID X Y TILE OBJECT FLAG
-//   grid ID X Y ROW     a row of cell letters: . # o E S _
+//   grid ID X Y ROW     a row of cell letters: . # o E S ~ _
 //   mapcc ID X Y [MUSIC]    "CC" into the map with the player on (X, Y)
 //   mapcheck ID X1 Y1 X2 Y2 [bad]   "MC" of an area ("bad": sums off by one)
 //   mapchecks ID X Y [bad]  "MC" of every 27 x 27 area of the view at (X, Y)
@@ -110,8 +114,11 @@ void sendBytes(const std::string& bytes)
     }
 }
 
+void forgetTimers();
+
 void dropClient()
 {
+    forgetTimers();
     if (client >= 0) {
         plat::tcpClose(client);
         logLine("CLOSED");
@@ -332,6 +339,8 @@ struct Rule {
 };
 std::vector<Rule> rules;
 std::vector<std::pair<std::string, std::string>> vars;
+// Blocks due to play at a time while serving ("after").
+std::vector<std::pair<Clock::time_point, std::string>> timers;
 
 void setVar(const std::string& name, const std::string& value)
 {
@@ -434,6 +443,17 @@ bool isMapStep(const std::string& op)
     return op == "mapcc" || op == "mapcheck" || op == "mapchecks" || op == "run";
 }
 
+// Steps that a rule's reply may be besides a line.
+bool isReplyStep(const std::string& op)
+{
+    return isMapStep(op) || op == "after" || op == "mark";
+}
+
+void forgetTimers()
+{
+    timers.clear();
+}
+
 bool mapNumbers(const std::vector<std::string>& w, size_t from, size_t n, std::vector<int>* out)
 {
     for (size_t k = from; k < from + n; k++) {
@@ -517,6 +537,13 @@ bool playStep(const std::vector<std::string>& w)
             nextMessage(message, 20);
     } else if (op == "let" && w.size() >= 3) {
         setVar(w[1], expand(w[2], {}));
+    } else if (op == "after" && w.size() >= 3) {
+        timers.emplace_back(Clock::now() + std::chrono::milliseconds(std::atoi(w[1].c_str())), w[2]);
+    } else if (op == "mark") {
+        std::string text;
+        for (size_t k = 1; k < w.size(); k++)
+            text += (k > 1 ? " " : "") + w[k];
+        logLine("MARK " + text);
     } else {
         ok = false;
     }
@@ -545,6 +572,24 @@ bool runBlock(const std::string& name)
     return false;
 }
 
+// Plays the blocks whose time has come, in the order they were scheduled.
+void runDueTimers()
+{
+    auto now = Clock::now();
+    std::vector<std::string> due;
+    for (size_t k = 0; k < timers.size();) {
+        if (timers[k].first <= now) {
+            due.push_back(timers[k].second);
+            timers.erase(timers.begin() + (long)k);
+        } else {
+            k++;
+        }
+    }
+    for (const std::string& name : due)
+        if (client >= 0)
+            runBlock(name);
+}
+
 void serveRules()
 {
     std::string message;
@@ -556,6 +601,7 @@ void serveRules()
             dropClient();
             break;
         }
+        runDueTimers();
         if (!nextMessage(message, 20) || lastAnswered)
             continue;
         std::string name = message.substr(0, message.find(' '));
@@ -567,7 +613,7 @@ void serveRules()
             std::vector<std::string> reply;
             for (const auto& a : r.reply)
                 reply.push_back(expand(a, args));
-            if (reply.size() >= 2 && isMapStep(reply[1])) {
+            if (reply.size() >= 2 && isReplyStep(reply[1])) {
                 reply.erase(reply.begin());
                 playStep(reply);
             } else if (reply.size() >= 2) {
@@ -677,6 +723,8 @@ int runScript(const std::vector<std::string>& script)
             while (++pc < script.size() && words(script[pc]) != std::vector<std::string>{"done"})
                 body.push_back(script[pc]);
             blocks.emplace_back(w[1], body);
+        } else if (op == "after" || op == "mark") {
+            playStep(w);
         } else if (isMapStep(op)) {
             if (!playMapStep(w)) {
                 logLine("FAIL bad step: " + script[pc]);
