@@ -406,8 +406,9 @@ void runCombatant(ACTION* me)
         case CodeGroup::Move: combat::moveCode(me, c, code); break;
         case CodeGroup::Strike: combat::strikeCode(me, c, code); break;
         case CodeGroup::React: combat::reactCode(me, c, code); break;
-        case CodeGroup::Effect: break;   // played by the effect module
-        case CodeGroup::Riding: break;   // played by the riding module
+        // not played yet: the figure goes on with its next code
+        case CodeGroup::Effect:
+        case CodeGroup::Riding: nextActionCode(me); break;
         case CodeGroup::None: break;
         }
     }

@@ -1,5 +1,7 @@
 #include "battle/combatant_links.h"
 
+#include "battle/combatant.h"
+
 // Stand-ins for the effects and one-shots that come with their own modules;
 // a module that defines one of these deletes its stand-in here.
 
@@ -24,6 +26,12 @@ void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
 int isRidingPairFallen(ACTION*) { return 0; }
 
-ACTION* spawnBattleEffect(ACTION*, int, int, int, int) { return nullptr; }
+// No effect is made yet: one its owner would wait for is over at once.
+ACTION* spawnBattleEffect(ACTION* owner, int, int, int, int wait)
+{
+    if (COMBATANT* c = combatantOf(owner); c && wait == 1)
+        c->effectState = EFFECT_ENDED;
+    return nullptr;
+}
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }

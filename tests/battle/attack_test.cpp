@@ -98,8 +98,9 @@ TEST_F(Attack, CloseCombatCountersFallsAndChains)
         SCOPED_TRACE(c.text);
         SetUp();
         queueOnly(c.text);
-        if (!c.attacker.empty())
+        if (!c.attacker.empty()) {
             EXPECT_EQ(codes(0), c.attacker);
+        }
         EXPECT_EQ(codes(10), c.target);
         EXPECT_GT(playToEnd(), 0);
         TearDown();

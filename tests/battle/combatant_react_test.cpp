@@ -142,6 +142,7 @@ TEST_F(CombatantReact, FallenFigureDissolvesAndLeavesTheTable)
     EXPECT_EQ(blinks, 8);
     EXPECT_EQ(t->state, 47);
     EXPECT_FALSE(t->flags & ACT_NO_SPRITE);
+    c->effectState = EFFECT_RUNNING;   // its spark fountain plays
     frames(t, 10);
     EXPECT_EQ(t->state, 47);   // waits for its spark fountain
     c->effectState = EFFECT_ENDED;

@@ -10,6 +10,7 @@
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
 #include "combatant_fixture.h"
+#include "hit_cues.h"
 
 class PlaybackTest : public CombatantTest {
 protected:
@@ -32,43 +33,10 @@ protected:
         startActionPlayback(battleMovieText);
     }
 
-    // The codes the effect module plays: here they pass at once.
-    static bool effectCode(int code)
-    {
-        static constexpr int kSingle[] = {53, 54, 55, 56, 57, 59, 60, 66, 67, 73, 74, 75, 76, 78, 79, 80, 85,
-                                          86, 87, 96, 97, 102, 103, 104, 161, 169, 170, 171, 199, 205, 206,
-                                          210, 211, 216};
-        if ((code >= 114 && code <= 135) || (code >= 137 && code <= 159) || (code >= 173 && code <= 198))
-            return true;
-        return std::find(std::begin(kSingle), std::end(kSingle), code) != std::end(kSingle);
-    }
-    static void passEffectCodes()
-    {
-        static std::array<int, BATTLE_POSITIONS> hitGiven;
-        for (int p = 0; p < BATTLE_POSITIONS; p++) {
-            ACTION* t = pCombatant[p];
-            if (!t)
-                continue;
-            if (effectCode(t->state))
-                nextActionCode(t);
-            if (t->state == 47 || t->state == 209)   // the dissolve effect is over
-                combatantOf(t)->effectState = EFFECT_ENDED;
-            // the test figures have no hit frame of their own: one per strike
-            int at = combatantOf(t)->codeRead + 1;
-            if ((t->state == CODE_STRIKE || t->state == CODE_THROW || t->state == CODE_SHOOT) &&
-                hitGiven[p] != at) {
-                t->animEffect = 10005;
-                hitGiven[p] = at;
-            } else if (t->state != CODE_STRIKE && t->state != CODE_THROW && t->state != CODE_SHOOT) {
-                hitGiven[p] = 0;
-            }
-        }
-    }
-
     // One frame of the playback sub-state: the tasks, then the master.
     static int frame()
     {
-        passEffectCodes();
+        giveStrikeHitCues();
         runAction();
         return isPlaybackDone();
     }

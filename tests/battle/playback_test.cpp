@@ -65,8 +65,9 @@ TEST_F(PlaybackTest, CommandsOnOneTargetRunOneAfterTheOther)
     for (int i = 0; i < 3000 && !secondStarted; i++) {
         frame();
         secondStarted = !codes(1).empty();
-        if (secondStarted)
+        if (secondStarted) {
             EXPECT_TRUE(home(0));
+        }
     }
     EXPECT_TRUE(secondStarted);
     EXPECT_GT(playToEnd(), 0);

@@ -35,6 +35,7 @@
 #include "ui/winsys.h"
 
 #include "field_world.h"
+#include "../battle/hit_cues.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ constexpr int TARGET_DISP_NO = 4242;
 
 class BattleRoad : public FieldWorld {
 protected:
+    void beforeFrame() override { giveStrikeHitCues(); }
+
     // The commands the server received, in order, one a line.
     std::string commandLines()
     {

@@ -51,8 +51,10 @@ protected:
     }
 
     // One frame of the game: the pump, then the process.
+    virtual void beforeFrame() {}
     void gameFrame()
     {
+        beforeFrame();
         frame();
         runProc();
     }
