@@ -279,7 +279,10 @@ void takePrompt(const char* text)
     skillMask = (int)v[2];
     petTechMask = (int)v[3];
     turnPromptValue5 = (int)v[4];
-    battlePetSlot = (int)v[5];
+    // the mount's pet row, 0-4; FFFFFFFF (or anything else) none
+    battlePetSlot = v[5] <= 4 ? (int)v[5] : -1;
+    if (v[5] > 4 && v[5] != 0xFFFFFFFFu)
+        logOnce("battle: prompt's pet row %u out of range", v[5]);
 }
 
 void takeCommanded(const char* text)

@@ -238,6 +238,11 @@ TEST_F(BattleTexts, PromptAndCommandedMask)
     EXPECT_EQ(skillMask, 0xFF);
     EXPECT_EQ(petTechMask, 3);
     EXPECT_EQ(battlePetSlot, -1);
+    // The mount's row is one of the five pet rows or none.
+    for (auto [field, slot] : {std::pair{"4", 4}, {"0", 0}, {"5", -1}, {"7FFFFFFF", -1}}) {
+        recvB(0, (std::string("P|0|0|0|0|0|") + field).c_str());
+        EXPECT_EQ(battlePetSlot, slot) << field;
+    }
 
     beginBattle(1, 0);
     recvB(0, "A|5|3");
