@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <string>
 
 #include "flow_support.h"
 
