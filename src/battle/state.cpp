@@ -2,6 +2,7 @@
 
 #include "battle/battle.h"
 #include "battle/combatant.h"
+#include "battle/effects.h"
 #include "battle/command.h"
 #include "battle/playback.h"
 #include "battle/process.h"
@@ -109,6 +110,9 @@ int shakeAmplitude;
 int shakeOn;
 int shakeMax;
 
+// effects
+ACTION* (*getEffectTask)(uint8_t prio, uint32_t workSize);
+
 void resetBattleState()
 {
     battleStart = 0;
@@ -207,4 +211,7 @@ void resetBattleState()
     shakeAmplitude = 0;
     shakeOn = 0;
     shakeMax = SHAKE_MAX_START;
+
+    // effects
+    getEffectTask = GetAction;
 }
