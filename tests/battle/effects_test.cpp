@@ -235,8 +235,8 @@ TEST_F(BattleEffects, TheHighestLevelOfKinds14And16BringsAFollower)
         EXPECT_EQ(combatantOf(owner)->effectState, EFFECT_RUNNING);
         // The follower ends with the burst, which releases the owner.
         EXPECT_GT(passesUntilReleased(owner, 200), 1);
-        EXPECT_TRUE(t->deleted);
-        EXPECT_TRUE(f[0]->deleted);
+        EXPECT_TRUE(tasksOf(runOneShotEffect).empty());
+        EXPECT_TRUE(tasksOf(runFollowEffect).empty());
         runAction();
         pCombatant[3] = nullptr;
         deleteAction(owner);
