@@ -1,12 +1,12 @@
 #include "battle/effects.h"
 
 #include "battle/combatant.h"
+#include "battle/combatant_codes.h"
 #include "battle/combatant_links.h"
 #include "core/log.h"
 #include "core/mathutil.h"
 #include "graphics/anim.h"
 #include "graphics/display.h"
-#include "graphics/sprmgr.h"
 #include "sound/sound.h"
 
 const std::array<int16_t, RING_POINTS> sparkRingX = {48, 44, 34, 18, 0, -18, -34, -44,
@@ -139,15 +139,6 @@ uint32_t halfFlag()
     return isDirect3DActive() ? ACT_HALF_ALPHA : ACT_ODD_FRAMES;
 }
 
-void imageSize(ACTION* t, int* w, int* h)
-{
-    int16_t sw = 0, sh = 0;
-    if (t->graphicNo >= 0)
-        getGraphicSize(t->graphicNo, &sw, &sh);
-    *w = sw;
-    *h = sh;
-}
-
 // A task with the settings every effect shares.
 ACTION* newEffectTask(int prio, uint32_t workSize, ActionFunc func, int graphic, float x, float y)
 {
@@ -221,8 +212,7 @@ struct Placed {
 
 Placed placeEffect(ACTION* owner, const EffectKindRow& row, int yOffset)
 {
-    int w = 0, h = 0;
-    imageSize(owner, &w, &h);
+    int w = combat::imageWidth(owner);
     switch (row.place) {
     case AT_MIDDLE:
         return {posX(owner), posY(owner) + (float)(owner->offY / 2)};
@@ -353,7 +343,6 @@ ACTION* spawnBattleEffect(ACTION* owner, int yOffset, int kind, int blend, int w
         if (c)
             c->effectState = EFFECT_RUNNING;
     }
-    t->dir = 0;
     setScreenPosition(t);
     if ((kind == EFFECT_KIND_SHADOW || kind == EFFECT_KIND_CAST || kind == EFFECT_KIND_SPELL) && t->yobi && c)
         combatantOf(t)->position = c->position;

@@ -8,17 +8,12 @@
 
 #include "core/action.h"
 
-// Effect kinds of spawnBattleEffect that other code names.
+// Effect kinds of spawnBattleEffect that code names.
 enum EffectKind : int {
-    EFFECT_KIND_SHADOW = 17,     // the half-transparent follower of 14 and 16
-    EFFECT_KIND_SHRINK = 20,
-    EFFECT_KIND_GROW = 21,
-    EFFECT_KIND_AURA = 22,
-    EFFECT_KIND_RISING_RING = 23,
-    EFFECT_KIND_FALLING_RING = 29,
+    EFFECT_KIND_SHADOW = 17,   // the half-transparent follower of 14 and 16
+    EFFECT_KIND_AURA = 22,     // kept by its owner, which makes it shrink
     EFFECT_KIND_CAST = 30,
     EFFECT_KIND_SPELL = 31,
-    EFFECT_KIND_FOUNTAIN = 32,
     EFFECT_KINDS = 36,
 };
 

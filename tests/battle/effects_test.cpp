@@ -185,6 +185,9 @@ TEST_F(BattleEffects, EveryGraphicOfTheKindsIsInTheDemoSet)
     }
     for (int n : {110004, 110011, 110060, 110184, 110052, 110059, 110081, 110084, 110180, 110183})
         EXPECT_GE(findAnime(n - ANIME_FIRST), 0) << n;
+    // No animation number is given twice.
+    for (int r = 1; r < animeIndexCount; r++)
+        EXPECT_NE(pAnimeIndex[r].key, pAnimeIndex[r - 1].key) << pAnimeIndex[r].key + ANIME_FIRST;
 }
 
 TEST_F(BattleEffects, TheLevelDigitStepsTheGraphic)

@@ -59,8 +59,7 @@ GraphicDef centredPicture(int number, int animNo, int w, int h)
     return g;
 }
 
-} // namespace
-
+// True when an edition of the set already holds animation number.
 bool hasAnimation(const DataSet& set, int number)
 {
     for (const Edition& e : set.ed)
@@ -72,6 +71,8 @@ bool hasAnimation(const DataSet& set, int number)
         }
     return false;
 }
+
+} // namespace
 
 void addBattleEffectAssets(DataSet& set)
 {

@@ -8,7 +8,5 @@ namespace dm {
 
 // Adds the effect animations the set does not hold yet (edition 0).
 void addBattleEffectAssets(DataSet& set);
-// True when an edition of the set already holds animation number.
-bool hasAnimation(const DataSet& set, int number);
 
 } // namespace dm
