@@ -5,6 +5,7 @@
 #include "battle/combatant_links.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
+#include "battle/spell.h"
 #include "core/log.h"
 
 namespace {
@@ -41,12 +42,18 @@ void runAttack(ACTION* task, MOVIE_ACTION* m)
 {
     if (m->w[MW_STAGE] == STAGE_READ) {
         MovieReader r{battleMovieText, m->w[MW_READ], false};
-        if (!queueAttack(task, r)) {
+        int stage = queueAttack(task, r);
+        if (!stage) {
             endActionCommand(task);
             return;
         }
         m->w[MW_READ] = r.pos;
-        m->w[MW_STAGE] = STAGE_WAIT;
+        m->w[MW_STAGE] = stage;
+        return;
+    }
+    if (isSpellKind(m->w[MW_KIND])) {
+        if (waitSpell(task))
+            endActionCommand(task);
         return;
     }
     if (!sendTargetsHome(task, 0))

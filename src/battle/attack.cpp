@@ -4,9 +4,8 @@
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
 #include "battle/playback.h"
+#include "battle/spell.h"
 #include "graphics/graphicnumber.h"
-
-#include <initializer_list>
 
 namespace {
 
@@ -24,11 +23,15 @@ constexpr uint32_t F_REACT121 = 0x8000;
 constexpr uint32_t F_TRIPLE = 0x800000;
 constexpr uint32_t F_NO_REACTION = 0x20000000;
 
-struct Graphics {
-    int g[3];
-};
+void knockOut(ACTION* task, ACTION* t, int position)
+{
+    pushActionCode(task, t, CODE_BLOWN_AWAY);
+    queueLeave(task, t, position);
+}
 
-void readGraphics(MovieReader& r, uint32_t flags, Graphics& gr)
+} // namespace
+
+void readAttackGraphics(MovieReader& r, uint32_t flags, ATTACK_GRAPHICS& gr)
 {
     if (!(flags & F_TRIPLE))
         return;
@@ -36,14 +39,13 @@ void readGraphics(MovieReader& r, uint32_t flags, Graphics& gr)
         g = replaceSpriteNo(readMovieNumber(r));
 }
 
-int hitReaction(uint32_t f)
+int hitReactionCode(uint32_t f)
 {
     return (f & F_STRONG) ? CODE_KNOCK_BACK_SPIN : CODE_KNOCK_BACK;
 }
 
-void knockOut(ACTION* task, ACTION* t, int position)
+void queueLeave(ACTION* task, ACTION* t, int position)
 {
-    pushActionCode(task, t, CODE_BLOWN_AWAY);
     if (position == ownBattlePosition) {
         pushActionCode(task, t, CODE_LEAVE_BATTLE);
     } else {
@@ -53,7 +55,8 @@ void knockOut(ACTION* task, ACTION* t, int position)
 }
 
 // The standard reaction of a ranged target.
-void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v, const Graphics& gr)
+void queueStandardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v,
+                           const ATTACK_GRAPHICS& gr, uint32_t returnBar)
 {
     ACTION* t = combatantAt(target);
     pushActionArgs4(actor, target, (int)f, v, gr.g[0]);
@@ -73,7 +76,7 @@ void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_
             } else if (kind == 95 && !(f & F_FALL))
                 pushActionCode(task, t, CODE_FLINCH);
             else
-                pushActionCode(task, t, hitReaction(f));
+                pushActionCode(task, t, hitReactionCode(f));
         }
     }
     if (kind == 95) {
@@ -83,7 +86,7 @@ void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_
         }
         return;
     }
-    if ((v != 0 || (f & (F_MISS | F_DODGE))) && !(f & (F_COUNTER | F_REACT120 | F_REACT121 | F_NO_REACTION))) {
+    if ((v != 0 || (f & (F_MISS | F_DODGE))) && !(f & returnBar)) {
         pushActionCode(task, t, CODE_RETURN_HOME);
         if (f & F_DODGE)
             pushActionCode(task, t, 74);
@@ -92,7 +95,7 @@ void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_
         pushActionCode(task, t, CODE_FALL);
 }
 
-void actorSetUp(ACTION* actor, int kind, int digit, int fp)
+void setUpActor(ACTION* actor, int kind, int digit, int fp)
 {
     if (COMBATANT* c = combatantOf(actor)) {
         c->actionKind = kind;
@@ -101,11 +104,13 @@ void actorSetUp(ACTION* actor, int kind, int digit, int fp)
     }
 }
 
-void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list)
+void pushActionCodes(ACTION* task, ACTION* t, std::initializer_list<int> list)
 {
     for (int code : list)
         pushActionCode(task, t, code);
 }
+
+namespace {
 
 // Kind 258 runs to the middle of the field first.
 void runToMiddle(ACTION* task, ACTION* actor)
@@ -115,7 +120,7 @@ void runToMiddle(ACTION* task, ACTION* actor)
     const BATTLE_FORMATION& b = battleFormation[battleFormationMap[5]];
     c->destX = (a.homeX + b.homeX) / 2;
     c->destY = (a.homeY + b.homeY) / 2;
-    pushCodes(task, actor, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER});
+    pushActionCodes(task, actor, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER});
 }
 
 void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int digit, int fp, int form)
@@ -123,7 +128,7 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     int a = readMoviePosition(r);
     m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = a;
     ACTION* actor = combatantAt(a);
-    actorSetUp(actor, kind, digit, fp);
+    setUpActor(actor, kind, digit, fp);
     if (COMBATANT* c = combatantOf(actor))
         c->attackForm = form;
     if (!actor)
@@ -145,18 +150,18 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     }
     if (form == 3)
         pushActionCode(task, actor, CODE_SHOOT);
-    Graphics gr{};
+    ATTACK_GRAPHICS gr{};
     for (int i = 0; i < 64 && !r.bad; i++) {
         int t = readMoviePosition(r);
         if (t == POS_LIST_END || t < 0)
             break;
         uint32_t f = (uint32_t)readMovieNumber(r);
         int v = readMovieNumber(r);
-        readGraphics(r, f, gr);
+        readAttackGraphics(r, f, gr);
         m->w[MW_TARGET] = t;
         m->w[MW_TARGET_FLAGS] = (int)f;
         if (combatantAt(t))
-            standardReaction(task, actor, kind, t, f, v, gr);
+            queueStandardReaction(task, actor, kind, t, f, v, gr);
     }
     startActionCodes(actor);
 }
@@ -167,7 +172,7 @@ void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint3
     ACTION* ct = combatantAt(c);
     ACTION* tt = combatantAt(target);
     pushActionArgs4(at, c, (int)f, v, g);
-    pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET});
+    pushActionCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET});
     pushActionCode(task, ct, CODE_IDLE);
     pushActionArgs(ct, target, (int)f, v);
     pushActionArgs(ct, target, (int)f, v);
@@ -176,13 +181,16 @@ void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint3
         cc->sound1 = 252;
         cc->effectGraphic = 22344;
     }
-    pushCodes(task, ct, {39, 78, 67, 34, 73, 7, 4, 42, 71, 10, 74, 72});
-    pushCodes(task, tt, {CODE_IDLE, CODE_STAGGER, 71, 72, 62, CODE_STAND, CODE_RETURN_HOME});
+    pushActionCodes(task, ct, {39, 78, 67, 34, 73, 7, 4, 42, 71, 10, 74, 72});
+    pushActionCodes(task, tt, {CODE_IDLE, CODE_STAGGER, 71, 72, 62, CODE_STAND, CODE_RETURN_HOME});
     pushActionArgs(tt, attacker, (int)f, v);
 }
 
-void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int digit, int fp)
+} // namespace
+
+void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
 {
+    MOVIE_ACTION* m = movieOf(task);
     int first = readMoviePosition(r);
     m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = first;
     ACTION* main = combatantAt(first);
@@ -198,23 +206,23 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
             pushActionCode(task, main, 73);
         if (kind == 258)
             runToMiddle(task, main);
-    } else if (kind != 95 && kind != 110) {
+    } else if (kind != 95 && kind != 110 && kind != 73) {
         pushActionCode(task, main, 147);
     }
     int target = readMoviePosition(r);
     if (!combatantAt(target))
         return;
-    actorSetUp(main, kind, digit, fp);
+    setUpActor(main, kind, digit, fp);
     pushActionCode(task, main, 53);
     bool mainDown = false;
-    Graphics gr{};
+    ATTACK_GRAPHICS gr{};
     int attacker = first;
     for (int hit = 0; hit < 64; hit++) {
         int hk = hit == 0 ? kind : -1;
         uint32_t f = (uint32_t)readMovieNumber(r);
         int v = readMovieNumber(r);
         int bonus = (hk == 81) ? readMovieNumber(r) : 0;
-        readGraphics(r, f, gr);
+        readAttackGraphics(r, f, gr);
         if (hk == 5)
             f &= ~0x4u;
         if (r.bad)
@@ -222,12 +230,12 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
         ACTION* at = combatantAt(attacker);
         pushActionCode(task, at, CODE_WAIT_TARGET);
         if (f & F_STEP) {
-            pushCodes(task, at, {CODE_WALK_TO_TARGET, 113});
+            pushActionCodes(task, at, {CODE_WALK_TO_TARGET, 113});
         } else if (kind == 96) {
         } else if (hit > 0 && attacker == first) {
             pushActionCode(task, at, kind == 262 ? 204 : CODE_WALK_TO_TARGET);
         } else {
-            pushCodes(task, at, {CODE_FACE_PREPARE, kind == 262 ? 204 : CODE_RUN, CODE_RECOVER});
+            pushActionCodes(task, at, {CODE_FACE_PREPARE, kind == 262 ? 204 : CODE_RUN, CODE_RECOVER});
         }
         pushActionArgs4(at, target, (int)f, v, gr.g[0]);
         int t = target;
@@ -246,9 +254,9 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
         } else if (hk == 94) {
             combatantOf(at)->markIndex = readMovieNumber(r);
             combatantOf(at)->sound1 = 260;
-            pushCodes(task, at, {78, 96});
+            pushActionCodes(task, at, {78, 96});
         } else if (hk == 105) {
-            pushCodes(task, at, {97, 98});
+            pushActionCodes(task, at, {97, 98});
         }
         pushGraphicTriple(at, t, (int)f, gr.g[0], gr.g[1], gr.g[2]);
         pushActionCode(task, at, CODE_STRIKE);
@@ -269,7 +277,7 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
                 } else {
                     pushActionCode(task, tt, CODE_BLOWN_AWAY);
                     if (covered)
-                        pushCodes(task, tt, {71, 72});
+                        pushActionCodes(task, tt, {71, 72});
                     if (t == ownBattlePosition) {
                         pushActionCode(task, tt, CODE_LEAVE_BATTLE);
                     } else {
@@ -283,17 +291,17 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
                 else if (f & F_REACT120)
                     pushActionCode(task, tt, 120);
                 else if (counter) {
-                    pushActionCode(task, at, hitReaction(f));
+                    pushActionCode(task, at, hitReactionCode(f));
                     pushActionCode(task, tt, 119);
                 } else if (kind != 72 && kind != 113)
-                    pushActionCode(task, tt, hitReaction(f));
+                    pushActionCode(task, tt, hitReactionCode(f));
             }
         }
         bool returned = false;
         if (covered) {
             if (v == 0)
                 pushActionCode(task, tt, CODE_WAIT_60);
-            pushCodes(task, tt, {71, 72});
+            pushActionCodes(task, tt, {71, 72});
             if (f & (F_COUNTER | F_REACT120 | F_REACT121)) {
                 pushActionCode(task, tt, CODE_RETURN_HOME);
                 returned = true;
@@ -341,7 +349,7 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
             ac->sound1 = 271;
             ac->numberValue = bonus;
             ac->numberStyle = 5;
-            pushCodes(task, at, {62, 78, 155});
+            pushActionCodes(task, at, {62, 78, 155});
         }
         int next = readMoviePosition(r);
         if (next == POS_LIST_END || !combatantAt(next))
@@ -355,16 +363,14 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
     }
     if (mainDown) {
         if (first < POS_EXTRA_LOW)
-            pushCodes(task, main, {CODE_RETURN_HOME, CODE_FALL});
+            pushActionCodes(task, main, {CODE_RETURN_HOME, CODE_FALL});
     } else if (first < POS_EXTRA_LOW) {
-        pushCodes(task, main, {CODE_FACE_PREPARE, CODE_RETURN_HOME, CODE_RECOVER});
+        pushActionCodes(task, main, {CODE_FACE_PREPARE, CODE_RETURN_HOME, CODE_RECOVER});
         if (kind == 257)
             pushActionCode(task, main, 74);
     }
     startActionCodes(main);
 }
-
-} // namespace
 
 bool isPlainAttackKind(int kind)
 {
@@ -382,12 +388,14 @@ int queueAttack(ACTION* task, MovieReader& r)
     int digit = n % 10;
     m->w[MW_KIND] = kind;
     m->w[MW_KIND_DIGIT] = digit;
+    if (isSpellKind(kind))
+        return queueSpell(task, r, kind, digit, fp);
     if (!isPlainAttackKind(kind))
         return 0;
     int form = readMovieNumber(r);
     if (kind == 72 || kind == 113 || form == 0)
-        closeCombat(task, m, r, kind, digit, fp);
+        queueCloseAttack(task, r, kind, digit, fp);
     else if (form >= 1 && form <= 3)
         rangedAttack(task, m, r, kind, digit, fp, form);
-    return 1;
+    return STAGE_WAIT;
 }

@@ -8,6 +8,7 @@
 #include "battle/playback_seam.h"
 #include "battle/process.h"
 #include "battle/shake.h"
+#include "battle/spell.h"
 #include "battle/status.h"
 #include "core/log.h"
 #include "core/proc.h"
@@ -167,17 +168,14 @@ void Scan::skill()
     out.counted = 1;
     if (meleeFamily(f) || f == 73 || f == 72 || f == 113) {
         int form = num();
-        if (f == 72 || f == 113 || form == 0) {
+        if (f == 72 || f == 113 || form == 0)
             closeSequence(f);
-            out.playable = (f != 73);
-        } else if (form >= 1 && form <= 3) {
+        else if (form >= 1 && form <= 3)
             targetList();
-            out.playable = (f != 73);
-        } else {
-            out.playable = (f != 73);
-        }
+        out.playable = 1;
         return;
     }
+    out.playable = isSpellKind(f) ? 1 : 0;
     if (f == 4 || inRange(f, 19, 31) || f == 82 || f == 97 || f == 106 || f == 111 || f == 116) {
         num();
         targetList();
