@@ -25,6 +25,3 @@ void setAttachedAlpha(ACTION*, int, int, uint32_t, uint32_t) {}
 void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
 int isRidingPairFallen(ACTION*) { return 0; }
-
-void showAuraHitFlash(ACTION*, ACTION*) {}
-int showElementLabels(ACTION*, ACTION*) { return 0; }

@@ -3,6 +3,7 @@
 #include "battle/combatant.h"
 #include "battle/combatant_codes.h"
 #include "battle/combatant_links.h"
+#include "battle/spellshot.h"
 #include "core/log.h"
 #include "core/mathutil.h"
 #include "graphics/anim.h"
@@ -100,7 +101,7 @@ constexpr std::array<EffectKindRow, EFFECT_KINDS> effectKinds = {{
     NO_KIND,                                                   // 28
     {0, AT_CENTRE, false, false, false, FORM_FALLING_RING},    // 29
     {0, AT_OWNER, false, false, false, FORM_CAST},             // 30
-    NO_KIND,                                                   // 31: the spell, not made here
+    NO_KIND,                                                   // 31: the spell (spellshot.cpp)
     {0, AT_CENTRE, false, false, false, FORM_FOUNTAIN},        // 32
     {110189, AT_FEET, false, false, false, FORM_ONE_SHOT},     // 33
     {110012, AT_MIDDLE, false, false, false, FORM_ONE_SHOT},   // 34
@@ -235,6 +236,8 @@ ACTION* makeEffect(ACTION* owner, int yOffset, int kind)
 {
     if (kind < 0 || kind >= EFFECT_KINDS)
         return nullptr;
+    if (kind == EFFECT_KIND_SPELL)
+        return makeSpellShot(owner);
     const EffectKindRow& row = effectKinds[kind];
     COMBATANT* c = combatantOf(owner);
     int step = row.stepped && c ? effectLevelStep(c->kindDigit) : 0;

@@ -38,6 +38,10 @@ ACTION* attachFlatMark(ACTION*, int)
 }
 void attachBattleEffect(ACTION*, int) {}
 void setVariantMarks(ACTION*, int) {}
+int getVariantMarks(ACTION*)
+{
+    return 0;
+}
 void showFieldNotice(int) {}
 
 void openBattleSkillList(int, BattleListCallback) {}

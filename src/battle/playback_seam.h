@@ -50,6 +50,8 @@ ACTION* attachFlatMark(ACTION* owner, int graphic);
 void attachBattleEffect(ACTION* owner, int effect);
 // The four variant marks of a figure from bits 0-3.
 void setVariantMarks(ACTION* combatant, int marks);
+// The four variant marks as bits 0-3.
+int getVariantMarks(ACTION* combatant);
 // The notice in the middle of the field; -1 deletes it.
 void showFieldNotice(int graphic);
 
