@@ -1029,13 +1029,10 @@ void fieldSkillPlain(const Cmd& k, int sub, int tp)
     k.push(t, {78, 51, CODE_LEAVE});
 }
 
-// Sub-kinds 12 and 13: a helper does the work; 0 when there is none.
-int fieldSkillHelper(const Cmd& k, int sub)
+// Sub-kinds 12 and 13: the helper h does the work.
+void fieldSkillHelper(const Cmd& k, int sub, int hp)
 {
-    int hp = readMoviePosition(k.r);
     ACTION* h = combatantAt(hp);
-    if (k.r.bad || !h)
-        return 0;
     combatantOf(k.actor)->partner = hp;
     k.m->w[MW_PARTNER] = hp;
     if (sub == 12) {
@@ -1062,7 +1059,6 @@ int fieldSkillHelper(const Cmd& k, int sub)
     }
     pushActionArgs(h, -1, 0, 0);
     pushActionCode(k.task, h, 72);
-    return 1;
 }
 
 int queueKind98(const Cmd& k, int fp)
@@ -1072,7 +1068,9 @@ int queueKind98(const Cmd& k, int fp)
     // the actor field comes behind the sub-kind
     int ap = readMoviePosition(k.r);
     ACTION* actor = combatantAt(ap);
-    if (k.r.bad || !actor)
+    // without its helper a two-part skill has nothing to play
+    int hp = sub == 12 || sub == 13 ? readMoviePosition(k.r) : POS_NONE;
+    if (k.r.bad || !actor || ((sub == 12 || sub == 13) && !combatantAt(hp)))
         return 0;
     Cmd a{k.task, k.m, k.r, k.kind, k.digit, k.lvl, ap, actor};
     a.m->w[MW_ACTOR] = ap;
@@ -1082,8 +1080,8 @@ int queueKind98(const Cmd& k, int fp)
     a.push(actor, {CODE_WAIT_TARGET, 53, CODE_SPIN, CODE_FACE_FRONT, 135, 62});
     ac->castGraphic = CAST_MARK + k.lvl;
     if (sub == 12 || sub == 13)
-        return fieldSkillHelper(a, sub) ? (startActionCodes(actor), STAGE_WAIT) : 0;
-    if (inRange(sub, 0, 5) || inRange(sub, 9, 11) || sub == 14) {
+        fieldSkillHelper(a, sub, hp);
+    else if (inRange(sub, 0, 5) || inRange(sub, 9, 11) || sub == 14) {
         for (int i = 0; i < LIST_LIMIT; i++) {
             int tp = a.nextTarget();
             if (tp < 0)

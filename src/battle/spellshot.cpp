@@ -99,7 +99,7 @@ int imageHeight(ACTION* t)
 
 float imageMiddleY(ACTION* t)
 {
-    return (float)(t->y + t->offY + imageHeight(t) / 2);
+    return posY(t) + (float)(t->offY + imageHeight(t) / 2);
 }
 
 int sparkOf(uint32_t f)

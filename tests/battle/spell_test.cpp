@@ -1,0 +1,349 @@
+#include <algorithm>
+#include <vector>
+
+#include "battle/effects.h"
+#include "battle/spell.h"
+#include "battle/spellshot.h"
+#include "playback_fixture.h"
+
+namespace {
+
+using Codes = std::vector<int>;
+
+class Spell : public PlaybackTest {
+protected:
+    // Plays the frames until the first action has queued its codes.
+    static void queueOnly(const std::string& text)
+    {
+        play(text);
+        for (int i = 0; i < 3; i++)
+            frame();
+    }
+    static MOVIE_ACTION* task() { return movieOf(actionSlots[0]); }
+    static COMBATANT* at(int p) { return combatantOf(pCombatant[p]); }
+};
+
+struct QueueCase {
+    const char* text;
+    std::vector<int> extra;   // positions placed besides 0, 1, 10, 11
+    int actor;
+    Codes actorCodes;
+    int target;
+    Codes targetCodes;
+};
+
+TEST_F(Spell, FamiliesQueueTheirCodes)
+{
+    const QueueCase cases[] = {
+        // kind 23, digit 0: a plain hit of a thrown spell
+        {"M|SKL|8FC|0|0|0|A|1|5|FF|", {}, 0, {24, 53, 38, 135, 62}, 10, {0, 26, 11}},
+        // a fall: no return of its own, then the fall
+        {"M|SKL|8FC|0|0|0|A|21|5|FF|", {}, 0, {24, 53, 38, 135, 62}, 10, {0, 26, 11, 44}},
+        // knocked out
+        {"M|SKL|8FC|0|0|0|A|41|5|FF|", {}, 0, {24, 53, 38, 135, 62}, 10, {0, 32, 50, 49, 11}},
+        // kind 31 drains: the caster takes half
+        {"M|SKL|C1C|0|0|0|A|1|A|FF|", {}, 0, {24, 53, 38, 135, 62, 0, 115, 155}, 10, {0, 30, 24, 71, 72}},
+        // a mark that takes
+        {"M|SKL|C80|0|0|0|A|80000|FF|", {}, 0, {24, 53, 38, 135, 62}, 10, {117, 138}},
+        // kind 55 from the lower extra place on its own side, and across
+        {"M|SKL|157C|0|0|32|3|0|FF|", {20, 3}, 20, {24, 53, 38, 135, 62}, 3, {184}},
+        {"M|SKL|157C|0|0|32|C|0|FF|", {20, 12}, 20, {24, 53, 38, 135, 62}, 12, {118}},
+        // kind 62 from the upper extra place draws to the caster
+        {"M|SKL|1838|0|0|33|E|0|A|FF|", {21, 14}, 21, {24, 53, 38, 135, 62}, 14, {178, 72}},
+        {"M|SKL|1838|0|0|3|E|0|A|FF|", {3, 14}, 3, {24, 53, 38, 135, 62}, 14, {146, 155}},
+        // kind 402 reaches every figure of one side
+        {"M|SKL|9D08|0|0|0|1|", {}, 0, {24, 53, 38, 135, 62}, 11, {211}},
+        {"M|SKL|9D08|0|0|0|1|", {}, 0, {24, 53, 38, 135, 62}, 1, {}},
+        // kind 12 on oneself
+        {"M|SKL|4B0|0|0|0|14|", {}, 0, {53, 38, 135, 62, 78, 155}, 10, {}},
+        // kind 73, form 1: no 38, 147 or 53
+        {"M|SKL|1C84|0|1|0|A|1|5|FF|", {}, 0, {24, 15}, 10, {0, 26, 11}},
+        // kind 400: two idles, then home
+        {"M|SKL|9C40|0|0|A|1|FF|", {}, 0, {24, 53, 38, 210, 62}, 10, {0, 0, 11}},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        for (int p : c.extra)
+            if (!pCombatant[p])
+                place(p);
+        queueOnly(c.text);
+        EXPECT_EQ(codes(c.actor), c.actorCodes);
+        EXPECT_EQ(codes(c.target), c.targetCodes);
+        TearDown();
+    }
+}
+
+TEST_F(Spell, GraphicsAndNumbersOfTheCaster)
+{
+    queueOnly("M|SKL|8FC|0|0|0|A|1|5|FF|");
+    EXPECT_EQ(at(0)->castGraphic, 110055);
+    EXPECT_EQ(at(0)->spellGraphic, 110041);
+    EXPECT_EQ(at(0)->actionKind, 23);
+
+    TearDown();
+    SetUp();
+    place(3);
+    place(14);
+    queueOnly("M|SKL|1838|0|0|3|E|0|A|FF|");
+    EXPECT_EQ(at(14)->numberValue, 10);
+    EXPECT_EQ(at(14)->numberStyle, 5);
+
+    TearDown();
+    SetUp();
+    queueOnly("M|SKL|9D08|0|0|0|1|");
+    // the actor's entries name 10 and 11 only
+    EXPECT_EQ(at(0)->args[0].target, 10);
+    EXPECT_EQ(at(0)->args[1].target, 11);
+    EXPECT_EQ(at(0)->args[2].target, -1);
+}
+
+struct ReflectCase {
+    const char* text;
+    Codes other;   // codes of 11
+};
+
+TEST_F(Spell, AReflectedSpellGoesBackFromTheReflector)
+{
+    const ReflectCase cases[] = {
+        {"M|SKL|8FC|0|0|0|A|10001|1E|FF|", {}},
+        // a target after the reflector, the list ended by the end mark
+        {"M|SKL|8FC|0|0|0|A|10001|1E|B|1|5|FF|", {0, 26, 11}},
+        // the list ended by a position without a combatant
+        {"M|SKL|8FC|0|0|0|A|10001|1E|2|1|5|FF|", {}},
+    };
+    for (const ReflectCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        queueOnly(c.text);
+        EXPECT_EQ(codes(10), (Codes{0, 122, 1, 137, 72}));
+        EXPECT_EQ(codes(0), (Codes{24, 53, 38, 135, 62, 0, 26, 11}));
+        EXPECT_EQ(codes(11), c.other);
+        const COMBATANT_ARG& back = at(10)->args[0];
+        EXPECT_EQ(back.target, 0);
+        EXPECT_EQ(back.flags, 0x1);
+        EXPECT_EQ(back.value, 30);
+        EXPECT_EQ(at(10)->spellGraphic, at(0)->spellGraphic);
+        ASSERT_NE(actionSlots[0], nullptr);
+        EXPECT_EQ(task()->w[MW_STAGE], STAGE_RELEASE);
+        EXPECT_EQ(task()->w[MW_LIST_COUNT], 1);
+        EXPECT_EQ(task()->w[MW_LIST], 10);
+        TearDown();
+    }
+}
+
+TEST_F(Spell, TheReflectorWaitsInCodeOneForItsRelease)
+{
+    queueOnly("M|SKL|8FC|0|0|0|A|10001|1E|FF|");
+    ACTION* reflector = pCombatant[10];
+    ACTION* actor = pCombatant[0];
+    ACTION* t = actionSlots[0];
+    ASSERT_NE(t, nullptr);
+    // the reflector stands in code 1, the actor still casts
+    at(10)->codeRead = 2;
+    reflector->state = CODE_STAND;
+    actor->state = 135;
+    runBattleAction(t);
+    EXPECT_EQ(task()->w[MW_STAGE], STAGE_RELEASE);
+    EXPECT_EQ(reflector->state, CODE_STAND);
+    // the actor waits for the spell to come back: the reflector throws it
+    actor->state = CODE_IDLE;
+    runBattleAction(t);
+    EXPECT_EQ(task()->w[MW_STAGE], STAGE_WAIT);
+    EXPECT_EQ(reflector->state, 137);
+}
+
+TEST_F(Spell, CommandsWithNothingToPlayEnd)
+{
+    const char* cases[] = {
+        "M|SKL|8FC|0|0|5|A|1|5|FF|",   // the actor's place is empty
+        "M|SKL|264C|0|0|C|0|FF|",      // field skill 12 without its helper
+        "M|SKL|264C|0|0|D|0|2|A|0|5|FF|", // field skill 13, the helper's place empty
+        "M|SKL|C80|0|0|6|A|80000|FF|", // a mark of an empty place
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        SetUp();
+        queueOnly(text);
+        EXPECT_EQ(codes(0), Codes{});
+        EXPECT_EQ(codes(10), Codes{});
+        EXPECT_GT(playToEnd(300), 0);
+        TearDown();
+    }
+}
+
+// ---- the spell effect ----
+
+class SpellShot : public PlaybackTest {
+protected:
+    // The caster 0 with one entry per target, reading the entry n.
+    static ACTION* caster(int kind, std::initializer_list<COMBATANT_ARG> entries, int n = 0)
+    {
+        ACTION* t = pCombatant[0];
+        COMBATANT* c = combatantOf(t);
+        c->actionKind = kind;
+        c->kindDigit = 9;
+        c->spellGraphic = 110044;
+        for (const COMBATANT_ARG& e : entries)
+            pushActionArgs4(t, e.target, e.flags, e.value, e.value2);
+        c->argRead = n;
+        return t;
+    }
+    static ACTION* shoot(ACTION* from) { return spawnBattleEffect(from, 0, EFFECT_KIND_SPELL, 0, 0); }
+    // Runs the effect alone until it hit (or is gone); the frames taken.
+    static int runUntilHit(ACTION* e, int limit = 3000)
+    {
+        for (int i = 1; i <= limit; i++) {
+            e->func(e);
+            if (e->deleted || spellHitMark(e))
+                return i;
+        }
+        return -1;
+    }
+    static int countFlashes()
+    {
+        int n = 0;
+        for (ACTION* a = pActTop->next; a != pActBtm; a = a->next)
+            if (a->func == runOneShotEffect && !a->deleted && (a->animNo == 110006 || a->animNo == 110007))
+                n++;
+        return n;
+    }
+};
+
+TEST_F(SpellShot, EachEffectWaitsForItsTargetAndLaterOnesStartLater)
+{
+    ACTION* from = caster(22, {{10, 1, 5, 0}, {11, 1, 5, 0}, {1, 1, 5, 0}});
+    ACTION* first = shoot(from);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->func, runHomingSpell);
+    EXPECT_EQ(spellStartDelay(first), 0);
+    for (int n = 1; n <= 2; n++) {
+        combatantOf(from)->argRead = n;
+        ACTION* later = shoot(from);
+        ASSERT_NE(later, nullptr);
+        EXPECT_GE(spellStartDelay(later), 0);
+        EXPECT_LE(spellStartDelay(later), SPELL_START_SPREAD);
+    }
+    // the target still plays a code: the effect stays where it was made
+    pCombatant[10]->state = CODE_KNOCK_BACK;
+    for (int i = 0; i < 20; i++)
+        first->func(first);
+    EXPECT_EQ(first->state, 0);
+    EXPECT_EQ(posX(first), 320.0f);
+    EXPECT_EQ(posY(first), 260.0f);
+    pCombatant[10]->state = CODE_IDLE;
+    first->func(first);
+    EXPECT_EQ(first->state, 1);
+    EXPECT_NE(posX(first), 320.0f);
+}
+
+TEST_F(SpellShot, AHomingHitAppliesTheResult)
+{
+    ACTION* target = pCombatant[10];
+    pushActionCode(nullptr, target, CODE_IDLE);
+    pushActionCode(nullptr, target, CODE_KNOCK_BACK);
+    ACTION* e = shoot(caster(22, {{10, 0x21, 30, 0}}));
+    ASSERT_NE(e, nullptr);
+    ASSERT_GT(runUntilHit(e), 0);
+    EXPECT_EQ(target->lp, 70);
+    EXPECT_NE(combatantOf(target)->statusFlags & CST_FALLEN, 0u);
+    EXPECT_EQ(slowMotionFlag, 1);
+    EXPECT_EQ(target->state, CODE_KNOCK_BACK);
+    EXPECT_EQ(target->link, pCombatant[0]);
+    // it holds still for the countdown of a fallen target
+    float x = posX(e);
+    for (int i = 1; i < SPELL_HOLD_FALLEN; i++)
+        e->func(e);
+    EXPECT_EQ(posX(e), x);
+    e->func(e);
+    EXPECT_NE(posX(e), x);
+}
+
+TEST_F(SpellShot, TheBurstSlowsDownOnlyWithAKnockOut)
+{
+    struct Case {
+        int flags;
+        int slow;
+    };
+    for (Case c : {Case{0x21, 0}, Case{0x61, 1}}) {
+        SCOPED_TRACE(c.flags);
+        SetUp();
+        slowMotionFlag = 0;
+        ACTION* e = shoot(caster(31, {{10, c.flags, 30, 0}}));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->func, runSpellBurst);
+        e->func(e);   // no animation: it ends and hits at once
+        EXPECT_TRUE(e->deleted);
+        EXPECT_EQ(pCombatant[10]->lp, 70);
+        EXPECT_NE(combatantOf(pCombatant[10])->statusFlags & CST_FALLEN, 0u);
+        EXPECT_EQ(slowMotionFlag, c.slow);
+        TearDown();
+    }
+}
+
+TEST_F(SpellShot, ASpellOnAMissingTargetEndsItself)
+{
+    // an entry that names an empty place makes no effect
+    EXPECT_EQ(shoot(caster(22, {{12, 1, 5, 0}})), nullptr);
+    for (int kind : {19, 21, 22, 31, 400, 5}) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        ACTION* e = shoot(caster(kind, {{10, 1, 5, 0}}));
+        ASSERT_NE(e, nullptr);
+        // the target goes before the effect hit
+        deleteAction(pCombatant[10]);
+        pCombatant[10] = nullptr;
+        e->func(e);
+        EXPECT_TRUE(e->deleted);
+        TearDown();
+    }
+}
+
+TEST_F(SpellShot, FallingTrailsByGraphic)
+{
+    struct Case {
+        int graphic;
+        int flashes;   // in the first 12 frames of flight
+    };
+    for (Case c : {Case{110038, 6}, Case{110032, 4}}) {
+        SCOPED_TRACE(c.graphic);
+        SetUp();
+        ACTION* from = caster(19, {{10, 1, 5, 0}});
+        combatantOf(from)->spellGraphic = c.graphic;
+        ACTION* e = shoot(from);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->func, runFallingSpell);
+        for (int i = 0; i < 12; i++)
+            e->func(e);
+        ASSERT_EQ(spellHitMark(e), 0);
+        EXPECT_EQ(countFlashes(), c.flashes);
+        TearDown();
+    }
+}
+
+TEST_F(SpellShot, TheSeizingSpellCarriesItsTargetOffTheScreen)
+{
+    ACTION* target = pCombatant[10];
+    pushActionCode(nullptr, target, CODE_IDLE);
+    pushActionCode(nullptr, target, CODE_RETURN_HOME);
+    ACTION* e = shoot(caster(400, {{10, 0x80000, 0, 0}}));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->func, runSeizingSpell);
+    ASSERT_GT(runUntilHit(e), 0);
+    int highest = 0;
+    for (int i = 0; i < 2000 && !e->deleted; i++) {
+        e->func(e);
+        if (e->deleted)
+            break;
+        EXPECT_EQ(posX(target), posX(e));
+        int hop = (int)(posY(e) - 35.0f - posY(target));
+        EXPECT_GE(hop, 0);
+        EXPECT_LE(hop, 64);
+        highest = std::max(highest, hop);
+    }
+    EXPECT_TRUE(e->deleted);
+    EXPECT_EQ(highest, 64);
+    EXPECT_EQ(target->state, CODE_RETURN_HOME);
+}
+
+} // namespace
