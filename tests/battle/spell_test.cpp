@@ -347,3 +347,72 @@ TEST_F(SpellShot, TheSeizingSpellCarriesItsTargetOffTheScreen)
 }
 
 } // namespace
+
+#include "ui/demo_fixture.h"
+
+namespace {
+
+// Spells over the demo set's figures and spell animations.
+class SpellOnDemoSet : public DemoSetTest {
+protected:
+    void SetUp() override
+    {
+        DemoSetTest::SetUp();
+        ASSERT_EQ(loadAnime(), 0);
+        initAction();
+        procNo = PROC_BATTLE;
+        procSubNo = 6;
+        turnFlags = 0;
+        shakeX = shakeY = 0;
+    }
+    void TearDown() override
+    {
+        endAction();
+        DemoSetTest::TearDown();
+    }
+    static ACTION* place(int position)
+    {
+        ACTION* t = createCombatant(position);
+        pCombatant[position] = t;
+        COMBATANT* c = combatantOf(t);
+        posX(t) = (float)c->homeX;
+        posY(t) = (float)c->homeY;
+        faceFront(t);
+        stepBattleAnimation(t, 0);
+        resetCombatantQueues(position);
+        t->lp = t->maxLp = 100;
+        return t;
+    }
+};
+
+TEST_F(SpellOnDemoSet, ACastSpellHitsOnItsAnimationsCueAndFadesOut)
+{
+    ACTION* from = place(0);
+    ACTION* target = place(10);
+    COMBATANT* c = combatantOf(from);
+    c->actionKind = 20;
+    c->kindDigit = 9;
+    c->spellGraphic = 110020;
+    pushActionArgs4(from, 10, 0x1, 30, 0);
+    pushActionCode(nullptr, target, CODE_IDLE);
+    pushActionCode(nullptr, target, CODE_KNOCK_BACK);
+    ACTION* e = spawnBattleEffect(from, 0, EFFECT_KIND_SPELL, 0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->func, runSpellCast);
+    int hitAt = -1, goneAt = -1;
+    for (int i = 1; i <= 600 && goneAt < 0; i++) {
+        e->func(e);
+        if (hitAt < 0 && target->lp != 100)
+            hitAt = i;
+        if (e->deleted)
+            goneAt = i;
+    }
+    ASSERT_GT(hitAt, 1);
+    EXPECT_EQ(target->lp, 70);
+    EXPECT_EQ(target->state, CODE_KNOCK_BACK);
+    EXPECT_EQ(spellHitMark(e), 10131);
+    // the hold, the rest of the animation, then 19 frames half-transparent
+    EXPECT_GT(goneAt, hitAt + SPELL_HOLD + SPELL_CAST_FADE);
+}
+
+} // namespace

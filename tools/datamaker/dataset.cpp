@@ -7,6 +7,7 @@
 
 #include "datamaker.h"
 #include "effect_assets.h"
+#include "spell_assets.h"
 
 namespace dm {
 
@@ -895,6 +896,7 @@ void buildDemoSet(DataSet& set, bool full)
     }
     addBattleCombatants(set);
     addBattleEffectAssets(set);
+    addBattleSpellAssets(set);
     Edition& e0 = set.ed[0];
     // The figures of the 14 looks in their 4 colours, for both face sets'
     // rows, over the characters' figures; and the default figures.
