@@ -188,6 +188,13 @@ void queueBlastTargets(const Cmd& k, ACTION* on, bool zeroOnActor)
     }
 }
 
+// The common end of the families that may be followed by riding pairs.
+// The pairs' own command plays them while this file does not take them.
+void startTakingPairs(ACTION* actor)
+{
+    startActionCodes(actor);
+}
+
 // ---- the reflection list ----
 
 void clearReflection(MOVIE_ACTION* m)
@@ -371,7 +378,7 @@ int queueThrown(const Cmd& k)
     }
     k.end();
     throwBack(k, rf);
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_RELEASE;
 }
 
@@ -444,7 +451,7 @@ int queueHeal(const Cmd& k)
         pushActionArgs(rt, k.ap, (int)rf.flags, value);
         pushActionCode(k.task, rt, 72);
     }
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_RELEASE;
 }
 
@@ -522,7 +529,7 @@ int queueMarks(const Cmd& k)
             markTarget(k, t, tp, f);
     }
     k.end();
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_WAIT;
 }
 
@@ -584,7 +591,7 @@ int queueKind4(const Cmd& k, int form)
         readAttackGraphics(k.r, f, gr);
         queueStandardReaction(k.task, k.actor, k.kind, tp, f, v, gr);
     }
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_WAIT;
 }
 
@@ -636,7 +643,7 @@ int queueKind73(const Cmd& k, int form)
     else
         k.push(k.actor, {CODE_WAIT_TARGET, CODE_SHOOT});
     queueGuardedTargets(k, false);
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_WAIT;
 }
 
@@ -655,7 +662,7 @@ int queueRestore(const Cmd& k, int form)
         k.push(k.actor, {74, CODE_FACE_PREPARE, CODE_RETURN_HOME, CODE_RECOVER});
     else if (k.kind == 116)
         pushActionCode(k.task, k.actor, 62);
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_WAIT;
 }
 
@@ -664,7 +671,7 @@ int queueKind82(const Cmd& k)
     k.push(k.actor, {CODE_WAIT_TARGET, 53});
     queueSelfDestruct(k, k.actor, k.ap);
     queueBlastTargets(k, k.actor, false);
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_WAIT;
 }
 
@@ -676,7 +683,7 @@ int queueKind97(const Cmd& k)
     ac->sound1 = 5;
     k.push(k.actor, {78, 86, 85, 84, 87});
     queueBlastTargets(k, k.actor, false);
-    startActionCodes(k.actor);
+    startTakingPairs(k.actor);
     return STAGE_WAIT;
 }
 
@@ -1098,7 +1105,7 @@ int queueKind98(const Cmd& k, int fp)
         }
         a.end();
     }
-    startActionCodes(actor);
+    startTakingPairs(actor);
     return STAGE_WAIT;
 }
 

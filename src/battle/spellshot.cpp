@@ -1,5 +1,6 @@
 #include "battle/spellshot.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -558,7 +559,7 @@ void runFallingSpell(ACTION* t)
     ACTION* target = shotTarget(t);
     if (!target)
         return;
-    t->dispPrio = (uint8_t)(target->dispPrio + 20);
+    t->dispPrio = (uint8_t)std::min(target->dispPrio + 20, 255);
     bool launched = false;
     if (!started(t, target) || delaying(t, &launched)) {
         setScreen(t);

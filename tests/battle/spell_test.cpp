@@ -172,6 +172,22 @@ TEST_F(Spell, CommandsWithNothingToPlayEnd)
     }
 }
 
+TEST_F(Spell, AFieldSkillSwapsARow)
+{
+    // 0 moves to the empty place in front of it, and the player with it
+    ACTION* moved = pCombatant[0];
+    queueOnly("M|SKL|264C|0|0|7|0|0|FF|");
+    EXPECT_EQ(pCombatant[5], moved);
+    EXPECT_EQ(pCombatant[0], nullptr);
+    EXPECT_EQ(ownBattlePosition, 5);
+    COMBATANT* c = combatantOf(moved);
+    EXPECT_EQ(c->position, 5);
+    EXPECT_EQ(c->homeX, battleFormation[battleFormationMap[5]].homeX);
+    EXPECT_EQ(c->args[0].target, 5);
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_TRUE(home(5));
+}
+
 // ---- the spell effect ----
 
 class SpellShot : public PlaybackTest {
