@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "battle/effects.h"
+#include "battle/numbers.h"
 #include "battle/spell.h"
 #include "battle/spellshot.h"
 #include "playback_fixture.h"
@@ -273,6 +274,32 @@ TEST_F(SpellShot, AHomingHitAppliesTheResult)
     EXPECT_EQ(posX(e), x);
     e->func(e);
     EXPECT_NE(posX(e), x);
+}
+
+TEST_F(SpellShot, AGainOfNothingShowsTheZeroLabel)
+{
+    struct Case {
+        int flags, value;
+        int labels, glyphs;
+    };
+    for (Case c : {Case{0x10020000, 0, 1, 0}, Case{0x20000, 5, 0, 1}}) {
+        SCOPED_TRACE(c.flags);
+        SetUp();
+        ACTION* target = pCombatant[10];
+        target->lp = 50;
+        ACTION* e = shoot(caster(22, {{10, c.flags, c.value, 0}}));
+        ASSERT_NE(e, nullptr);
+        ASSERT_GT(runUntilHit(e), 0);
+        EXPECT_EQ(target->lp, 50 + c.value);
+        int labels = 0, glyphs = 0;
+        for (ACTION* a = pActTop->next; a != pActBtm; a = a->next) {
+            labels += a->func == runPopLabel && a->animNo == 22459;
+            glyphs += a->func == runHoppingGlyph;
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(glyphs > 0, c.glyphs > 0);
+        TearDown();
+    }
 }
 
 TEST_F(SpellShot, TheBurstSlowsDownOnlyWithAKnockOut)
