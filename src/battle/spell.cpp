@@ -706,10 +706,6 @@ int queueKind93(const Cmd& k)
         auto status = (uint32_t)readMovieNumber(k.r);
         if (k.r.bad)
             break;
-        if (p == k.ap) {
-            logOnce("battle: a summons on its own summoner at %d", p);
-            continue;
-        }
         if (pCombatant[p])
             deleteAction(pCombatant[p]);
         ACTION* t = createCombatant(p);

@@ -173,6 +173,32 @@ TEST_F(Spell, CommandsWithNothingToPlayEnd)
     }
 }
 
+TEST_F(Spell, ACallBringsNewFiguresInPlaceOfOldOnes)
+{
+    ACTION* old = pCombatant[1];
+    queueOnly("M|SKL|2454|0|0|0|5|Imp|186A0|3|1E|28|A|B|1000000|1|Bat|186A1|2|5|5|0|0|0|FF|");
+    EXPECT_EQ(codes(0), (Codes{24, 53, 66, 65}));
+    EXPECT_EQ(at(0)->effectGraphic, 22338);
+    ACTION* imp = pCombatant[5];
+    ASSERT_NE(imp, nullptr);
+    EXPECT_STREQ(imp->charaText + CHARA_NAME, "Imp");
+    EXPECT_EQ(imp->level, 3);
+    EXPECT_EQ(imp->lp, 30);
+    EXPECT_EQ(imp->maxLp, 40);
+    EXPECT_EQ(imp->maxFp, 11);
+    EXPECT_EQ(imp->scaleX, 0.0f);
+    EXPECT_EQ(posX(imp), (float)at(5)->homeX);
+    EXPECT_EQ(codes(5), (Codes{78, 52}));
+    EXPECT_EQ(at(5)->sound1, 204);
+    // the figure at 1 is replaced
+    EXPECT_NE(pCombatant[1], old);
+    ASSERT_NE(pCombatant[1], nullptr);
+    EXPECT_STREQ(pCombatant[1]->charaText + CHARA_NAME, "Bat");
+    EXPECT_EQ(at(0)->args[0].target, 5);
+    EXPECT_EQ(at(0)->args[1].target, 1);
+    EXPECT_EQ(at(0)->args[2].target, -1);
+}
+
 TEST_F(Spell, AFieldSkillSwapsARow)
 {
     // 0 moves to the empty place in front of it, and the player with it
