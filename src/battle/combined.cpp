@@ -27,6 +27,9 @@ constexpr uint32_t F_OWN_VALUE = HIT_COUNTER | HIT_HEAL | HIT_GUARD;
 // The last hit of these shows no combo banner.
 constexpr uint32_t F_NO_BANNER = HIT_SPARK_PLAIN | HIT_SPARK_ALT;
 constexpr int COMBINED_MAX = 20;   // the task's position list
+// Attackers let go so far: a word of the command's own fields.
+constexpr int MW_RELEASED = MW_COMMAND_END + 1;
+static_assert(MW_RELEASED < MW_RUNNING);
 constexpr int CODE_ARRIVED = 70;   // raises the task's progress
 constexpr int CODE_COUNTERED = 125;
 constexpr int CODE_HEALED = 126;
@@ -113,6 +116,12 @@ void emptyArgQueue(COMBATANT* c)
 {
     c->argRead = c->argWrite = 0;
     c->args[0].target = -1;
+}
+
+void emptyValueQueue(COMBATANT* c)
+{
+    c->valueRead = c->valueWrite = 0;
+    c->values[0] = -1;
 }
 
 void dropTask(ACTION*& t)
@@ -258,12 +267,27 @@ void queueCombined(ACTION* task, MOVIE_ACTION* m)
     m->w[MW_STAGE] = CMB_GATHER;
 }
 
-// An attacker that is gone, or that played all its codes without its strike
-// counting, holds nobody up.
+// Each attacker in list order as soon as the one before it has struck; one
+// that is gone is passed over.
+void releaseAttackers(MOVIE_ACTION* m, int count)
+{
+    int& released = m->w[MW_RELEASED];
+    while (released < count && released <= m->w[MW_PROGRESS]) {
+        ACTION* a = combatantAt(m->w[MW_LIST + released]);
+        if (a && a->state != CODE_IDLE)
+            return;
+        if (a)
+            nextActionCode(a);
+        released++;
+    }
+}
+
+// A let-go attacker that played all its codes without its strike counting
+// holds nobody up.
 bool attackerDone(const MOVIE_ACTION* m, int index)
 {
     COMBATANT* c = combatantOf(combatantAt(m->w[MW_LIST + index]));
-    return !c || c->busy == 0;
+    return index < m->w[MW_RELEASED] && (!c || c->busy == 0);
 }
 
 } // namespace
@@ -283,26 +307,23 @@ void runCombinedAttack(ACTION* task)
                 gone++;
         if (m->w[MW_PROGRESS] + gone >= count) {
             m->w[MW_PROGRESS] = 0;
+            m->w[MW_RELEASED] = 0;
             m->w[MW_STAGE] = CMB_STRIKE;
         }
         break;
     }
-    case CMB_STRIKE: {
-        int i = m->w[MW_PROGRESS];
-        if (i >= 0 && i < count) {
-            ACTION* a = combatantAt(m->w[MW_LIST + i]);
-            if (attackerDone(m, i))
-                m->w[MW_PROGRESS] += 1;
-            else if (a->state == CODE_IDLE)
-                nextActionCode(a);
+    case CMB_STRIKE:
+        releaseAttackers(m, count);
+        while (m->w[MW_PROGRESS] < count && attackerDone(m, m->w[MW_PROGRESS])) {
+            m->w[MW_PROGRESS] += 1;
+            releaseAttackers(m, count);
         }
-        if (m->w[MW_PROGRESS] >= count - 1) {
+        if (m->w[MW_PROGRESS] >= count - 1 && m->w[MW_RELEASED] >= count) {
             if (!((uint32_t)m->w[MW_TARGET_FLAGS] & F_NO_BANNER) && count >= 2)
                 showComboBanner(count, m->w[MW_MAIN_ACTOR]);
             m->w[MW_STAGE] = CMB_HOME;
         }
         break;
-    }
     default:
         if (!sendTargetsHome(task, 0))
             break;
@@ -383,6 +404,7 @@ void queuePetCommand(ACTION* task, MOVIE_ACTION* m)
             if (pc->statusFlags & CST_FALLEN) {
                 emptyCodeQueue(pc);
                 emptyArgQueue(pc);
+                emptyValueQueue(pc);
             }
             pc->sound1 = PET_GONE_SOUND;
             pushCodes(task, pet, {CODE_SOUND, CODE_SHRINK, CODE_LEAVE});

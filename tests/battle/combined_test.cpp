@@ -212,6 +212,31 @@ TEST_F(CombinedTest, TheComboBannerNeedsTwoAttackersAndAPlainLastHit)
     }
 }
 
+// Three plain attackers; one leaves while they gather, or a strike is
+// counted twice: the others are still let go and the turn ends.
+TEST_F(CombinedTest, ACombinedAttackDoesNotStallOnOneAttacker)
+{
+    for (bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves);
+        SetUp();
+        place(2);
+        start("CMB|A|0|1|A|1|1|14|2|1|1E|FF|");
+        ASSERT_EQ(stage(), 1);
+        if (leaves) {
+            empty(1);
+        } else {
+            while (frame() == PLAYBACK_RUNNING && stage() != 2) {
+            }
+            movieOf(actionSlots[0])->w[MW_PROGRESS] = 1;
+        }
+        EXPECT_GT(playToEnd(), 0);
+        EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+        for (int p : {0, 2, 10})
+            EXPECT_TRUE(home(p)) << p;
+        TearDown();
+    }
+}
+
 // Nothing is queued and the turn goes on: no figure is left waiting.
 TEST_F(CombinedTest, ACombinedAttackWithoutTargetOrAttackersEndsAtOnce)
 {
