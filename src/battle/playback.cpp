@@ -600,12 +600,45 @@ void scanPass()
 
 } // namespace
 
+namespace {
+
+void dropStalledTurn()
+{
+    logOnce("battle: a turn still playing after %d frames was dropped", playbackFrameLimit);
+    finishBattleMovie();
+    for (int p = 0; p < BATTLE_POSITIONS; p++) {
+        ACTION* t = pCombatant[p];
+        COMBATANT* c = combatantOf(t);
+        if (!c)
+            continue;
+        resetCombatantQueues(p);
+        c->busy = 0;
+        if ((c->statusFlags & CST_FALLEN) || (c->sideFlags & SIDE_FALLEN))
+            continue;
+        t->state = CODE_IDLE;
+        posX(t) = (float)c->homeX;
+        posY(t) = (float)c->homeY;
+        faceFront(t);
+    }
+    positionBusy.fill(0);
+    textEnded = 0;
+    scanDone = 0;
+    startCounter = 0;
+    playbackResult = PLAYBACK_TURN_OVER;
+}
+
+} // namespace
+
 void runBattleMovie()
 {
     if (procSubNo < BATTLE_PLAYBACK && playbackEndFlag != 1)
         return;
     if (playbackResult != PLAYBACK_RUNNING)
         return;
+    if (playbackEndFlag != 1 && ++playbackFrames > playbackFrameLimit) {
+        dropStalledTurn();
+        return;
+    }
     if (actionBusyMask == 0)
         startCounter = 0;
     else if (scanDone == 1)
@@ -639,6 +672,7 @@ void startActionPlayback(const char*)
     scanDone = 0;
     startCounter = 0;
     playbackResult = PLAYBACK_RUNNING;
+    playbackFrames = 0;
     seedBattleRandom(1);
 }
 

@@ -96,6 +96,8 @@ std::array<int, 22> positionBusy;
 int startCounter;
 int textEnded;
 int playbackResult;
+int playbackFrames;
+int playbackFrameLimit;
 
 // results
 BATTLE_RESULT battleResult;
@@ -195,6 +197,8 @@ void resetBattleState()
     startCounter = 0;
     textEnded = 0;
     playbackResult = 1;   // no text playing
+    playbackFrames = 0;
+    playbackFrameLimit = PLAYBACK_FRAME_LIMIT;
 
     // results
     battleResult = BATTLE_RESULT{};
