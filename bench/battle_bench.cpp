@@ -189,6 +189,10 @@ Survey survey()
 
 long pixelsDrawn = 0;
 
+// Counters: striking, figures in the middle of a blow; in_action, figures
+// with codes queued; number_glyphs, labels and effects, the tasks alive
+// after a frame; all averaged over the survey's frames. shake is the
+// amplitude at the end.
 void busyBattleFrame(benchmark::State& state)
 {
     if (!prepare()) {
