@@ -35,3 +35,10 @@ ACTION* spawnBattleEffect(ACTION* owner, int, int, int, int wait)
 }
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }
+
+// ---- Stand-ins for the effect codes' one-shots and attachments. ----
+ACTION* showTimedSprite(ACTION*, int, int, int, int) { return nullptr; }
+ACTION* fadeImage(int, int) { return nullptr; }
+void drawTileOverlay(int) {}
+ACTION* attachAuraMark(ACTION*, int, int) { return nullptr; }
+ACTION* spawnOneShotOn(ACTION*, int) { return nullptr; }
