@@ -159,9 +159,20 @@ ACTION* spawnAwaited(ACTION* me, COMBATANT* c, int yOffset, int kind)
     return e;
 }
 
+// The parent link holds the figure's effect, or the figure that hit it
+// last: that one is never taken for an effect.
+ACTION* parentEffect(ACTION* me)
+{
+    for (ACTION* t : pCombatant)
+        if (t && t == me->link)
+            return nullptr;
+    return me->link;
+}
+
 void dropParent(ACTION* me)
 {
-    dropTask(me->link);
+    if (parentEffect(me))
+        dropTask(me->link);
 }
 
 // Walks the entries from the current one up to the one whose target is
@@ -536,16 +547,16 @@ void cast(ACTION* me, COMBATANT* c, int code)
     if (c->effectState == EFFECT_NONE)
         me->link = spawnAwaited(me, c, 0, CAST_AURA_KIND);
     int mark = me->animEffect;
-    // Without an aura the cast still reaches its targets; once released the
-    // figure stays at state 1 with no parent.
-    bool armed = me->link || c->effectState == EFFECT_ENDED;
-    if (mark >= CUE_HIT && mark < CUE_FINAL && armed && c->actionKind != KIND_TARGETS_AT_END) {
+    // frameCount 1 once the cast is released: with or without its aura it
+    // reaches the targets once.
+    if (mark >= CUE_HIT && mark < CUE_FINAL && c->frameCount == 0 &&
+        c->actionKind != KIND_TARGETS_AT_END) {
         dropParent(me);
         releaseCast(me, c, code);
-        c->effectState = EFFECT_RUNNING;
+        c->frameCount = 1;
         me->animEffect = 0;
     }
-    if (me->link) {
+    if (parentEffect(me)) {
         int row = overlayRow(code, c->actionKind);
         if (row >= 0)
             drawTileOverlay(row);
@@ -556,6 +567,7 @@ void cast(ACTION* me, COMBATANT* c, int code)
     if (c->actionKind == KIND_TARGETS_AT_END)
         walkEntries(me, c, POS_NONE, [](const COMBATANT_ARG& e) { startActionCodes(combatantAt(e.target)); });
     c->effectState = EFFECT_NONE;
+    c->frameCount = 0;
     nextActionCode(me);
 }
 
@@ -578,7 +590,7 @@ void castSparks(ACTION* me, COMBATANT* c)
             spawnHitSpark(target, CAST_SPARK, 0);
         me->animEffect = 0;
     }
-    if (me->link) {
+    if (parentEffect(me)) {
         int row = overlayRow(135, c->actionKind);
         if (row >= 0)
             drawTileOverlay(row);
@@ -930,7 +942,8 @@ void transformedFalls(ACTION* me, COMBATANT* c)
 {
     stepOnce(me);
     if (!fadingBack(c)) {
-        startFadeBack(me, c, c->savedGraphic);
+        // a figure shown transformed by the status list saved no body
+        startFadeBack(me, c, c->savedGraphic > 0 ? c->savedGraphic : me->animNo);
         return;
     }
     if (!fadeBackStep(me, c))

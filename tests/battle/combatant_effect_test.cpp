@@ -372,6 +372,24 @@ TEST_F(CombatantEffect, CastReleasesItsTargetsWithoutAnAura)
     EXPECT_EQ(t->link, nullptr);
 }
 
+TEST_F(CombatantEffect, CastLeftWaitingStillReleasesAndSparesTheStriker)
+{
+    ACTION* striker = place(12);
+    pushActionCode(nullptr, striker, CODE_STAND);
+    ACTION* t = place(3);
+    COMBATANT* c = combatantOf(t);
+    c->effectState = EFFECT_RUNNING;   // left so by an earlier code: no aura now
+    t->link = striker;                 // the figure that hit it last
+    pushActionArgs(t, 12, 0, 10);
+    play(t, {135, CODE_STAND});
+    c->actionKind = 40;
+    t->animEffect = 10001;
+    runCombatant(t);
+    EXPECT_EQ(striker->state, CODE_STAND);
+    EXPECT_EQ(striker->deleted, 0);
+    EXPECT_EQ(t->state, CODE_STAND);
+}
+
 TEST_F(CombatantEffect, FieldCastKindsWalkToTheirEnd)
 {
     ACTION* a = place(12);
@@ -469,6 +487,20 @@ TEST_F(CombatantEffect, TransformedFigureFallsBackIntoItsBody)
     EXPECT_EQ(t->animNo, body);
     EXPECT_EQ(c->auraSet, 0);
     EXPECT_FALSE(c->statusFlags & CST_AURA_SHOWN);
+}
+
+TEST_F(CombatantEffect, FigureWithoutASavedBodyKeepsItsGraphicWhenItFalls)
+{
+    ACTION* t = place(3);
+    COMBATANT* c = combatantOf(t);
+    t->animNo = 105000;
+    c->auraSet = 3;
+    c->statusFlags |= CST_AURA_SHOWN;
+    play(t, {159});
+    EXPECT_EQ(framesIn(t, 159), 37);
+    EXPECT_EQ(t->animNo, 105000);
+    EXPECT_EQ(t->state, CODE_FALL);
+    EXPECT_EQ(c->auraSet, 0);
 }
 
 TEST_F(CombatantEffect, TimedCodesEndOnTheirCount)
