@@ -28,3 +28,10 @@ int isRidingPairFallen(ACTION*) { return 0; }
 
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }
+
+// ---- Stand-ins for the effect codes' one-shots and attachments. ----
+ACTION* showTimedSprite(ACTION*, int, int, int, int) { return nullptr; }
+ACTION* fadeImage(int, int) { return nullptr; }
+void drawTileOverlay(int) {}
+ACTION* attachAuraMark(ACTION*, int, int) { return nullptr; }
+ACTION* spawnOneShotOn(ACTION*, int) { return nullptr; }
