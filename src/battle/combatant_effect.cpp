@@ -233,8 +233,8 @@ void spawnThenWait(ACTION* me, COMBATANT* c, int code)
         int kind = effectKinds[code];
         if (kind == NO_KIND)
             c->effectState = EFFECT_ENDED;   // nothing was started to wait for
-        else
-            spawnAwaited(me, c, 0, kind);
+        else if (spawnAwaited(me, c, 0, kind) && (kind == 20 || kind == 21))
+            c->effectState = EFFECT_ENDED;   // a follower never ends: it stays on the figure
     }
     me->state = fadesIn(code) ? FADE_WAIT : CODE_EFFECT_WAIT;
 }

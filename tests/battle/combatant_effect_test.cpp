@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/effects.h"
 #include "battle/numbers.h"
 #include "battle/process.h"
 #include "combatant_fixture.h"
@@ -13,6 +14,13 @@ namespace {
 
 class CombatantEffect : public CombatantTest {
 protected:
+    // The codes on their own: the spawner makes no effect here.
+    void SetUp() override
+    {
+        CombatantTest::SetUp();
+        getEffectTask = [](uint8_t, uint32_t) -> ACTION* { return nullptr; };
+    }
+
     // Queues the codes and starts the first.
     static int play(ACTION* t, std::initializer_list<int> codes)
     {
@@ -554,6 +562,29 @@ TEST_F(CombatantEffect, TransformationToABadSetChangesNothing)
     EXPECT_EQ(t->animNo, body);
     EXPECT_EQ(c->auraSet, 0);
     EXPECT_EQ(t->state, CODE_STAND);
+}
+
+} // namespace
+
+namespace {
+
+// With the spawner's effects: the waiting codes go on once their effect
+// ended, and the follower kinds, which never end, do not hold the figure.
+TEST_F(CombatantTest, WaitingCodesGoOnWhenTheirEffectEnds)
+{
+    for (int code : {114, 147, 148, 149, 180, 181}) {
+        SCOPED_TRACE(code);
+        ACTION* t = place(10);
+        pushActionCode(nullptr, t, code);
+        startActionCodes(t);
+        int frames = 0;
+        for (; frames < 600 && t->state != CODE_FALL_IDLE && t->state != CODE_IDLE; frames++)
+            runAction();
+        EXPECT_LT(frames, 600);
+        deleteAction(t);
+        pCombatant[10] = nullptr;
+        runAction();
+    }
 }
 
 } // namespace
