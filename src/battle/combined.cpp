@@ -432,6 +432,16 @@ void queuePetCommand(ACTION* task, MOVIE_ACTION* m)
     m->w[MW_STAGE] = PET_WAIT;
 }
 
+// The owner's cast lets the pet go on its hit frame; a cast without one
+// (a figure without that motion) would leave it waiting: it goes once the
+// owner is done.
+void startForgottenPet(const MOVIE_ACTION* m)
+{
+    ACTION* pet = combatantAt(m->w[MW_PARTNER]);
+    if (pet && busyAt(m->w[MW_PARTNER]) && pet->state == CODE_IDLE && !busyAt(m->w[MW_ACTOR]))
+        startActionCodes(pet);
+}
+
 } // namespace
 
 void runPetCommand(ACTION* task)
@@ -460,6 +470,7 @@ void runPetCommand(ACTION* task)
             queuePetCommand(task, m);
         break;
     default:
+        startForgottenPet(m);
         if (!sendTargetsHome(task, 0) || busyAt(m->w[MW_PARTNER]))
             break;
         faceFrontAt(m->w[MW_ACTOR]);

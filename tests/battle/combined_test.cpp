@@ -360,6 +360,27 @@ TEST_F(CombinedTest, ARecalledPetShrinksAndLeaves)
     }
 }
 
+// Without a hit frame in the owner's cast the pet goes once the owner is
+// done, instead of holding the turn.
+TEST_F(CombinedTest, APetGoesEvenWhenTheOwnersCastHasNoHitFrame)
+{
+    for (const char* text : {"MON|1|0|0|", "MON|1|1|5|Pochi|186A0|5|64|64|32|32|0|"}) {
+        SCOPED_TRACE(text);
+        SetUp();
+        bool recall = text[6] == '0';
+        if (recall)
+            place(6);
+        start(text);
+        EXPECT_GT(playToEnd(), 0);
+        EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+        if (recall)
+            EXPECT_EQ(pCombatant[6], nullptr);
+        else
+            EXPECT_EQ(pCombatant[6]->scaleX, 1.0f);
+        TearDown();
+    }
+}
+
 TEST_F(CombinedTest, APetCommandWaitsWhileThePartnerPlaceIsBusy)
 {
     ACTION* pet = place(6);
@@ -431,6 +452,29 @@ TEST_F(CombinedTest, ASummonedFigureOfModeTwoFadesInOrRunsIn)
     }
     EXPECT_EQ(codes(0), (Codes{35, 162, 71, 72, 168, 0}));   // focus and summoner
     EXPECT_EQ(codes(1), (Codes{35, 162, 167}));
+}
+
+// In, then out again: the side fades out while the newcomer stands there
+// and comes back when it leaves.
+TEST_F(CombinedTest, ASummonedFigureComesAndGoesWithinOneTurn)
+{
+    play(std::string("M|GMN|33|1|B") + kArrival);
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+    ASSERT_NE(pCombatant[21], nullptr);
+    EXPECT_TRUE(home(21));
+    for (int p : {10, 11})
+        EXPECT_TRUE(pCombatant[p]->flags & ACT_NO_SPRITE) << p;
+    EXPECT_FALSE(pCombatant[0]->flags & ACT_NO_SPRITE);
+
+    play("M|GMN|33|0|");
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+    EXPECT_EQ(pCombatant[21], nullptr);
+    for (int p : {10, 11}) {
+        EXPECT_FALSE(pCombatant[p]->flags & ACT_NO_SPRITE) << p;
+        EXPECT_TRUE(home(p)) << p;
+    }
 }
 
 // Who lets the newcomer go on: the first figure of its side, else the
