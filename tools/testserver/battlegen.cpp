@@ -1,6 +1,7 @@
 #include "battlegen.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace bgen {
 
@@ -92,12 +93,15 @@ private:
     uint32_t state;
 };
 
+// A close fight of two: the attacker hits again, or the two change sides.
 void closeSequence(Writer& w, int family)
 {
     int n = 1 + w.below(3);
     int target = w.pos();
+    int attacker = w.other(target);
     for (int i = 0; i < n; i++) {
-        int attacker = w.other(target);
+        if (i > 0 && w.below(2))
+            std::swap(attacker, target);
         w.num((uint32_t)attacker);
         w.num((uint32_t)target);
         w.entryFlags(true);
