@@ -24,6 +24,9 @@ ACTION* attachCentreFollower(ACTION*, int) { return nullptr; }
 void setAttachedAlpha(ACTION*, int, int, uint32_t, uint32_t) {}
 void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
+ACTION* attachSideMarker(ACTION*, int) { return nullptr; }
+ACTION* showTimedSprite(ACTION*, int, int, int, int) { return nullptr; }
+void setOverlayOwner(ACTION*, ACTION*, int) {}
 int isRidingPairFallen(ACTION*) { return 0; }
 
 // No effect is made yet: one its owner would wait for is over at once.

@@ -40,6 +40,12 @@ ACTION* attachCentreFollower(ACTION* owner, int graphic);
 void setAttachedAlpha(ACTION* combatant, int alpha, int delta, uint32_t clearFlags, uint32_t setFlags);
 void updateRiderSprite(ACTION* overlay);
 void updateSecondSprite(ACTION* overlay);
+// The side marker of kind 1 or 2; a marker already there takes the graphic.
+ACTION* attachSideMarker(ACTION* owner, int kind);
+// A still sprite at the owner's place plus (dx, dy) for some frames.
+ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
+// A rider or second-sprite overlay follows its figure to a new position.
+void setOverlayOwner(ACTION* overlay, ACTION* owner, int position);
 // 1 when the riding pair linked to the figure has a fallen rider or mount.
 int isRidingPairFallen(ACTION* combatant);
 
