@@ -26,6 +26,7 @@ void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
 ACTION* attachSideMarker(ACTION*, int) { return nullptr; }
 ACTION* showTimedSprite(ACTION*, int, int, int, int) { return nullptr; }
+ACTION* startScreenFlashes(int) { return nullptr; }
 void setOverlayOwner(ACTION*, ACTION*, int) {}
 int isRidingPairFallen(ACTION*) { return 0; }
 

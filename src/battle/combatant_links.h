@@ -44,6 +44,8 @@ void updateSecondSprite(ACTION* overlay);
 ACTION* attachSideMarker(ACTION* owner, int kind);
 // A still sprite at the owner's place plus (dx, dy) for some frames.
 ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
+// Flashes over the screen for some frames.
+ACTION* startScreenFlashes(int frames);
 // A rider or second-sprite overlay follows its figure to a new position.
 void setOverlayOwner(ACTION* overlay, ACTION* owner, int position);
 // 1 when the riding pair linked to the figure has a fallen rider or mount.

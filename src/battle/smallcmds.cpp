@@ -1,17 +1,21 @@
 #include "battle/smallcmds.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
 #include "battle/actiontask.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
+#include "battle/numbers.h"
 #include "battle/playback_seam.h"
 #include "core/log.h"
 #include "core/mathutil.h"
 #include "core/socialdata.h"
 #include "core/status.h"
+#include "graphics/anim.h"
 #include "graphics/graphicnumber.h"
+#include "graphics/palette.h"
 #include "graphics/sprmgr.h"
 #include "platform/random.h"
 #include "sound/sound.h"
@@ -48,6 +52,7 @@ enum Wait : int {
     WAIT_FACE_ACTOR,
     WAIT_ROW,     // the row change turns both to the field
     WAIT_CHAT,    // the chat line's frames
+    WAIT_EXTRA,   // the extra places idle, then as WAIT_FACE_ACTOR
     WAIT_NONE,    // the command ends at once
 };
 
@@ -452,6 +457,178 @@ int queueChat(ACTION*, MOVIE_ACTION* m, MovieReader& r)
     return 1;
 }
 
+constexpr int GMN_PALETTE = 13;
+constexpr int GMN_FADE = 40;
+constexpr int GMN_FLASH_FRAMES = 150;
+constexpr int GMN_NAME_FRAMES = 100;
+constexpr int GMN_NAME_STYLE = 4;
+constexpr uint8_t GMN_DRAW_FLAGS = 4;
+constexpr int NAME_FIELD = 29;
+
+enum Appearance : int {
+    APPEAR_FADE_IN = 1,
+    APPEAR_RUN_IN = 2,
+};
+
+// The side a new figure on an extra place belongs to: 0-9 for 20, 10-19
+// for 21.
+int sideFirst(int n)
+{
+    return n == POS_EXTRA_LOW ? 0 : 10;
+}
+
+// The figure on an extra place leaves; its side comes back.
+int extraLeaves(ACTION* task, MOVIE_ACTION* m, int n)
+{
+    ACTION* t = pCombatant[n];
+    if (!t) {
+        logOnce("battle: GMN for extra place %d, which holds nobody", n);
+        return 0;
+    }
+    pushActionArgs(t, extraPaletteWord[n - POS_EXTRA_LOW], 0, GMN_FADE);
+    push(task, t, {169, 171, 167, 163, CODE_LEAVE});
+    for (int p = sideFirst(n); p < sideFirst(n) + 10; p++) {
+        if (ACTION* c = pCombatant[p]) {
+            push(task, c, {166, 163});
+            startActionCodes(c);
+        }
+    }
+    m->w[MW_ACTOR] = POS_NONE;
+    return start(t);
+}
+
+struct NEW_FIGURE {
+    char name[NAME_FIELD];
+    int graphic, level, lp, maxLp, fp, maxFp;
+    uint32_t flags;
+};
+
+ACTION* makeExtraFigure(int n, const NEW_FIGURE& f)
+{
+    if (pCombatant[n]) {
+        deleteAction(pCombatant[n]);
+        pCombatant[n] = nullptr;
+    }
+    ACTION* t = createCombatant(n);
+    if (!t)
+        return nullptr;
+    pCombatant[n] = t;
+    COMBATANT* c = combatantOf(t);
+    std::memcpy(t->charaText + CHARA_NAME, f.name, NAME_FIELD);
+    t->animNo = replaceSpriteNo(f.graphic);
+    t->level = f.level;
+    t->lp = f.lp;
+    t->maxLp = f.maxLp;
+    t->fp = f.fp;
+    t->maxFp = f.maxFp;
+    c->statusFlags = f.flags;
+    c->sideFlags = 0;
+    resetCombatantQueues(n);
+    posX(t) = (float)c->homeX;
+    posY(t) = (float)c->homeY;
+    t->x = c->homeX;
+    t->y = c->homeY;
+    t->state = CODE_IDLE;
+    t->attrFlagMask = t->attrFlagBits = GMN_DRAW_FLAGS;
+    extraPaletteWord[n - POS_EXTRA_LOW] = palReqNo;
+    stepBattleAnimation(t, 0);
+    showNameBox(GMN_NAME_STYLE, f.name, 0, GMN_NAME_FRAMES);
+    return t;
+}
+
+// The first figure of the side, else the summoner.
+int findFocus(int n, int summoner)
+{
+    for (int p = sideFirst(n); p < sideFirst(n) + 10; p++)
+        if (pCombatant[p])
+            return p;
+    return summoner;
+}
+
+// A new figure comes onto an extra place while its side steps back.
+int queueNewCombatant(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
+{
+    int n = readMoviePosition(r);
+    int mode = readMovieNumber(r);
+    if (r.bad || (n != POS_EXTRA_LOW && n != POS_EXTRA_HIGH)) {
+        logOnce("battle: GMN for position %d, not an extra place", n);
+        return 0;
+    }
+    if (mode == 0)
+        return extraLeaves(task, m, n);
+    int s = readMoviePosition(r);
+    int sound = readMovieNumber(r);
+    int g = readMovieNumber(r);
+    NEW_FIGURE f{};
+    readMovieText(r, f.name, sizeof f.name);
+    int* values[] = {&f.graphic, &f.level, &f.lp, &f.maxLp, &f.fp, &f.maxFp};
+    for (int* v : values)
+        *v = readMovieNumber(r);
+    f.flags = (uint32_t)readMovieNumber(r);
+    if (r.bad || (mode != 1 && mode != 2)) {
+        logOnce("battle: GMN mode %d dropped", mode);
+        return 0;
+    }
+    int appearance = APPEAR_RUN_IN;
+    if (mode == 2) {
+        appearance = (plat::random() & 1) + 1;
+        startScreenFlashes(GMN_FLASH_FRAMES);
+    }
+    if (g == 0)
+        g = -1;
+    ACTION* t = makeExtraFigure(n, f);
+    if (!t)
+        return 0;
+    COMBATANT* c = combatantOf(t);
+    c->sound1 = sound;
+    pushActionCode(task, t, C_SOUND);
+    pushActionArgs4(t, GMN_PALETTE, 0, GMN_FADE, g);
+    push(task, t, {170, 169, CODE_IDLE, CODE_WAIT_60, 162});
+    if (appearance == APPEAR_FADE_IN) {
+        t->colorOverride[ALPHA_BYTE] = 0;
+        t->flags |= ACT_NO_SPRITE;
+        faceFront(t);
+        pushActionCode(task, t, 166);
+    } else {
+        posX(t) = (float)c->entryX;
+        posY(t) = (float)c->entryY;
+        c->destX = c->homeX;
+        c->destY = c->homeY;
+        faceFront(t);
+        push(task, t, {CODE_RUN_TO_DEST, CODE_RECOVER});
+    }
+    int focus = findFocus(n, s);
+    for (int p = sideFirst(n); p < sideFirst(n) + 10; p++) {
+        ACTION* o = pCombatant[p];
+        if (!o)
+            continue;
+        push(task, o, {CODE_WAIT_60, 162});
+        o->colorOverride[0] = o->colorOverride[1] = o->colorOverride[2] = 255;
+        o->colorOverride[ALPHA_BYTE] = 255;
+        if (p == focus) {
+            pushActionArgs4(o, n, appearance, 0, g);
+            push(task, o, {71, 72});
+        }
+        pushActionCode(task, o, p == s ? 168 : 167);
+        if (p == focus)
+            pushActionCode(task, o, CODE_IDLE);
+        startActionCodes(o);
+    }
+    pushActionArgs4(t, focus, 0, 0, 0);
+    push(task, t, {CODE_WAIT_TARGET, 71, 72});
+    startActionCodes(t);
+    m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = s;
+    return 1;
+}
+
+bool extraPlacesBusy()
+{
+    for (int p : {POS_EXTRA_LOW, POS_EXTRA_HIGH})
+        if (COMBATANT* c = combatantOf(pCombatant[p]); c && c->busy)
+            return true;
+    return false;
+}
+
 struct SmallCommand {
     int index;
     Queue queue;
@@ -477,6 +654,7 @@ constexpr SmallCommand smallCommands[] = {
     {CMD_PDN, queueDown, WAIT_PLAIN},
     {CMD_REB, queueRebirth, WAIT_FACE_ACTOR},
     {CMD_BST, queueRebirthTime, WAIT_FACE_ACTOR},
+    {CMD_GMN, queueNewCombatant, WAIT_EXTRA},
 };
 
 const SmallCommand* findSmall(int index)
@@ -501,6 +679,10 @@ int waitOver(ACTION* task, MOVIE_ACTION* m, Wait wait)
         return sendTargetsHome(task, 0);
     case WAIT_PLAIN_KEY1:
         return sendTargetsHome(task, 1);
+    case WAIT_EXTRA:
+        if (extraPlacesBusy())
+            return 0;
+        [[fallthrough]];
     case WAIT_FACE_ACTOR:
         if (!sendTargetsHome(task, 0))
             return 0;

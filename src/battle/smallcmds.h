@@ -3,10 +3,16 @@
 // Each runs inside an action task, one stage a frame.
 #pragma once
 
+#include <array>
+
 #include "battle/playback.h"
 #include "core/action.h"
 
 struct MOVIE_ACTION;
+
+// The palette in use when a figure came onto extra place 20 or 21; it
+// comes back when the figure leaves.
+extern std::array<int, 2> extraPaletteWord;
 
 // 1 for the command indexes runSmallCommand plays.
 int isSmallCommand(int index);

@@ -7,6 +7,7 @@
 #include "battle/process.h"
 #include "battle/results.h"
 #include "battle/shake.h"
+#include "battle/smallcmds.h"
 #include "battle/status.h"
 #include "battle/targets.h"
 
@@ -95,6 +96,9 @@ std::array<int, 22> positionBusy;
 int startCounter;
 int textEnded;
 int playbackResult;
+
+// small commands
+std::array<int, 2> extraPaletteWord;
 
 // results
 BATTLE_RESULT battleResult;
@@ -191,6 +195,9 @@ void resetBattleState()
     startCounter = 0;
     textEnded = 0;
     playbackResult = 1;   // no text playing
+
+    // small commands
+    extraPaletteWord.fill(0);
 
     // results
     battleResult = BATTLE_RESULT{};

@@ -384,3 +384,88 @@ TEST_F(SmallCommandTest, LeavingTheFieldGoesTheSameWayForAPosition)
 }
 
 } // namespace
+
+namespace {
+
+// A figure named Wolf comes onto extra place 21, called by 13.
+const std::string kWolfComes = "GMN|33|1|D|C8|5|Wolf|186A0|3|1E|1E|A|A|0|";
+
+class NewCombatantTest : public SmallCommandTest {
+protected:
+    void SetUp() override
+    {
+        SmallCommandTest::SetUp();
+        for (int p : {10, 11}) {
+            deleteAction(pCombatant[p]);
+            pCombatant[p] = nullptr;
+        }
+        place(12);
+        place(13);
+    }
+};
+
+TEST_F(NewCombatantTest, ANewFigureComesAndItsSideStepsBack)
+{
+    playFirst(kWolfComes);
+    ACTION* wolf = pCombatant[21];
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_STREQ(wolf->charaText + CHARA_NAME, "Wolf");
+    EXPECT_EQ(wolf->maxLp, 0x1E);
+    EXPECT_EQ(wolf->level, 3);
+    // the first figure of the side is the focus, the summoner fades slower
+    EXPECT_EQ(codes(12), (Codes{35, 162, 71, 72, 167, 0}));
+    EXPECT_EQ(codes(13), (Codes{35, 162, 168}));
+    EXPECT_EQ(codes(21), (Codes{78, 170, 169, 0, 35, 162, 6, 10, 24, 71, 72}));
+    COMBATANT* c = combatantOf(wolf);
+    EXPECT_EQ(c->args[0].target, 13);   // palette 13 and fade image 5
+    EXPECT_EQ(c->args[0].value2, 5);
+    EXPECT_EQ(c->args[1].target, 12);   // then it waits for the focus
+    EXPECT_EQ(combatantOf(pCombatant[12])->args[0].target, 21);
+    EXPECT_EQ(codes(0), Codes{});   // the other side plays nothing
+}
+
+TEST_F(NewCombatantTest, TheSummonerIsTheFocusOfAnEmptySide)
+{
+    for (int p : {12, 13}) {
+        deleteAction(pCombatant[p]);
+        pCombatant[p] = nullptr;
+    }
+    playFirst("GMN|33|1|1|C8|5|Wolf|186A0|3|1E|1E|A|A|0|");
+    EXPECT_EQ(combatantOf(pCombatant[21])->args[1].target, 1);
+    EXPECT_EQ(codes(1), Codes{});   // not of the side: it plays nothing
+}
+
+TEST_F(NewCombatantTest, TheFigureLeavesAndItsSideComesBack)
+{
+    place(21);
+    play("M|GMN|33|0|");
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(codes(21), (Codes{169, 171, 167, 163, 49}));
+    EXPECT_EQ(codes(12), (Codes{166, 163}));
+    EXPECT_EQ(codes(13), (Codes{166, 163}));
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+    EXPECT_EQ(pCombatant[21], nullptr);
+}
+
+TEST_F(NewCombatantTest, AFigureOnlyOnAnExtraPlace)
+{
+    for (const char* bad : {"GMN|C|1|D|C8|5|Wolf|186A0|3|1E|1E|A|A|0|",   // not an extra place
+                            "GMN|32|0|",                                  // nobody there to leave
+                            "GMN|33|3|D|C8|5|Wolf|186A0|3|1E|1E|A|A|0|"}) {  // no such mode
+        SCOPED_TRACE(bad);
+        TearDown();
+        SetUp();
+        ACTION* was = pCombatant[12];
+        play(std::string("M|") + bad);
+        EXPECT_GT(playToEnd(), 0);
+        EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+        EXPECT_EQ(pCombatant[12], was);
+        EXPECT_EQ(pCombatant[20], nullptr);
+        EXPECT_EQ(pCombatant[21], nullptr);
+    }
+}
+
+} // namespace
