@@ -42,7 +42,6 @@ enum SmallCode : int {
     C_SOUND = 78,       // plays the sound
     C_PARTNER_OFF = 50,
     C_DOWN_POSE = 48,
-    C_FACE_FIELD = 38,
 };
 
 // What ends stage 1 of a command.
@@ -79,16 +78,22 @@ void setNumber(ACTION* t, int value, int style)
     c->numberStyle = style;
 }
 
-// The command's first position: the actor, its figure or null (then the
-// command has nothing to play on).
-ACTION* readActor(MOVIE_ACTION* m, MovieReader& r, int command)
+// The figure a command names, or null (then the command has nothing to
+// play on).
+ACTION* figureAt(int p, const MovieReader& r, int command)
 {
-    int p = readMoviePosition(r);
-    m->w[MW_ACTOR] = p;
     ACTION* t = r.bad ? nullptr : combatantAt(p);
     if (!t && !r.bad && p != POS_LIST_END)
         logOnce("battle: %s for position %d, which holds nobody", battleCmdName[command], p);
     return t;
+}
+
+// The command's first position: the actor.
+ACTION* readActor(MOVIE_ACTION* m, MovieReader& r, int command)
+{
+    int p = readMoviePosition(r);
+    m->w[MW_ACTOR] = p;
+    return figureAt(p, r, command);
 }
 
 int start(ACTION* t)
@@ -113,7 +118,7 @@ int queueEscape(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
         push(task, t, {C_SOUND, C_PARTNER_OFF, CODE_FLEE_OFF});
         pushActionCode(task, t, m->w[MW_ACTOR] == ownBattlePosition ? CODE_LEAVE_BATTLE : CODE_LEAVE);
     } else {
-        push(task, t, {C_DOWN_POSE, CODE_WAIT_60, C_FACE_FIELD});
+        push(task, t, {C_DOWN_POSE, CODE_WAIT_60, CODE_FACE_FRONT});
     }
     return start(t);
 }
@@ -226,7 +231,7 @@ int queueEquip(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
 int useItem(ACTION* task, MOVIE_ACTION* m, MovieReader& r, ACTION* actor)
 {
     readMovieNumber(r);
-    push(task, actor, {CODE_WAIT_TARGET, C_FACE_FIELD, 134, 69});
+    push(task, actor, {CODE_WAIT_TARGET, CODE_FACE_FRONT, 134, 69});
     for (int i = 0; i < LIST_LIMIT; i++) {
         int p = readMoviePosition(r);
         ACTION* t = r.bad ? nullptr : combatantAt(p);
@@ -248,11 +253,11 @@ int capture(ACTION* task, MOVIE_ACTION* m, MovieReader& r, ACTION* actor)
 {
     int p = readMoviePosition(r);
     int result = readMovieNumber(r);
-    ACTION* t = r.bad ? nullptr : combatantAt(p);
+    ACTION* t = figureAt(p, r, CMD_ITM);
     if (!t)
         return 0;
     m->w[MW_TARGET] = p;
-    push(task, actor, {CODE_WAIT_TARGET, C_FACE_FIELD, 134, 71, CODE_IDLE});
+    push(task, actor, {CODE_WAIT_TARGET, CODE_FACE_FRONT, 134, 71, CODE_IDLE});
     combatantOf(t)->numberValue = result;
     pushActionArgs(actor, p, 0, 0);
     push(task, t, {CODE_IDLE, 150, 151, 152});
@@ -416,7 +421,7 @@ int queueRebirth(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
     }
     if (!t)
         return 0;
-    push(task, t, {CODE_WAIT_TARGET, C_FACE_FIELD});
+    push(task, t, {CODE_WAIT_TARGET, CODE_FACE_FRONT});
     pushActionArgs4(t, m->w[MW_TARGET], (int)flags, 0, replaceSpriteNo(graphic));
     push(task, t, {158, 62});
     return start(t);
