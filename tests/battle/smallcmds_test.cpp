@@ -308,6 +308,24 @@ TEST_F(SmallCommandTest, TheBattleEndingUnderAnActionWritesItsLinesOnce)
     EXPECT_EQ(playerStatus.rebirthTimeLeft, 7000);
 }
 
+TEST_F(SmallCommandTest, ARebirthTimeLineWaitsForItsFigure)
+{
+    play("M|BST|1|3|");
+    frame();
+    frame();
+    ACTION* t = pCombatant[1];
+    combatantOf(t)->busy = 1;   // still playing an earlier code
+    for (int i = 0; i < 5; i++)
+        frame();
+    EXPECT_EQ(codes(1), Codes{});
+    EXPECT_EQ(movieOf(actionSlots[0])->w[MW_STAGE], 0);
+    combatantOf(t)->busy = 0;
+    frame();
+    EXPECT_EQ(codes(1), Codes{161});
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+}
+
 // A command naming a position that holds nobody ends; the text goes on.
 TEST_F(SmallCommandTest, ACommandOnAnEmptyPositionEnds)
 {
