@@ -1,7 +1,9 @@
 #include "battle/smallcmds.h"
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "battle/actiontask.h"
@@ -662,12 +664,20 @@ constexpr SmallCommand smallCommands[] = {
     {CMD_GMN, queueNewCombatant, WAIT_EXTRA},
 };
 
+// The row of each command index in smallCommands, -1 for the others.
+constexpr std::array<int8_t, CMD_COUNT> smallRow = [] {
+    std::array<int8_t, CMD_COUNT> t{};
+    t.fill(-1);
+    for (size_t i = 0; i < std::size(smallCommands); i++)
+        t[(size_t)smallCommands[i].index] = (int8_t)i;
+    return t;
+}();
+
 const SmallCommand* findSmall(int index)
 {
-    for (const SmallCommand& s : smallCommands)
-        if (s.index == index)
-            return &s;
-    return nullptr;
+    if (index < 0 || index >= CMD_COUNT || smallRow[(size_t)index] < 0)
+        return nullptr;
+    return &smallCommands[smallRow[(size_t)index]];
 }
 
 void faceActor(const MOVIE_ACTION* m)
