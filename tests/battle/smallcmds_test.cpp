@@ -134,6 +134,19 @@ TEST_F(SmallCommandTest, ClearQueuesOnTheListedFiguresThatAreThere)
     EXPECT_NE(pCombatant[0], nullptr);
 }
 
+// A fallen figure is cleared off too: the command waits until it is gone.
+TEST_F(SmallCommandTest, ClearWaitsForFallenFigures)
+{
+    combatantOf(pCombatant[11])->sideFlags |= SIDE_FALLEN;
+    play("M|CLR|B|FF|");
+    frame();
+    ASSERT_NE(actionBusyMask, 0u);
+    for (int i = 0; i < 3000 && actionBusyMask != 0; i++)
+        frame();
+    EXPECT_EQ(actionBusyMask, 0u);
+    EXPECT_EQ(pCombatant[11], nullptr);
+}
+
 TEST_F(SmallCommandTest, AnEscapePlaysToItsEnd)
 {
     struct Case {
