@@ -25,7 +25,6 @@ void setAttachedAlpha(ACTION*, int, int, uint32_t, uint32_t) {}
 void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
 ACTION* attachSideMarker(ACTION*, int) { return nullptr; }
-ACTION* showTimedSprite(ACTION*, int, int, int, int) { return nullptr; }
 ACTION* startScreenFlashes(int) { return nullptr; }
 void setOverlayOwner(ACTION*, ACTION*, int) {}
 int isRidingPairFallen(ACTION*) { return 0; }

@@ -42,8 +42,6 @@ void updateRiderSprite(ACTION* overlay);
 void updateSecondSprite(ACTION* overlay);
 // The side marker of kind 1 or 2; a marker already there takes the graphic.
 ACTION* attachSideMarker(ACTION* owner, int kind);
-// A still sprite at the owner's place plus (dx, dy) for some frames.
-ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
 // Flashes over the screen for some frames.
 ACTION* startScreenFlashes(int frames);
 // A rider or second-sprite overlay follows its figure to a new position.
