@@ -453,6 +453,8 @@ TEST_F(NewCombatantTest, ANewFigureComesAndItsSideStepsBack)
     EXPECT_EQ(c->args[1].target, 12);   // then it waits for the focus
     EXPECT_EQ(combatantOf(pCombatant[12])->args[0].target, 21);
     EXPECT_EQ(codes(0), Codes{});   // the other side plays nothing
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
 }
 
 TEST_F(NewCombatantTest, TheSummonerIsTheFocusOfAnEmptySide)
@@ -468,7 +470,9 @@ TEST_F(NewCombatantTest, TheSummonerIsTheFocusOfAnEmptySide)
 
 TEST_F(NewCombatantTest, TheFigureLeavesAndItsSideComesBack)
 {
-    place(21);
+    play("M|" + kWolfComes);
+    EXPECT_GT(playToEnd(), 0);
+    ASSERT_NE(pCombatant[21], nullptr);
     play("M|GMN|33|0|");
     frame();
     frame();
