@@ -8,6 +8,7 @@
 #include "battle/combined.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
+#include "battle/smallcmds.h"
 #include "core/log.h"
 
 namespace {
@@ -144,6 +145,11 @@ void runBattleAction(ACTION* task)
         break;
     case CMD_GMN:
         runNewCombatant(task);
+        break;
+    case CMD_ESC: case CMD_CLR: case CMD_SUP: case CMD_POS: case CMD_EQU: case CMD_ITM: case CMD_PSN:
+    case CMD_ANR: case CMD_PUE: case CMD_ACT: case CMD_CFP: case CMD_CHT: case CMD_PNO: case CMD_PLV:
+    case CMD_CBC: case CMD_PDN: case CMD_REB: case CMD_BST:
+        runSmallCommand(task, m);
         break;
     case CMD_END:
         if (sendTargetsHome(task, 0)) {

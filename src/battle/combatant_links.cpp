@@ -24,8 +24,10 @@ ACTION* attachCentreFollower(ACTION*, int) { return nullptr; }
 void setAttachedAlpha(ACTION*, int, int, uint32_t, uint32_t) {}
 void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
+ACTION* attachSideMarker(ACTION*, int) { return nullptr; }
+ACTION* startScreenFlashes(int) { return nullptr; }
+void setOverlayOwner(ACTION*, ACTION*, int) {}
 int isRidingPairFallen(ACTION*) { return 0; }
-void startScreenFlashes(int) {}
 
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }

@@ -40,10 +40,14 @@ ACTION* attachCentreFollower(ACTION* owner, int graphic);
 void setAttachedAlpha(ACTION* combatant, int alpha, int delta, uint32_t clearFlags, uint32_t setFlags);
 void updateRiderSprite(ACTION* overlay);
 void updateSecondSprite(ACTION* overlay);
+// The side marker of kind 1 or 2; a marker already there takes the graphic.
+ACTION* attachSideMarker(ACTION* owner, int kind);
+// Flashes over the screen for some frames.
+ACTION* startScreenFlashes(int frames);
+// A rider or second-sprite overlay follows its figure to a new position.
+void setOverlayOwner(ACTION* overlay, ACTION* owner, int position);
 // 1 when the riding pair linked to the figure has a fallen rider or mount.
 int isRidingPairFallen(ACTION* combatant);
-// Flashes over the whole screen for the given number of frames.
-void startScreenFlashes(int frames);
 
 // Effects, numbers and labels.
 ACTION* spawnBattleEffect(ACTION* owner, int yOffset, int kind, int blend, int wait);

@@ -609,7 +609,9 @@ void queueArrival(ACTION* task, MOVIE_ACTION* m, int n, int mode, MovieReader& r
         startActionCodes(c);
     }
     if (ft && !focusOnSide) {
-        // a summoner from elsewhere: it lets the newcomer go on, no fade
+        // a summoner from elsewhere: it lets the newcomer go on, no fade;
+        // it waits as the side does, so the newcomer stands ready by then
+        pushActionCode(task, ft, CODE_WAIT_60);
         queueFocus(task, ft, n, appearance, g);
         pushActionCode(task, ft, CODE_IDLE);
         startActionCodes(ft);

@@ -9,13 +9,10 @@
 #include "battle/playback_seam.h"
 #include "battle/process.h"
 #include "battle/shake.h"
+#include "battle/smallcmds.h"
 #include "battle/status.h"
 #include "core/log.h"
 #include "core/proc.h"
-#include "core/socialdata.h"
-#include "core/status.h"
-#include "sound/sound.h"
-#include "ui/chatlog.h"
 
 const std::array<const char*, CMD_COUNT + 1> battleCmdName{
     "SKL", "ESC", "CLR", "SUP", "POS", "MON", "EQU", "ITM", "CMB", "PSN", "ANR", "PUE", "ACT",
@@ -29,7 +26,6 @@ constexpr uint32_t ALL_POSITIONS = (1u << BATTLE_POSITIONS) - 1;
 constexpr uint32_t FLAG_TRIPLE = 0x800000;
 constexpr uint32_t FLAG_COVER = 0x200;
 constexpr uint32_t FLAG_SECOND = 0x80000;
-constexpr int SE_CHAT = 74;
 
 // The value of each byte as a digit of a field: '0'-'9', 'A'-'F'; -1 others.
 constexpr std::array<int8_t, 256> hexDigits = [] {
@@ -486,6 +482,8 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
     default:
         break;
     }
+    if (isSmallCommand(index))
+        s.out.playable = 1;
     if (s.out.actor == POS_LIST_END)
         s.out.actor = POS_NONE;
     s.out.valid = s.r.bad ? 0 : 1;
@@ -604,7 +602,7 @@ void scanPass()
         for (uint32_t ps = mask; ps; ps &= ps - 1)
             positionBusy[std::countr_zero(ps)]++;
         movieCursorB = s.end;
-        if (sameActor) {
+        if (sameActor || (last && (s.index == CMD_CHT || s.index == CMD_BST))) {
             MOVIE_ACTION* m = movieOf(last);
             m->w[MW_COMMANDS_LEFT] += 1;
             m->w[MW_POSITION_MASK] |= (int32_t)s.mask;
@@ -725,41 +723,13 @@ void initBattleScene()
     copyPetGauges();
 }
 
-namespace {
-
-void writeChatLine(MovieReader& r)
-{
-    readMoviePosition(r);
-    int color = readMovieNumber(r);
-    int size = readMovieNumber(r);
-    readMovieNumber(r);
-    char line[MOVIE_CHAT_SIZE];
-    readMovieText(r, line, sizeof line);
-    if (r.bad)
-        return;
-    if (chatSoundOn)
-        playSe(SE_CHAT, 320);
-    addChatLine(line, color, size);
-}
-
-// A rebirth-time line counts only for the player's own position.
-void applyRebirthLine(MovieReader& r)
-{
-    int position = readMoviePosition(r);
-    int seconds = readMovieNumber(r);
-    if (r.bad || position != ownBattlePosition)
-        return;
-    int64_t left = (int64_t)playerStatus.rebirthTimeLeft - (int64_t)seconds * 1000;
-    playerStatus.rebirthTimeLeft = left < 0 ? 0 : (int32_t)left;
-}
-
-} // namespace
-
 void finishBattleMovie()
 {
     for (int i = 0; i < ACTION_SLOTS; i++) {
-        if (actionSlots[i])
+        if (actionSlots[i]) {
+            flushActionLines(actionSlots[i]);
             deleteAction(actionSlots[i]);
+        }
         actionSlots[i] = nullptr;
     }
     actionBusyMask = 0;
@@ -776,7 +746,7 @@ void finishBattleMovie()
         }
         MovieReader r{battleMovieText, fields, false};
         if (index == CMD_CHT)
-            writeChatLine(r);
+            writeChatLine(r, nullptr);
         else if (index == CMD_BST)
             applyRebirthLine(r);
         pos = s.end;

@@ -8,6 +8,7 @@
 #include "battle/process.h"
 #include "battle/results.h"
 #include "battle/shake.h"
+#include "battle/smallcmds.h"
 #include "battle/status.h"
 #include "battle/targets.h"
 
@@ -199,6 +200,7 @@ void resetBattleState()
     playbackResult = 1;   // no text playing
     playbackFrames = 0;
     playbackFrameLimit = PLAYBACK_FRAME_LIMIT;
+
 
     // results
     battleResult = BATTLE_RESULT{};

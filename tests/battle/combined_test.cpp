@@ -505,7 +505,7 @@ TEST_F(CombinedTest, TheFocusOfASummonedFigure)
             EXPECT_EQ(args(21), (std::vector<Entry>{{13, 0, 40, kImage}}));
         } else {
             EXPECT_EQ(args(21).back(), (Entry{c.focus, 0, 0, 0}));
-            Codes focus = c.side.empty() ? Codes{71, 72, 0} : Codes{35, 162, 71, 72, 167, 0};
+            Codes focus = c.side.empty() ? Codes{35, 71, 72, 0} : Codes{35, 162, 71, 72, 167, 0};
             EXPECT_EQ(codes(c.focus), focus);
             EXPECT_EQ(args(c.focus), (std::vector<Entry>{{21, 2, 0, kImage}}));
         }

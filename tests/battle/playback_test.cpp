@@ -136,7 +136,6 @@ TEST_F(PlaybackTest, MalformedCommandsAreSkippedWhole)
         "CLR|0|1|2|",                    // a list without its end
         "ESC|16|0|",                     // a position out of range
         "XYZ|1|2|",                      // a name not in the table
-        "ESC|0|0|",                      // a command not played here
         "SKL|8FC|0|0|0|A|0|0|FF|",       // a skill kind not played here
     };
     for (const char* b : bad) {
