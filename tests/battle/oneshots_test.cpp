@@ -331,6 +331,25 @@ TEST_F(OneShots, ProjectileHitStopHoldsItsSprite)
     EXPECT_FLOAT_EQ(posX(sprite), held);
 }
 
+TEST_F(OneShots, ShotCarriesTheThreeGraphicsBlock)
+{
+    ACTION* shooter = standAt(3, 100, 200);
+    standAt(13, 300, 200);
+    COMBATANT* sc = combatantOf(shooter);
+    pushActionArgs4(shooter, 13, HIT_TRIPLE, 30, 0);
+    pushGraphicTriple(shooter, 13, HIT_TRIPLE, 100000, 101000, 110270);
+    ACTION* shot = launchProjectile(shooter, &sc->args[sc->argRead], 110016);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(sc->argRead, 3);   // the shooter is on the entry's copy
+    const COMBATANT_ARG* a = combatantOf(shot)->args;
+    EXPECT_EQ(a[0].value, 30);
+    EXPECT_EQ(a[1].value, 100000);
+    EXPECT_EQ(a[1].value2, 101000);
+    EXPECT_EQ(a[2].value, 110270);
+    EXPECT_EQ(a[3].value, 30);
+    EXPECT_EQ(a[4].target, -1);
+}
+
 TEST_F(OneShots, ShotsWithoutATargetOrAfterACounterEnd)
 {
     ACTION* shooter = standAt(3, 100, 200);
