@@ -1,5 +1,7 @@
 #include "battle/actiontask.h"
 
+#include <bit>
+
 #include "battle/attack.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
@@ -14,9 +16,8 @@ constexpr int ATTACK_TRAIL_KIND = 105;
 
 void resetMaskQueues(const MOVIE_ACTION* m)
 {
-    for (int p = 0; p < BATTLE_POSITIONS; p++)
-        if ((uint32_t)m->w[MW_POSITION_MASK] & (1u << p))
-            resetCombatantQueues(p);
+    for (uint32_t ps = (uint32_t)m->w[MW_POSITION_MASK] & ((1u << BATTLE_POSITIONS) - 1); ps; ps &= ps - 1)
+        resetCombatantQueues(std::countr_zero(ps));
 }
 
 void releaseTask(ACTION* task)

@@ -5,6 +5,7 @@
 
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
+#include "battle/effects.h"
 #include "battle/oneshots.h"
 #include "battle/playback_seam.h"
 #include "core/action.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr uint8_t EFFECT_PRIO = 2;
+constexpr uint8_t TASK_PRIO = 2;
 constexpr uint8_t SPRITE_LAYER = 204;
 constexpr uint8_t MARK_LAYER = 200;
 constexpr uint8_t FIGURE_LAYER = 9;
@@ -50,10 +51,6 @@ constexpr uint32_t OVERLAY_TAKEN = ACT_HALF_ALPHA | ACT_SLOW | ACT_EVEN_FRAMES |
 constexpr uint32_t OVERLAY_OWN = ACT_DEPTH_GROUND_Y | ACT_DEPTH_SORT;
 constexpr uint32_t SECOND_HIDDEN = 0x2000 | CST_AURA_SHOWN;
 
-// The rising spark's ring (x, y offsets of 16 points).
-constexpr std::array<int, 16> kRingX{48, 44, 34, 18, 0, -18, -34, -44, -48, -44, -34, -18, 0, 18, 34, 44};
-constexpr std::array<int, 16> kRingY{0, 14, 26, 44, 47, 33, 26, 14, 0, -14, -26, -44, -47, -33, -26, -14};
-
 constexpr std::array<std::array<int, TILE_OVERLAY_PHASES>, TILE_OVERLAY_ROWS> makeTileTable()
 {
     std::array<std::array<int, TILE_OVERLAY_PHASES>, TILE_OVERLAY_ROWS> t{};
@@ -67,9 +64,6 @@ constexpr std::array<std::array<int, TILE_OVERLAY_PHASES>, TILE_OVERLAY_ROWS> ma
 }
 constexpr auto kTileTable = makeTileTable();
 
-float& velocityOf(ACTION* t) { return t->fwork2[0]; }
-float& pullOf(ACTION* t) { return t->fwork2[1]; }
-float& limitOf(ACTION* t) { return t->fwork2[2]; }
 int& frameCounter(ACTION* t) { return t->work[0]; }
 int& frameLimit(ACTION* t) { return t->work[1]; }
 
@@ -92,7 +86,7 @@ void placeAtFloats(ACTION* t)
 
 ACTION* newSprite(float x, float y, int graphic, uint8_t layer, uint32_t flags, ActionFunc func)
 {
-    ACTION* t = GetAction(EFFECT_PRIO, 0);
+    ACTION* t = GetAction(TASK_PRIO, 0);
     if (!t)
         return nullptr;
     t->func = func;
@@ -121,15 +115,17 @@ void runBurstParticle(ACTION* t)
     runOneShotSprite(t);
 }
 
-void runRisingSpark(ACTION* t)
+// The fountains' rising spark, except that a combatant keeps no count of
+// finished sparks: its task words are its codes' own.
+void runFigureSpark(ACTION* t)
 {
     if (!isLiveTask(t->link)) {
         deleteAction(t);
         return;
     }
-    velocityOf(t) -= pullOf(t);
-    posY(t) += velocityOf(t);
-    if (posY(t) < limitOf(t))
+    sparkVelocity(t) -= sparkAccel(t);
+    posY(t) += sparkVelocity(t);
+    if (posY(t) < sparkLimit(t))
         deleteAction(t);
     stepBattleAnimation(t, 0);
     placeAtFloats(t);
@@ -279,7 +275,7 @@ ACTION* newAttached(ACTION* owner, Follow kind, int graphic, uint8_t layer, uint
     COMBATANT* c = combatantOf(owner);
     if (!c || slotOf(c, kind))
         return nullptr;
-    ACTION* t = GetAction(EFFECT_PRIO, sizeof(ATTACHED));
+    ACTION* t = GetAction(TASK_PRIO, sizeof(ATTACHED));
     if (!t)
         return nullptr;
     *attachedOf(t) = ATTACHED{owner, kind, 0, 0, 0, 0};
@@ -351,7 +347,7 @@ ACTION* createOverlay(ACTION* owner, int graphic, int16_t tie)
     COMBATANT* c = combatantOf(owner);
     if (!c)
         return nullptr;
-    ACTION* t = GetAction(EFFECT_PRIO, sizeof(OVERLAY));
+    ACTION* t = GetAction(TASK_PRIO, sizeof(OVERLAY));
     if (!t)
         return nullptr;
     *overlayOf(t) = OVERLAY{owner, c->position};
@@ -501,16 +497,16 @@ ACTION* spawnRisingSpark(ACTION* owner)
 {
     if (!owner)
         return nullptr;
-    int i = getRandom(0, 15) & 15;
-    float y = (float)(owner->y + kRingY[i]);
-    ACTION* t = newSprite((float)(owner->x + kRingX[i]), y, RISING_SPARK_GRAPHIC, SPRITE_LAYER, 0, runRisingSpark);
+    int i = getRandom(0, RING_POINTS - 1) & (RING_POINTS - 1);
+    float y = (float)(owner->y + fountainRingY[i]);
+    ACTION* t = newSprite((float)(owner->x + sparkRingX[i]), y, RISING_SPARK_GRAPHIC, SPRITE_LAYER, 0, runFigureSpark);
     if (!t)
         return nullptr;
     t->flags = randomParity();
     t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;
     t->link = owner;
-    pullOf(t) = RISING_SPARK_PULL;
-    limitOf(t) = y - (float)RISE_LIMIT;
+    sparkAccel(t) = RISING_SPARK_PULL;
+    sparkLimit(t) = y - (float)RISE_LIMIT;
     return t;
 }
 
@@ -756,7 +752,7 @@ ACTION* spawnCombatantDouble(ACTION* combatant)
     COMBATANT* c = combatantOf(combatant);
     if (!c)
         return nullptr;
-    ACTION* t = GetAction(EFFECT_PRIO, sizeof(COMBATANT));
+    ACTION* t = GetAction(TASK_PRIO, sizeof(COMBATANT));
     if (!t)
         return nullptr;
     COMBATANT* dc = combatantOf(t);

@@ -15,22 +15,18 @@ ACTION* spawnFlashSprite(float x, float y, int graphic, int sorted, int displayP
 // A flash at a drawn position; runScreenFlash plays a task once and ends it.
 ACTION* spawnScreenFlash(int x, int y);
 void runScreenFlash(ACTION* task);
-// A still sprite beside the owner for a number of frames.
-ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
 // A hidden driver that flashes the screen every eighth of the frames.
 ACTION* startScreenFlashes(int frames);
-// Once a frame while a tile overlay is on: 100 tiles of a row's graphic.
+// The tile overlay (drawTileOverlay): rows 0-5, phases 0-15.
 constexpr int TILE_OVERLAY_ROWS = 6;
 constexpr int TILE_OVERLAY_PHASES = 16;
-void drawTileOverlay(int row);
 int tileOverlayGraphic(int row, int phase);
 extern int tileOverlayPhase;   // 0-15, up and down
 extern int tileOverlayStep;    // +1 or -1
 
 // Makes the attachments of a combatant match its status flags.
 void refreshStatusEffects(ACTION* combatant);
-// A full-screen image fading in; state 2 fades it out and ends it.
-ACTION* fadeImage(int graphic, int step);
+// The state word of fadeImage's image.
 enum FadeState : int {
     FADE_IN = 0,
     FADE_OUT = 2,

@@ -52,3 +52,15 @@ ACTION* showPopLabel(ACTION* owner, int graphic, int dx, int dy);
 
 // The pusher's hit counter (first word of the action task's work area).
 void countPusherHit(ACTION* combatant);
+
+// ---- Used by the effect codes (oneshots.cpp, attached.cpp). ----
+// A still sprite at the owner's point plus (dx, dy) for a number of frames.
+ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
+// A full-screen image fading in by step a frame; state 2 fades it out.
+ACTION* fadeImage(int graphic, int step);
+// The full-screen tile overlay of a row (0-5), drawn for this frame.
+void drawTileOverlay(int row);
+// The aura mark of a type on the owner (effectTask), growing in when 1.
+ACTION* attachAuraMark(ACTION* owner, int type, int growIn);
+// A one-shot animation on the owner's point, deleted when it ends.
+ACTION* spawnOneShotOn(ACTION* owner, int graphic);

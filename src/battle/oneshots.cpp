@@ -233,7 +233,11 @@ ACTION* spawnOneShotOn(ACTION* owner, int graphic)
     posX(t) = posX(owner);
     posY(t) = posY(owner);
     depthTie(t) = 0;
-    stepBattleAnimation(t, 0);
+    // One that cannot play is none: its caller goes on without it.
+    if (graphic < ANIME_FIRST || stepBattleAnimation(t, 0) != 0) {
+        deleteAction(t);
+        return nullptr;
+    }
     placeAtFloats(t);
     return t;
 }

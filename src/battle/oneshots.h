@@ -5,8 +5,6 @@
 
 struct ACTION;
 
-// A one-shot on the owner's place (played once, then gone).
-ACTION* spawnOneShotOn(ACTION* owner, int graphic);
 // The procedure of attachFollower's looping followers: at the owner's
 // screen position + (dx, dy), ended with the owner.
 void runAttachedFollower(ACTION* task);

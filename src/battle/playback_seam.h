@@ -50,8 +50,6 @@ ACTION* attachFollower(ACTION* owner, int dx, int dy, int graphic);
 // Side marker 22326 for kind 1, else 22327 (a present one only changes).
 ACTION* attachSideMarker(ACTION* owner, int kind);
 ACTION* attachFlatMark(ACTION* owner, int graphic);
-// Aura mark 103018 + type; growIn 1 grows it in and drops it down.
-ACTION* attachAuraMark(ACTION* owner, int type, int growIn);
 // The four variant marks of a figure from bits 0-3.
 void setVariantMarks(ACTION* combatant, int marks);
 // The notice in the middle of the field; -1 deletes it.

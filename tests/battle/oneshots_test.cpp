@@ -95,6 +95,12 @@ TEST_F(OneShotsWithData, OneShotPlaysItsFramesOnceThenEnds)
     EXPECT_EQ(pictures.size(), 3u);   // its three frames, each shown
     EXPECT_GT(frames, 3);
     EXPECT_LT(frames, 60);
+    ACTION* onFigure = spawnOneShotOn(target, 110001);
+    ASSERT_NE(onFigure, nullptr);
+    EXPECT_EQ(onFigure->dispPrio, 204);
+    int n = runUntilDeleted(onFigure, 60);
+    EXPECT_GT(n, 3);
+    EXPECT_LT(n, 60);
 }
 
 // The graphics the one-shots and attachments name are in the demo set.
@@ -119,7 +125,6 @@ TEST_F(OneShots, OneShotThatCannotPlayStillEnds)
     const Case makers[] = {
         {"spark on a figure", [&](int g) { return spawnHitSpark(owner, g, 0); }},
         {"spark at a point", [&](int g) { return spawnOneShotAt(10, 10, g, 0); }},
-        {"one-shot on a figure", [&](int g) { return spawnOneShotOn(owner, g); }},
         {"sprite at a figure", [&](int g) { return spawnSpriteAt(owner, g); }},
         {"sprite at a point", [&](int g) { return spawnSpriteAtPoint(5.0f, 5.0f, g); }},
         {"flash sprite", [&](int g) { return spawnFlashSprite(5.0f, 5.0f, g, 1, 204); }},
@@ -132,6 +137,9 @@ TEST_F(OneShots, OneShotThatCannotPlayStillEnds)
             ASSERT_NE(t, nullptr) << m.what;
             EXPECT_EQ(runUntilDeleted(t, 5), 1) << m.what << " " << g;
         }
+    // The one-shot a code waits on is none at all: the code goes on.
+    for (int g : {110999, 22050, 0})
+        EXPECT_EQ(spawnOneShotOn(owner, g), nullptr) << g;
 }
 
 TEST_F(OneShots, HitSparkScattersOverTheUpperBody)
