@@ -5,6 +5,7 @@
 #include "battle/attack.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
+#include "battle/combined.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
 #include "core/log.h"
@@ -134,6 +135,15 @@ void runBattleAction(ACTION* task)
     switch (task->state) {
     case CMD_SKL:
         runAttack(task, m);
+        break;
+    case CMD_MON:
+        runPetCommand(task);
+        break;
+    case CMD_CMB:
+        runCombinedAttack(task);
+        break;
+    case CMD_GMN:
+        runNewCombatant(task);
         break;
     case CMD_END:
         if (sendTargetsHome(task, 0)) {

@@ -42,6 +42,8 @@ void updateRiderSprite(ACTION* overlay);
 void updateSecondSprite(ACTION* overlay);
 // 1 when the riding pair linked to the figure has a fallen rider or mount.
 int isRidingPairFallen(ACTION* combatant);
+// Flashes over the whole screen for the given number of frames.
+void startScreenFlashes(int frames);
 
 // Effects, numbers and labels.
 ACTION* spawnBattleEffect(ACTION* owner, int yOffset, int kind, int blend, int wait);

@@ -355,6 +355,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         s.num();
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
     case CMD_EQU:
         s.out.actor = s.pos();
@@ -384,11 +385,28 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         break;
     }
-    case CMD_CMB:
-        s.pos();
-        s.flaggedList();
+    case CMD_CMB: {
+        // each attacker once and never the target, as many as the task holds
+        constexpr int attackersMax = MW_STAGE - MW_LIST;
+        uint32_t seen = bit(s.pos());
+        for (int i = 0; !s.r.bad; i++) {
+            int a = s.pos();
+            if (a == POS_LIST_END)
+                break;
+            if (i >= attackersMax || (seen & bit(a))) {
+                s.r.bad = true;
+                break;
+            }
+            seen |= bit(a);
+            uint32_t flags = (uint32_t)s.num();
+            s.num();
+            if (flags & FLAG_TRIPLE)
+                s.skip(3);
+        }
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
+    }
     case CMD_PSN:
         s.skip(2);
         s.out.actor = s.pos();
@@ -428,9 +446,12 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         s.out.counted = 1;
         break;
     }
-    case CMD_GMN:
-        s.pos();
-        if (s.num()) {
+    case CMD_GMN: {
+        int n = s.pos();
+        if (n != POS_EXTRA_LOW && n != POS_EXTRA_HIGH)
+            s.r.bad = true;   // only the two extra places
+        int mode = s.num();
+        if (mode) {
             s.out.actor = s.pos();
             s.skip(2);
             s.text();
@@ -438,7 +459,9 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         s.out.mask = ALL_POSITIONS;
         s.out.counted = 1;
+        s.out.playable = mode >= 0 && mode <= 2;
         break;
+    }
     case CMD_RID: {
         int shortForm = s.num();
         s.out.actor = s.pos();
