@@ -524,12 +524,10 @@ ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic)
     return t;
 }
 
-ACTION* startScreenFlashes(int frames)
+void startScreenFlashes(int frames)
 {
-    ACTION* t = newSprite(0.0f, 0.0f, -1, SCREEN_LAYER, ACT_NO_SPRITE, runScreenFlashes);
-    if (t)
+    if (ACTION* t = newSprite(0.0f, 0.0f, -1, SCREEN_LAYER, ACT_NO_SPRITE, runScreenFlashes))
         frameCounter(t) = frames;
-    return t;
 }
 
 void drawTileOverlay(int row)

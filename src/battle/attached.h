@@ -15,8 +15,6 @@ ACTION* spawnFlashSprite(float x, float y, int graphic, int sorted, int displayP
 // A flash at a drawn position; runScreenFlash plays a task once and ends it.
 ACTION* spawnScreenFlash(int x, int y);
 void runScreenFlash(ACTION* task);
-// A hidden driver that flashes the screen every eighth of the frames.
-ACTION* startScreenFlashes(int frames);
 // The tile overlay (drawTileOverlay): rows 0-5, phases 0-15.
 constexpr int TILE_OVERLAY_ROWS = 6;
 constexpr int TILE_OVERLAY_PHASES = 16;

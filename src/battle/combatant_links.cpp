@@ -7,7 +7,6 @@
 
 
 int isRidingPairFallen(ACTION*) { return 0; }
-void startScreenFlashes(int) {}
 
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }

@@ -606,8 +606,9 @@ TEST_F(OneShots, AttachedAlphaFollowsTheFigure)
 
 TEST_F(OneShots, ScreenFlashesComeEveryEighthFrame)
 {
-    ACTION* driver = startScreenFlashes(150);
-    ASSERT_NE(driver, nullptr);
+    startScreenFlashes(150);
+    ACTION* driver = pActBtm->prev;   // the newest task
+    ASSERT_NE(driver, action);
     EXPECT_EQ(driver->flags, (uint32_t)ACT_NO_SPRITE);
     std::vector<int> flashFrames;
     int frame = 0;
@@ -623,8 +624,8 @@ TEST_F(OneShots, ScreenFlashesComeEveryEighthFrame)
     for (size_t i = 0; i < flashFrames.size(); i++)
         EXPECT_EQ(flashFrames[i], 7 + 8 * (int)i);
     // A count below zero ends at once.
-    ACTION* none = startScreenFlashes(-5);
-    EXPECT_EQ(runUntilDeleted(none, 3), 1);
+    startScreenFlashes(-5);
+    EXPECT_EQ(runUntilDeleted(pActBtm->prev, 3), 1);
 }
 
 TEST_F(OneShots, TileOverlayPhaseRunsUpAndDown)
