@@ -816,7 +816,7 @@ void attachAura(ACTION* me, COMBATANT* c, int set)
     auto pieces = auraPieces(c);
     for (int p = 0; p < AURA_PIECES; p++) {
         dropTask(*pieces[p]);
-        *pieces[p] = attachFollower(me, auraBase(set) + 6 + p, auraDepth[p], OWN_COLOURS);
+        *pieces[p] = attachFollower(me, 0, auraDepth[p], auraBase(set) + 6 + p);
         setOwnColours(*pieces[p]);
     }
 }

@@ -43,7 +43,7 @@ void updateSecondSprite(ACTION* overlay);
 // The side marker of kind 1 or 2; a marker already there takes the graphic.
 ACTION* attachSideMarker(ACTION* owner, int kind);
 // Flashes over the screen for some frames.
-ACTION* startScreenFlashes(int frames);
+void startScreenFlashes(int frames);
 // A rider or second-sprite overlay follows its figure to a new position.
 void setOverlayOwner(ACTION* overlay, ACTION* owner, int position);
 // 1 when the riding pair linked to the figure has a fallen rider or mount.
@@ -59,8 +59,7 @@ ACTION* showPopLabel(ACTION* owner, int graphic, int dx, int dy);
 // The pusher's hit counter (first word of the action task's work area).
 void countPusherHit(ACTION* combatant);
 
-// ---- Used by the effect codes; owned by the one-shot and attached-effect
-// modules (stand-ins at the end of combatant_links.cpp). ----
+// ---- Used by the effect codes (oneshots.cpp, attached.cpp). ----
 // A still sprite at the owner's point plus (dx, dy) for a number of frames.
 ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
 // A full-screen image fading in by step a frame; state 2 fades it out.

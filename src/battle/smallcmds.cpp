@@ -399,10 +399,8 @@ int queueChange(ACTION*, MOVIE_ACTION* m, MovieReader& r)
     t->maxLp = v[2];
     t->fp = v[3];
     t->maxFp = v[4];
-    if (combatantOf(t)->riderSprite && v[5] != 0) {
-        setRiderSprite(t, getRidingSpriteNo(graphic));
-        t->animNo = v[5];
-    }
+    if (combatantOf(t)->riderSprite && v[5] != 0)
+        setRiderSprite(t, graphic, v[5]);   // the body becomes the mount
     setSecondSprite(t, v[6] > 0 ? v[6] : -1);
     return 0;
 }

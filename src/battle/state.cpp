@@ -1,5 +1,6 @@
 #include "battle/state.h"
 
+#include "battle/attached.h"
 #include "battle/battle.h"
 #include "battle/combatant.h"
 #include "battle/effects.h"
@@ -107,6 +108,10 @@ BATTLE_RESULT battleResult;
 int targetFlags;
 int (*isAlbumMonsterHook)(ACTION* combatant);
 
+// one-shots and attachments
+int tileOverlayPhase;
+int tileOverlayStep;
+
 // shake
 int shakeX, shakeY;
 int shakeAmplitude;
@@ -211,6 +216,10 @@ void resetBattleState()
     // targets
     targetFlags = 0;
     isAlbumMonsterHook = nullptr;
+
+    // one-shots and attachments
+    tileOverlayPhase = 0;
+    tileOverlayStep = 1;
 
     // shake
     shakeX = shakeY = 0;

@@ -7,6 +7,7 @@
 
 #include "datamaker.h"
 #include "effect_assets.h"
+#include "oneshot_assets.h"
 
 namespace dm {
 
@@ -895,6 +896,7 @@ void buildDemoSet(DataSet& set, bool full)
     }
     addBattleCombatants(set);
     addBattleEffectAssets(set);
+    addBattleOneShotAssets(set);
     Edition& e0 = set.ed[0];
     // The figures of the 14 looks in their 4 colours, for both face sets'
     // rows, over the characters' figures; and the default figures.
@@ -923,7 +925,7 @@ void buildDemoSet(DataSet& set, bool full)
             fillEdition(set.ed[e], targets[e], numbers);
         // Animations near a real edition 0: one standing action each.
         for (int n = demo::CHAR_ANIM + 100; n < demo::CHAR_ANIM + 3100; n++) {
-            if (lookAnims.count(n) || isBattleCombatantAnim(n))
+            if (lookAnims.count(n) || isBattleCombatantAnim(n) || isBattleOneShotAnim(n))
                 continue;
             AnimDef a{n, 0, {}};
             ActionDef act{0, 0, 640, 0, 0, -1, {}};
