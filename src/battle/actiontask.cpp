@@ -5,6 +5,7 @@
 #include "battle/combatant_links.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
+#include "battle/ridepair.h"
 #include "core/log.h"
 
 namespace {
@@ -40,12 +41,14 @@ void releaseTask(ACTION* task)
 void runAttack(ACTION* task, MOVIE_ACTION* m)
 {
     if (m->w[MW_STAGE] == STAGE_READ) {
-        MovieReader r{battleMovieText, m->w[MW_READ], false};
+        int fields = m->w[MW_READ];
+        MovieReader r{battleMovieText, fields, false};
         if (!queueAttack(task, r)) {
             endActionCommand(task);
             return;
         }
         m->w[MW_READ] = r.pos;
+        takeRidingPairs(task, fields);
         m->w[MW_STAGE] = STAGE_WAIT;
         return;
     }
@@ -133,6 +136,9 @@ void runBattleAction(ACTION* task)
     switch (task->state) {
     case CMD_SKL:
         runAttack(task, m);
+        break;
+    case CMD_RID:
+        runRidingCommand(task);
         break;
     case CMD_END:
         if (sendTargetsHome(task, 0)) {

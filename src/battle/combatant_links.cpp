@@ -24,7 +24,6 @@ ACTION* attachCentreFollower(ACTION*, int) { return nullptr; }
 void setAttachedAlpha(ACTION*, int, int, uint32_t, uint32_t) {}
 void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
-int isRidingPairFallen(ACTION*) { return 0; }
 
 // No effect is made yet: one its owner would wait for is over at once.
 ACTION* spawnBattleEffect(ACTION* owner, int, int, int, int wait)
