@@ -33,10 +33,10 @@ int getDownHeight(int n, int seatY)
     return n * n / 5 + seatY;
 }
 
-// The frames of the code so far: 0 before its first.
-int jumpFrame(const COMBATANT* c)
+// The jump counter: frames since the first.
+int jumpFrame(ACTION* pair)
 {
-    return c->frameCount - 1;
+    return pairFrames(pair) - 1;
 }
 
 void skipCode(ACTION* me, int code)
@@ -46,9 +46,8 @@ void skipCode(ACTION* me, int code)
     nextActionCode(me);
 }
 
-void finishCode(ACTION* me, COMBATANT* c)
+void finishCode(ACTION* me)
 {
-    c->frameCount = 0;
     popActionArgs(me);
     nextActionCode(me);
 }
@@ -136,9 +135,9 @@ int jumpToward(ACTION* o, float x, float y, int n)
     return h;
 }
 
-bool landed(const COMBATANT* c, int h, int seatY)
+bool landed(ACTION* pair, int h, int seatY)
 {
-    return jumpFrame(c) > JUMP_RISE && h >= seatY;
+    return jumpFrame(pair) > JUMP_RISE && h >= seatY;
 }
 
 // Code 218: the figure jumps onto the pair's point.
@@ -151,7 +150,7 @@ void jumpOnto(ACTION* me, COMBATANT* c)
     }
     ACTION* o = c->riderSprite;
     float x = posX(pair) + (float)pairSeatX(pair), y = posY(pair);
-    if (c->frameCount == 0) {
+    if (pairFrames(pair) == 0) {
         c->savedGraphic = me->animNo;
         o = startJumper(me, c, me->animNo, me, me);
         hideImage(me);
@@ -163,12 +162,12 @@ void jumpOnto(ACTION* me, COMBATANT* c)
             stepBattleAnimation(o, 0);
         }
         playSe(SE_JUMP, o ? o->x : me->x);
-        c->frameCount = 1;
+        pairFrames(pair) = 1;
         return;
     }
-    int h = jumpToward(o, x, y, jumpFrame(c));
-    c->frameCount += 1;
-    if (!landed(c, h, me->frameOffY))
+    int h = jumpToward(o, x, y, jumpFrame(pair));
+    pairFrames(pair) += 1;
+    if (!landed(pair, h, me->frameOffY))
         return;
     endJumper(c);
     placeAt(me, posX(pair), posY(pair));
@@ -176,7 +175,7 @@ void jumpOnto(ACTION* me, COMBATANT* c)
     releaseRidingPair(me);
     playSe(SE_LAND, me->x);
     combat::step(me);
-    finishCode(me, c);
+    finishCode(me);
 }
 
 // Landing of a mount into another position: the figures of the two old
@@ -223,7 +222,7 @@ void mountUp(ACTION* me, COMBATANT* c)
     const COMBATANT_ARG e = combat::entry(c);
     ACTION* o = c->riderSprite;
     float x = posX(pair), y = posY(pair);
-    if (c->frameCount == 0) {
+    if (pairFrames(pair) == 0) {
         ACTION* from = combatantAt(e.value);
         c->savedGraphic = me->animNo;
         o = startJumper(me, c, pair->animNo, p && p->rider ? p->rider : pair, from ? from : me);
@@ -235,7 +234,7 @@ void mountUp(ACTION* me, COMBATANT* c)
         turnToPoint(me, x, y, 1, 0);
         speedOf(me) = JUMP_SPEED;
         playSe(SE_JUMP, me->x);
-        c->frameCount = 1;
+        pairFrames(pair) = 1;
         return;
     }
     if (distanceToPoint(me, x, y) > SNAP_DISTANCE) {
@@ -246,9 +245,9 @@ void mountUp(ACTION* me, COMBATANT* c)
         faceFront(me);
         me->action = MOTION_STAND;
     }
-    int h = jumpToward(o, x, y, jumpFrame(c));
-    c->frameCount += 1;
-    if (!landed(c, h, me->frameOffY))
+    int h = jumpToward(o, x, y, jumpFrame(pair));
+    pairFrames(pair) += 1;
+    if (!landed(pair, h, me->frameOffY))
         return;
     endJumper(c);
     copyGauges(me, pair);
@@ -267,7 +266,7 @@ void mountUp(ACTION* me, COMBATANT* c)
     releaseRidingPair(me);
     playSe(SE_LAND, me->x);
     combat::step(me);
-    finishCode(me, c);
+    finishCode(me);
 }
 
 // One of the pair takes its place in the table (a figure there goes) and
@@ -288,7 +287,8 @@ void enterTable(ACTION* t, int position, ACTION* me)
 // from the seat and takes its own; the riding figure goes.
 void getDown(ACTION* me, COMBATANT* c)
 {
-    RIDING_PAIR* p = pairData(ridingPairOf(me));
+    ACTION* pair = ridingPairOf(me);
+    RIDING_PAIR* p = pairData(pair);
     const COMBATANT_ARG e = combat::entry(c);
     int riderAt = toCombatantIndex(e.value), mountAt = toCombatantIndex(e.value2);
     if (!p || !p->rider || riderAt < 0) {
@@ -296,7 +296,7 @@ void getDown(ACTION* me, COMBATANT* c)
         return;
     }
     ACTION* o = c->riderSprite;
-    if (c->frameCount == 0) {
+    if (pairFrames(pair) == 0) {
         if (p->mount && mountAt >= 0) {
             enterTable(p->mount, mountAt, me);
             p->mount->state = CODE_STAND;
@@ -309,11 +309,11 @@ void getDown(ACTION* me, COMBATANT* c)
         if (ACTION* m = mountAt >= 0 ? pCombatant[mountAt] : nullptr; o && m)
             o->dir = m->dir;
         playSe(SE_GET_DOWN, o ? o->x : me->x);
-        c->frameCount = 1;
+        pairFrames(pair) = 1;
     }
     ACTION* mount = mountAt >= 0 ? pCombatant[mountAt] : nullptr;
     me->action = MOTION_RUN;
-    int h = getDownHeight(jumpFrame(c), mount ? mount->frameOffY : 0);
+    int h = getDownHeight(jumpFrame(pair), mount ? mount->frameOffY : 0);
     if (o) {
         o->action = MOTION_DAMAGE;
         o->flags |= JUMP_FLAGS;
@@ -323,7 +323,7 @@ void getDown(ACTION* me, COMBATANT* c)
         drawOff(o, h);
         stepBattleAnimation(o, 0);
     }
-    c->frameCount += 1;
+    pairFrames(pair) += 1;
     if (h < 0)
         return;
     ACTION* rider = p->rider;
@@ -340,7 +340,6 @@ void getDown(ACTION* me, COMBATANT* c)
         startActionCodes(mount);
     if (c->position >= 0 && c->position < BATTLE_POSITIONS && pCombatant[c->position] == me)
         pCombatant[c->position] = nullptr;
-    c->frameCount = 0;
     deleteAction(me);
 }
 

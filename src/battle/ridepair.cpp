@@ -305,6 +305,8 @@ void takeRidingPairs(ACTION* task, int fieldsStart)
         RIDING_PAIR* p = pairUp(body, f);
         pushActionCode(task, body, CODE_DISMOUNT);
         pushActionArgs4(body, f.rider, 0, f.rider, f.mount);
+        if (combatantOf(body)->codeWrite == 0)
+            startActionCodes(body);   // the command left it alone: nobody else starts it
         for (ACTION* t : {p ? p->rider : nullptr, p ? p->mount : nullptr}) {
             COMBATANT* c = combatantOf(t);
             if (!c)

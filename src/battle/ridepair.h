@@ -37,6 +37,8 @@ inline RIDING_PAIR* pairData(ACTION* pair)
     return pair ? static_cast<RIDING_PAIR*>(pair->yobi) : nullptr;
 }
 inline int32_t& pairSeatX(ACTION* pair) { return pair->work[0]; }
+// Frames the riding code on the pair has played (0 before its first).
+inline int32_t& pairFrames(ACTION* pair) { return pair->work[1]; }
 // Deletes the figure's pair task and those of its hidden figures that never
 // entered the table.
 void releaseRidingPair(ACTION* combatant);
