@@ -1,8 +1,11 @@
 #include "battle/actiontask.h"
 
+#include <bit>
+
 #include "battle/attack.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
+#include "battle/combined.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
 #include "battle/ridepair.h"
@@ -15,9 +18,8 @@ constexpr int ATTACK_TRAIL_KIND = 105;
 
 void resetMaskQueues(const MOVIE_ACTION* m)
 {
-    for (int p = 0; p < BATTLE_POSITIONS; p++)
-        if ((uint32_t)m->w[MW_POSITION_MASK] & (1u << p))
-            resetCombatantQueues(p);
+    for (uint32_t ps = (uint32_t)m->w[MW_POSITION_MASK] & ((1u << BATTLE_POSITIONS) - 1); ps; ps &= ps - 1)
+        resetCombatantQueues(std::countr_zero(ps));
 }
 
 void releaseTask(ACTION* task)
@@ -136,6 +138,15 @@ void runBattleAction(ACTION* task)
     switch (task->state) {
     case CMD_SKL:
         runAttack(task, m);
+        break;
+    case CMD_MON:
+        runPetCommand(task);
+        break;
+    case CMD_CMB:
+        runCombinedAttack(task);
+        break;
+    case CMD_GMN:
+        runNewCombatant(task);
         break;
     case CMD_RID:
         runRidingCommand(task);

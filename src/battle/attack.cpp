@@ -24,9 +24,10 @@ constexpr uint32_t F_REACT121 = 0x8000;
 constexpr uint32_t F_TRIPLE = 0x800000;
 constexpr uint32_t F_NO_REACTION = 0x20000000;
 
-struct Graphics {
-    int g[3];
-};
+} // namespace
+
+// Shared with the combined attack.
+namespace attack {
 
 void readGraphics(MovieReader& r, uint32_t flags, Graphics& gr)
 {
@@ -51,6 +52,18 @@ void knockOut(ACTION* task, ACTION* t, int position)
         pushActionCode(task, t, CODE_LEAVE);
     }
 }
+
+void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list)
+{
+    for (int code : list)
+        pushActionCode(task, t, code);
+}
+
+} // namespace attack
+
+using namespace attack;
+
+namespace {
 
 // The standard reaction of a ranged target.
 void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v, const Graphics& gr)
@@ -99,12 +112,6 @@ void actorSetUp(ACTION* actor, int kind, int digit, int fp)
         c->kindDigit = digit;
         c->fpCost = fp;
     }
-}
-
-void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list)
-{
-    for (int code : list)
-        pushActionCode(task, t, code);
 }
 
 // Kind 258 runs to the middle of the field first.

@@ -24,13 +24,14 @@ ACTION* attachCentreFollower(ACTION*, int) { return nullptr; }
 void setAttachedAlpha(ACTION*, int, int, uint32_t, uint32_t) {}
 void updateRiderSprite(ACTION*) {}
 void updateSecondSprite(ACTION*) {}
+void startScreenFlashes(int) {}
 
-// No effect is made yet: one its owner would wait for is over at once.
-ACTION* spawnBattleEffect(ACTION* owner, int, int, int, int wait)
-{
-    if (COMBATANT* c = combatantOf(owner); c && wait == 1)
-        c->effectState = EFFECT_ENDED;
-    return nullptr;
-}
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }
+
+// ---- Stand-ins for the effect codes' one-shots and attachments. ----
+ACTION* showTimedSprite(ACTION*, int, int, int, int) { return nullptr; }
+ACTION* fadeImage(int, int) { return nullptr; }
+void drawTileOverlay(int) {}
+ACTION* attachAuraMark(ACTION*, int, int) { return nullptr; }
+ACTION* spawnOneShotOn(ACTION*, int) { return nullptr; }

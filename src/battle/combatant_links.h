@@ -42,6 +42,8 @@ void updateRiderSprite(ACTION* overlay);
 void updateSecondSprite(ACTION* overlay);
 // 1 when the riding pair linked to the figure has a fallen rider or mount.
 int isRidingPairFallen(ACTION* combatant);
+// Flashes over the whole screen for the given number of frames.
+void startScreenFlashes(int frames);
 
 // Effects, numbers and labels.
 ACTION* spawnBattleEffect(ACTION* owner, int yOffset, int kind, int blend, int wait);
@@ -52,3 +54,16 @@ ACTION* showPopLabel(ACTION* owner, int graphic, int dx, int dy);
 
 // The pusher's hit counter (first word of the action task's work area).
 void countPusherHit(ACTION* combatant);
+
+// ---- Used by the effect codes; owned by the one-shot and attached-effect
+// modules (stand-ins at the end of combatant_links.cpp). ----
+// A still sprite at the owner's point plus (dx, dy) for a number of frames.
+ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
+// A full-screen image fading in by step a frame; state 2 fades it out.
+ACTION* fadeImage(int graphic, int step);
+// The full-screen tile overlay of a row (0-5), drawn for this frame.
+void drawTileOverlay(int row);
+// The aura mark of a type on the owner (effectTask), growing in when 1.
+ACTION* attachAuraMark(ACTION* owner, int type, int growIn);
+// A one-shot animation on the owner's point, deleted when it ends.
+ACTION* spawnOneShotOn(ACTION* owner, int graphic);

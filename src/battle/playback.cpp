@@ -1,5 +1,6 @@
 #include "battle/playback.h"
 
+#include <bit>
 #include <cstring>
 
 #include "battle/actiontask.h"
@@ -31,10 +32,16 @@ constexpr uint32_t FLAG_COVER = 0x200;
 constexpr uint32_t FLAG_SECOND = 0x80000;
 constexpr int SE_CHAT = 74;
 
-bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
+// The value of each byte as a digit of a field: '0'-'9', 'A'-'F'; -1 others.
+constexpr std::array<int8_t, 256> hexDigits = [] {
+    std::array<int8_t, 256> t{};
+    t.fill(-1);
+    for (int c = '0'; c <= '9'; c++)
+        t[(size_t)c] = (int8_t)(c - '0');
+    for (int c = 'A'; c <= 'F'; c++)
+        t[(size_t)c] = (int8_t)(c - 'A' + 10);
+    return t;
+}();
 
 bool inRange(int k, int lo, int hi)
 {
@@ -261,8 +268,8 @@ int readMovieNumber(MovieReader& r)
     int p = r.pos;
     uint32_t value = 0;
     int digits = 0;
-    while (p < BATTLE_TEXT_SIZE && isHex(r.text[p])) {
-        value = value * 16 + (uint32_t)(r.text[p] <= '9' ? r.text[p] - '0' : r.text[p] - 'A' + 10);
+    for (int d; p < BATTLE_TEXT_SIZE && (d = hexDigits[(uint8_t)r.text[p]]) >= 0;) {
+        value = value * 16 + (uint32_t)d;
         p++;
         if (++digits > 8) {
             r.bad = true;
@@ -307,8 +314,11 @@ void readMovieText(MovieReader& r, char* out, int size)
 
 int lookUpCommand(const char* name)
 {
+    // Every name of the table has three letters: a three-letter name holds
+    // one only by being it.
+    bool three = name[0] && name[1] && name[2] && !name[3];
     for (int i = 0; i < CMD_COUNT; i++)
-        if (std::strstr(name, battleCmdName[i]))
+        if (three ? std::memcmp(name, battleCmdName[i], 3) == 0 : std::strstr(name, battleCmdName[i]) != nullptr)
             return i;
     return CMD_COUNT;
 }
@@ -359,6 +369,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         s.num();
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
     case CMD_EQU:
         s.out.actor = s.pos();
@@ -388,12 +399,29 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         break;
     }
-    case CMD_CMB:
-        s.pos();
-        s.flaggedList();
+    case CMD_CMB: {
+        // each attacker once and never the target, as many as the task holds
+        constexpr int attackersMax = MW_STAGE - MW_LIST;
+        uint32_t seen = bit(s.pos());
+        for (int i = 0; !s.r.bad; i++) {
+            int a = s.pos();
+            if (a == POS_LIST_END)
+                break;
+            if (i >= attackersMax || (seen & bit(a))) {
+                s.r.bad = true;
+                break;
+            }
+            seen |= bit(a);
+            uint32_t flags = (uint32_t)s.num();
+            s.num();
+            if (flags & FLAG_TRIPLE)
+                s.skip(3);
+        }
         s.pairs();
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
+    }
     case CMD_PSN:
         s.skip(2);
         s.out.actor = s.pos();
@@ -434,9 +462,12 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         s.out.counted = 1;
         break;
     }
-    case CMD_GMN:
-        s.pos();
-        if (s.num()) {
+    case CMD_GMN: {
+        int n = s.pos();
+        if (n != POS_EXTRA_LOW && n != POS_EXTRA_HIGH)
+            s.r.bad = true;   // only the two extra places
+        int mode = s.num();
+        if (mode) {
             s.out.actor = s.pos();
             s.skip(2);
             s.text();
@@ -444,7 +475,9 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         s.out.mask = ALL_POSITIONS;
         s.out.counted = 1;
+        s.out.playable = mode >= 0 && mode <= 2;
         break;
+    }
     case CMD_RID: {
         int shortForm = s.num();
         s.out.actor = s.pos();
@@ -537,13 +570,12 @@ int firstFreeSlot()
 void rebuildBusyCounts()
 {
     positionBusy.fill(0);
-    for (int i = 0; i < ACTION_SLOTS; i++) {
-        MOVIE_ACTION* m = movieOf(actionSlots[i]);
-        if (!m || !(actionBusyMask & (1u << i)))
+    for (uint32_t slots = actionBusyMask; slots; slots &= slots - 1) {
+        MOVIE_ACTION* m = movieOf(actionSlots[std::countr_zero(slots)]);
+        if (!m)
             continue;
-        for (int p = 0; p < BATTLE_POSITIONS; p++)
-            if ((uint32_t)m->w[MW_POSITION_MASK] & (1u << p))
-                positionBusy[p]++;
+        for (uint32_t ps = (uint32_t)m->w[MW_POSITION_MASK] & ALL_POSITIONS; ps; ps &= ps - 1)
+            positionBusy[std::countr_zero(ps)]++;
     }
 }
 
@@ -584,17 +616,12 @@ void scanPass()
             return;
         }
         bool sameActor = last && s.actor >= 0 && s.actor == lastActor;
-        for (int p = 0; p < BATTLE_POSITIONS; p++) {
-            if (!(s.mask & (1u << p)))
-                continue;
-            if (sameActor && p == s.actor)
-                continue;
-            if (positionBusy[p] != 0)
+        uint32_t mask = s.mask & ALL_POSITIONS;
+        for (uint32_t ps = sameActor ? mask & ~bit(s.actor) : mask; ps; ps &= ps - 1)
+            if (positionBusy[std::countr_zero(ps)] != 0)
                 return;   // waits, and everything behind it
-        }
-        for (int p = 0; p < BATTLE_POSITIONS; p++)
-            if (s.mask & (1u << p))
-                positionBusy[p]++;
+        for (uint32_t ps = mask; ps; ps &= ps - 1)
+            positionBusy[std::countr_zero(ps)]++;
         movieCursorB = s.end;
         if (sameActor) {
             MOVIE_ACTION* m = movieOf(last);
@@ -619,12 +646,45 @@ void scanPass()
 
 } // namespace
 
+namespace {
+
+void dropStalledTurn()
+{
+    logOnce("battle: a turn still playing after %d frames was dropped", playbackFrameLimit);
+    finishBattleMovie();
+    for (int p = 0; p < BATTLE_POSITIONS; p++) {
+        ACTION* t = pCombatant[p];
+        COMBATANT* c = combatantOf(t);
+        if (!c)
+            continue;
+        resetCombatantQueues(p);
+        c->busy = 0;
+        if ((c->statusFlags & CST_FALLEN) || (c->sideFlags & SIDE_FALLEN))
+            continue;
+        t->state = CODE_IDLE;
+        posX(t) = (float)c->homeX;
+        posY(t) = (float)c->homeY;
+        faceFront(t);
+    }
+    positionBusy.fill(0);
+    textEnded = 0;
+    scanDone = 0;
+    startCounter = 0;
+    playbackResult = PLAYBACK_TURN_OVER;
+}
+
+} // namespace
+
 void runBattleMovie()
 {
     if (procSubNo < BATTLE_PLAYBACK && playbackEndFlag != 1)
         return;
     if (playbackResult != PLAYBACK_RUNNING)
         return;
+    if (playbackEndFlag != 1 && ++playbackFrames > playbackFrameLimit) {
+        dropStalledTurn();
+        return;
+    }
     if (actionBusyMask == 0)
         startCounter = 0;
     else if (scanDone == 1)
@@ -658,6 +718,7 @@ void startActionPlayback(const char*)
     scanDone = 0;
     startCounter = 0;
     playbackResult = PLAYBACK_RUNNING;
+    playbackFrames = 0;
     seedBattleRandom(1);
 }
 

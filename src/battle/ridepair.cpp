@@ -6,6 +6,7 @@
 #include "battle/combatant.h"
 #include "battle/playback.h"
 #include "battle/combatant_links.h"
+#include "battle/combined.h"
 #include "battle/playback_seam.h"
 #include "core/log.h"
 #include "core/tokens.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int NAME_SIZE = 29;
 constexpr int PAIR_TAG = 0x52494450;   // the state word of a pair's link task
 constexpr uint8_t PAIR_PRIO = 2;
 constexpr uint32_t RID_NEW_RIDER = 0x80000;
@@ -23,24 +23,19 @@ constexpr int GET_OFF_GRAPHIC = 22331, MOUNT_LEFT_GRAPHIC = 22334;
 constexpr int PAIR_RUN_LIMIT = 32;   // more "RID" in a row than a text holds
 constexpr float FALLEN_SPEED = 4.0f, STANDING_SPEED = 5.0f;
 
-// One figure of a "RID" command.
-struct PAIR_FIGURE {
-    char name[NAME_SIZE];
-    int graphic, second, level, lp, maxLp, fp, maxFp;
-    uint32_t flags;
-};
-
 struct RID_FIELDS {
-    int lead;            // 0: a rider and a mount follow
-    int rider, mount;    // positions
+    int lead;               // 0: a rider and a mount follow
+    int rider, mount;       // positions
     uint32_t flags;
-    PAIR_FIGURE first;   // the rider (or the new rider of a short form)
-    PAIR_FIGURE second;  // the mount
+    TEXT_COMBATANT first;   // the rider (or the new rider of a short form)
+    int secondGraphic;      // the rider's
+    TEXT_COMBATANT second;  // the mount
 };
 
-int readGraphic(MovieReader& r)
+// A graphic outside the table draws nothing.
+int checkedGraphic(int g)
 {
-    int g = replaceSpriteNo(readMovieNumber(r));
+    g = replaceSpriteNo(g);
     if (g < 0 || g >= MAX_GRAPHICS) {
         logOnce("battle: riding graphic %d dropped", g);
         return 0;
@@ -48,16 +43,15 @@ int readGraphic(MovieReader& r)
     return g;
 }
 
-void readFigure(MovieReader& r, PAIR_FIGURE& f, bool withSecond)
+// A rider: as any figure of the text, with its second graphic behind its
+// graphic.
+void readRider(MovieReader& r, TEXT_COMBATANT& f, int& secondGraphic)
 {
     readMovieText(r, f.name, sizeof f.name);
-    f.graphic = readGraphic(r);
-    f.second = withSecond ? readGraphic(r) : 0;
-    f.level = readMovieNumber(r);
-    f.lp = readMovieNumber(r);
-    f.maxLp = readMovieNumber(r);
-    f.fp = readMovieNumber(r);
-    f.maxFp = readMovieNumber(r);
+    f.graphic = checkedGraphic(readMovieNumber(r));
+    secondGraphic = checkedGraphic(readMovieNumber(r));
+    for (int* v : {&f.level, &f.lp, &f.maxLp, &f.fp, &f.maxFp})
+        *v = readMovieNumber(r);
     f.flags = (uint32_t)readMovieNumber(r);
 }
 
@@ -69,10 +63,11 @@ bool readRid(MovieReader& r, RID_FIELDS& f)
     f.mount = readMoviePosition(r);
     f.flags = (uint32_t)readMovieNumber(r);
     if (f.lead == 0) {
-        readFigure(r, f.first, true);
-        readFigure(r, f.second, false);
+        readRider(r, f.first, f.secondGraphic);
+        readTextCombatant(r, f.second);
+        f.second.graphic = checkedGraphic(f.second.graphic);
     } else if (f.flags & RID_NEW_RIDER) {
-        readFigure(r, f.first, true);
+        readRider(r, f.first, f.secondGraphic);
     }
     return !r.bad && f.rider != POS_LIST_END && f.mount != POS_LIST_END;
 }
@@ -90,6 +85,17 @@ int fallenPairAt(const char* text, int pos, RID_FIELDS& f)
     return r.pos;
 }
 
+// Name, level and gauges of a figure of the text on a task.
+void showFigure(ACTION* t, const TEXT_COMBATANT& f)
+{
+    copyTextCut(t->charaText + CHARA_NAME, f.name, TEXT_NAME_SIZE);
+    t->level = f.level;
+    t->lp = f.lp;
+    t->maxLp = f.maxLp;
+    t->fp = f.fp;
+    t->maxFp = f.maxFp;
+}
+
 bool inTable(const ACTION* t)
 {
     for (ACTION* p : pCombatant)
@@ -98,38 +104,19 @@ bool inTable(const ACTION* t)
     return false;
 }
 
-void carry(ACTION* t, const PAIR_FIGURE& f)
-{
-    copyTextCut(t->charaText + CHARA_NAME, f.name, NAME_SIZE);
-    t->level = f.level;
-    t->lp = f.lp;
-    t->maxLp = f.maxLp;
-    t->fp = f.fp;
-    t->maxFp = f.maxFp;
-}
-
 // A data figure at its home point: neither drawn nor run by itself.
-ACTION* makeHidden(int position, const PAIR_FIGURE& f)
+ACTION* makeHidden(int position, const TEXT_COMBATANT& f)
 {
     ACTION* t = createCombatant(position);
     COMBATANT* c = combatantOf(t);
     if (!c)
         return nullptr;
-    carry(t, f);
-    t->animNo = f.graphic;
-    c->statusFlags = f.flags;
-    c->sideFlags = 0;
+    fillTextCombatant(t, c->position, f);
     setVariantMarks(t, variantMarksOf(f.flags));
-    c->codeWrite = -1;
     c->args[0].target = -1;
     c->values[0] = -1;
     c->actionKind = c->kindDigit = -1;
-    posX(t) = (float)c->homeX;
-    posY(t) = (float)c->homeY;
-    t->x = c->homeX;
-    t->y = c->homeY;
     t->scaleX = t->scaleY = 1.0f;
-    t->state = CODE_IDLE;
     t->flags |= ACT_NO_SPRITE;
     t->func = nullptr;
     return t;
@@ -137,7 +124,7 @@ ACTION* makeHidden(int position, const PAIR_FIGURE& f)
 
 // A link task on the home point of the position; with data, it also
 // carries what the body takes from the figure shown.
-ACTION* makePair(int position, const PAIR_FIGURE* shown)
+ACTION* makePair(int position, const RID_FIELDS* shown)
 {
     int p = toCombatantIndex(position);
     if (p < 0)
@@ -151,10 +138,10 @@ ACTION* makePair(int position, const PAIR_FIGURE* shown)
     posX(t) = (float)home.homeX;
     posY(t) = (float)home.homeY;
     if (shown) {
-        carry(t, *shown);
-        t->animNo = shown->graphic;
-        pairData(t)->flags = shown->flags;
-        pairData(t)->secondGraphic = shown->second;
+        showFigure(t, shown->first);
+        t->animNo = shown->first.graphic;
+        pairData(t)->flags = shown->first.flags;
+        pairData(t)->secondGraphic = shown->secondGraphic;
     }
     return t;
 }
@@ -170,7 +157,7 @@ void giveLink(ACTION* body, ACTION* pair)
 // body's rider overlay, when it has one, shows the rider.
 RIDING_PAIR* pairUp(ACTION* body, const RID_FIELDS& f)
 {
-    ACTION* pair = makePair(f.rider, &f.first);
+    ACTION* pair = makePair(f.rider, &f);
     RIDING_PAIR* p = pairData(pair);
     if (!p)
         return nullptr;
@@ -178,7 +165,7 @@ RIDING_PAIR* pairUp(ACTION* body, const RID_FIELDS& f)
     p->mount = makeHidden(f.mount, f.second);
     giveLink(body, pair);
     if (ACTION* overlay = combatantOf(body)->riderSprite) {
-        carry(overlay, f.first);
+        showFigure(overlay, f.first);
         overlay->x = body->x + body->offX;
         overlay->y = body->y;
     }
@@ -218,7 +205,7 @@ void readStage(ACTION* task, MOVIE_ACTION* m)
     } else if (f.flags & RID_NEW_RIDER) {
         if (!combatantAt(f.mount))
             return;
-        if (ACTION* pair = makePair(f.rider, &f.first))
+        if (ACTION* pair = makePair(f.rider, &f))
             giveLink(body, pair);
         pushActionCode(task, body, CODE_MOUNT);
         pushActionArgs4(body, f.rider, 1, f.rider, f.mount);
@@ -264,7 +251,7 @@ void releaseRidingPair(ACTION* combatant)
 
 void copyGauges(ACTION* to, const ACTION* from)
 {
-    copyTextCut(to->charaText + CHARA_NAME, from->charaText + CHARA_NAME, NAME_SIZE);
+    copyTextCut(to->charaText + CHARA_NAME, from->charaText + CHARA_NAME, TEXT_NAME_SIZE);
     to->level = from->level;
     to->lp = from->lp;
     to->maxLp = from->maxLp;

@@ -2,6 +2,7 @@
 
 #include "battle/battle.h"
 #include "battle/combatant.h"
+#include "battle/effects.h"
 #include "battle/command.h"
 #include "battle/playback.h"
 #include "battle/process.h"
@@ -95,6 +96,8 @@ std::array<int, 22> positionBusy;
 int startCounter;
 int textEnded;
 int playbackResult;
+int playbackFrames;
+int playbackFrameLimit;
 
 // results
 BATTLE_RESULT battleResult;
@@ -108,6 +111,9 @@ int shakeX, shakeY;
 int shakeAmplitude;
 int shakeOn;
 int shakeMax;
+
+// effects
+ACTION* (*getEffectTask)(uint8_t prio, uint32_t workSize);
 
 void resetBattleState()
 {
@@ -191,6 +197,8 @@ void resetBattleState()
     startCounter = 0;
     textEnded = 0;
     playbackResult = 1;   // no text playing
+    playbackFrames = 0;
+    playbackFrameLimit = PLAYBACK_FRAME_LIMIT;
 
     // results
     battleResult = BATTLE_RESULT{};
@@ -207,4 +215,7 @@ void resetBattleState()
     shakeAmplitude = 0;
     shakeOn = 0;
     shakeMax = SHAKE_MAX_START;
+
+    // effects
+    getEffectTask = GetAction;
 }

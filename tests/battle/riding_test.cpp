@@ -234,6 +234,17 @@ TEST_F(Riding, AnAttackTakesThePairWithAFallenFigureAndTheBodyGetsDown)
     }
 }
 
+TEST_F(Riding, ACombinedAttackTakesThePairToo)
+{
+    queueOnly("M|CMB|0|A|1|5|FF|" + fullPair(0, 1, 0, 2));
+    Codes body = codes(0);
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(body.back(), 219);
+    EXPECT_EQ(actionSlots[1], nullptr);
+    EXPECT_GT(playToEnd(), 0);
+    EXPECT_EQ(nameOf(0), "rider");
+}
+
 TEST_F(Riding, APairWithoutAFallenFigurePlaysOnItsOwnAfterTheAttack)
 {
     queueOnly(std::string("M|") + kAttackOnZero + fullPair(0, 1, 0, 0));
@@ -332,8 +343,9 @@ TEST_F(Riding, TheLookAheadTakesFallenPairsOnlyBehindItsCommands)
             EXPECT_EQ(s.valid, 1);
             EXPECT_EQ(std::strncmp(battleMovieText + s.end, taken ? "RID|1" : "RID|0", 5), 0) << fallen;
             EXPECT_EQ((s.mask >> 11) & 3u, taken ? 3u : 0u) << fallen;
-            if (k.taken)
+            if (k.taken) {
                 EXPECT_EQ(s.pairsFrom, pairAt);
+            }
         }
     }
 }

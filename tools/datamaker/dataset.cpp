@@ -6,6 +6,7 @@
 #include <set>
 
 #include "datamaker.h"
+#include "effect_assets.h"
 
 namespace dm {
 
@@ -893,6 +894,7 @@ void buildDemoSet(DataSet& set, bool full)
             set.coordSets.push_back({c.animNo, {{first, 3, -2}, {first + 1, -4, 5}}});
     }
     addBattleCombatants(set);
+    addBattleEffectAssets(set);
     Edition& e0 = set.ed[0];
     // The figures of the 14 looks in their 4 colours, for both face sets'
     // rows, over the characters' figures; and the default figures.
