@@ -306,6 +306,8 @@ void getDown(ACTION* me, COMBATANT* c)
         dropAttachments(me);
         if (!o)
             o = startJumper(me, c, p->rider->animNo, p->rider, me);
+        else
+            o->state = OVERLAY_HELD;
         if (ACTION* m = mountAt >= 0 ? pCombatant[mountAt] : nullptr; o && m)
             o->dir = m->dir;
         playSe(SE_GET_DOWN, o ? o->x : me->x);

@@ -157,6 +157,36 @@ TEST_F(Riding, TheOverlayJumpsAlongItsArcWhileTheFigureIsNotDrawn)
     }
 }
 
+TEST_F(Riding, GettingDownTheRiderSlidesFromTheSeatOfTheMount)
+{
+    ACTION* body = pCombatant[0];
+    COMBATANT* c = combatantOf(body);
+    ACTION* o = giveOverlay(0);
+    queueOnly(std::string("M|") + kAttackOnZero + fullPair(0, 1, 0, 2));
+    pairOfPosition(0)->mount->frameOffY = -20;   // the seat, 20 over the ground
+    // the fallen pair does not walk home: 11 is passed over at once
+    int homeFrames = 0;
+    for (int i = 0; i < 300 && body->state != 219; i++) {
+        frame();
+        homeFrames += body->state == CODE_RETURN_HOME ? 1 : 0;
+    }
+    ASSERT_EQ(body->state, 219);
+    EXPECT_LE(homeFrames, 1);
+    std::vector<int> heights;
+    int frames = 0;
+    while (pCombatant[0] == body && frames < 100) {
+        frame();
+        frames++;
+        if (pCombatant[0] == body && c->riderSprite) {
+            EXPECT_EQ(o->state, 1);
+            heights.push_back(o->y - groundY(o));
+        }
+    }
+    EXPECT_EQ(frames, 11);
+    EXPECT_EQ(heights, (std::vector<int>{-20, -20, -20, -19, -17, -15, -13, -11, -8, -4}));
+    EXPECT_GT(playToEnd(), 0);
+}
+
 TEST_F(Riding, MountingIntoANewPositionTakesThePlayersPositionAlong)
 {
     for (int own : {0, 11}) {
