@@ -4,9 +4,9 @@
 
 #include "battle/actiontask.h"
 #include "battle/combatant.h"
-#include "battle/playback.h"
 #include "battle/combatant_links.h"
 #include "battle/combined.h"
+#include "battle/playback.h"
 #include "battle/playback_seam.h"
 #include "core/log.h"
 #include "core/tokens.h"
