@@ -8,6 +8,7 @@
 #include "battle/combined.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
+#include "battle/ridepair.h"
 #include "battle/smallcmds.h"
 #include "core/log.h"
 
@@ -43,12 +44,14 @@ void releaseTask(ACTION* task)
 void runAttack(ACTION* task, MOVIE_ACTION* m)
 {
     if (m->w[MW_STAGE] == STAGE_READ) {
-        MovieReader r{battleMovieText, m->w[MW_READ], false};
+        int fields = m->w[MW_READ];
+        MovieReader r{battleMovieText, fields, false};
         if (!queueAttack(task, r)) {
             endActionCommand(task);
             return;
         }
         m->w[MW_READ] = r.pos;
+        takeRidingPairs(task, fields);
         m->w[MW_STAGE] = STAGE_WAIT;
         return;
     }
@@ -150,6 +153,9 @@ void runBattleAction(ACTION* task)
     case CMD_ANR: case CMD_PUE: case CMD_ACT: case CMD_CFP: case CMD_CHT: case CMD_PNO: case CMD_PLV:
     case CMD_CBC: case CMD_PDN: case CMD_REB: case CMD_BST:
         runSmallCommand(task, m);
+        break;
+    case CMD_RID:
+        runRidingCommand(task);
         break;
     case CMD_END:
         if (sendTargetsHome(task, 0)) {

@@ -337,7 +337,7 @@ enum class CodeGroup : uint8_t {
     Strike,   // strikes, projectiles, hits
     React,    // reactions, falls, removal, size and fades
     Effect,   // effects, marks, numbers, gestures, sounds, transformation
-    Riding,   // riding pairs: not played yet
+    Riding,   // riding pairs: mounting, jumps, getting down
 };
 
 constexpr std::array<CodeGroup, CODE_LAST + 1> makeCodeTable()
@@ -407,8 +407,7 @@ void runCombatant(ACTION* me)
         case CodeGroup::Strike: combat::strikeCode(me, c, code); break;
         case CodeGroup::React: combat::reactCode(me, c, code); break;
         case CodeGroup::Effect: combat::effectCode(me, c, code); break;
-        // not played yet: the figure goes on with its next code
-        case CodeGroup::Riding: nextActionCode(me); break;
+        case CodeGroup::Riding: combat::ridingCode(me, c, code); break;
         case CodeGroup::None: break;
         }
     }

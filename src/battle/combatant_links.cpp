@@ -7,7 +7,6 @@
 
 
 void setOverlayOwner(ACTION*, ACTION*, int) {}
-int isRidingPairFallen(ACTION*) { return 0; }
 
 void showAuraHitFlash(ACTION*, ACTION*) {}
 int showElementLabels(ACTION*, ACTION*) { return 0; }

@@ -9,6 +9,7 @@
 #include "battle/numbers.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
+#include "battle/ridepair.h"
 #include "core/log.h"
 #include "core/tokens.h"
 #include "graphics/anim.h"
@@ -242,7 +243,8 @@ void queueTargetEnd(ACTION* task, MOVIE_ACTION* m, ACTION* t, const COMBINED_ENT
 
 void queueCombined(ACTION* task, MOVIE_ACTION* m)
 {
-    MovieReader r{battleMovieText, m->w[MW_READ], false};
+    const int fields = m->w[MW_READ];
+    MovieReader r{battleMovieText, fields, false};
     m->w[MW_PROGRESS] = 0;
     m->w[MW_LIST_COUNT] = 0;
     m->w[MW_RUNNING] = 0;
@@ -264,6 +266,7 @@ void queueCombined(ACTION* task, MOVIE_ACTION* m)
     m->w[MW_TARGET_FLAGS] = (int)list[count - 1].flags;
     queueTargetEnd(task, m, t, list[count - 1]);
     m->w[MW_READ] = r.pos;
+    takeRidingPairs(task, fields);
     m->w[MW_STAGE] = CMB_GATHER;
 }
 

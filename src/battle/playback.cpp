@@ -8,6 +8,7 @@
 #include "battle/combatant_links.h"
 #include "battle/playback_seam.h"
 #include "battle/process.h"
+#include "battle/ridepair.h"
 #include "battle/shake.h"
 #include "battle/smallcmds.h"
 #include "battle/status.h"
@@ -118,6 +119,13 @@ struct Scan {
                 skip(3);
         }
     }
+    // The riding pairs with a fallen figure that follow belong to it.
+    void pairs()
+    {
+        out.pairsFrom = r.pos;
+        if (!r.bad)
+            r.pos = skipFallenPairs(r.text, r.pos, &out.mask);
+    }
     void targetList()
     {
         out.actor = pos();
@@ -179,11 +187,13 @@ void Scan::skill()
         } else {
             out.playable = (f != 73);
         }
+        pairs();
         return;
     }
     if (f == 4 || inRange(f, 19, 31) || f == 82 || f == 97 || f == 106 || f == 111 || f == 116) {
         num();
         targetList();
+        pairs();
     } else if (f == 12 || inRange(f, 50, 53) || f == 88) {
         num();
         out.actor = pos();
@@ -192,10 +202,13 @@ void Scan::skill()
         num();
         out.actor = pos();
         entryList(f == 68 ? 2 : 1);
+        pairs();
     } else if (inRange(f, 61, 63) || f == 83 || f == 108) {
         num();
         out.actor = pos();
         entryList(2);
+        if (f != 108)
+            pairs();
     } else if (f == 93) {
         num();
         out.actor = pos();
@@ -218,13 +231,14 @@ void Scan::skill()
         } else if (inRange(sub, 6, 8)) {
             posList();
         } else if (sub == 12 || sub == 13) {
-            if (pos() != POS_LIST_END) {
-                if (sub == 12)
-                    flaggedList();
-                else
-                    entryList(2);
-            }
+            if (pos() == POS_LIST_END)
+                return;   // no riding pairs behind the early end
+            if (sub == 12)
+                flaggedList();
+            else
+                entryList(2);
         }
+        pairs();
     } else if (inRange(f, 99, 104) || f == 107 || f == 109 || f == 112 || f == 114 || f == 117) {
         num();
         out.actor = pos();
@@ -320,7 +334,7 @@ int findNextCommand(const char* text, int pos, int* index, int* fields)
 
 COMMAND_SCAN scanCommand(const char* text, int index, int fields)
 {
-    Scan s{{text, fields, false}, {index, -1, 0, 0, fields, 0, 0}};
+    Scan s{{text, fields, false}, {index, -1, 0, 0, fields, 0, 0, -1}};
     switch (index) {
     case CMD_SKL:
         s.skill();
@@ -399,6 +413,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
             if (flags & FLAG_TRIPLE)
                 s.skip(3);
         }
+        s.pairs();
         s.out.counted = 1;
         s.out.playable = 1;
         break;
@@ -407,6 +422,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         s.skip(2);
         s.out.actor = s.pos();
         s.skip(2);
+        s.pairs();
         s.out.counted = 1;
         break;
     case CMD_ANR:
@@ -473,6 +489,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
             s.skip(8);
         }
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
     }
     case CMD_END:
@@ -488,6 +505,8 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         s.out.actor = POS_NONE;
     s.out.valid = s.r.bad ? 0 : 1;
     s.out.end = s.r.pos;
+    if (s.out.pairsFrom < 0)
+        s.out.pairsFrom = s.r.pos;
     if (!s.out.valid)
         s.out.playable = 0;
     return s.out;

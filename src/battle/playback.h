@@ -84,6 +84,7 @@ struct COMMAND_SCAN {
     int end;            // behind the last field
     int valid;          // every field there and in range
     int playable;       // this client plays it (others are passed over)
+    int pairsFrom;      // where the riding pairs taken into it begin
 };
 // Reads the fields of the command of the given index starting at fields.
 COMMAND_SCAN scanCommand(const char* text, int index, int fields);

@@ -11,6 +11,7 @@
 #include "battle/combatant_links.h"
 #include "battle/numbers.h"
 #include "battle/playback_seam.h"
+#include "battle/ridepair.h"
 #include "core/log.h"
 #include "core/mathutil.h"
 #include "core/socialdata.h"
@@ -562,13 +563,16 @@ void runSmallCommand(ACTION* task, MOVIE_ACTION* m)
     }
     if (s->index == CMD_BST && rebirthLineWaits(m))
         return;
-    MovieReader r{battleMovieText, m->w[MW_READ], false};
+    int fields = m->w[MW_READ];
+    MovieReader r{battleMovieText, fields, false};
     int goesOn = s->queue(task, m, r);
     m->w[MW_READ] = r.pos;
     if (!goesOn || r.bad || s->wait == WAIT_NONE) {
         endActionCommand(task);
         return;
     }
+    if (s->index == CMD_PSN)
+        takeRidingPairs(task, fields);   // the fallen pairs behind the damage
     m->w[MW_STAGE] = STAGE_WAIT;
 }
 
