@@ -743,7 +743,7 @@ constexpr BattleMotionRow battleMotions[] = {
     {2, 240, {2, 3}, {}, 2},                           // before attack
     {3, 200, {1, 2, 3, 2}, {}, 4},                     // run
     {4, 240, {3, 0}, {}, 2},                           // after attack
-    {5, 320, {2, 3, 0, 1}, {0, 20130, 10131, 0}, 4},   // attack
+    {5, 320, {2, 3, 0, 1}, {0, 20132, 10131, 0}, 4},   // attack
     {6, 360, {1, 2, 3}, {0, 10140, 0}, 3},             // magic
     {7, 300, {2, 3, 0}, {0, 10135, 0}, 3},             // throw
     {8, 200, {3, 1}, {}, 2},                           // damage
@@ -759,6 +759,7 @@ struct BattleOneShotRow {
     const char* use;
 };
 constexpr BattleOneShotRow battleOneShots[] = {
+    {110000, 40, 40, 3, "plain hit spark"}, {110098, 40, 40, 3, "other hit spark"},
     {110001, 40, 40, 3, "hit spark"},      {110002, 40, 40, 3, "hit spark"},
     {110003, 40, 40, 3, "hit spark"},      {110004, 16, 16, 4, "dust, burst particle"},
     {110005, 16, 16, 4, "dust, flight trail"}, {110006, 20, 20, 4, "dust"},
