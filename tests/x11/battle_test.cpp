@@ -209,7 +209,7 @@ protected:
             << x11::keepImage(shot, "battle-no-field");
     }
 
-    // The battle screen of the walk-in, before any menu.
+    // The battle screen once the transition is over.
     x11::Image bare;
 };
 
@@ -239,8 +239,8 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
         return mostlyChanged(field, s, {200, 200, 440, 440}, 30);
     })) << x11::keepImage(shot, "battle-fade-timeout");
     x11::keepImage(shot, "battle-2-fade-in");
-    // The walk-in: the transition is over when the battle ground is lit and
-    // holds still; the figures take their places, the menu is not in yet.
+    // The transition is over when the battle ground is lit and holds still;
+    // the figures walk to their places.
     x11::Image last = shot;
     ASSERT_TRUE(grabUntil(5000, bare, [&](const x11::Image& s) {
         bool done = mostlyChanged(field, s, {0, 140, 640, 440}, 80) && litPercent(s, STILL_GROUND) > 90 &&
@@ -276,13 +276,17 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
     long commandToNumber = msSince(turn);
     x11::keepImage(shot, "battle-5-number");
 
-    // Turn 2: the guard button.
+    // Turn 2: the guard button; Slime leaves its place to strike the
+    // guarding player.
     ASSERT_TRUE(menuShown(10000, shot, true)) << x11::keepImage(shot, "battle-menu2-timeout");
     long turnTime = msSince(turn);
+    x11::Image turn2 = shot;
     long ms = 0;
     ASSERT_TRUE(commandByClick(GUARD_X, GUARD_Y, 1, &ms)) << readAll(dir / "server.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    x11::keepImage(x11::grabScreen(), "battle-6-guard");
+    EXPECT_TRUE(grabUntil(4000, shot, [&](const x11::Image& s) {
+        return mostlyChanged(turn2, s, figureAt(SLIME_X, SLIME_Y), 50);
+    })) << "Slime did not attack";
+    x11::keepImage(shot, "battle-6-guard");
 
     // Turns 3 and 4: attacks on Bat; the second fells it.
     for (size_t done : {2u, 3u}) {
