@@ -214,14 +214,14 @@ void applyFlags(ACTION* t, COMBATANT* c, uint32_t flags)
 void applyGraphics(ACTION* t, const STATUS_RECORD& r)
 {
     if (r.riderGraphic > 0) {
-        t->graphicNo = r.riderGraphic;
+        t->animNo = r.riderGraphic;
         setRiderSprite(t, r.graphic, r.riderGraphic);
     } else {
         setRiderSprite(t, r.graphic, 0);
-        t->graphicNo = r.graphic;
+        t->animNo = r.graphic;
     }
     setSecondSprite(t, r.secondGraphic > 0 ? r.secondGraphic : -1);
-    if (t->graphicNo >= PART_FLAG_BODY_FIRST && t->graphicNo <= PART_FLAG_BODY_LAST) {
+    if (t->animNo >= PART_FLAG_BODY_FIRST && t->animNo <= PART_FLAG_BODY_LAST) {
         t->attrFlagMask = PART_FLAGS;
         t->attrFlagBits = PART_FLAGS;
     }
