@@ -35,8 +35,10 @@
 #include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/palette.h"
+#include "main_loop.h"
 #include "net/handlers_objects.h"
 #include "plain_copy.h"
+#include "task_count.h"
 #include "ui/layout.h"
 #include "ui/mouse.h"
 
@@ -169,17 +171,7 @@ void lifeFrame()
     clearTextQueue();
     runProc();
     addEditText(&chatInput);   // the chat line, as the chat bar queues it
-    updateMouse();
-    sortDispList();
-    pickHoverObject();
-    updatePalette();
-    spawnFloorDrifter();
-    clearBackBuffer();
-    drawDispList();
-    saveMapOrigin();
-    frameParity = 1 - frameParity;
-    drawFrameCount++;
-    storeWavePosition();
+    presentFrame();
 }
 
 // The pixels the particles plotted last frame, as the plotter draws them.
@@ -204,14 +196,6 @@ int liveParticles()
     int n = 0;
     for (const PARTICLE* p = particleUsed; p; p = p->next)
         n++;
-    return n;
-}
-
-int tasksRunning(ActionFunc proc)
-{
-    int n = 0;
-    for (ACTION* t = pActTop ? pActTop->next : nullptr; t && t != pActBtm; t = t->next)
-        n += t->func == proc && !t->deleted;
     return n;
 }
 

@@ -1,10 +1,15 @@
 #include "battle/actiontask.h"
 
+#include <bit>
+
 #include "battle/attack.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
+#include "battle/combined.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
+#include "battle/ridepair.h"
+#include "battle/smallcmds.h"
 #include "battle/spell.h"
 #include "core/log.h"
 
@@ -15,9 +20,8 @@ constexpr int ATTACK_TRAIL_KIND = 105;
 
 void resetMaskQueues(const MOVIE_ACTION* m)
 {
-    for (int p = 0; p < BATTLE_POSITIONS; p++)
-        if ((uint32_t)m->w[MW_POSITION_MASK] & (1u << p))
-            resetCombatantQueues(p);
+    for (uint32_t ps = (uint32_t)m->w[MW_POSITION_MASK] & ((1u << BATTLE_POSITIONS) - 1); ps; ps &= ps - 1)
+        resetCombatantQueues(std::countr_zero(ps));
 }
 
 void releaseTask(ACTION* task)
@@ -41,13 +45,15 @@ void releaseTask(ACTION* task)
 void runAttack(ACTION* task, MOVIE_ACTION* m)
 {
     if (m->w[MW_STAGE] == STAGE_READ) {
-        MovieReader r{battleMovieText, m->w[MW_READ], false};
+        int fields = m->w[MW_READ];
+        MovieReader r{battleMovieText, fields, false};
         int stage = queueAttack(task, r);
         if (!stage) {
             endActionCommand(task);
             return;
         }
         m->w[MW_READ] = r.pos;
+        takeRidingPairs(task, fields);
         m->w[MW_STAGE] = stage;
         return;
     }
@@ -140,6 +146,23 @@ void runBattleAction(ACTION* task)
     switch (task->state) {
     case CMD_SKL:
         runAttack(task, m);
+        break;
+    case CMD_MON:
+        runPetCommand(task);
+        break;
+    case CMD_CMB:
+        runCombinedAttack(task);
+        break;
+    case CMD_GMN:
+        runNewCombatant(task);
+        break;
+    case CMD_ESC: case CMD_CLR: case CMD_SUP: case CMD_POS: case CMD_EQU: case CMD_ITM: case CMD_PSN:
+    case CMD_ANR: case CMD_PUE: case CMD_ACT: case CMD_CFP: case CMD_CHT: case CMD_PNO: case CMD_PLV:
+    case CMD_CBC: case CMD_PDN: case CMD_REB: case CMD_BST:
+        runSmallCommand(task, m);
+        break;
+    case CMD_RID:
+        runRidingCommand(task);
         break;
     case CMD_END:
         if (sendTargetsHome(task, 0)) {

@@ -7,6 +7,8 @@
 #include "battle/spell.h"
 #include "graphics/graphicnumber.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr uint32_t F_HIT = 0x1 | 0x2;
@@ -23,15 +25,12 @@ constexpr uint32_t F_REACT121 = 0x8000;
 constexpr uint32_t F_TRIPLE = 0x800000;
 constexpr uint32_t F_NO_REACTION = 0x20000000;
 
-void knockOut(ACTION* task, ACTION* t, int position)
-{
-    pushActionCode(task, t, CODE_BLOWN_AWAY);
-    queueLeave(task, t, position);
-}
-
 } // namespace
 
-void readAttackGraphics(MovieReader& r, uint32_t flags, ATTACK_GRAPHICS& gr)
+// Shared with the combined attack.
+namespace attack {
+
+void readGraphics(MovieReader& r, uint32_t flags, Graphics& gr)
 {
     if (!(flags & F_TRIPLE))
         return;
@@ -39,12 +38,12 @@ void readAttackGraphics(MovieReader& r, uint32_t flags, ATTACK_GRAPHICS& gr)
         g = replaceSpriteNo(readMovieNumber(r));
 }
 
-int hitReactionCode(uint32_t f)
+int hitReaction(uint32_t f)
 {
     return (f & F_STRONG) ? CODE_KNOCK_BACK_SPIN : CODE_KNOCK_BACK;
 }
 
-void queueLeave(ACTION* task, ACTION* t, int position)
+void leave(ACTION* task, ACTION* t, int position)
 {
     if (position == ownBattlePosition) {
         pushActionCode(task, t, CODE_LEAVE_BATTLE);
@@ -54,9 +53,21 @@ void queueLeave(ACTION* task, ACTION* t, int position)
     }
 }
 
+void knockOut(ACTION* task, ACTION* t, int position)
+{
+    pushActionCode(task, t, CODE_BLOWN_AWAY);
+    leave(task, t, position);
+}
+
+void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list)
+{
+    for (int code : list)
+        pushActionCode(task, t, code);
+}
+
 // The standard reaction of a ranged target.
-void queueStandardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v,
-                           const ATTACK_GRAPHICS& gr, uint32_t returnBar)
+void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v, const Graphics& gr,
+                      uint32_t returnBar)
 {
     ACTION* t = combatantAt(target);
     pushActionArgs4(actor, target, (int)f, v, gr.g[0]);
@@ -76,7 +87,7 @@ void queueStandardReaction(ACTION* task, ACTION* actor, int kind, int target, ui
             } else if (kind == 95 && !(f & F_FALL))
                 pushActionCode(task, t, CODE_FLINCH);
             else
-                pushActionCode(task, t, hitReactionCode(f));
+                pushActionCode(task, t, hitReaction(f));
         }
     }
     if (kind == 95) {
@@ -104,11 +115,9 @@ void setUpActor(ACTION* actor, int kind, int digit, int fp)
     }
 }
 
-void pushActionCodes(ACTION* task, ACTION* t, std::initializer_list<int> list)
-{
-    for (int code : list)
-        pushActionCode(task, t, code);
-}
+} // namespace attack
+
+using namespace attack;
 
 namespace {
 
@@ -120,7 +129,7 @@ void runToMiddle(ACTION* task, ACTION* actor)
     const BATTLE_FORMATION& b = battleFormation[battleFormationMap[5]];
     c->destX = (a.homeX + b.homeX) / 2;
     c->destY = (a.homeY + b.homeY) / 2;
-    pushActionCodes(task, actor, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER});
+    pushCodes(task, actor, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER});
 }
 
 void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int digit, int fp, int form)
@@ -150,18 +159,18 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     }
     if (form == 3)
         pushActionCode(task, actor, CODE_SHOOT);
-    ATTACK_GRAPHICS gr{};
+    Graphics gr{};
     for (int i = 0; i < 64 && !r.bad; i++) {
         int t = readMoviePosition(r);
         if (t == POS_LIST_END || t < 0)
             break;
         uint32_t f = (uint32_t)readMovieNumber(r);
         int v = readMovieNumber(r);
-        readAttackGraphics(r, f, gr);
+        readGraphics(r, f, gr);
         m->w[MW_TARGET] = t;
         m->w[MW_TARGET_FLAGS] = (int)f;
         if (combatantAt(t))
-            queueStandardReaction(task, actor, kind, t, f, v, gr);
+            standardReaction(task, actor, kind, t, f, v, gr, RETURN_BAR_STANDARD);
     }
     startActionCodes(actor);
 }
@@ -172,7 +181,7 @@ void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint3
     ACTION* ct = combatantAt(c);
     ACTION* tt = combatantAt(target);
     pushActionArgs4(at, c, (int)f, v, g);
-    pushActionCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET});
+    pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET});
     pushActionCode(task, ct, CODE_IDLE);
     pushActionArgs(ct, target, (int)f, v);
     pushActionArgs(ct, target, (int)f, v);
@@ -181,14 +190,14 @@ void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint3
         cc->sound1 = 252;
         cc->effectGraphic = 22344;
     }
-    pushActionCodes(task, ct, {39, 78, 67, 34, 73, 7, 4, 42, 71, 10, 74, 72});
-    pushActionCodes(task, tt, {CODE_IDLE, CODE_STAGGER, 71, 72, 62, CODE_STAND, CODE_RETURN_HOME});
+    pushCodes(task, ct, {39, 78, 67, 34, 73, 7, 4, 42, 71, 10, 74, 72});
+    pushCodes(task, tt, {CODE_IDLE, CODE_STAGGER, 71, 72, 62, CODE_STAND, CODE_RETURN_HOME});
     pushActionArgs(tt, attacker, (int)f, v);
 }
 
 } // namespace
 
-void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
+void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int fp)
 {
     MOVIE_ACTION* m = movieOf(task);
     int first = readMoviePosition(r);
@@ -215,14 +224,14 @@ void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
     setUpActor(main, kind, digit, fp);
     pushActionCode(task, main, 53);
     bool mainDown = false;
-    ATTACK_GRAPHICS gr{};
+    Graphics gr{};
     int attacker = first;
     for (int hit = 0; hit < 64; hit++) {
         int hk = hit == 0 ? kind : -1;
         uint32_t f = (uint32_t)readMovieNumber(r);
         int v = readMovieNumber(r);
         int bonus = (hk == 81) ? readMovieNumber(r) : 0;
-        readAttackGraphics(r, f, gr);
+        readGraphics(r, f, gr);
         if (hk == 5)
             f &= ~0x4u;
         if (r.bad)
@@ -230,12 +239,12 @@ void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
         ACTION* at = combatantAt(attacker);
         pushActionCode(task, at, CODE_WAIT_TARGET);
         if (f & F_STEP) {
-            pushActionCodes(task, at, {CODE_WALK_TO_TARGET, 113});
+            pushCodes(task, at, {CODE_WALK_TO_TARGET, 113});
         } else if (kind == 96) {
         } else if (hit > 0 && attacker == first) {
             pushActionCode(task, at, kind == 262 ? 204 : CODE_WALK_TO_TARGET);
         } else {
-            pushActionCodes(task, at, {CODE_FACE_PREPARE, kind == 262 ? 204 : CODE_RUN, CODE_RECOVER});
+            pushCodes(task, at, {CODE_FACE_PREPARE, kind == 262 ? 204 : CODE_RUN, CODE_RECOVER});
         }
         pushActionArgs4(at, target, (int)f, v, gr.g[0]);
         int t = target;
@@ -254,9 +263,9 @@ void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
         } else if (hk == 94) {
             combatantOf(at)->markIndex = readMovieNumber(r);
             combatantOf(at)->sound1 = 260;
-            pushActionCodes(task, at, {78, 96});
+            pushCodes(task, at, {78, 96});
         } else if (hk == 105) {
-            pushActionCodes(task, at, {97, 98});
+            pushCodes(task, at, {97, 98});
         }
         pushGraphicTriple(at, t, (int)f, gr.g[0], gr.g[1], gr.g[2]);
         pushActionCode(task, at, CODE_STRIKE);
@@ -277,7 +286,7 @@ void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
                 } else {
                     pushActionCode(task, tt, CODE_BLOWN_AWAY);
                     if (covered)
-                        pushActionCodes(task, tt, {71, 72});
+                        pushCodes(task, tt, {71, 72});
                     if (t == ownBattlePosition) {
                         pushActionCode(task, tt, CODE_LEAVE_BATTLE);
                     } else {
@@ -291,17 +300,17 @@ void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
                 else if (f & F_REACT120)
                     pushActionCode(task, tt, 120);
                 else if (counter) {
-                    pushActionCode(task, at, hitReactionCode(f));
+                    pushActionCode(task, at, hitReaction(f));
                     pushActionCode(task, tt, 119);
                 } else if (kind != 72 && kind != 113)
-                    pushActionCode(task, tt, hitReactionCode(f));
+                    pushActionCode(task, tt, hitReaction(f));
             }
         }
         bool returned = false;
         if (covered) {
             if (v == 0)
                 pushActionCode(task, tt, CODE_WAIT_60);
-            pushActionCodes(task, tt, {71, 72});
+            pushCodes(task, tt, {71, 72});
             if (f & (F_COUNTER | F_REACT120 | F_REACT121)) {
                 pushActionCode(task, tt, CODE_RETURN_HOME);
                 returned = true;
@@ -349,7 +358,7 @@ void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
             ac->sound1 = 271;
             ac->numberValue = bonus;
             ac->numberStyle = 5;
-            pushActionCodes(task, at, {62, 78, 155});
+            pushCodes(task, at, {62, 78, 155});
         }
         int next = readMoviePosition(r);
         if (next == POS_LIST_END || !combatantAt(next))
@@ -363,9 +372,9 @@ void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp)
     }
     if (mainDown) {
         if (first < POS_EXTRA_LOW)
-            pushActionCodes(task, main, {CODE_RETURN_HOME, CODE_FALL});
+            pushCodes(task, main, {CODE_RETURN_HOME, CODE_FALL});
     } else if (first < POS_EXTRA_LOW) {
-        pushActionCodes(task, main, {CODE_FACE_PREPARE, CODE_RETURN_HOME, CODE_RECOVER});
+        pushCodes(task, main, {CODE_FACE_PREPARE, CODE_RETURN_HOME, CODE_RECOVER});
         if (kind == 257)
             pushActionCode(task, main, 74);
     }
@@ -394,7 +403,7 @@ int queueAttack(ACTION* task, MovieReader& r)
         return 0;
     int form = readMovieNumber(r);
     if (kind == 72 || kind == 113 || form == 0)
-        queueCloseAttack(task, r, kind, digit, fp);
+        closeCombat(task, r, kind, digit, fp);
     else if (form >= 1 && form <= 3)
         rangedAttack(task, m, r, kind, digit, fp, form);
     return STAGE_WAIT;

@@ -16,23 +16,32 @@ int queueAttack(ACTION* task, MovieReader& r);
 // 1 for the kinds of plain attacks.
 bool isPlainAttackKind(int kind);
 
-// The three graphics of a target entry, kept from entry to entry.
-struct ATTACK_GRAPHICS {
+// Pieces of the attack that other strike commands share.
+namespace attack {
+
+// The three graphics a hit entry may carry; an entry without them keeps
+// the last ones read.
+struct Graphics {
     int g[3];
 };
-void readAttackGraphics(MovieReader& r, uint32_t flags, ATTACK_GRAPHICS& gr);
+void readGraphics(MovieReader& r, uint32_t flags, Graphics& gr);
+// The hit reaction code: strong (flag 0x2) or normal.
+int hitReaction(uint32_t flags);
+// Out of the battle: 221 for the player's own, else 50, 49.
+void leave(ACTION* task, ACTION* t, int position);
+// Blown away, then out of the battle.
+void knockOut(ACTION* task, ACTION* t, int position);
+void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list);
 
 // Flags that keep a target of the standard reaction from going home.
 constexpr uint32_t RETURN_BAR_STANDARD = 0x2000 | 0x4000 | 0x8000 | 0x20000000;
 constexpr uint32_t RETURN_BAR_GUARDS = 0x2000 | 0x4000 | 0x8000;
-
-int hitReactionCode(uint32_t flags);
-// The figure leaves the battle: 221 for the player's own, else 50, 49.
-void queueLeave(ACTION* task, ACTION* t, int position);
 // The argument entry on the actor and the target's codes of a ranged hit.
-void queueStandardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v,
-                           const ATTACK_GRAPHICS& gr, uint32_t returnBar = RETURN_BAR_STANDARD);
+void standardReaction(ACTION* task, ACTION* actor, int kind, int target, uint32_t f, int v, const Graphics& gr,
+                      uint32_t returnBar);
+// Action kind, kind digit and FP cost of the actor.
 void setUpActor(ACTION* actor, int kind, int digit, int fp);
-void pushActionCodes(ACTION* task, ACTION* t, std::initializer_list<int> codes);
 // Close combat from the attacker field on; starts the main actor.
-void queueCloseAttack(ACTION* task, MovieReader& r, int kind, int digit, int fp);
+void closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int fp);
+
+} // namespace attack

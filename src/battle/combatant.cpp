@@ -336,8 +336,8 @@ enum class CodeGroup : uint8_t {
     Move,     // idle, control, movement and facing
     Strike,   // strikes, projectiles, hits
     React,    // reactions, falls, removal, size and fades
-    Effect,   // effects, marks, numbers, gestures, sounds, transformation: not played yet
-    Riding,   // riding pairs: not played yet
+    Effect,   // effects, marks, numbers, gestures, sounds, transformation
+    Riding,   // riding pairs: mounting, jumps, getting down
 };
 
 constexpr std::array<CodeGroup, CODE_LAST + 1> makeCodeTable()
@@ -359,14 +359,14 @@ constexpr std::array<CodeGroup, CODE_LAST + 1> makeCodeTable()
     set(CodeGroup::React, {25, 26, 27, 28, 29, 30, 31, 32, 33, 37, 43, 44, 45, 46, 47, 48, 49, 50,
                            51, 52, 77, 81, 82, 83, 89, 90, 91, 94, 95, 105, 109, 160, 162, 163,
                            164, 165, 166, 167, 168, 203, 207, 208, 209});
-    // Effect spawners and waits (114-135, 137, 143, 145-157, 174-198, 210,
+    // Effect spawners and waits (113-135, 137, 143, 145-157, 174-198, 210,
     // 211), marks (138-142, 144), numbers (53, 154, 155, 161), gestures
     // and poses (54-57, 59, 60, 97, 103, 104, 199), sounds, shake and
     // battle-wide state (78-80, 85-87, 102, 169, 205, 216), labels and
     // sprites (66, 67, 206), the aura (150-152, 170, 171), trails and half
     // transparency (73-76), casting (96, 173) and the transformation
     // (158, 159): the effect module plays them.
-    range(CodeGroup::Effect, 114, 135);
+    range(CodeGroup::Effect, 113, 135);
     range(CodeGroup::Effect, 137, 159);
     range(CodeGroup::Effect, 173, 198);
     set(CodeGroup::Effect, {53, 54, 55, 56, 57, 59, 60, 66, 67, 73, 74, 75, 76, 78, 79, 80, 85, 86,
@@ -406,9 +406,8 @@ void runCombatant(ACTION* me)
         case CodeGroup::Move: combat::moveCode(me, c, code); break;
         case CodeGroup::Strike: combat::strikeCode(me, c, code); break;
         case CodeGroup::React: combat::reactCode(me, c, code); break;
-        // not played yet: the figure goes on with its next code
-        case CodeGroup::Effect:
-        case CodeGroup::Riding: nextActionCode(me); break;
+        case CodeGroup::Effect: combat::effectCode(me, c, code); break;
+        case CodeGroup::Riding: combat::ridingCode(me, c, code); break;
         case CodeGroup::None: break;
         }
     }

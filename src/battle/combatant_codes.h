@@ -29,5 +29,7 @@ bool offScreen(ACTION* t);
 void moveCode(ACTION* me, COMBATANT* c, int code);
 void strikeCode(ACTION* me, COMBATANT* c, int code);
 void reactCode(ACTION* me, COMBATANT* c, int code);
+void effectCode(ACTION* me, COMBATANT* c, int code);
+void ridingCode(ACTION* me, COMBATANT* c, int code);
 
 } // namespace combat

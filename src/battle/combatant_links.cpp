@@ -6,22 +6,4 @@
 // a module that defines one of these deletes its stand-in here.
 
 
-ACTION* spawnHitSpark(ACTION*, int, int) { return nullptr; }
-ACTION* spawnOneShotAt(int, int, int, int) { return nullptr; }
-void showHitMarks(int, ACTION*) {}
-ACTION* launchProjectile(ACTION*, COMBATANT_ARG*, int) { return nullptr; }
-ACTION* launchMissile(ACTION*, COMBATANT_ARG*, int) { return nullptr; }
-ACTION* launchBoomerang(ACTION*) { return nullptr; }
-
-ACTION* spawnSpriteAt(ACTION*, int) { return nullptr; }
-ACTION* spawnSpriteAtPoint(float, float, int) { return nullptr; }
-ACTION* spawnBurstParticle(ACTION*, int) { return nullptr; }
-ACTION* spawnRisingSpark(ACTION*) { return nullptr; }
-ACTION* spawnAfterimage(ACTION*) { return nullptr; }
-ACTION* spawnCombatantDouble(ACTION*) { return nullptr; }
-ACTION* attachStatusMark(ACTION*, int) { return nullptr; }
-ACTION* attachCentreFollower(ACTION*, int) { return nullptr; }
-void setAttachedAlpha(ACTION*, int, int, uint32_t, uint32_t) {}
-void updateRiderSprite(ACTION*) {}
-void updateSecondSprite(ACTION*) {}
-int isRidingPairFallen(ACTION*) { return 0; }
+void setOverlayOwner(ACTION*, ACTION*, int) {}

@@ -40,6 +40,12 @@ ACTION* attachCentreFollower(ACTION* owner, int graphic);
 void setAttachedAlpha(ACTION* combatant, int alpha, int delta, uint32_t clearFlags, uint32_t setFlags);
 void updateRiderSprite(ACTION* overlay);
 void updateSecondSprite(ACTION* overlay);
+// The side marker of kind 1 or 2; a marker already there takes the graphic.
+ACTION* attachSideMarker(ACTION* owner, int kind);
+// Flashes over the screen for some frames.
+void startScreenFlashes(int frames);
+// A rider or second-sprite overlay follows its figure to a new position.
+void setOverlayOwner(ACTION* overlay, ACTION* owner, int position);
 // 1 when the riding pair linked to the figure has a fallen rider or mount.
 int isRidingPairFallen(ACTION* combatant);
 
@@ -52,3 +58,15 @@ ACTION* showPopLabel(ACTION* owner, int graphic, int dx, int dy);
 
 // The pusher's hit counter (first word of the action task's work area).
 void countPusherHit(ACTION* combatant);
+
+// ---- Used by the effect codes (oneshots.cpp, attached.cpp). ----
+// A still sprite at the owner's point plus (dx, dy) for a number of frames.
+ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic);
+// A full-screen image fading in by step a frame; state 2 fades it out.
+ACTION* fadeImage(int graphic, int step);
+// The full-screen tile overlay of a row (0-5), drawn for this frame.
+void drawTileOverlay(int row);
+// The aura mark of a type on the owner (effectTask), growing in when 1.
+ACTION* attachAuraMark(ACTION* owner, int type, int growIn);
+// A one-shot animation on the owner's point, deleted when it ends.
+ACTION* spawnOneShotOn(ACTION* owner, int graphic);

@@ -1,5 +1,6 @@
 #include "battle/playback.h"
 
+#include <bit>
 #include <cstring>
 
 #include "battle/actiontask.h"
@@ -7,15 +8,13 @@
 #include "battle/combatant_links.h"
 #include "battle/playback_seam.h"
 #include "battle/process.h"
+#include "battle/ridepair.h"
 #include "battle/shake.h"
+#include "battle/smallcmds.h"
 #include "battle/spell.h"
 #include "battle/status.h"
 #include "core/log.h"
 #include "core/proc.h"
-#include "core/socialdata.h"
-#include "core/status.h"
-#include "sound/sound.h"
-#include "ui/chatlog.h"
 
 const std::array<const char*, CMD_COUNT + 1> battleCmdName{
     "SKL", "ESC", "CLR", "SUP", "POS", "MON", "EQU", "ITM", "CMB", "PSN", "ANR", "PUE", "ACT",
@@ -29,12 +28,17 @@ constexpr uint32_t ALL_POSITIONS = (1u << BATTLE_POSITIONS) - 1;
 constexpr uint32_t FLAG_TRIPLE = 0x800000;
 constexpr uint32_t FLAG_COVER = 0x200;
 constexpr uint32_t FLAG_SECOND = 0x80000;
-constexpr int SE_CHAT = 74;
 
-bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
+// The value of each byte as a digit of a field: '0'-'9', 'A'-'F'; -1 others.
+constexpr std::array<int8_t, 256> hexDigits = [] {
+    std::array<int8_t, 256> t{};
+    t.fill(-1);
+    for (int c = '0'; c <= '9'; c++)
+        t[(size_t)c] = (int8_t)(c - '0');
+    for (int c = 'A'; c <= 'F'; c++)
+        t[(size_t)c] = (int8_t)(c - 'A' + 10);
+    return t;
+}();
 
 bool inRange(int k, int lo, int hi)
 {
@@ -116,6 +120,13 @@ struct Scan {
                 skip(3);
         }
     }
+    // The riding pairs with a fallen figure that follow belong to it.
+    void pairs()
+    {
+        out.pairsFrom = r.pos;
+        if (!r.bad)
+            r.pos = skipFallenPairs(r.text, r.pos, &out.mask);
+    }
     void targetList()
     {
         out.actor = pos();
@@ -173,12 +184,14 @@ void Scan::skill()
         else if (form >= 1 && form <= 3)
             targetList();
         out.playable = 1;
+        pairs();
         return;
     }
     out.playable = isSpellKind(f) ? 1 : 0;
     if (f == 4 || inRange(f, 19, 31) || f == 82 || f == 97 || f == 106 || f == 111 || f == 116) {
         num();
         targetList();
+        pairs();
     } else if (f == 12 || inRange(f, 50, 53) || f == 88) {
         num();
         out.actor = pos();
@@ -187,10 +200,13 @@ void Scan::skill()
         num();
         out.actor = pos();
         entryList(f == 68 ? 2 : 1);
+        pairs();
     } else if (inRange(f, 61, 63) || f == 83 || f == 108) {
         num();
         out.actor = pos();
         entryList(2);
+        if (f != 108)
+            pairs();
     } else if (f == 93) {
         num();
         out.actor = pos();
@@ -213,13 +229,14 @@ void Scan::skill()
         } else if (inRange(sub, 6, 8)) {
             posList();
         } else if (sub == 12 || sub == 13) {
-            if (pos() != POS_LIST_END) {
-                if (sub == 12)
-                    flaggedList();
-                else
-                    entryList(2);
-            }
+            if (pos() == POS_LIST_END)
+                return;   // no riding pairs behind the early end
+            if (sub == 12)
+                flaggedList();
+            else
+                entryList(2);
         }
+        pairs();
     } else if (inRange(f, 99, 104) || f == 107 || f == 109 || f == 112 || f == 114 || f == 117) {
         num();
         out.actor = pos();
@@ -245,8 +262,8 @@ int readMovieNumber(MovieReader& r)
     int p = r.pos;
     uint32_t value = 0;
     int digits = 0;
-    while (p < BATTLE_TEXT_SIZE && isHex(r.text[p])) {
-        value = value * 16 + (uint32_t)(r.text[p] <= '9' ? r.text[p] - '0' : r.text[p] - 'A' + 10);
+    for (int d; p < BATTLE_TEXT_SIZE && (d = hexDigits[(uint8_t)r.text[p]]) >= 0;) {
+        value = value * 16 + (uint32_t)d;
         p++;
         if (++digits > 8) {
             r.bad = true;
@@ -291,8 +308,11 @@ void readMovieText(MovieReader& r, char* out, int size)
 
 int lookUpCommand(const char* name)
 {
+    // Every name of the table has three letters: a three-letter name holds
+    // one only by being it.
+    bool three = name[0] && name[1] && name[2] && !name[3];
     for (int i = 0; i < CMD_COUNT; i++)
-        if (std::strstr(name, battleCmdName[i]))
+        if (three ? std::memcmp(name, battleCmdName[i], 3) == 0 : std::strstr(name, battleCmdName[i]) != nullptr)
             return i;
     return CMD_COUNT;
 }
@@ -312,7 +332,7 @@ int findNextCommand(const char* text, int pos, int* index, int* fields)
 
 COMMAND_SCAN scanCommand(const char* text, int index, int fields)
 {
-    Scan s{{text, fields, false}, {index, -1, 0, 0, fields, 0, 0}};
+    Scan s{{text, fields, false}, {index, -1, 0, 0, fields, 0, 0, -1}};
     switch (index) {
     case CMD_SKL:
         s.skill();
@@ -343,6 +363,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         s.num();
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
     case CMD_EQU:
         s.out.actor = s.pos();
@@ -372,15 +393,34 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         break;
     }
-    case CMD_CMB:
-        s.pos();
-        s.flaggedList();
+    case CMD_CMB: {
+        // each attacker once and never the target, as many as the task holds
+        constexpr int attackersMax = MW_STAGE - MW_LIST;
+        uint32_t seen = bit(s.pos());
+        for (int i = 0; !s.r.bad; i++) {
+            int a = s.pos();
+            if (a == POS_LIST_END)
+                break;
+            if (i >= attackersMax || (seen & bit(a))) {
+                s.r.bad = true;
+                break;
+            }
+            seen |= bit(a);
+            uint32_t flags = (uint32_t)s.num();
+            s.num();
+            if (flags & FLAG_TRIPLE)
+                s.skip(3);
+        }
+        s.pairs();
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
+    }
     case CMD_PSN:
         s.skip(2);
         s.out.actor = s.pos();
         s.skip(2);
+        s.pairs();
         s.out.counted = 1;
         break;
     case CMD_ANR:
@@ -416,9 +456,12 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         s.out.counted = 1;
         break;
     }
-    case CMD_GMN:
-        s.pos();
-        if (s.num()) {
+    case CMD_GMN: {
+        int n = s.pos();
+        if (n != POS_EXTRA_LOW && n != POS_EXTRA_HIGH)
+            s.r.bad = true;   // only the two extra places
+        int mode = s.num();
+        if (mode) {
             s.out.actor = s.pos();
             s.skip(2);
             s.text();
@@ -426,7 +469,9 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         }
         s.out.mask = ALL_POSITIONS;
         s.out.counted = 1;
+        s.out.playable = mode >= 0 && mode <= 2;
         break;
+    }
     case CMD_RID: {
         int shortForm = s.num();
         s.out.actor = s.pos();
@@ -442,6 +487,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
             s.skip(8);
         }
         s.out.counted = 1;
+        s.out.playable = 1;
         break;
     }
     case CMD_END:
@@ -451,10 +497,14 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
     default:
         break;
     }
+    if (isSmallCommand(index))
+        s.out.playable = 1;
     if (s.out.actor == POS_LIST_END)
         s.out.actor = POS_NONE;
     s.out.valid = s.r.bad ? 0 : 1;
     s.out.end = s.r.pos;
+    if (s.out.pairsFrom < 0)
+        s.out.pairsFrom = s.r.pos;
     if (!s.out.valid)
         s.out.playable = 0;
     return s.out;
@@ -516,13 +566,12 @@ int firstFreeSlot()
 void rebuildBusyCounts()
 {
     positionBusy.fill(0);
-    for (int i = 0; i < ACTION_SLOTS; i++) {
-        MOVIE_ACTION* m = movieOf(actionSlots[i]);
-        if (!m || !(actionBusyMask & (1u << i)))
+    for (uint32_t slots = actionBusyMask; slots; slots &= slots - 1) {
+        MOVIE_ACTION* m = movieOf(actionSlots[std::countr_zero(slots)]);
+        if (!m)
             continue;
-        for (int p = 0; p < BATTLE_POSITIONS; p++)
-            if ((uint32_t)m->w[MW_POSITION_MASK] & (1u << p))
-                positionBusy[p]++;
+        for (uint32_t ps = (uint32_t)m->w[MW_POSITION_MASK] & ALL_POSITIONS; ps; ps &= ps - 1)
+            positionBusy[std::countr_zero(ps)]++;
     }
 }
 
@@ -563,19 +612,14 @@ void scanPass()
             return;
         }
         bool sameActor = last && s.actor >= 0 && s.actor == lastActor;
-        for (int p = 0; p < BATTLE_POSITIONS; p++) {
-            if (!(s.mask & (1u << p)))
-                continue;
-            if (sameActor && p == s.actor)
-                continue;
-            if (positionBusy[p] != 0)
+        uint32_t mask = s.mask & ALL_POSITIONS;
+        for (uint32_t ps = sameActor ? mask & ~bit(s.actor) : mask; ps; ps &= ps - 1)
+            if (positionBusy[std::countr_zero(ps)] != 0)
                 return;   // waits, and everything behind it
-        }
-        for (int p = 0; p < BATTLE_POSITIONS; p++)
-            if (s.mask & (1u << p))
-                positionBusy[p]++;
+        for (uint32_t ps = mask; ps; ps &= ps - 1)
+            positionBusy[std::countr_zero(ps)]++;
         movieCursorB = s.end;
-        if (sameActor) {
+        if (sameActor || (last && (s.index == CMD_CHT || s.index == CMD_BST))) {
             MOVIE_ACTION* m = movieOf(last);
             m->w[MW_COMMANDS_LEFT] += 1;
             m->w[MW_POSITION_MASK] |= (int32_t)s.mask;
@@ -598,12 +642,45 @@ void scanPass()
 
 } // namespace
 
+namespace {
+
+void dropStalledTurn()
+{
+    logOnce("battle: a turn still playing after %d frames was dropped", playbackFrameLimit);
+    finishBattleMovie();
+    for (int p = 0; p < BATTLE_POSITIONS; p++) {
+        ACTION* t = pCombatant[p];
+        COMBATANT* c = combatantOf(t);
+        if (!c)
+            continue;
+        resetCombatantQueues(p);
+        c->busy = 0;
+        if ((c->statusFlags & CST_FALLEN) || (c->sideFlags & SIDE_FALLEN))
+            continue;
+        t->state = CODE_IDLE;
+        posX(t) = (float)c->homeX;
+        posY(t) = (float)c->homeY;
+        faceFront(t);
+    }
+    positionBusy.fill(0);
+    textEnded = 0;
+    scanDone = 0;
+    startCounter = 0;
+    playbackResult = PLAYBACK_TURN_OVER;
+}
+
+} // namespace
+
 void runBattleMovie()
 {
     if (procSubNo < BATTLE_PLAYBACK && playbackEndFlag != 1)
         return;
     if (playbackResult != PLAYBACK_RUNNING)
         return;
+    if (playbackEndFlag != 1 && ++playbackFrames > playbackFrameLimit) {
+        dropStalledTurn();
+        return;
+    }
     if (actionBusyMask == 0)
         startCounter = 0;
     else if (scanDone == 1)
@@ -637,6 +714,7 @@ void startActionPlayback(const char*)
     scanDone = 0;
     startCounter = 0;
     playbackResult = PLAYBACK_RUNNING;
+    playbackFrames = 0;
     seedBattleRandom(1);
 }
 
@@ -662,41 +740,13 @@ void initBattleScene()
     copyPetGauges();
 }
 
-namespace {
-
-void writeChatLine(MovieReader& r)
-{
-    readMoviePosition(r);
-    int color = readMovieNumber(r);
-    int size = readMovieNumber(r);
-    readMovieNumber(r);
-    char line[MOVIE_CHAT_SIZE];
-    readMovieText(r, line, sizeof line);
-    if (r.bad)
-        return;
-    if (chatSoundOn)
-        playSe(SE_CHAT, 320);
-    addChatLine(line, color, size);
-}
-
-// A rebirth-time line counts only for the player's own position.
-void applyRebirthLine(MovieReader& r)
-{
-    int position = readMoviePosition(r);
-    int seconds = readMovieNumber(r);
-    if (r.bad || position != ownBattlePosition)
-        return;
-    int64_t left = (int64_t)playerStatus.rebirthTimeLeft - (int64_t)seconds * 1000;
-    playerStatus.rebirthTimeLeft = left < 0 ? 0 : (int32_t)left;
-}
-
-} // namespace
-
 void finishBattleMovie()
 {
     for (int i = 0; i < ACTION_SLOTS; i++) {
-        if (actionSlots[i])
+        if (actionSlots[i]) {
+            flushActionLines(actionSlots[i]);
             deleteAction(actionSlots[i]);
+        }
         actionSlots[i] = nullptr;
     }
     actionBusyMask = 0;
@@ -713,7 +763,7 @@ void finishBattleMovie()
         }
         MovieReader r{battleMovieText, fields, false};
         if (index == CMD_CHT)
-            writeChatLine(r);
+            writeChatLine(r, nullptr);
         else if (index == CMD_BST)
             applyRebirthLine(r);
         pos = s.end;

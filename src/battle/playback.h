@@ -51,6 +51,11 @@ extern std::array<int, 22> positionBusy;
 extern int startCounter;
 extern int textEnded;
 extern int playbackResult;   // PlaybackState
+// A turn still playing after this many frames is dropped: its tasks go,
+// everybody stands at home and the next turn comes.
+constexpr int PLAYBACK_FRAME_LIMIT = 3 * 60 * 60;   // three minutes
+extern int playbackFrames;
+extern int playbackFrameLimit;
 
 // A reader over the action text: fields are checked, a field that is not
 // there or not a number marks the reader bad and reads 0.
@@ -79,6 +84,7 @@ struct COMMAND_SCAN {
     int end;            // behind the last field
     int valid;          // every field there and in range
     int playable;       // this client plays it (others are passed over)
+    int pairsFrom;      // where the riding pairs taken into it begin
 };
 // Reads the fields of the command of the given index starting at fields.
 COMMAND_SCAN scanCommand(const char* text, int index, int fields);

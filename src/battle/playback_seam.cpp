@@ -22,21 +22,6 @@ bool validTech(int petRow, int tech)
 } // namespace
 
 
-void setRiderSprite(ACTION*, int) {}
-void setSecondSprite(ACTION*, int) {}
-ACTION* attachFollower(ACTION*, int, int, uint8_t)
-{
-    return nullptr;
-}
-ACTION* attachCompanion(ACTION*, int)
-{
-    return nullptr;
-}
-ACTION* attachFlatMark(ACTION*, int)
-{
-    return nullptr;
-}
-void attachBattleEffect(ACTION*, int) {}
 void setVariantMarks(ACTION*, int) {}
 int getVariantMarks(ACTION*)
 {

@@ -41,13 +41,15 @@ void drawCombatantNames();
 void setKnownFlag(int position);
 void drawBattleGauge(ACTION* combatant);
 
-// Attachments of a combatant; a graphic of -1 deletes the overlay.
-void setRiderSprite(ACTION* combatant, int graphic);
+// Attachments of a combatant. A mount graphic of 0 or less deletes the
+// rider overlay and the body shows the rider; a second graphic of 0 or
+// less deletes the second sprite.
+void setRiderSprite(ACTION* combatant, int riderGraphic, int mountGraphic);
 void setSecondSprite(ACTION* combatant, int graphic);
-ACTION* attachFollower(ACTION* owner, int graphic, int yOffset, uint8_t partFlags);
-ACTION* attachCompanion(ACTION* owner, int graphic);
+ACTION* attachFollower(ACTION* owner, int dx, int dy, int graphic);
+// Side marker 22326 for kind 1, else 22327 (a present one only changes).
+ACTION* attachSideMarker(ACTION* owner, int kind);
 ACTION* attachFlatMark(ACTION* owner, int graphic);
-void attachBattleEffect(ACTION* owner, int effect);
 // The four variant marks of a figure from bits 0-3.
 void setVariantMarks(ACTION* combatant, int marks);
 // The four variant marks as bits 0-3.

@@ -4,9 +4,11 @@
 #include "battle/attack.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
+#include "battle/combined.h"
 #include "battle/effects.h"
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
+#include "battle/ridepair.h"
 #include "core/log.h"
 #include "core/tokens.h"
 #include "graphics/anim.h"
@@ -73,7 +75,7 @@ struct Cmd {
     int ap;   // actor position
     ACTION* actor;
 
-    void push(ACTION* t, std::initializer_list<int> codes) const { pushActionCodes(task, t, codes); }
+    void push(ACTION* t, std::initializer_list<int> codes) const { attack::pushCodes(task, t, codes); }
     void end() const { pushActionArgs(actor, -1, 0, 0); }
     void setUp(ACTION* t) const
     {
@@ -85,7 +87,7 @@ struct Cmd {
     void knockOut(ACTION* t, int p) const
     {
         pushActionCode(task, t, CODE_BLOWN_AWAY);
-        queueLeave(task, t, p);
+        attack::leave(task, t, p);
     }
     // The next target position of a list: -1 at the end mark, on a bad
     // field and on a position without a combatant.
@@ -149,7 +151,7 @@ void queueSelfDestruct(const Cmd& k, ACTION* h, int hp)
         halfwayDestination(h, 10, 15);
     combatantOf(h)->sound1 = 288;
     k.push(h, {147, CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER, 78, 83, CODE_WAIT_30, 89, 84, CODE_WAIT_60, 87});
-    queueLeave(k.task, h, hp);
+    attack::leave(k.task, h, hp);
 }
 
 // The reaction of the self-destruction and the quake: no code 0.
@@ -159,7 +161,7 @@ void reactionS(const Cmd& k, ACTION* t, int tp, uint32_t f, int v)
         if (f & F_KNOCKOUT)
             k.knockOut(t, tp);
         else if (v != 0 && (f & F_HIT))
-            pushActionCode(k.task, t, hitReactionCode(f));
+            pushActionCode(k.task, t, attack::hitReaction(f));
     }
     if (v != 0 || (f & (F_MISS | F_DODGE)))
         pushActionCode(k.task, t, CODE_RETURN_HOME);
@@ -170,14 +172,14 @@ void reactionS(const Cmd& k, ACTION* t, int tp, uint32_t f, int v)
 // Target entries with graphics: entry4, graphics, set-up, reaction R-s.
 void queueBlastTargets(const Cmd& k, ACTION* on, bool zeroOnActor)
 {
-    ATTACK_GRAPHICS gr{};
+    attack::Graphics gr{};
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = k.nextTarget();
         if (tp < 0)
             break;
         uint32_t f = k.flags();
         int v = readMovieNumber(k.r);
-        readAttackGraphics(k.r, f, gr);
+        attack::readGraphics(k.r, f, gr);
         ACTION* t = combatantAt(tp);
         pushActionArgs4(on, tp, (int)f, v, gr.g[0]);
         pushGraphicTriple(on, tp, (int)f, gr.g[0], gr.g[1], gr.g[2]);
@@ -186,13 +188,6 @@ void queueBlastTargets(const Cmd& k, ACTION* on, bool zeroOnActor)
             pushActionCode(k.task, t, CODE_IDLE);
         reactionS(k, t, tp, f, v);
     }
-}
-
-// The common end of the families that may be followed by riding pairs.
-// The pairs' own command plays them while this file does not take them.
-void startTakingPairs(ACTION* actor)
-{
-    startActionCodes(actor);
 }
 
 // ---- the reflection list ----
@@ -207,10 +202,10 @@ void clearReflection(MOVIE_ACTION* m)
 struct Reflection {
     int position = POS_NONE;
     uint32_t flags = 0;
-    ATTACK_GRAPHICS gr{};
+    attack::Graphics gr{};
 };
 
-void noteReflector(MOVIE_ACTION* m, Reflection& rf, int tp, uint32_t f, int v, const ATTACK_GRAPHICS& gr)
+void noteReflector(MOVIE_ACTION* m, Reflection& rf, int tp, uint32_t f, int v, const attack::Graphics& gr)
 {
     rf = {tp, f, gr};
     m->w[MW_REFLECTOR] = tp;
@@ -282,7 +277,7 @@ void queueDrain(const Cmd& k, int ap, int tp, uint32_t f, int v, bool knockOutFo
     setNumber(a, v / 2, NUMBER_GAIN);
 }
 
-void thrownTarget(const Cmd& k, Reflection& rf, int tp, uint32_t f, int v, const ATTACK_GRAPHICS& gr)
+void thrownTarget(const Cmd& k, Reflection& rf, int tp, uint32_t f, int v, const attack::Graphics& gr)
 {
     ACTION* t = combatantAt(tp);
     if (f & F_REFLECT) {
@@ -298,7 +293,7 @@ void thrownTarget(const Cmd& k, Reflection& rf, int tp, uint32_t f, int v, const
                 queueDrain(k, k.ap, tp, f, v, true);
             else
                 pushActionCode(k.task, t, CODE_BLOWN_AWAY);
-            queueLeave(k.task, t, tp);
+            attack::leave(k.task, t, tp);
         } else if (v != 0 && (f & F_HIT)) {
             if (f & F_ABSORB)
                 pushActionCode(k.task, t, 124);
@@ -310,7 +305,7 @@ void thrownTarget(const Cmd& k, Reflection& rf, int tp, uint32_t f, int v, const
             } else if (k.kind == 31)
                 queueDrain(k, k.ap, tp, f, v, false);
             else
-                pushActionCode(k.task, t, hitReactionCode(f));
+                pushActionCode(k.task, t, attack::hitReaction(f));
         }
     }
     if ((v != 0 || (f & (F_MISS | F_DODGE))) && !(f & (F_REFLECT | F_GAIN | F_ABSORB | F_NO_REACTION)) &&
@@ -343,7 +338,7 @@ void throwBack(const Cmd& k, Reflection& rf)
                 setNumber(k.actor, value / 2, NUMBER_GAIN);
             }
         } else if (value != 0 && (f & F_HIT)) {
-            pushActionCode(k.task, k.actor, hitReactionCode(f));
+            pushActionCode(k.task, k.actor, attack::hitReaction(f));
         }
     }
     pushActionArgs4(rt, k.ap, (int)f, value, rf.gr.g[0]);
@@ -366,19 +361,19 @@ int queueThrown(const Cmd& k)
     ac->castGraphic = CAST_FIRE + k.lvl;
     ac->spellGraphic = spellGraphicOf(k.kind, k.lvl);
     Reflection rf;
-    ATTACK_GRAPHICS gr{};
+    attack::Graphics gr{};
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = k.nextTarget();
         if (tp < 0)
             break;
         uint32_t f = k.flags();
         int v = readMovieNumber(k.r);
-        readAttackGraphics(k.r, f, gr);
+        attack::readGraphics(k.r, f, gr);
         thrownTarget(k, rf, tp, f, v, gr);
     }
     k.end();
     throwBack(k, rf);
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_RELEASE;
 }
 
@@ -398,7 +393,7 @@ int queueHeal(const Cmd& k)
     if (k.kind == 83) {
         halfwayDestination(k.actor, 15, 5);
         k.push(k.actor, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER, 62, 133, k.ap < POS_EXTRA_LOW ? 88 : 192});
-        queueLeave(k.task, k.actor, k.ap);
+        attack::leave(k.task, k.actor, k.ap);
     } else {
         k.push(k.actor, {135, 62});
         ac->castGraphic = CAST_HEAL + k.lvl;
@@ -412,7 +407,7 @@ int queueHeal(const Cmd& k)
         int v = readMovieNumber(k.r);
         ACTION* t = combatantAt(tp);
         if (f & F_REFLECT) {
-            noteReflector(k.m, rf, tp, f, v, ATTACK_GRAPHICS{});
+            noteReflector(k.m, rf, tp, f, v, attack::Graphics{});
             f &= ~F_FALL;
         }
         pushActionArgs(k.actor, tp, (int)f, v);
@@ -451,7 +446,7 @@ int queueHeal(const Cmd& k)
         pushActionArgs(rt, k.ap, (int)rf.flags, value);
         pushActionCode(k.task, rt, 72);
     }
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_RELEASE;
 }
 
@@ -529,7 +524,7 @@ int queueMarks(const Cmd& k)
             markTarget(k, t, tp, f);
     }
     k.end();
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_WAIT;
 }
 
@@ -581,17 +576,17 @@ int queueKind4(const Cmd& k, int form)
 {
     combatantOf(k.actor)->attackForm = form;
     k.push(k.actor, {CODE_WAIT_TARGET, 53, 147, 68});
-    ATTACK_GRAPHICS gr{};
+    attack::Graphics gr{};
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = k.nextTarget();
         if (tp < 0)
             break;
         uint32_t f = k.flags();
         int v = readMovieNumber(k.r);
-        readAttackGraphics(k.r, f, gr);
-        queueStandardReaction(k.task, k.actor, k.kind, tp, f, v, gr);
+        attack::readGraphics(k.r, f, gr);
+        attack::standardReaction(k.task, k.actor, k.kind, tp, f, v, gr, attack::RETURN_BAR_STANDARD);
     }
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_WAIT;
 }
 
@@ -613,20 +608,20 @@ int queueKind12(const Cmd& k)
 // Target entries whose empty positions are passed over; reaction R-e.
 void queueGuardedTargets(const Cmd& k, bool kind116Step)
 {
-    ATTACK_GRAPHICS gr{};
+    attack::Graphics gr{};
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = readMoviePosition(k.r);
         if (k.r.bad || tp == POS_LIST_END)
             break;
         uint32_t f = k.flags();
         int v = readMovieNumber(k.r);
-        readAttackGraphics(k.r, f, gr);
+        attack::readGraphics(k.r, f, gr);
         if (!combatantAt(tp))
             continue;
         k.m->w[MW_TARGET] = tp;
         if (kind116Step)
             k.push(k.actor, {110, 72, 62});
-        queueStandardReaction(k.task, k.actor, k.kind, tp, f, v, gr, RETURN_BAR_GUARDS);
+        attack::standardReaction(k.task, k.actor, k.kind, tp, f, v, gr, attack::RETURN_BAR_GUARDS);
     }
 }
 
@@ -643,7 +638,7 @@ int queueKind73(const Cmd& k, int form)
     else
         k.push(k.actor, {CODE_WAIT_TARGET, CODE_SHOOT});
     queueGuardedTargets(k, false);
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_WAIT;
 }
 
@@ -662,7 +657,7 @@ int queueRestore(const Cmd& k, int form)
         k.push(k.actor, {74, CODE_FACE_PREPARE, CODE_RETURN_HOME, CODE_RECOVER});
     else if (k.kind == 116)
         pushActionCode(k.task, k.actor, 62);
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_WAIT;
 }
 
@@ -671,7 +666,7 @@ int queueKind82(const Cmd& k)
     k.push(k.actor, {CODE_WAIT_TARGET, 53});
     queueSelfDestruct(k, k.actor, k.ap);
     queueBlastTargets(k, k.actor, false);
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_WAIT;
 }
 
@@ -683,7 +678,7 @@ int queueKind97(const Cmd& k)
     ac->sound1 = 5;
     k.push(k.actor, {78, 86, 85, 84, 87});
     queueBlastTargets(k, k.actor, false);
-    startTakingPairs(k.actor);
+    startActionCodes(k.actor);
     return STAGE_WAIT;
 }
 
@@ -695,15 +690,8 @@ int queueKind93(const Cmd& k)
         int p = readMoviePosition(k.r);
         if (k.r.bad || p == POS_LIST_END)
             break;
-        char name[29];
-        readMovieText(k.r, name, sizeof name);
-        int graphic = readMovieNumber(k.r);
-        int level = readMovieNumber(k.r);
-        int lp = readMovieNumber(k.r);
-        int maxLp = readMovieNumber(k.r);
-        int fpNow = readMovieNumber(k.r);
-        int maxFp = readMovieNumber(k.r);
-        auto status = (uint32_t)readMovieNumber(k.r);
+        TEXT_COMBATANT f{};
+        readTextCombatant(k.r, f);
         if (k.r.bad)
             break;
         if (pCombatant[p])
@@ -713,19 +701,9 @@ int queueKind93(const Cmd& k)
         if (!t)
             continue;
         COMBATANT* c = combatantOf(t);
-        copyTextCut(t->charaText + CHARA_NAME, name, sizeof name);
-        t->graphicNo = replaceSpriteNo(graphic);
-        t->level = level;
-        t->lp = lp;
-        t->maxLp = maxLp;
-        t->fp = fpNow;
-        t->maxFp = maxFp;
-        c->statusFlags = status;
-        c->sideFlags = 0;
-        setVariantMarks(t, (int)((status >> 24) & 0xf));
+        fillTextCombatant(t, p, f);
+        setVariantMarks(t, variantMarksOf(f.flags));
         resetCombatantQueues(p);
-        posX(t) = (float)c->homeX;
-        posY(t) = (float)c->homeY;
         t->scaleX = t->scaleY = 0.0f;
         setKnownFlag(p);
         pushActionArgs(k.actor, p, 0, 0);
@@ -816,14 +794,14 @@ int queueKind112(const Cmd& k)
         } else if (f & F_COUNTER) {
             pushActionCode(k.task, t, 119);
             k.push(k.actor, {CODE_LAUNCHED, CODE_WAIT_60, 87});
-            queueLeave(k.task, k.actor, k.ap);
+            attack::leave(k.task, k.actor, k.ap);
         } else if (f & F_REACT120) {
             pushActionCode(k.task, t, 120);
         } else if (f & F_REACT121) {
             pushActionCode(k.task, t, 121);
         } else {
             k.push(t, {CODE_LAUNCHED, CODE_WAIT_60, 87});
-            queueLeave(k.task, t, tp);
+            attack::leave(k.task, t, tp);
         }
         pushActionArgs(k.actor, tp, (int)f, 0);
     }
@@ -895,7 +873,7 @@ int queueField(const Cmd& k)
         pushActionCode(k.task, t, CODE_IDLE);
         if (!(f & F_MISS) && !(f & (F_DODGE | F_ZERO_LABEL))) {
             if (f & F_TAKES)
-                queueLeave(k.task, t, tp);
+                attack::leave(k.task, t, tp);
             else
                 pushActionCode(k.task, t, CODE_RETURN_HOME);
         }
@@ -1044,7 +1022,7 @@ void fieldSkillHelper(const Cmd& k, int sub, int hp)
     } else {
         halfwayDestination(h, 15, 5);
         k.push(h, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER, 62, 133, 88});
-        queueLeave(k.task, h, hp);
+        attack::leave(k.task, h, hp);
         for (int i = 0; i < LIST_LIMIT; i++) {
             int tp = k.nextTarget();
             if (tp < 0)
@@ -1077,7 +1055,7 @@ int queueKind98(const Cmd& k, int fp)
         return 0;
     Cmd a{k.task, k.m, k.r, k.kind, k.digit, k.lvl, ap, actor};
     a.m->w[MW_ACTOR] = ap;
-    setUpActor(actor, k.kind, k.digit, fp);
+    attack::setUpActor(actor, k.kind, k.digit, fp);
     COMBATANT* ac = combatantOf(actor);
     ac->subKind = sub;
     a.push(actor, {CODE_WAIT_TARGET, 53, CODE_SPIN, CODE_FACE_FRONT, 135, 62});
@@ -1101,7 +1079,7 @@ int queueKind98(const Cmd& k, int fp)
         }
         a.end();
     }
-    startTakingPairs(actor);
+    startActionCodes(actor);
     return STAGE_WAIT;
 }
 
@@ -1155,6 +1133,24 @@ void faceSwapped(ACTION* actor)
     }
 }
 
+// The cast of a field skill starts only a helper: the figures its entries
+// name that were given codes and never started go once the cast is over.
+void startUnplayedTargets(ACTION* actor)
+{
+    COMBATANT* c = combatantOf(actor);
+    if (!c || c->busy)
+        return;
+    for (int i = 0; i < COMBATANT_QUEUE; i++) {
+        int p = c->args[i].target;
+        if (p == -1)
+            break;
+        ACTION* t = combatantAt(p);
+        COMBATANT* tc = combatantOf(t);
+        if (tc && tc->busy && t->state == CODE_IDLE && tc->codeRead == 0)
+            startActionCodes(t);
+    }
+}
+
 void restorePose(ACTION* actor)
 {
     COMBATANT* c = combatantOf(actor);
@@ -1186,7 +1182,7 @@ int queueSpell(ACTION* task, MovieReader& r, int kind, int digit, int fp)
         return queueKind98(sub, fp);
     }
     if (kind == 73 && lead == 0) {
-        queueCloseAttack(task, r, kind, digit, fp);
+        attack::closeCombat(task, r, kind, digit, fp);
         return STAGE_WAIT;
     }
     int ap = readMoviePosition(r);
@@ -1201,7 +1197,7 @@ int queueSpell(ACTION* task, MovieReader& r, int kind, int digit, int fp)
             c->kindDigit = digit;
         }
     } else {
-        setUpActor(actor, kind, digit, fp);
+        attack::setUpActor(actor, kind, digit, fp);
     }
     if (kind == 4)
         return queueKind4(k, lead);
@@ -1249,6 +1245,8 @@ int waitSpell(ACTION* task)
     }
     int kind = m->w[MW_KIND];
     ACTION* actor = combatantAt(m->w[MW_ACTOR]);
+    if (kind == 98 && m->w[MW_SUB_KIND] != 12 && m->w[MW_SUB_KIND] != 13)
+        startUnplayedTargets(actor);
     if (!sendTargetsHome(task, kind == 68 ? 1 : 0))
         return 0;
     if (thrownKind(kind) || inRange(kind, 400, 402))

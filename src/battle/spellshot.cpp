@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "battle/attached.h"
 #include "battle/combatant.h"
 #include "battle/combatant_codes.h"
 #include "battle/combatant_links.h"
@@ -51,7 +52,6 @@ constexpr uint8_t PRIO_FLIGHT = 201;
 constexpr uint8_t PRIO_TRAIL_FALLING = 200;
 constexpr uint8_t PRIO_TRAIL_HOMING = 202;
 constexpr uint8_t AURA_FLASH_ALPHA = 150;
-constexpr uint8_t TRAIL_ALPHA = 128;
 constexpr int ALPHA = 3;
 constexpr int LABEL_STEP = 22;
 
@@ -256,35 +256,13 @@ void finalHit(ACTION* t, ACTION* target, int cue)
     holdAfterHit(t, target, f, e.value);
 }
 
-// A trail flash left behind; every second frame when often is set.
-ACTION* spawnTrailFlash(float x, float y, int graphic, bool sorted, uint8_t prio)
-{
-    ACTION* s = getEffectTask(EFFECT_PRIO, 0);
-    if (!s)
-        return nullptr;
-    s->func = runOneShotEffect;
-    s->animNo = graphic;
-    s->animSpeed = 200;
-    s->dispPrio = prio;
-    s->flags |= ACT_SLOW | (sorted ? ACT_DEPTH_SORT : 0u);
-    if (isDirect3DActive())
-        s->colorOverride[ALPHA] = TRAIL_ALPHA;
-    else
-        s->flags |= getRandom(0, 1) == 1 ? ACT_ODD_FRAMES : ACT_EVEN_FRAMES;
-    posX(s) = x;
-    posY(s) = y;
-    s->x = (int)x;
-    s->y = (int)y;
-    return s;
-}
-
 void trailStep(ACTION* t, int flash, int spread, bool sorted, uint8_t prio, bool often)
 {
     int& n = spellTrailCount(t);
     if (n == 0 && flash > 0) {
         float dx = spread ? (float)getRandom(-spread, spread) : 0.0f;
         float dy = spread ? (float)getRandom(-spread, spread) : 0.0f;
-        spawnTrailFlash(posX(t) + dx, posY(t) + dy, flash, sorted, prio);
+        spawnFlashSprite(posX(t) + dx, posY(t) + dy, flash, sorted ? 1 : 0, prio);
         if (often)
             n++;
     }

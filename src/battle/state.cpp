@@ -1,5 +1,6 @@
 #include "battle/state.h"
 
+#include "battle/attached.h"
 #include "battle/battle.h"
 #include "battle/combatant.h"
 #include "battle/effects.h"
@@ -8,6 +9,7 @@
 #include "battle/process.h"
 #include "battle/results.h"
 #include "battle/shake.h"
+#include "battle/smallcmds.h"
 #include "battle/status.h"
 #include "battle/targets.h"
 
@@ -96,6 +98,8 @@ std::array<int, 22> positionBusy;
 int startCounter;
 int textEnded;
 int playbackResult;
+int playbackFrames;
+int playbackFrameLimit;
 
 // results
 BATTLE_RESULT battleResult;
@@ -103,6 +107,10 @@ BATTLE_RESULT battleResult;
 // targets
 int targetFlags;
 int (*isAlbumMonsterHook)(ACTION* combatant);
+
+// one-shots and attachments
+int tileOverlayPhase;
+int tileOverlayStep;
 
 // shake
 int shakeX, shakeY;
@@ -195,6 +203,9 @@ void resetBattleState()
     startCounter = 0;
     textEnded = 0;
     playbackResult = 1;   // no text playing
+    playbackFrames = 0;
+    playbackFrameLimit = PLAYBACK_FRAME_LIMIT;
+
 
     // results
     battleResult = BATTLE_RESULT{};
@@ -205,6 +216,10 @@ void resetBattleState()
     // targets
     targetFlags = 0;
     isAlbumMonsterHook = nullptr;
+
+    // one-shots and attachments
+    tileOverlayPhase = 0;
+    tileOverlayStep = 1;
 
     // shake
     shakeX = shakeY = 0;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int NAME_SIZE = 29;
 constexpr int FALL_MARK_GRAPHIC = 110169;
-constexpr int COMPANION_GRAPHIC = 22326;
+constexpr int COMPANION_KIND = 1;   // side marker 22326
 constexpr int FLAT_MARK_GRAPHIC = 110152;
 constexpr int STATUS_MARK_GRAPHIC = 110075;   // + mark 0-5
 constexpr int PART_FLAG_BODY_FIRST = 110350, PART_FLAG_BODY_LAST = 110373;
@@ -146,7 +146,9 @@ void applyAura(ACTION* t, COMBATANT* c, uint32_t flags)
             std::array<ACTION**, AURA_PARTS> parts{&c->auraTask0, &c->auraTask1, &c->auraTask2, &c->auraTask3};
             for (int p = 0; p < AURA_PARTS; p++) {
                 deleteTask(*parts[p]);
-                *parts[p] = attachFollower(t, kAuraGraphics[set - 1][p], kAuraOffsets[p], PART_FLAGS);
+                *parts[p] = attachFollower(t, 0, kAuraOffsets[p], kAuraGraphics[set - 1][p]);
+                if (*parts[p])
+                    (*parts[p])->attrFlagMask = (*parts[p])->attrFlagBits = PART_FLAGS;
             }
         }
     }
@@ -178,7 +180,7 @@ void applyFlags(ACTION* t, COMBATANT* c, uint32_t flags)
     }
     if (flags & SR_COMPANION) {
         if (!c->companionTask)
-            c->companionTask = attachCompanion(t, COMPANION_GRAPHIC);
+            c->companionTask = attachSideMarker(t, COMPANION_KIND);
     } else {
         deleteTask(c->companionTask);
     }
@@ -197,7 +199,7 @@ void applyFlags(ACTION* t, COMBATANT* c, uint32_t flags)
     for (int e = 0; e < ATTACHED_EFFECTS; e++) {
         uint32_t bit = SR_EFFECT_FIRST << e;
         if (flags & bit)
-            attachBattleEffect(t, e);
+            attachAuraMark(t, e, 0);
         else
             c->statusFlags &= ~bit;
     }
@@ -212,14 +214,14 @@ void applyFlags(ACTION* t, COMBATANT* c, uint32_t flags)
 void applyGraphics(ACTION* t, const STATUS_RECORD& r)
 {
     if (r.riderGraphic > 0) {
-        t->graphicNo = r.riderGraphic;
-        setRiderSprite(t, getRidingSpriteNo(r.graphic));
+        t->animNo = r.riderGraphic;
+        setRiderSprite(t, r.graphic, r.riderGraphic);
     } else {
-        setRiderSprite(t, -1);
-        t->graphicNo = r.graphic;
+        setRiderSprite(t, r.graphic, 0);
+        t->animNo = r.graphic;
     }
     setSecondSprite(t, r.secondGraphic > 0 ? r.secondGraphic : -1);
-    if (t->graphicNo >= PART_FLAG_BODY_FIRST && t->graphicNo <= PART_FLAG_BODY_LAST) {
+    if (t->animNo >= PART_FLAG_BODY_FIRST && t->animNo <= PART_FLAG_BODY_LAST) {
         t->attrFlagMask = PART_FLAGS;
         t->attrFlagBits = PART_FLAGS;
     }

@@ -29,6 +29,16 @@ void sendKeepAlive()
     }
 }
 
+void drawBackBuffer()
+{
+    if (frameMode == 0)
+        clearBackBuffer();
+    else if (frameMode == 3)
+        updateScreenShake();
+    drawDispList();
+    saveMapOrigin();
+}
+
 int mainLoopTurn()
 {
     // Only a display that exists is rebuilt for a new drawing mode; the
@@ -70,12 +80,7 @@ int mainLoopTurn()
         skipCount++;
         return 1;
     }
-    if (frameMode == 0)
-        clearBackBuffer();
-    else if (frameMode == 3)
-        updateScreenShake();
-    drawDispList();
-    saveMapOrigin();
+    drawBackBuffer();
     flipScreen();
     waitNextFrame();
     nextFrameTime += framePeriod;

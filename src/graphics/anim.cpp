@@ -486,15 +486,16 @@ int stepAnime(ACTION* t, int speed, int mode, bool mirrorStill, bool battle)
         t->animWait--;
         return 0;
     }
+    // Played once, a still or no picture is over at once.
     int n = t->animNo;
     if (n < 1000) {
         t->graphicNo = 0;
-        return 0;
+        return mode == 1 ? 1 : 0;
     }
     bool isAnim = battle ? n >= ANIME_FIRST : (n >= ANIME_FIRST && n <= 199999);
     if (!isAnim) {
         showStill(t, n, mirrorStill);
-        return 0;
+        return mode == 1 ? 1 : 0;
     }
     if (n > ANIME_FIRST + MAX_ANIME)
         return 1;

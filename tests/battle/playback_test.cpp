@@ -136,7 +136,6 @@ TEST_F(PlaybackTest, MalformedCommandsAreSkippedWhole)
         "CLR|0|1|2|",                    // a list without its end
         "ESC|16|0|",                     // a position out of range
         "XYZ|1|2|",                      // a name not in the table
-        "ESC|0|0|",                      // a command not played here
         "SKL|C350|0|",                   // a skill kind not played here
     };
     for (const char* b : bad) {
@@ -282,3 +281,28 @@ TEST_F(PlaybackTest, TheRestOfAnEndedBattleCountsOnlyThePlayersRebirthLines)
 }
 
 } // namespace
+
+// Without a hit cue the target waits for ever: the turn is dropped at the
+// frame limit, everybody stands at home, and the next text plays.
+TEST_F(PlaybackTest, AStalledTurnIsDroppedAtTheFrameLimit)
+{
+    playbackFrameLimit = 300;
+    play(std::string("M|") + kCloseAttack + "SKL|0|0|1|B|1|2|5|FF|");
+    int frames = 0;
+    for (; frames < 1000; frames++) {
+        runAction();   // no hit cues given
+        if (isPlaybackDone() != PLAYBACK_RUNNING)
+            break;
+    }
+    EXPECT_EQ(frames, 300);
+    EXPECT_EQ(isPlaybackDone(), PLAYBACK_TURN_OVER);
+    EXPECT_EQ(actionBusyMask, 0u);
+    EXPECT_EQ(std::count(actionSlots.begin(), actionSlots.end(), nullptr), ACTION_SLOTS);
+    for (int p : {0, 1, 10, 11}) {
+        EXPECT_TRUE(home(p)) << p;
+        EXPECT_EQ(pCombatant[p]->state, CODE_IDLE) << p;
+    }
+    runAction();   // the dropped tasks are gone
+    play(std::string("M|") + kCloseAttack);
+    EXPECT_GT(playToEnd(), 0);
+}

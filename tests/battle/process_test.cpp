@@ -76,10 +76,11 @@ TEST_F(BattleProcess, OneTurnAndBackToTheField)
     EXPECT_EQ(procSubNo, BATTLE_AWAIT_ACTION);
     EXPECT_EQ(sentTexts(), (std::vector<std::string>{"N", "N"}));
 
-    recvB(0, "M|ESC|0|0|");
+    // An action text with no command: its turn is over at once.
+    recvB(0, "M|");
     frame();
     EXPECT_EQ(procSubNo, BATTLE_PLAYBACK);
-    EXPECT_STREQ(battleMovieText, "M|ESC|0|0|");
+    EXPECT_STREQ(battleMovieText, "M|");
     int turn = turnNumber;
     frame();
     EXPECT_EQ(procSubNo, BATTLE_AWAIT_STATUS);

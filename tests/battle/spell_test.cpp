@@ -247,7 +247,7 @@ protected:
     {
         int n = 0;
         for (ACTION* a = pActTop->next; a != pActBtm; a = a->next)
-            if (a->func == runOneShotEffect && !a->deleted && (a->animNo == 110006 || a->animNo == 110007))
+            if (!a->deleted && (a->animNo == 110006 || a->animNo == 110007))
                 n++;
         return n;
     }
@@ -417,7 +417,12 @@ TEST_F(SpellShot, TheSeizingSpellCarriesItsTargetOffTheScreen)
 
 } // namespace
 
+#include "battle/playback.h"
+#include "battle/playback_seam.h"
+#include "battle/state.h"
 #include "ui/demo_fixture.h"
+
+#include <cstring>
 
 namespace {
 
@@ -439,6 +444,18 @@ protected:
         endAction();
         DemoSetTest::TearDown();
     }
+    // An empty task list and the figures of 0, 1, 10 and 11 at home.
+    static void freshScene()
+    {
+        endAction();
+        resetBattleState();
+        initAction();
+        procNo = PROC_BATTLE;
+        procSubNo = 6;
+        slowMotionFlag = 0;
+        for (int p : {0, 1, 10, 11})
+            place(p)->fp = 50;
+    }
     static ACTION* place(int position)
     {
         ACTION* t = createCombatant(position);
@@ -453,6 +470,66 @@ protected:
         return t;
     }
 };
+
+// One command of every family, with the figures' own animations and hit
+// cues: each plays to its end.
+TEST_F(SpellOnDemoSet, EveryFamilyPlaysToItsEnd)
+{
+    const char* cases[] = {
+        "M|SKL|190|0|0|0|A|1|5|FF|",                        // 4
+        "M|SKL|4B0|0|0|0|14|",                              // 12
+        "M|SKL|76C|0|0|0|A|21|5|B|1|5|FF|",                 // 19, falling
+        "M|SKL|7D0|0|0|0|A|1|5|FF|",                        // 20, cast
+        "M|SKL|834|0|0|0|A|1|5|FF|",                        // 21, cast
+        "M|SKL|898|0|0|0|A|1|5|FF|",                        // 22, homing
+        "M|SKL|8FC|0|0|0|A|10001|1E|FF|",                   // 23, thrown back
+        "M|SKL|C1C|0|0|0|A|1|A|FF|",                        // 31, drain
+        "M|SKL|C80|0|0|0|A|80000|FF|",                      // 32, mark
+        "M|SKL|1388|0|0|0|1|",                              // 50, on oneself
+        "M|SKL|1518|0|0|0|A|80000|FF|",                     // 54
+        "M|SKL|157C|0|0|0|A|0|FF|",                         // 55
+        "M|SKL|1838|0|0|0|1|0|A|FF|",                       // 62, heal
+        "M|SKL|1838|0|0|0|A|10000|A|FF|",                   // 62, thrown back
+        "M|SKL|1A90|0|0|0|A|80000|5|FF|",                   // 68
+        "M|SKL|1C84|0|1|0|A|1|5|FF|",                       // 73, form 1
+        "M|SKL|1C84|0|0|0|A|1|5|FF|",                       // 73, close
+        "M|SKL|2008|0|0|0|A|1|5|FF|",                       // 82
+        "M|SKL|206C|0|0|1|0|1|A|FF|",                       // 83
+        "M|SKL|2454|0|0|0|5|Imp|186A0|3|1E|28|A|B|0|FF|",   // 93
+        "M|SKL|25E4|0|0|0|A|1|5|FF|",                       // 97
+        "M|SKL|2648|0|0|0|0|A|80000|FF|",                   // 98, sub-kind 0
+        "M|SKL|2648|0|0|7|0|0|FF|",                         // 98, sub-kind 7
+        "M|SKL|2648|0|0|8|0|A|FF|",                         // 98, sub-kind 8
+        "M|SKL|2648|0|0|C|0|1|A|1|5|FF|",                   // 98, sub-kind 12
+        "M|SKL|2648|0|0|D|0|1|A|0|5|FF|",                   // 98, sub-kind 13
+        "M|SKL|26AC|0|0|0|A|80000|FF|",                     // 99
+        "M|SKL|2968|0|0|0|A|1|5|FF|",                       // 106
+        "M|SKL|29CC|0|0|0|A|80000|FF|",                     // 107
+        "M|SKL|2A30|0|0|0|A|5|80000|FF|",                   // 108
+        "M|SKL|2A94|0|0|0|A|0|FF|",                         // 109
+        "M|SKL|2B5C|0|0|0|A|1|5|FF|",                       // 111
+        "M|SKL|2BC0|0|0|0|A|80000|FF|",                     // 112
+        "M|SKL|2C88|0|0|0|A|80000|FF|",                     // 114
+        "M|SKL|2D50|0|0|0|A|1|5|FF|",                       // 116
+        "M|SKL|2DB4|0|0|0|A|80000|FF|",                     // 117
+        "M|SKL|9C40|0|0|A|1|FF|",                           // 400, seizing
+        "M|SKL|9CA4|0|0|A|80000|FF|",                       // 401
+        "M|SKL|9D08|0|0|0|1|",                              // 402
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        freshScene();
+        std::strncpy(battleMovieText, text, sizeof battleMovieText - 1);
+        startActionPlayback(battleMovieText);
+        int frames = -1;
+        for (int i = 0; i < 3000 && frames < 0; i++) {
+            runAction();
+            if (isPlaybackDone() != PLAYBACK_RUNNING)
+                frames = i;
+        }
+        EXPECT_GT(frames, 0);
+    }
+}
 
 TEST_F(SpellOnDemoSet, ACastSpellHitsOnItsAnimationsCueAndFadesOut)
 {

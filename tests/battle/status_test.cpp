@@ -142,7 +142,7 @@ TEST_F(StatusList, RecordsBecomeCombatants)
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(wolf, nullptr);
     EXPECT_STREQ(hero->charaText + CHARA_NAME, "Hero");
-    EXPECT_EQ(hero->graphicNo, 0x186A0);
+    EXPECT_EQ(hero->animNo, 0x186A0);
     EXPECT_EQ(hero->level, 10);
     EXPECT_EQ(hero->lp, 100);
     EXPECT_EQ(hero->maxLp, 200);
@@ -223,10 +223,10 @@ TEST_F(StatusList, RiderAndScale)
 {
     parse("C|0|7|Rider|186A0|1|5|5|0|0|1000|1C138|0|");
     ACTION* t = pCombatant[7];
-    EXPECT_EQ(t->graphicNo, 0x1C138);   // the mount's body
+    EXPECT_EQ(t->animNo, 0x1C138);   // the mount's body
     EXPECT_FLOAT_EQ(t->scaleX, 1.3f);
     parse("C|0|7|Rider|1AEBE|1|5|5|0|0|0|0|0|");
-    EXPECT_EQ(t->graphicNo, 110270);
+    EXPECT_EQ(t->animNo, 110270);
     EXPECT_FLOAT_EQ(t->scaleY, 1.0f);
 }
 

@@ -196,6 +196,10 @@ TEST_F(AnimTest, StillImagesAndRefusals)
     task->animNo = 500;
     stepAnimation(task.get(), 100, 0, 0);
     EXPECT_EQ(task->graphicNo, 0);
+    // Played once, no picture and a still are over at once.
+    EXPECT_EQ(stepAnimation(task.get(), 100, 1, 0), 1);
+    task->animNo = 1003;
+    EXPECT_EQ(stepAnimation(task.get(), 100, 1, 1), 1);
     task->animNo = 100004;
     EXPECT_EQ(stepAnimation(task.get(), 100, 0, 0), -1);
     host->clearBoxes();

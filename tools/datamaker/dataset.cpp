@@ -7,6 +7,7 @@
 
 #include "datamaker.h"
 #include "effect_assets.h"
+#include "oneshot_assets.h"
 #include "spell_assets.h"
 
 namespace dm {
@@ -435,6 +436,7 @@ constexpr AssetRow assetTable[] = {
     {3, 244351, 1, S_CONTROL, 460, 260, "battle result panel"},
     {3, 244352, 1, S_CONTROL, 16, 16, "battle result level-up mark"},
     // battle targets and numbers (the digit sets are in digitSets)
+    {0, 22326, 1, S_PLAIN, 32, 40, "battle companion figure"},
     {0, 22328, 4, S_PLAIN, 48, 20, "battle labels: one-shot words, zero"},
     {0, 22454, 1, S_PLAIN, 48, 20, "battle label: heavy hit"},
     {0, 22459, 1, S_PLAIN, 48, 20, "battle label: nothing taken"},
@@ -745,7 +747,7 @@ constexpr BattleMotionRow battleMotions[] = {
     {2, 240, {2, 3}, {}, 2},                           // before attack
     {3, 200, {1, 2, 3, 2}, {}, 4},                     // run
     {4, 240, {3, 0}, {}, 2},                           // after attack
-    {5, 320, {2, 3, 0, 1}, {0, 20130, 10131, 0}, 4},   // attack
+    {5, 320, {2, 3, 0, 1}, {0, 20132, 10131, 0}, 4},   // attack
     {6, 360, {1, 2, 3}, {0, 10140, 0}, 3},             // magic
     {7, 300, {2, 3, 0}, {0, 10135, 0}, 3},             // throw
     {8, 200, {3, 1}, {}, 2},                           // damage
@@ -761,6 +763,7 @@ struct BattleOneShotRow {
     const char* use;
 };
 constexpr BattleOneShotRow battleOneShots[] = {
+    {110000, 40, 40, 3, "plain hit spark"}, {110098, 40, 40, 3, "other hit spark"},
     {110001, 40, 40, 3, "hit spark"},      {110002, 40, 40, 3, "hit spark"},
     {110003, 40, 40, 3, "hit spark"},      {110004, 16, 16, 4, "dust, burst particle"},
     {110005, 16, 16, 4, "dust, flight trail"}, {110006, 20, 20, 4, "dust"},
@@ -768,6 +771,12 @@ constexpr BattleOneShotRow battleOneShots[] = {
     {110016, 24, 24, 4, "volley shot"},    {110133, 40, 40, 3, "spark of kind 0"},
     {110134, 40, 40, 3, "spark of kind 1"}, {110135, 40, 40, 3, "spark of kinds 3, 105"},
     {110169, 32, 16, 2, "fall mark"},      {103000, 32, 32, 4, "boomerang"},
+    {110075, 20, 20, 2, "status mark 0"},  {110076, 20, 20, 2, "status mark 1"},
+    {110077, 20, 20, 2, "status mark 2"},  {110078, 20, 20, 2, "status mark 3"},
+    {110079, 20, 20, 2, "status mark 4"},  {110080, 20, 20, 2, "status mark 5"},
+    {110152, 40, 12, 2, "flat mark"},      {110089, 64, 32, 3, "field notice"},
+    {110090, 64, 32, 3, "field notice"},   {110091, 64, 32, 3, "field notice"},
+    {110092, 64, 32, 3, "field notice"},   {110155, 64, 32, 3, "field notice"},
 };
 
 struct BattleStillRow {
@@ -896,6 +905,7 @@ void buildDemoSet(DataSet& set, bool full)
     }
     addBattleCombatants(set);
     addBattleEffectAssets(set);
+    addBattleOneShotAssets(set);
     addBattleSpellAssets(set);
     Edition& e0 = set.ed[0];
     // The figures of the 14 looks in their 4 colours, for both face sets'
@@ -925,7 +935,7 @@ void buildDemoSet(DataSet& set, bool full)
             fillEdition(set.ed[e], targets[e], numbers);
         // Animations near a real edition 0: one standing action each.
         for (int n = demo::CHAR_ANIM + 100; n < demo::CHAR_ANIM + 3100; n++) {
-            if (lookAnims.count(n) || isBattleCombatantAnim(n))
+            if (lookAnims.count(n) || isBattleCombatantAnim(n) || isBattleOneShotAnim(n))
                 continue;
             AnimDef a{n, 0, {}};
             ActionDef act{0, 0, 640, 0, 0, -1, {}};

@@ -14,7 +14,11 @@
 //   expect NAME [ARG..] wait for a line NAME whose arguments (wire form) match;
 //                       '*' matches any one argument
 //   send NAME ARG..     send a line; i:N is an integer, s:TEXT a text (escaped
-//                       for the line), anything else goes as written
+//                       for the line), anything else goes as written; a
+//                       battle's texts: gen:SEED a random well-formed action
+//                       text (genend:SEED closed by END), bad:N the N-th
+//                       malformed one, status: the status list of their
+//                       figures (battlegen.h)
 //   raw TEXT            send TEXT and LF unencoded
 //   long N              send one line of N letters
 //   garbage N           send N pseudo-random bytes and LF
@@ -66,6 +70,7 @@
 #include <thread>
 #include <vector>
 
+#include "battlegen.h"
 #include "field/mapcache.h"
 #include "game/game.h"
 #include "maps.h"
@@ -281,6 +286,12 @@ std::vector<std::string> words(const std::string& text)
     return out;
 }
 
+std::string badText(int n)
+{
+    static const std::vector<std::string> texts = bgen::malformedActionTexts();
+    return texts[(size_t)n % texts.size()];
+}
+
 std::string buildLine(const std::vector<std::string>& w)
 {
     beginRpcLine(pRpcLine, w[1].c_str());
@@ -290,6 +301,16 @@ std::string buildLine(const std::vector<std::string>& w)
             appendBounded(pRpcLine, encodeIntArg(std::atoi(a.c_str() + 2)), rpcWorkLen);
         else if (a.rfind("s:", 0) == 0)
             appendBounded(pRpcLine, encodeStrArg(a.c_str() + 2), rpcWorkLen);
+        else if (a.rfind("gen:", 0) == 0 || a.rfind("genend:", 0) == 0)
+            appendBounded(pRpcLine,
+                          encodeStrArg(bgen::randomActionText((uint32_t)std::atoll(a.c_str() + a.find(':') + 1),
+                                                              4095, a[3] == 'e')
+                                           .c_str()),
+                          rpcWorkLen);
+        else if (a.rfind("bad:", 0) == 0)
+            appendBounded(pRpcLine, encodeStrArg(badText(std::atoi(a.c_str() + 4)).c_str()), rpcWorkLen);
+        else if (a == "status:")
+            appendBounded(pRpcLine, encodeStrArg(bgen::statusText().c_str()), rpcWorkLen);
         else
             appendBounded(pRpcLine, (a == "-" ? std::string(" ") : a + " ").c_str(), rpcWorkLen);
     }
