@@ -209,8 +209,10 @@ void closeCombat(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int di
         pushActionCode(task, main, 147);
     }
     int target = readMoviePosition(r);
-    if (!combatantAt(target))
+    if (!combatantAt(target)) {
+        startActionCodes(main);   // what it queued plays, then it stands
         return;
+    }
     actorSetUp(main, kind, digit, fp);
     pushActionCode(task, main, 53);
     bool mainDown = false;
