@@ -219,8 +219,10 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         pushActionCode(task, main, 147);
     }
     int target = readMoviePosition(r);
-    if (!combatantAt(target))
+    if (!combatantAt(target)) {
+        startActionCodes(main);   // what it queued plays, then it stands
         return;
+    }
     setUpActor(main, kind, digit, fp);
     pushActionCode(task, main, 53);
     bool mainDown = false;

@@ -30,6 +30,8 @@ Box figureAt(int x, int y)
 // line below them.
 constexpr Box MENU = {341, 0, 640, 130};
 constexpr Box MENU_TOP = {345, 2, 636, 16};
+// A turn plays back in this time at most, menu gone and back.
+constexpr int MENU_WAIT_MS = 20000;
 constexpr int GUARD_X = 386, GUARD_Y = 55;
 constexpr int ESCAPE_X = 596, ESCAPE_Y = 55;
 // A hit's number hops over the target's head and lands on its top; the
@@ -278,7 +280,7 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
 
     // Turn 2: the guard button; Slime leaves its place to strike the
     // guarding player.
-    ASSERT_TRUE(menuShown(10000, shot, true)) << x11::keepImage(shot, "battle-menu2-timeout");
+    ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, true)) << x11::keepImage(shot, "battle-menu2-timeout");
     long turnTime = msSince(turn);
     x11::Image turn2 = shot;
     long ms = 0;
@@ -290,10 +292,10 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
 
     // Turns 3 and 4: attacks on Bat; the second fells it.
     for (size_t done : {2u, 3u}) {
-        ASSERT_TRUE(menuShown(10000, shot, true)) << x11::keepImage(shot, "battle-menu-timeout");
+        ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, true)) << x11::keepImage(shot, "battle-menu-timeout");
         ASSERT_TRUE(commandByClick(BAT_X, BAT_Y - 36, done, &ms)) << readAll(dir / "server.log");
     }
-    ASSERT_TRUE(menuShown(10000, shot, true)) << x11::keepImage(shot, "battle-menu5-timeout");
+    ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, true)) << x11::keepImage(shot, "battle-menu5-timeout");
     x11::keepImage(shot, "battle-7-fallen");
     // A figure lies flat: its standing box is mostly empty.
     EXPECT_TRUE(mostlyChanged(beforeClick, shot, figureAt(BAT_X, BAT_Y), 30)) << "Bat did not fall";

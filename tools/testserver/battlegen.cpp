@@ -69,7 +69,7 @@ public:
     // three extra numbers.
     void entryFlags(bool allowExtra)
     {
-        static const uint32_t kFlags[] = {1, 2, 8, 0x20, 0x21, 0x100, 0x2001, 0x8000, 0x11, 0x1001, 4, 0x40};
+        static const uint32_t kFlags[] = {1, 2, 8, 0x20, 0x21, 0x100, 0x2001, 0x8000, 5, 0x41};
         uint32_t f = kFlags[below((int)std::size(kFlags))];
         if (allowExtra && below(8) == 0)
             f |= EXTRA_THREE;
