@@ -10,10 +10,8 @@
 #include "battle/playback_seam.h"
 #include "battle/ridepair.h"
 #include "core/log.h"
-#include "core/tokens.h"
 #include "graphics/anim.h"
 #include "graphics/display.h"
-#include "graphics/graphicnumber.h"
 
 #include <utility>
 
