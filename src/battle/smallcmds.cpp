@@ -186,24 +186,7 @@ int queueRow(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
     if (p == ownBattlePosition)
         ownBattlePosition = q;
     ACTION* o = pCombatant[q];
-    COMBATANT* mc = combatantOf(mt);
-    takePlace(mc, q);
-    mc->position = q;
-    bool oMoves = o && o->state != CODE_BLOWN_AWAY;
-    if (o) {
-        combatantOf(o)->position = p;
-        if (oMoves)
-            takePlace(combatantOf(o), p);
-    }
-    std::swap(pCombatant[p], pCombatant[q]);
-    for (int at : {p, q}) {
-        if (COMBATANT* c = combatantOf(pCombatant[at])) {
-            if (c->riderSprite)
-                setOverlayOwner(c->riderSprite, pCombatant[at], at);
-            if (c->secondSprite)
-                setOverlayOwner(c->secondSprite, pCombatant[at], at);
-        }
-    }
+    bool oMoves = swapRowPlaces(p, q);
     setSound(mt, 210);
     pushActionCode(task, mt, C_SOUND);
     moveOff(task, mt);
@@ -543,6 +526,33 @@ int waitOver(ACTION* task, MOVIE_ACTION* m, Wait wait)
 }
 
 } // namespace
+
+int swapRowPlaces(int p, int q)
+{
+    ACTION* m = combatantAt(p);
+    ACTION* o = combatantAt(q);
+    if (!m || toCombatantIndex(q) < 0)
+        return 0;
+    COMBATANT* mc = combatantOf(m);
+    takePlace(mc, q);
+    mc->position = q;
+    bool oMoves = o && o->state != CODE_BLOWN_AWAY;
+    if (o) {
+        combatantOf(o)->position = p;
+        if (oMoves)
+            takePlace(combatantOf(o), p);
+    }
+    std::swap(pCombatant[p], pCombatant[q]);
+    for (int at : {p, q}) {
+        if (COMBATANT* c = combatantOf(pCombatant[at])) {
+            if (c->riderSprite)
+                setOverlayOwner(c->riderSprite, pCombatant[at], at);
+            if (c->secondSprite)
+                setOverlayOwner(c->secondSprite, pCombatant[at], at);
+        }
+    }
+    return oMoves ? 1 : 0;
+}
 
 int isSmallCommand(int index)
 {

@@ -15,6 +15,11 @@ int isSmallCommand(int index);
 // One frame of the task's small command (task->state).
 void runSmallCommand(ACTION* task, MOVIE_ACTION* m);
 
+// The figure at p and the one at its front/back partner q change places:
+// home and entry points, positions, table entries and overlays. 1 when the
+// one at q moves too (present and not in state 32).
+int swapRowPlaces(int p, int q);
+
 // A chat line of the text: position, colour, size, frames and its text.
 struct MOVIE_CHAT_LINE {
     int position;

@@ -9,6 +9,7 @@
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
 #include "battle/ridepair.h"
+#include "battle/smallcmds.h"
 #include "core/log.h"
 #include "graphics/anim.h"
 #include "graphics/display.h"
@@ -922,29 +923,13 @@ void swapRow(const Cmd& k, int tp)
     if (tp == k.m->w[MW_ACTOR])
         k.m->w[MW_ACTOR] = q;
     k.m->w[MW_POSITION_MASK] |= (int32_t)(1u << q);
-    auto takePlace = [](ACTION* a, int p) {
-        COMBATANT* c = combatantOf(a);
-        const BATTLE_FORMATION& f = battleFormation[battleFormationMap[p]];
-        c->homeX = f.homeX;
-        c->homeY = f.homeY;
-        c->entryX = f.entryX;
-        c->entryY = f.entryY;
-        c->position = p;
-    };
     auto moveOff = [&k](ACTION* a) {
         pushActionCode(k.task, a, CODE_RETURN_HOME);
         speedOf(a) = 3.0f;
         a->colorOverride[ALPHA] = MOVE_ALPHA;
     };
     ACTION* o = pCombatant[q];
-    takePlace(t, q);
-    bool oMoves = o && o->state != CODE_BLOWN_AWAY;
-    if (o) {
-        if (oMoves)
-            takePlace(o, tp);
-        combatantOf(o)->position = tp;
-    }
-    std::swap(pCombatant[tp], pCombatant[q]);
+    bool oMoves = swapRowPlaces(tp, q) != 0;
     pushActionArgs(k.actor, q, 0, 0);
     combatantOf(t)->sound1 = 210;
     pushActionCode(k.task, t, 78);
