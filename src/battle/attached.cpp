@@ -25,6 +25,7 @@ constexpr uint8_t SPRITE_LAYER = 204;
 constexpr uint8_t MARK_LAYER = 200;
 constexpr uint8_t FIGURE_LAYER = 9;
 constexpr uint8_t SCREEN_LAYER = 3;
+constexpr uint8_t FIELD_NOTICE_LAYER = 7;
 constexpr uint8_t BASE_PALETTE = 4;
 constexpr uint8_t ALPHA_OVERRIDE = 8;   // colour override of the alpha byte
 constexpr int ALPHA = 3;
@@ -850,4 +851,45 @@ void updateSecondSprite(ACTION* overlay)
     copyOwnerLook(overlay, owner);
     if ((c->statusFlags & SECOND_HIDDEN) || stepped != 0)
         overlay->flags |= ACT_NO_SPRITE;
+}
+
+namespace {
+
+void runFieldNotice(ACTION* t)
+{
+    stepBattleAnimation(t, 0);
+    placeAtFloats(t);
+}
+
+} // namespace
+
+void showFieldNotice(int graphic)
+{
+    if (fieldNoticeTask && !isLiveTask(fieldNoticeTask))
+        fieldNoticeTask = nullptr;
+    if (graphic < 0) {
+        if (fieldNoticeTask)
+            deleteAction(fieldNoticeTask);
+        fieldNoticeTask = nullptr;
+        return;
+    }
+    if (fieldNoticeTask) {
+        fieldNoticeTask->animNo = graphic;
+        return;
+    }
+    const BATTLE_FORMATION& a = battleFormation[battleFormationMap[5]];
+    const BATTLE_FORMATION& b = battleFormation[battleFormationMap[15]];
+    ACTION* t = newSprite((float)(a.homeX + b.homeX) / 2, (float)(a.homeY + b.homeY) / 2, graphic,
+                          FIELD_NOTICE_LAYER, ACT_SLOW, runFieldNotice);
+    if (!t)
+        return;
+    t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;
+    stepBattleAnimation(t, 1);
+    fieldNoticeTask = t;
+}
+
+void setOverlayOwner(ACTION* overlay, ACTION* owner, int position)
+{
+    if (overlay && overlay->func == runOverlay)
+        *overlayOf(overlay) = OVERLAY{owner, position};
 }

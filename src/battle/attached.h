@@ -34,3 +34,6 @@ enum FadeState : int {
 // updateSecondSprite keep them on their owner each frame.
 ACTION* createRiderOverlay(ACTION* owner, int graphic);
 ACTION* createSecondOverlay(ACTION* owner, int graphic);
+
+// The notice in the middle of the field (showFieldNotice), while it shows.
+extern ACTION* fieldNoticeTask;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/combatant_links.h"
+#include "battle/playback_seam.h"
 #include "battle/combatant_codes.h"
 #include "core/log.h"
 #include "core/proc.h"
@@ -412,4 +413,20 @@ void runCombatant(ACTION* me)
         }
     }
     commonTail(me, c);
+}
+
+void setVariantMarks(ACTION* combatant, int marks)
+{
+    if (COMBATANT* c = combatantOf(combatant))
+        for (int k = 0; k < 4; k++)
+            c->variantMarks[(size_t)k] = (int16_t)((marks >> k) & 1);
+}
+
+int getVariantMarks(ACTION* combatant)
+{
+    COMBATANT* c = combatantOf(combatant);
+    int marks = 0;
+    for (int k = 0; c && k < 4; k++)
+        marks |= c->variantMarks[(size_t)k] ? 1 << k : 0;
+    return marks;
 }

@@ -183,6 +183,7 @@ struct COMBATANT {
     int32_t savedGraphic;
     ACTION* secondSprite;
     ACTION* riderSprite;
+    std::array<int16_t, 4> variantMarks;   // marks 1-4, each 1 or 0
 };
 
 // effectState

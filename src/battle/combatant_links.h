@@ -1,7 +1,6 @@
 // What the combatants use of the rest of the battle: the battle process's
-// state and the sparks, labels, numbers, overlays and effects they spawn.
-// combatant_links.cpp holds stand-ins for the functions; the module that
-// owns a name defines it for real and deletes the stand-in.
+// state and the sparks, labels, numbers, overlays and effects they spawn
+// (defined by the effect, one-shot and attachment modules).
 #pragma once
 
 #include <cstdint>

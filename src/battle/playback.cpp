@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/actiontask.h"
+#include "battle/attached.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
 #include "battle/playback_seam.h"
@@ -726,6 +727,7 @@ int isPlaybackDone()
 
 void initBattleScene()
 {
+    fieldNoticeTask = nullptr;
     actionSlots.fill(nullptr);
     pCombatant.fill(nullptr);
     actionBusyMask = 0;

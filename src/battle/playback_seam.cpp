@@ -22,12 +22,6 @@ bool validTech(int petRow, int tech)
 } // namespace
 
 
-void setVariantMarks(ACTION*, int) {}
-int getVariantMarks(ACTION*)
-{
-    return 0;
-}
-void showFieldNotice(int) {}
 
 void openBattleSkillList(int, BattleListCallback) {}
 int isSkillWindowOpen()

@@ -1,7 +1,7 @@
 // What the battle process, the status list and the command input use of the
 // playback, the target choice, the combatant attachments and the skill
-// window. playback_seam.cpp holds stand-ins; the module that owns a name
-// defines it for real and deletes the stand-in.
+// window. playback_seam.cpp holds stand-ins for the skill window's part;
+// the module that owns a name defines it for real and deletes the stand-in.
 #pragma once
 
 #include <cstdint>

@@ -111,6 +111,7 @@ int (*isAlbumMonsterHook)(ACTION* combatant);
 // one-shots and attachments
 int tileOverlayPhase;
 int tileOverlayStep;
+ACTION* fieldNoticeTask;
 
 // shake
 int shakeX, shakeY;
@@ -220,6 +221,7 @@ void resetBattleState()
     // one-shots and attachments
     tileOverlayPhase = 0;
     tileOverlayStep = 1;
+    fieldNoticeTask = nullptr;
 
     // shake
     shakeX = shakeY = 0;

@@ -241,8 +241,14 @@ TEST_F(OneShots, RiderOverlayMirrorsItsOwnerAndLeavesWithIt)
     mount->action = MOTION_ATTACK;
     updateRiderSprite(rider);
     EXPECT_EQ(rider->action, MOTION_STAND);
-    // The figure leaves its place: the overlay goes and the slot is free.
+    // A row change moves the figure and tells its overlay: it stays on.
+    pCombatant[2] = mount;
     pCombatant[7] = nullptr;
+    setOverlayOwner(rider, mount, 2);
+    updateRiderSprite(rider);
+    EXPECT_FALSE(rider->deleted);
+    // The figure leaves its place: the overlay goes and the slot is free.
+    pCombatant[2] = nullptr;
     updateRiderSprite(rider);
     EXPECT_TRUE(rider->deleted);
     EXPECT_EQ(c->riderSprite, nullptr);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/attached.h"
 #include "flow_support.h"
 
 namespace {
@@ -158,6 +159,30 @@ TEST_F(StatusList, RecordsBecomeCombatants)
     pushActionCode(nullptr, hero, CODE_STAND);
     startActionCodes(hero);
     EXPECT_EQ(hero->state, CODE_STAND);
+}
+
+// The list's flags show one notice in the middle of the field; a record's
+// status bits 0x1000000-0x8000000 are its figure's variant marks.
+TEST_F(StatusList, FieldNoticeAndVariantMarks)
+{
+    parse("C|2|3|Hero|186A0|A|64|C8|1E|32|5000000|0|0|");
+    ASSERT_NE(fieldNoticeTask, nullptr);
+    ACTION* notice = fieldNoticeTask;
+    EXPECT_EQ(notice->animNo, 110089);
+    EXPECT_EQ(notice->dispPrio, 7);
+    const BATTLE_FORMATION& a = battleFormation[battleFormationMap[5]];
+    const BATTLE_FORMATION& b = battleFormation[battleFormationMap[15]];
+    EXPECT_EQ(notice->x, (a.homeX + b.homeX) / 2);
+    EXPECT_EQ(notice->y, (a.homeY + b.homeY) / 2);
+    EXPECT_EQ(getVariantMarks(pCombatant[3]), 0x5);
+    parse("C|18|3|Hero|186A0|A|64|C8|1E|32|8000000|0|0|");   // 0x8 before 0x10
+    EXPECT_EQ(fieldNoticeTask, notice);
+    EXPECT_EQ(notice->animNo, 110091);
+    EXPECT_EQ(getVariantMarks(pCombatant[3]), 0x8);
+    parse("C|0|3|Hero|186A0|A|64|C8|1E|32|0|0|0|");
+    EXPECT_EQ(fieldNoticeTask, nullptr);
+    EXPECT_TRUE(notice->deleted);
+    EXPECT_EQ(getVariantMarks(pCombatant[3]), 0);
 }
 
 // A position the table does not have is dropped with its record; it never
