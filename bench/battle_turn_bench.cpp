@@ -139,6 +139,7 @@ struct Turn {
     int playbackFrames = 0;
     int peakSparks = 0, peakRings = 0, peakTasks = 0, peakEntries = 0;
     int textRings = 0;        // figures that started a ring of their own
+    bool dropped = false;     // the playback gave up on it at its frame limit
     std::vector<bool> played; // by command: its task got past the reading
 };
 
@@ -198,7 +199,10 @@ bool playTurn(Turn& turn, bool look)
             turn.pixels.push_back(scene::displayListPixels());
             observe(turn, inRing);
         }
-        left = left || procSubNo != BATTLE_PLAYBACK;
+        if (!left && procSubNo != BATTLE_PLAYBACK) {
+            left = true;
+            turn.dropped = playbackFrames > playbackFrameLimit;
+        }
         if (left && procSubNo == BATTLE_PLAYBACK)
             return true;
     }
@@ -222,9 +226,13 @@ bool prepare()
         return false;
     Turn first;
     preparedOk = playTurn(first, false) && playTurn(surveyed, true) && tasksRunning(runCombatant) == COMBATANTS;
-    if (preparedOk)
+    if (preparedOk) {
         for (size_t i = 0; i < commands.size(); i++)
             std::fprintf(stderr, "  %-44s %s\n", commands[i].what, surveyed.played[i] ? "played" : "not played");
+        if (surveyed.dropped)
+            std::fprintf(stderr, "  the turn did not end by itself: the playback dropped it after %d frames\n",
+                         playbackFrameLimit);
+    }
     return preparedOk;
 }
 
@@ -246,7 +254,8 @@ long heaviestPixels = 0;
 // frames, the frames of a turn; playback_frames, those of its playback.
 // What the surveyed turn held: peak_sparks, peak_rings, peak_tasks and
 // peak_entries at their highest; rings_spawned per turn and text_rings,
-// the rings the text's commands made; commands and commands_played.
+// the rings the text's commands made; commands and commands_played;
+// dropped, 1 when the turn never ended by itself and the playback gave up.
 void heaviestTurn(benchmark::State& state)
 {
     if (!prepare()) {
@@ -319,6 +328,7 @@ void heaviestTurn(benchmark::State& state)
     state.counters["text_rings"] = surveyed.textRings;
     state.counters["commands"] = (double)commands.size();
     state.counters["commands_played"] = played;
+    state.counters["dropped"] = surveyed.dropped;
     state.counters["pixels"] = (double)heaviestPixels;
 }
 BENCHMARK(heaviestTurn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(TURNS);
