@@ -18,8 +18,6 @@
 #include "battle_scene.h"
 #include "core/action.h"
 #include "field_scene.h"
-#include "game/process.h"
-#include "main_loop.h"
 #include "plain_copy.h"
 #include "task_count.h"
 
@@ -114,23 +112,15 @@ bool preparedOk = false;
 std::string frameText;
 int turnsPlayed = 0;
 
-// One frame of the main loop in the battle, up to the back buffer: the
-// server's texts when the process waits for them, the effects topped up,
-// the battle process (in the playback: edit keys, the task list with the
-// playback's tasks, the figures, the numbers and the effects, the depth
-// order, the task sprites, the windows, the master, the gauges) and the
-// main loop's drawing (the shaken background, the display list).
+// One frame of the main loop in the battle (battle_scene::runFrame), the
+// effects topped up before the process runs.
 void battleFrame()
 {
     int sub = procSubNo;
-    battle_scene::serveTurn(frameText);
-    if (procSubNo == BATTLE_PLAYBACK)
-        topUpEffects();
-    dispCount = 0;
-    textItemCount = 0;
-    clearTextQueue();
-    runProc();
-    presentFrame();
+    battle_scene::runFrame(frameText, [] {
+        if (procSubNo == BATTLE_PLAYBACK)
+            topUpEffects();
+    });
     turnsPlayed += sub == BATTLE_PLAYBACK && procSubNo != BATTLE_PLAYBACK;
 }
 
@@ -142,10 +132,8 @@ bool prepare()
         return preparedOk;
     prepared = true;
     frameText = exchangeText();
-    if (!battle_scene::startBattle(&host, "vellorin-bench-battle"))
+    if (!battle_scene::startPlayback(&host, "vellorin-bench-battle", battleFrame))
         return false;
-    for (int i = 0; i < battle_scene::SETUP_FRAMES && procSubNo != BATTLE_PLAYBACK; i++)
-        battleFrame();
     // the shake on, as a sweep or a launch leaves it (plain blows never start it)
     shakeMax = 6;
     shakeOn = 1;

@@ -15,8 +15,12 @@
 #include "core/proc.h"
 #include "datamaker.h"
 #include "demo_display.h"
+#include "game/process.h"
 #include "graphics/anim.h"
 #include "graphics/datafiles.h"
+#include "graphics/displist.h"
+#include "graphics/font.h"
+#include "main_loop.h"
 #include "net/handlers_battle.h"
 #include "platform/headless.h"
 
@@ -76,6 +80,24 @@ inline void serveTurn(const std::string& actionText)
     }
 }
 
+// One frame of the main loop in the battle, up to the back buffer: the
+// server's texts when the process waits for them, what the caller adds
+// before the process runs (beforeRun), the battle process (in the playback:
+// edit keys, the task list with the playback's tasks, the figures, the
+// numbers and the effects, the depth order, the task sprites, the windows,
+// the master, the gauges) and the main loop's drawing (the shaken
+// background, the display list).
+template <class BeforeRun> void runFrame(const std::string& actionText, BeforeRun beforeRun)
+{
+    serveTurn(actionText);
+    beforeRun();
+    dispCount = 0;
+    textItemCount = 0;
+    clearTextQueue();
+    runProc();
+    presentFrame();
+}
+
 // The display, the animations and a battle of the given kind begun, the
 // player at position 0; the process at its set-up.
 inline bool startBattle(plat::HeadlessBackend* host, const char* folder)
@@ -87,6 +109,18 @@ inline bool startBattle(plat::HeadlessBackend* host, const char* folder)
     beginBattle(BATTLE_KIND, BACKGROUND);
     setProc(PROC_BATTLE);
     return true;
+}
+
+// startBattle, then frames through the set-up, the fade-in, the first
+// status list and the walk-in into the playback of the first action text;
+// false when the playback never starts.
+template <class Frame> bool startPlayback(plat::HeadlessBackend* host, const char* folder, Frame frame)
+{
+    if (!startBattle(host, folder))
+        return false;
+    for (int i = 0; i < SETUP_FRAMES && procSubNo != BATTLE_PLAYBACK; i++)
+        frame();
+    return procSubNo == BATTLE_PLAYBACK;
 }
 
 } // namespace battle_scene
