@@ -173,7 +173,10 @@ int nextActionCode(ACTION* combatant)
     COMBATANT* c = combatantOf(combatant);
     if (!c)
         return 0;
-    c->codeRead += 1;
+    // On the end mark nothing more is read: a second call there stays.
+    bool atEnd = c->codeRead >= 0 && c->codeRead < COMBATANT_QUEUE && c->codes[c->codeRead] == -1;
+    if (!atEnd)
+        c->codeRead += 1;
     if (c->codeRead < 0 || c->codeRead >= COMBATANT_QUEUE || c->codes[c->codeRead] == -1)
         combatant->state = CODE_FALL_IDLE;
     else

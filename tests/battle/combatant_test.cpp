@@ -92,6 +92,11 @@ TEST_F(Combatant, QueuePlaysPushedCodesThenFallsIdle)
     EXPECT_EQ(t->state, CODE_WAIT_21);
     nextActionCode(t);
     EXPECT_EQ(t->state, CODE_FALL_IDLE);
+    // More calls on the end mark read nothing behind it (old codes there).
+    c->codes[c->codeRead + 1] = CODE_WAIT_21;
+    nextActionCode(t);
+    nextActionCode(t);
+    EXPECT_EQ(t->state, CODE_FALL_IDLE);
     runCombatant(t);
     EXPECT_EQ(t->state, CODE_IDLE);
     EXPECT_EQ(c->busy, 0);
