@@ -119,6 +119,7 @@ void resetCombatantQueues(int position)
     c->values[0] = c->values[1] = -1;
     c->actionKind = -1;
     c->kindDigit = -1;
+    c->castReleased = 0;
     if (turnFlags & 0x3)
         faceFront(t);
 }

@@ -184,6 +184,7 @@ struct COMBATANT {
     ACTION* secondSprite;
     ACTION* riderSprite;
     std::array<int16_t, 4> variantMarks;   // marks 1-4, each 1 or 0
+    int32_t castReleased;   // 1 once a cast reached its targets
 };
 
 // effectState

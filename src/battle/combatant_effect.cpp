@@ -547,13 +547,12 @@ void cast(ACTION* me, COMBATANT* c, int code)
     if (c->effectState == EFFECT_NONE)
         me->link = spawnAwaited(me, c, 0, CAST_AURA_KIND);
     int mark = me->animEffect;
-    // frameCount 1 once the cast is released: with or without its aura it
-    // reaches the targets once.
-    if (mark >= CUE_HIT && mark < CUE_FINAL && c->frameCount == 0 &&
+    // Released once, with or without its aura, it reaches the targets once.
+    if (mark >= CUE_HIT && mark < CUE_FINAL && c->castReleased == 0 &&
         c->actionKind != KIND_TARGETS_AT_END) {
         dropParent(me);
         releaseCast(me, c, code);
-        c->frameCount = 1;
+        c->castReleased = 1;
         me->animEffect = 0;
     }
     if (parentEffect(me)) {
@@ -567,7 +566,7 @@ void cast(ACTION* me, COMBATANT* c, int code)
     if (c->actionKind == KIND_TARGETS_AT_END)
         walkEntries(me, c, POS_NONE, [](const COMBATANT_ARG& e) { startActionCodes(combatantAt(e.target)); });
     c->effectState = EFFECT_NONE;
-    c->frameCount = 0;
+    c->castReleased = 0;
     nextActionCode(me);
 }
 

@@ -370,6 +370,7 @@ TEST_F(CombatantEffect, CastReleasesItsTargetsWithoutAnAura)
     pushActionArgs(t, 12, 0, 0);
     play(t, {135, CODE_STAND});
     c->actionKind = 40;
+    c->frameCount = 7;   // an earlier code's count does not hold the release
     t->animEffect = 10003;
     runUntilIdle(t, 1);
     ASSERT_EQ(t->state, CODE_STAND) << "the cast did not end";
