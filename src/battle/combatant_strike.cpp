@@ -372,10 +372,22 @@ void shudderHit(ACTION* me, COMBATANT* c, ACTION* target)
     hitStop(me, c, target, e, r);
 }
 
+// A strike of the same motion right after one that ran to its end starts
+// the motion over: held on its last image it would show no hit frame.
+void restartEndedMotion(ACTION* me, COMBATANT* c)
+{
+    if (c->holdCount == 0 && c->pauseCount == 0 && me->animLoop == 1 && me->animWait == 255) {
+        me->animFrame = 0;
+        me->animWait = 0;
+        me->animLoop = 0;
+    }
+}
+
 void strike(ACTION* me, COMBATANT* c)
 {
     me->action = MOTION_ATTACK;
     setTime(me, 100);
+    restartEndedMotion(me, c);
     ACTION* target = entryTarget(c);
     if (me->animEffect >= CUE_HIT && target) {
         uint32_t f = (uint32_t)entry(c).flags;

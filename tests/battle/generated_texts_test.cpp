@@ -84,6 +84,15 @@ TEST_F(GeneratedTexts, WellFormedTurnsEndWithinTheFrameLimit)
     EXPECT_EQ(closed.substr(closed.size() - 4), "END|");
 }
 
+// The second strike follows the first with the same motion and no step in
+// between: it plays its motion again and hits.
+TEST_F(GeneratedTexts, ASecondStrikeRightAfterTheFirstHitsToo)
+{
+    freshScene();
+    EXPECT_GT(playTurn("M|SKL|0|0|0|5|A|8000|3|5|A|21|2D|FF|", 3000), 0);
+    EXPECT_EQ(pCombatant[10], nullptr);   // felled, it left the field
+}
+
 TEST_F(GeneratedTexts, MalformedTurnsAreSkippedAndTheNextPlays)
 {
     for (const std::string& text : bgen::malformedActionTexts()) {

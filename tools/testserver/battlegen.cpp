@@ -18,6 +18,7 @@ namespace {
 
 constexpr int END_MARK = 0xFF;
 constexpr uint32_t EXTRA_THREE = 0x800000;
+constexpr uint32_t FELLS = 0x20;
 
 class Writer {
 public:
@@ -67,7 +68,8 @@ public:
     }
     // Hit flags without the bits that add fields, now and then with the
     // three extra numbers.
-    void entryFlags(bool allowExtra)
+    // The flags written; 0x20 (falls) ends the fight of a close sequence.
+    uint32_t entryFlags(bool allowExtra)
     {
         static const uint32_t kFlags[] = {1, 2, 8, 0x20, 0x21, 0x100, 0x2001, 0x8000, 5, 0x41};
         uint32_t f = kFlags[below((int)std::size(kFlags))];
@@ -80,6 +82,7 @@ public:
             num(0);
             num(0);
         }
+        return f;
     }
     void six()
     {
@@ -104,11 +107,13 @@ void closeSequence(Writer& w, int family)
             std::swap(attacker, target);
         w.num((uint32_t)attacker);
         w.num((uint32_t)target);
-        w.entryFlags(true);
+        uint32_t f = w.entryFlags(true);
         if (i == 0 && family == 81)
             w.num(1);
         if (i == 0 && family == 94)
             w.num(2);
+        if (f & FELLS)
+            break;   // one of the two is down
     }
     w.end();
 }
