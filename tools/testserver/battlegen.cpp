@@ -19,6 +19,7 @@ namespace {
 constexpr int END_MARK = 0xFF;
 constexpr uint32_t EXTRA_THREE = 0x800000;
 constexpr uint32_t FELLS = 0x20;
+constexpr uint32_t COUNTERED = 0x2000;
 
 class Writer {
 public:
@@ -69,10 +70,15 @@ public:
     // Hit flags without the bits that add fields, now and then with the
     // three extra numbers.
     // The flags written; 0x20 (falls) ends the fight of a close sequence.
-    uint32_t entryFlags(bool allowExtra)
+    // A counter (0x2000) belongs to close fights, a fall to the last blow.
+    uint32_t entryFlags(bool allowExtra, bool close = false, bool last = true)
     {
         static const uint32_t kFlags[] = {1, 2, 8, 0x20, 0x21, 0x100, 0x2001, 0x8000, 5, 0x41};
         uint32_t f = kFlags[below((int)std::size(kFlags))];
+        if ((f & COUNTERED) && !close)
+            f = 1;
+        if ((f & FELLS) && !last)
+            f = 2;
         if (allowExtra && below(8) == 0)
             f |= EXTRA_THREE;
         num(f);
@@ -107,7 +113,7 @@ void closeSequence(Writer& w, int family)
             std::swap(attacker, target);
         w.num((uint32_t)attacker);
         w.num((uint32_t)target);
-        uint32_t f = w.entryFlags(true);
+        uint32_t f = w.entryFlags(true, true);
         if (i == 0 && family == 81)
             w.num(1);
         if (i == 0 && family == 94)
@@ -246,7 +252,7 @@ void command(Writer& w)
         int n = 1 + w.below(3);
         for (int i = 0; i < n; i++) {
             w.num((uint32_t)w.other(target));
-            w.entryFlags(true);
+            w.entryFlags(true, false, i == n - 1);
         }
         w.end();
         break;
