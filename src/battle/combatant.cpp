@@ -151,9 +151,10 @@ void setActionCodeAt(ACTION* actionTask, ACTION* combatant, int code, int index)
         return;
     }
     c->pusher = actionTask;
-    c->codeWrite = index + 1;
     c->codes[index + 1] = code;
     c->codes[index + 2] = -1;
+    // An end mark set there ends the queue: the next push takes its place.
+    c->codeWrite = code == -1 ? index : index + 1;
     c->busy = 1;
 }
 

@@ -146,13 +146,13 @@ TEST_F(CombinedTest, TheLastStrikeDecidesTheTargetsEnd)
         {"8|0", {7, 11, 10}, {0, 11}},
         {"1|0", {7, 11, 10}, {0}},
         // counter, heal and guard: the target's last code is dropped
-        {"2001|5", {26, 7, 11, 10}, {0, 125, -1}},
-        {"2002|5", {160, 7, 11, 10}, {0, 125, -1}},
-        {"4001|5", {7, 11, 10}, {0, 126, -1}},
-        {"8001|5", {7, 11, 10}, {0, 127, -1}},
-        {"2021|5", {26, 11, 44}, {0, 125, -1}},
-        {"2041|5", {32, 50, 49, 7, 11, 10}, {0, 125, -1}},
-        {"2001|0", {7, 11, 10}, {-1}},
+        {"2001|5", {26, 7, 11, 10}, {0, 125}},
+        {"2002|5", {160, 7, 11, 10}, {0, 125}},
+        {"4001|5", {7, 11, 10}, {0, 126}},
+        {"8001|5", {7, 11, 10}, {0, 127}},
+        {"2021|5", {26, 11, 44}, {0, 125}},
+        {"2041|5", {32, 50, 49, 7, 11, 10}, {0, 125}},
+        {"2001|0", {7, 11, 10}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -176,7 +176,7 @@ TEST_F(CombinedTest, ACounteredStrikeKeepsItsOwnValueAndThePlayersOwnLeavesTheBa
     EXPECT_EQ(args(0), (std::vector<Entry>{{10, 0x2041, 5, 0}}));
     EXPECT_EQ(combatantOf(pCombatant[1])->repeatHit, 1);
     EXPECT_EQ(codes(0), (Codes{24, 7, 9, 10, 70, 0, 14, 32, 221, 7, 11, 10}));
-    EXPECT_EQ(codes(10), (Codes{0, 125, -1}));
+    EXPECT_EQ(codes(10), (Codes{0, 125}));
 }
 
 TEST_F(CombinedTest, ThreeGraphicsFollowTheirEntryAndCarryOver)

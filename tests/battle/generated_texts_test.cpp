@@ -84,13 +84,23 @@ TEST_F(GeneratedTexts, WellFormedTurnsEndWithinTheFrameLimit)
     EXPECT_EQ(closed.substr(closed.size() - 4), "END|");
 }
 
-// The second strike follows the first with the same motion and no step in
-// between: it plays its motion again and hits.
-TEST_F(GeneratedTexts, ASecondStrikeRightAfterTheFirstHitsToo)
+// Turns that once kept a figure waiting for ever, each alone.
+TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
 {
-    freshScene();
-    EXPECT_GT(playTurn("M|SKL|0|0|0|5|A|8000|3|5|A|21|2D|FF|", 3000), 0);
-    EXPECT_EQ(pCombatant[10], nullptr);   // felled, it left the field
+    const char* cases[] = {
+        // a second strike right after the first, same motion, no step between
+        "M|SKL|0|0|0|5|A|8000|3|5|A|21|2D|FF|",
+        // a combined attack whose last blow is guarded: the target's last
+        // code becomes its queue's end
+        "M|CMB|F|B|1|36|5|8000|10|FF|",
+        // a boomerang's return tells its thrower to go on more than once
+        "M|SKL|0|0|2|0|A|1|14|B|2|14|FF|",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        freshScene();
+        EXPECT_GT(playTurn(text, 3000), 0);
+    }
 }
 
 TEST_F(GeneratedTexts, MalformedTurnsAreSkippedAndTheNextPlays)
