@@ -116,7 +116,11 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     // the spell plays, the turn ends and the menu comes back.
     ASSERT_TRUE(commandByClick(GUARD_X, GUARD_Y, 2, &ms)) << readAll(dir / "server.log");
     turn = Clock::now();
-    ASSERT_TRUE(seen(MENU_WAIT_MS, shot, "battle-more-10-spell", [&](const x11::Image& s) { return !menuIn(s); }));
+    ASSERT_TRUE(grabUntil(MENU_WAIT_MS, shot, [&](const x11::Image& s) { return !menuIn(s); }))
+        << x11::keepImage(shot, "battle-more-spell-timeout");
+    // The menu is on its way out and the cast under way, if it plays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    x11::keepImage(x11::grabScreen(), "battle-more-10-spell");
     ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, false)) << x11::keepImage(shot, "battle-more-menu4-timeout");
     long spellTurn = msSince(turn);
 
