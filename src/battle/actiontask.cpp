@@ -121,6 +121,7 @@ void endActionCommand(ACTION* task)
     task->state = s.index;
     m->w[MW_READ] = fields;
     m->w[MW_COMMAND_END] = s.end;
+    m->w[MW_PAIRS_FROM] = s.pairsFrom;
     m->w[MW_STAGE] = STAGE_READ;
     m->w[MW_START_DELAY] = 0;
     resetMaskQueues(m);

@@ -30,6 +30,7 @@ enum MovieWord : int {
     MW_REFLECTOR_FLAGS = 37,
     MW_REFLECTOR_GRAPHIC = 38,
     MW_COMMAND_END = 39,    // behind the command's last field
+    MW_PAIRS_FROM = 40,     // where riding pairs behind it would start (0 unknown)
     MW_RUNNING = 41,
     MW_POSITION_MASK = 42,
     MW_COUNT = 44,

@@ -629,6 +629,7 @@ void scanPass()
             ACTION* t = createActionTask(s.index, slot, s.mask, fields, s.end, 60 * startCounter);
             if (!t)
                 return;
+            movieOf(t)->w[MW_PAIRS_FROM] = s.pairsFrom;
             actionSlots[slot] = t;
             actionBusyMask |= 1u << slot;
             movieCursorA = movieCursorB;

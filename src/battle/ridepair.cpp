@@ -277,7 +277,9 @@ void takeRidingPairs(ACTION* task, int fieldsStart)
     MOVIE_ACTION* m = movieOf(task);
     if (!m)
         return;
-    int pos = scanCommand(battleMovieText, task->state, fieldsStart).pairsFrom;
+    // The scan that started the command knows where its pairs begin.
+    int pos = m->w[MW_PAIRS_FROM] > 0 ? m->w[MW_PAIRS_FROM]
+                                      : scanCommand(battleMovieText, task->state, fieldsStart).pairsFrom;
     for (int i = 0; i < PAIR_RUN_LIMIT && pos >= 0 && pos < m->w[MW_COMMAND_END]; i++) {
         RID_FIELDS f{};
         int next = fallenPairAt(battleMovieText, pos, f);
@@ -313,6 +315,9 @@ void takeRidingPairs(ACTION* task, int fieldsStart)
 int skipFallenPairs(const char* text, int pos, uint32_t* mask)
 {
     for (int i = 0; i < PAIR_RUN_LIMIT; i++) {
+        int index = CMD_COUNT, fields = 0;
+        if (!findNextCommand(text, pos, &index, &fields) || index != CMD_RID)
+            break;   // the common case: no pair behind
         RID_FIELDS f{};
         int next = fallenPairAt(text, pos, f);
         if (!next)
