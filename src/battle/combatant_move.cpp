@@ -427,7 +427,10 @@ void moveCode(ACTION* me, COMBATANT* c, int code)
         nextActionCode(me);
         break;
     case 62:
+        // The pose is reset: the next code's motion starts from its first
+        // frame even when it is the motion played before.
         me->action = MOTION_STAND;
+        me->actionLast = -1;
         nextActionCode(me);
         break;
     case 58:

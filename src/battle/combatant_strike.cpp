@@ -1018,8 +1018,8 @@ void lob(ACTION* me, COMBATANT* c)
             nextActionCode(obj);
         }
         me->animEffect = 0;
+        // the next entry is the queue's to take (its code 72 pops)
         if (c->kindDigit < 9 && c->argRead + 1 < COMBATANT_QUEUE && c->args[c->argRead + 1].target != -1) {
-            popActionArgs(me);
             nextActionCode(me);
             return;
         }

@@ -95,6 +95,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         "M|CMB|F|B|1|36|5|8000|10|FF|",
         // a boomerang's return tells its thrower to go on more than once
         "M|SKL|0|0|2|0|A|1|14|B|2|14|FF|",
+        // objects lobbed at two targets in turn: one pop between them, and
+        // the second throw plays its motion from the start
+        "M|SKL|2D53|3|0|0|A|1|C|F|5|1A|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
