@@ -103,10 +103,13 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
         return mostlyChanged(menu1, s, figureAt(WOLF_X, WOLF_Y), 30) &&
                mostlyChanged(wolfStrikes, s, figureAt(BO_X, BO_Y), 30);
     })) << x11::keepImage(boRuns, "battle-more-bo-timeout");
+    // Against the shot of Wolf's strike (nothing over Wolf's place then):
+    // on a slow client the number may already show when Bo is seen running.
     EXPECT_TRUE(seen(8000, shot, "battle-more-8-wolf-hit", [&](const x11::Image& s) {
-        return newColours(boRuns, s, aboveHead(WOLF_X, WOLF_Y)) > 30;
+        return newColours(wolfStrikes, s, aboveHead(WOLF_X, WOLF_Y)) > 30;
     }));
-    ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, true)) << x11::keepImage(shot, "battle-more-menu3-timeout");
+    // The menu left with the command long ago: it only has to come back.
+    ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, false)) << x11::keepImage(shot, "battle-more-menu3-timeout");
     long summonTurn = msSince(turn);
     x11::keepImage(shot, "battle-more-9-wolf-stands");
     EXPECT_TRUE(mostlyChanged(menu1, shot, figureAt(WOLF_X, WOLF_Y), 30)) << "Wolf is not on place 21";
