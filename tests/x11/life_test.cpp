@@ -60,6 +60,12 @@ protected:
         return waitFor(ms, [&] { return countOf(readAll(dir / "server.log"), "MARK " + name + "\n") >= round; });
     }
 
+    // Whether the round's phase has been logged yet.
+    bool marked(const std::string& name)
+    {
+        return countOf(readAll(dir / "server.log"), "MARK " + name + "\n") >= round;
+    }
+
     // Pixels that differ between two grabs inside a box of the window.
     int changed(const x11::Image& a, const x11::Image& b, const Box& box) const
     {
@@ -160,7 +166,18 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV TK k f P|bye 0 4 0 \n"); })) << readAll(dir / "server.log");
     // Dara answers it; her balloon takes the new line.
     x11::Image reply = grabAfter(700, "life-5-reply");
+    // On a loaded machine the typing can run into the weather's turn.
+    const bool rainedByReply = marked("weather");
     EXPECT_GT(changed(talk, reply, balloonOver(19, 13)), 50) << "Dara's balloon kept the old line";
+
+    // The weather turns from clear to rain: streaks fall through the band
+    // under the top right corner, where nobody stands. They take a while to
+    // fall into it: grabs in the background over two seconds, while the
+    // player gestures.
+    ASSERT_TRUE(waitMark("weather", 4000));
+    std::vector<std::string> rainGrabs;
+    for (int ms = 300; ms <= 2100; ms += 300)
+        rainGrabs.push_back(x11::grabLater(ms));
 
     // A right click on the gold pile next to the player asks for it ("PI",
     // facing +x: direction 2); Ctrl+1 is the first gesture ("AC" 11).
@@ -170,23 +187,30 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV AC k f b \n"); })) << readAll(dir / "server.log");
     grabAfter(100, "life-6-gesture");
 
-    // The weather turns from clear to rain: streaks fall through the band
-    // under the top right corner, where nobody stands; before, the band kept
-    // still from Dara's line to her answer.
+    // Against the band before the weather; a grab where the whole band
+    // changed caught the field scrolling (the party's walk comes next).
     const Box weatherBox{440, 40, 640, 140};
-    ASSERT_TRUE(waitMark("weather", 4000));
-    // The streaks take a while to fall into the band on a slow client: a
-    // few grabs, the last one kept.
-    x11::Image rain = grabAfter(800, "life-7-rain");
-    int calmChange = changed(talk, reply, weatherBox);
-    int rainChange = changed(reply, rain, weatherBox);
-    for (int tries = 0; tries < 3 && rainChange <= 100; tries++) {
-        rain = grabAfter(300, "life-7-rain");
-        rainChange = std::max(rainChange, changed(reply, rain, weatherBox));
+    int rainChange = 0;
+    std::string samples;
+    for (const std::string& path : rainGrabs) {
+        x11::Image shot = x11::readGrab(path, 10000);
+        int n = shot.width ? changed(talk, shot, weatherBox) : 0;
+        samples += " " + std::to_string(n);
+        if (n > rainChange && n < 4000) {
+            rainChange = n;
+            x11::keepImage(shot, "life-7-rain");
+        }
     }
-    std::printf("weather band: %d pixels changed with the rain, %d before\n", rainChange, calmChange);
-    EXPECT_GT(rainChange, 100) << "no rain: screenshots/life-7-rain.bmp";
-    EXPECT_GT(rainChange, 4 * calmChange) << "the band changes without the weather";
+    // The band kept still from the walk to Dara's answer, or to her line
+    // where the rain came during the typing.
+    int calmChange = changed(walked, talk, weatherBox);
+    if (!rainedByReply)
+        calmChange = std::max(calmChange, changed(talk, reply, weatherBox));
+    std::printf("weather band: %d pixels changed with the rain (grabs:%s), %d before\n", rainChange, samples.c_str(),
+                calmChange);
+    EXPECT_GT(rainChange, 100) << "no rain: screenshots/life-6-gesture.bmp";
+    EXPECT_GT(rainChange, 4 * calmChange) << "the band changes without the weather: " << rainChange << " against "
+                                          << calmChange;
 
     // A party forms with the player behind Hale, who walks; then a pose goes
     // on the player, and the map change to the harbour takes it down again.
