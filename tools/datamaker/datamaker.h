@@ -119,6 +119,18 @@ struct DataSet {
     std::vector<FileSize> sizes() const;
 };
 
+// A graphic centred on its point.
+GraphicDef centred(int number, Picture pic, bool rle = true);
+// Whether an edition of the set holds the animation / the graphic number.
+bool setHoldsAnimation(const DataSet& set, int number);
+bool setHoldsGraphic(const DataSet& set, int number);
+// Adds to edition 0 an animation the set lacks, the same in all eight
+// directions: `frames` pictures showing its number, from w x h growing by 4
+// pixels a frame, picture i numbered pictureFirst + 1000 i; every direction
+// lasts `duration` ms, with `cue` on the second frame.
+void addGrowingAnimation(DataSet& set, int animNo, int pictureFirst, int w, int h, int frames, int duration,
+                         uint16_t cue = 0);
+
 // The file names of the editions, relative to the graphic data folder.
 const char* fileName(int edition, int kind);
 

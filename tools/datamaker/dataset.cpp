@@ -192,9 +192,7 @@ bool DataSet::write(const std::string& folder, std::vector<FileSize>* sizesOut) 
 
 // ---- the demo set -------------------------------------------------------
 
-namespace {
-
-GraphicDef centred(int number, Picture pic, bool rle = true)
+GraphicDef centred(int number, Picture pic, bool rle)
 {
     GraphicDef g;
     g.number = number;
@@ -204,6 +202,64 @@ GraphicDef centred(int number, Picture pic, bool rle = true)
     g.pic = std::move(pic);
     return g;
 }
+
+namespace {
+
+uint32_t read32(const std::vector<uint8_t>& v, size_t off)
+{
+    return v[off] | v[off + 1] << 8 | v[off + 2] << 16 | (uint32_t)v[off + 3] << 24;
+}
+
+// Records of the anime info (number first) and of the graphic info (number at 36).
+constexpr size_t ANIM_INFO_RECORD = 12, GRAPHIC_INFO_RECORD = 40, GRAPHIC_INFO_NUMBER = 36;
+
+bool setHolds(const DataSet& set, int number, bool anim)
+{
+    for (const Edition& e : set.ed) {
+        const std::vector<uint8_t>& v = anim ? e.animeInfo : e.info;
+        size_t step = anim ? ANIM_INFO_RECORD : GRAPHIC_INFO_RECORD;
+        size_t at = anim ? 0 : GRAPHIC_INFO_NUMBER;
+        for (size_t off = 0; off + step <= v.size(); off += step)
+            if ((int)read32(v, off + at) == number)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool setHoldsAnimation(const DataSet& set, int number)
+{
+    return setHolds(set, number, true);
+}
+
+bool setHoldsGraphic(const DataSet& set, int number)
+{
+    return setHolds(set, number, false);
+}
+
+void addGrowingAnimation(DataSet& set, int animNo, int pictureFirst, int w, int h, int frames, int duration,
+                         uint16_t cue)
+{
+    if (setHoldsAnimation(set, animNo))
+        return;
+    Edition& e = set.ed[0];
+    std::vector<int> bmps;
+    for (int i = 0; i < frames; i++)
+        bmps.push_back(e.addGraphic(
+            centred(pictureFirst + 1000 * i, makePlain(animNo, w + 4 * i, h + 4 * i, colourFor(animNo + i)))));
+    AnimDef a;
+    a.number = animNo;
+    for (int d = 0; d < 8; d++) {
+        ActionDef act{(int16_t)d, 0, duration, 0, 0, -1, {}};
+        for (int i = 0; i < frames; i++)
+            act.frames.push_back({bmps[i], 0, 0, (uint16_t)(i == 1 ? cue : 0)});
+        a.actions.push_back(act);
+    }
+    e.addAnimation(a);
+}
+
+namespace {
 
 // A 640x480 picture: a colour field, a border and its number in large digits.
 GraphicDef screenPicture(int number)
@@ -771,10 +827,7 @@ constexpr BattleOneShotRow battleOneShots[] = {
     {110016, 24, 24, 4, "volley shot"},    {110133, 40, 40, 3, "spark of kind 0"},
     {110134, 40, 40, 3, "spark of kind 1"}, {110135, 40, 40, 3, "spark of kinds 3, 105"},
     {110169, 32, 16, 2, "fall mark"},      {103000, 32, 32, 4, "boomerang"},
-    {110075, 20, 20, 2, "status mark 0"},  {110076, 20, 20, 2, "status mark 1"},
-    {110077, 20, 20, 2, "status mark 2"},  {110078, 20, 20, 2, "status mark 3"},
-    {110079, 20, 20, 2, "status mark 4"},  {110080, 20, 20, 2, "status mark 5"},
-    {110152, 40, 12, 2, "flat mark"},      {110089, 64, 32, 3, "field notice"},
+    {110089, 64, 32, 3, "field notice"},
     {110090, 64, 32, 3, "field notice"},   {110091, 64, 32, 3, "field notice"},
     {110092, 64, 32, 3, "field notice"},   {110155, 64, 32, 3, "field notice"},
 };
@@ -825,21 +878,8 @@ void addBattleCombatants(DataSet& set)
         }
         e.addAnimation(a);
     }
-    for (const BattleOneShotRow& o : battleOneShots) {
-        AnimDef a;
-        a.number = o.animNo;
-        std::vector<int> frames;
-        for (int i = 0; i < o.frames; i++)
-            frames.push_back(e.addGraphic(centred(o.animNo % 100000 + 300000 + i * 1000,
-                                                  makePlain(o.animNo, o.w + 4 * i, o.h + 4 * i, colourFor(o.animNo + i)))));
-        for (int d = 0; d < 8; d++) {
-            ActionDef act{(int16_t)d, 0, 160, 0, 0, -1, {}};
-            for (int b : frames)
-                act.frames.push_back({b, 0, 0, 0});
-            a.actions.push_back(act);
-        }
-        e.addAnimation(a);
-    }
+    for (const BattleOneShotRow& o : battleOneShots)
+        addGrowingAnimation(set, o.animNo, o.animNo % 100000 + 300000, o.w, o.h, o.frames, 160);
     for (const BattleStillRow& r : battleStills)
         for (int i = 0; i < r.count; i++)
             e.addGraphic(centred(r.first + i, makePlain(r.first + i, r.w, r.h, colourFor(r.first + i))));

@@ -47,55 +47,15 @@ constexpr EffectAssetRow effectAssets[] = {
 // Picture numbers: base + animation - 110000 + 1000 per frame.
 constexpr int PICTURE_BASE = 330000;
 constexpr int FIRST_ANIM = 110000;
-constexpr int ANIM_RECORD = 12;   // number, offset, action count, header form
-
-GraphicDef centredPicture(int number, int animNo, int w, int h)
-{
-    GraphicDef g;
-    g.number = number;
-    g.pic = makePlain(animNo, w, h, colourFor(number));
-    g.offX = -w / 2;
-    g.offY = -h / 2;
-    return g;
-}
-
-// True when an edition of the set already holds animation number.
-bool hasAnimation(const DataSet& set, int number)
-{
-    for (const Edition& e : set.ed)
-        for (size_t off = 0; off + ANIM_RECORD <= e.animeInfo.size(); off += ANIM_RECORD) {
-            uint32_t n = e.animeInfo[off] | e.animeInfo[off + 1] << 8 | e.animeInfo[off + 2] << 16 |
-                         (uint32_t)e.animeInfo[off + 3] << 24;
-            if ((int)n == number)
-                return true;
-        }
-    return false;
-}
 
 } // namespace
 
 void addBattleEffectAssets(DataSet& set)
 {
-    Edition& e = set.ed[0];
     for (const EffectAssetRow& r : effectAssets)
-        for (int k = 0; k < r.count; k++) {
-            int animNo = r.first + k;
-            if (hasAnimation(set, animNo))
-                continue;
-            std::vector<int> frames;
-            for (int i = 0; i < r.frames; i++)
-                frames.push_back(e.addGraphic(centredPicture(PICTURE_BASE + animNo - FIRST_ANIM + 1000 * i, animNo,
-                                                             r.w + 4 * i, r.h + 4 * i)));
-            AnimDef a;
-            a.number = animNo;
-            for (int d = 0; d < 8; d++) {
-                ActionDef act{(int16_t)d, 0, 80 * r.frames, 0, 0, -1, {}};
-                for (int b : frames)
-                    act.frames.push_back({b, 0, 0, 0});
-                a.actions.push_back(act);
-            }
-            e.addAnimation(a);
-        }
+        for (int k = 0; k < r.count; k++)
+            addGrowingAnimation(set, r.first + k, PICTURE_BASE + r.first + k - FIRST_ANIM, r.w, r.h, r.frames,
+                                80 * r.frames);
 }
 
 } // namespace dm

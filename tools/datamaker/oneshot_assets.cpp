@@ -30,42 +30,17 @@ constexpr StillRow stillRows[] = {
     {28881, 36, 64, 48, "tiles of the full-screen overlay"},
 };
 
-GraphicDef centredPicture(int number, Picture pic)
-{
-    GraphicDef g;
-    g.number = number;
-    g.offX = -pic.w / 2;
-    g.offY = -pic.h / 2;
-    g.pic = std::move(pic);
-    return g;
-}
-
 } // namespace
 
 void addBattleOneShotAssets(DataSet& set)
 {
     Edition& e = set.ed[0];
     for (const OneShotRow& r : oneShotRows)
-        for (int k = 0; k < r.count; k++) {
-            int animNo = r.first + k;
-            AnimDef a;
-            a.number = animNo;
-            std::vector<int> frames;
-            for (int i = 0; i < r.frames; i++)
-                frames.push_back(e.addGraphic(centredPicture(animNo % 100000 + 300000 + i * 1000,
-                                                             makePlain(animNo, r.w + 4 * i, r.h + 4 * i,
-                                                                       colourFor(animNo + i)))));
-            for (int d = 0; d < 8; d++) {
-                ActionDef act{(int16_t)d, 0, 160, 0, 0, -1, {}};
-                for (int b : frames)
-                    act.frames.push_back({b, 0, 0, 0});
-                a.actions.push_back(act);
-            }
-            e.addAnimation(a);
-        }
+        for (int k = 0; k < r.count; k++)
+            addGrowingAnimation(set, r.first + k, (r.first + k) % 100000 + 300000, r.w, r.h, r.frames, 160);
     for (const StillRow& r : stillRows)
         for (int i = 0; i < r.count; i++)
-            e.addGraphic(centredPicture(r.first + i, makePlain(r.first + i, r.w, r.h, colourFor(r.first + i))));
+            e.addGraphic(centred(r.first + i, makePlain(r.first + i, r.w, r.h, colourFor(r.first + i))));
 }
 
 bool isBattleOneShotAnim(int n)

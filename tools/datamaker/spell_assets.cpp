@@ -44,66 +44,19 @@ constexpr SpellStillRow spellStills[] = {
 // Picture numbers: base + animation - 110000 + 1000 per frame.
 constexpr int PICTURE_BASE = 340000;
 constexpr int FIRST_ANIM = 110000;
-constexpr int ANIM_RECORD = 12;
-constexpr int INFO_RECORD = 40;
-constexpr int INFO_NUMBER = 36;   // the graphic number in an info record
-
-uint32_t read32(const std::vector<uint8_t>& v, size_t off)
-{
-    return v[off] | v[off + 1] << 8 | v[off + 2] << 16 | (uint32_t)v[off + 3] << 24;
-}
-
-bool holds(const DataSet& set, int number, bool anim)
-{
-    for (const Edition& e : set.ed) {
-        const std::vector<uint8_t>& v = anim ? e.animeInfo : e.info;
-        size_t step = anim ? ANIM_RECORD : INFO_RECORD;
-        size_t at = anim ? 0 : INFO_NUMBER;
-        for (size_t off = 0; off + step <= v.size(); off += step)
-            if ((int)read32(v, off + at) == number)
-                return true;
-    }
-    return false;
-}
-
-GraphicDef centredPicture(int number, int shown, int w, int h)
-{
-    GraphicDef g;
-    g.number = number;
-    g.pic = makePlain(shown, w, h, colourFor(number));
-    g.offX = -w / 2;
-    g.offY = -h / 2;
-    return g;
-}
-
 } // namespace
 
 void addBattleSpellAssets(DataSet& set)
 {
     Edition& e = set.ed[0];
     for (const SpellAnimRow& r : spellAnims)
-        for (int k = 0; k < r.count; k++) {
-            int animNo = r.first + k;
-            if (holds(set, animNo, true))
-                continue;
-            std::vector<int> frames;
-            for (int i = 0; i < r.frames; i++)
-                frames.push_back(e.addGraphic(centredPicture(PICTURE_BASE + animNo - FIRST_ANIM + 1000 * i, animNo,
-                                                             r.w + 4 * i, r.h + 4 * i)));
-            AnimDef a;
-            a.number = animNo;
-            for (int d = 0; d < 8; d++) {
-                ActionDef act{(int16_t)d, 0, 80 * r.frames, 0, 0, -1, {}};
-                for (int i = 0; i < r.frames; i++)
-                    act.frames.push_back({frames[i], 0, 0, (uint16_t)(i == 1 ? r.cue : 0)});
-                a.actions.push_back(act);
-            }
-            e.addAnimation(a);
-        }
+        for (int k = 0; k < r.count; k++)
+            addGrowingAnimation(set, r.first + k, PICTURE_BASE + r.first + k - FIRST_ANIM, r.w, r.h, r.frames,
+                                80 * r.frames, r.cue);
     for (const SpellStillRow& r : spellStills)
         for (int k = 0; k < r.count; k++)
-            if (!holds(set, r.first + k, false))
-                e.addGraphic(centredPicture(r.first + k, r.first + k, r.w, r.h));
+            if (!setHoldsGraphic(set, r.first + k))
+                e.addGraphic(centred(r.first + k, makePlain(r.first + k, r.w, r.h, colourFor(r.first + k))));
 }
 
 } // namespace dm
