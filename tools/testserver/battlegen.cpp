@@ -90,9 +90,14 @@ public:
         }
         return f;
     }
-    void six()
+    // A figure graphic of the status list's (a number without an animation
+    // never reaches a strike's hit mark).
+    void figure() { num(0x18894 + (uint32_t)below(3)); }
+    // A change of figure: its graphic and five values.
+    void figureChange()
     {
-        for (int i = 0; i < 6; i++)
+        figure();
+        for (int i = 0; i < 5; i++)
             num((uint32_t)below(0x100));
     }
 
@@ -237,7 +242,7 @@ void command(Writer& w)
     case 3:
         w.name("EQU");
         w.num((uint32_t)w.pos());
-        w.num((uint32_t)w.below(0x10));
+        w.figure();
         w.num((uint32_t)w.below(0x10));
         break;
     case 4:
@@ -283,14 +288,14 @@ void command(Writer& w)
     case 10:
         w.name("CBC");
         w.num((uint32_t)w.pos());
-        w.six();
+        w.figureChange();
         w.num((uint32_t)w.below(0x10));
         break;
     case 11:
         w.name("REB");
         w.num((uint32_t)w.pos());
         w.num(0);
-        w.num((uint32_t)w.below(0x10));
+        w.figure();
         break;
     case 12:
         w.name("BST");
