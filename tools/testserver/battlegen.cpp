@@ -84,7 +84,7 @@ public:
         num(f);
         num((uint32_t)below(0x40));
         if (f & EXTRA_THREE) {
-            num(110001 + below(3));
+            figure();   // a rider: with no mount graphic it becomes the body
             num(0);
             num(0);
         }
