@@ -175,6 +175,12 @@ int nextActionCode(ACTION* combatant)
     COMBATANT* c = combatantOf(combatant);
     if (!c)
         return 0;
+    // A dodge another hit moves on ends as its own end does: stepping back
+    // it would walk every later move, home too, away from its goal.
+    if (combatant->state == CODE_DODGE && speedOf(combatant) < 0.0f) {
+        speedOf(combatant) = (c->lastResult & (0x10 | 0x1000)) ? 6.0f : 4.0f;
+        c->reactCount = 0;
+    }
     // On the end mark nothing more is read: a second call there stays.
     bool atEnd = c->codeRead >= 0 && c->codeRead < COMBATANT_QUEUE && c->codes[c->codeRead] == -1;
     if (!atEnd)

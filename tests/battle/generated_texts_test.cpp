@@ -98,6 +98,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // objects lobbed at two targets in turn: one pop between them, and
         // the second throw plays its motion from the start
         "M|SKL|2D53|3|0|0|A|1|C|F|5|1A|FF|",
+        // a dodge cut short by the next attacker's guarded blow kept its
+        // backward speed and walked home away from home
+        "M|CMB|0|B|100|3E|F|8000|E|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
