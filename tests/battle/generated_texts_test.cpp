@@ -98,6 +98,15 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // objects lobbed at two targets in turn: one pop between them, and
         // the second throw plays its motion from the start
         "M|SKL|2D53|3|0|0|A|1|C|F|5|1A|FF|",
+        // missiles thrown at once at one target twice: the second waits
+        // for the reaction to the first to end
+        "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
+        // two shots at one target among others, each reacted to in turn
+        "M|SKL|1DB3|1D|3|0|5|1|30|5|2|20|B|1|E|1|8|1C|FF|",
+        "M|SKL|12E|10|3|5|A|8|2|1|20|2D|A|5|2B|B|2|C|FF|",
+        // a boomerang through one target twice: it hovers while the
+        // target dodges the first pass
+        "M|SKL|1DB7|4|2|B|0|100|1C|0|8|13|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
