@@ -107,6 +107,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a boomerang through one target twice: it hovers while the
         // target dodges the first pass
         "M|SKL|1DB7|4|2|B|0|100|1C|0|8|13|FF|",
+        // a riding pair's parting started a fallen body again while it
+        // dissolved; a later skill's go-on then came before its wait
+        "M|SKL|25E|17|0|A|0|21|6|FF|RID|1|0|B|0|SKL|2DBC|C|0|1|A|9|B|10|0|34|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
