@@ -666,11 +666,13 @@ void cast(ACTION* me, COMBATANT* c)
 
 // A target still playing its reaction to an earlier hit of the same
 // attack: the next hit waits until it stands on a code that only a hit
-// or the playback ends (idle, stand, shudder, facing its parent).
+// or the playback ends (idle, stand, shudder, facing its parent). A figure
+// dissolving away takes it at once.
 bool stillReacting(ACTION* target)
 {
     switch (target->state) {
     case CODE_IDLE: case CODE_FALL_IDLE: case CODE_STAND: case CODE_SHUDDER: case 41:
+    case CODE_DISSOLVE: case CODE_DISSOLVE + 1: case CODE_LEAVE:
         return false;
     default:
         return true;

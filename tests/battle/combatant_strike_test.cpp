@@ -288,28 +288,40 @@ TEST_F(CombatantStrike, ProjectileHitIsRemovedAtTheTarget)
 }
 
 // A second shot at a target still reacting to the first waits at it and
-// hits once the target stands on its next wait.
+// hits once the target stands on its next wait; a target dissolving away
+// takes it at once.
 TEST_F(CombatantStrike, ProjectileWaitsForATargetStillReacting)
 {
-    ACTION* shot = shotAtTarget(0, 30);
-    pushActionCode(action, target, CODE_FLINCH);
-    pushActionCode(action, target, CODE_IDLE);
-    pushActionCode(action, target, CODE_STAGGER);
-    startActionCodes(target);
-    int n = 0;
-    while (target->state == CODE_FLINCH && n++ < 300) {
-        runCombatant(shot);
-        runCombatant(target);
+    struct Case {
+        int code;
+        bool waits;
+    };
+    for (const Case& k : {Case{CODE_FLINCH, true}, Case{CODE_DISSOLVE, false}}) {
+        SCOPED_TRACE(k.code);
+        resetCombatantQueues(13);
+        target->lp = 100;
+        ACTION* shot = shotAtTarget(0, 30);
+        pushActionCode(action, target, k.code);
+        pushActionCode(action, target, CODE_IDLE);
+        pushActionCode(action, target, CODE_STAGGER);
+        startActionCodes(target);
+        int n = 0;
+        while (k.waits && target->state == k.code && n++ < 300) {
+            runCombatant(shot);
+            runCombatant(target);
+        }
+        if (k.waits) {
+            EXPECT_FALSE(shot->deleted);   // it held at the target
+            EXPECT_LT(distanceToTask(shot, target), 20);
+            EXPECT_EQ(target->lp, 100);
+            EXPECT_EQ(target->state, CODE_IDLE);
+        }
+        while (!shot->deleted && n++ < 300)
+            runCombatant(shot);
+        EXPECT_TRUE(shot->deleted);
+        EXPECT_EQ(target->lp, 70);
+        EXPECT_EQ(target->state, k.waits ? CODE_STAGGER : k.code);
     }
-    EXPECT_FALSE(shot->deleted);   // it held at the target
-    EXPECT_LT(distanceToTask(shot, target), 20);
-    EXPECT_EQ(target->lp, 100);
-    EXPECT_EQ(target->state, CODE_IDLE);
-    while (!shot->deleted && n++ < 300)
-        runCombatant(shot);
-    EXPECT_TRUE(shot->deleted);
-    EXPECT_EQ(target->lp, 70);
-    EXPECT_EQ(target->state, CODE_STAGGER);
 }
 
 TEST_F(CombatantStrike, CastStartsEveryTarget)
