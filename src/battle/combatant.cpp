@@ -158,10 +158,18 @@ void setActionCodeAt(ACTION* actionTask, ACTION* combatant, int code, int index)
     c->busy = 1;
 }
 
+// A fallen figure dissolving away (codes 46, 47) or leaving (49) is on
+// its way out: no later command starts it again or moves it on.
+static bool dissolving(ACTION* combatant)
+{
+    int code = combatant->state;
+    return code == CODE_DISSOLVE || code == CODE_DISSOLVE + 1 || code == CODE_LEAVE;
+}
+
 int startActionCodes(ACTION* combatant)
 {
     COMBATANT* c = combatantOf(combatant);
-    if (!c)
+    if (!c || dissolving(combatant))
         return 0;
     if (c->codeRead < 0 || c->codeRead >= COMBATANT_QUEUE || c->codes[c->codeRead] < 0)
         combatant->state = CODE_FALL_IDLE;
@@ -173,7 +181,7 @@ int startActionCodes(ACTION* combatant)
 int nextActionCode(ACTION* combatant)
 {
     COMBATANT* c = combatantOf(combatant);
-    if (!c)
+    if (!c || dissolving(combatant))
         return 0;
     // A dodge another hit moves on ends as its own end does: stepping back
     // it would walk every later move, home too, away from its goal.

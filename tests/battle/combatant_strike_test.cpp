@@ -26,6 +26,19 @@ protected:
         }
     }
 
+    // A projectile from the attacker on its way to the target.
+    ACTION* shotAtTarget(int flags, int value)
+    {
+        ACTION* shot = createCombatant(3);
+        posX(shot) = posX(attacker);
+        posY(shot) = posY(attacker);
+        turnToTask(shot, target, 1, 0);
+        speedOf(shot) = 10.0f;
+        pushActionArgs(shot, 13, flags, value);
+        shot->state = CODE_PROJECTILE;
+        return shot;
+    }
+
     int hits() const { return static_cast<int32_t*>(action->yobi)[0]; }
 
     // The attacker strikes with one entry; the target stands waiting with
@@ -247,13 +260,7 @@ TEST_F(CombatantStrike, RecoilHurtsTheUser)
 
 TEST_F(CombatantStrike, MissedProjectileFliesOnUntilOffScreen)
 {
-    ACTION* shot = createCombatant(3);
-    posX(shot) = posX(attacker);
-    posY(shot) = posY(attacker);
-    turnToTask(shot, target, 1, 0);
-    speedOf(shot) = 10.0f;
-    pushActionArgs(shot, 13, HIT_MISS, 30);
-    shot->state = CODE_PROJECTILE;
+    ACTION* shot = shotAtTarget(HIT_MISS, 30);
     pushActionCode(action, target, CODE_STAND);
     startActionCodes(target);
     int n = 0;
@@ -267,13 +274,7 @@ TEST_F(CombatantStrike, MissedProjectileFliesOnUntilOffScreen)
 
 TEST_F(CombatantStrike, ProjectileHitIsRemovedAtTheTarget)
 {
-    ACTION* shot = createCombatant(3);
-    posX(shot) = posX(attacker);
-    posY(shot) = posY(attacker);
-    turnToTask(shot, target, 1, 0);
-    speedOf(shot) = 10.0f;
-    pushActionArgs(shot, 13, 0, 30);
-    shot->state = CODE_PROJECTILE;
+    ACTION* shot = shotAtTarget(0, 30);
     pushActionCode(action, target, CODE_STAND);
     pushActionCode(action, target, CODE_FLINCH);
     startActionCodes(target);
@@ -284,6 +285,43 @@ TEST_F(CombatantStrike, ProjectileHitIsRemovedAtTheTarget)
     EXPECT_LT(distanceToTask(shot, target), 40);
     EXPECT_EQ(target->lp, 70);
     EXPECT_EQ(target->state, CODE_FLINCH);
+}
+
+// A second shot at a target still reacting to the first waits at it and
+// hits once the target stands on its next wait; a target dissolving away
+// takes it at once.
+TEST_F(CombatantStrike, ProjectileWaitsForATargetStillReacting)
+{
+    struct Case {
+        int code;
+        bool waits;
+    };
+    for (const Case& k : {Case{CODE_FLINCH, true}, Case{CODE_DISSOLVE, false}}) {
+        SCOPED_TRACE(k.code);
+        resetCombatantQueues(13);
+        target->lp = 100;
+        ACTION* shot = shotAtTarget(0, 30);
+        pushActionCode(action, target, k.code);
+        pushActionCode(action, target, CODE_IDLE);
+        pushActionCode(action, target, CODE_STAGGER);
+        startActionCodes(target);
+        int n = 0;
+        while (k.waits && target->state == k.code && n++ < 300) {
+            runCombatant(shot);
+            runCombatant(target);
+        }
+        if (k.waits) {
+            EXPECT_FALSE(shot->deleted);   // it held at the target
+            EXPECT_LT(distanceToTask(shot, target), 20);
+            EXPECT_EQ(target->lp, 100);
+            EXPECT_EQ(target->state, CODE_IDLE);
+        }
+        while (!shot->deleted && n++ < 300)
+            runCombatant(shot);
+        EXPECT_TRUE(shot->deleted);
+        EXPECT_EQ(target->lp, 70);
+        EXPECT_EQ(target->state, k.waits ? CODE_STAGGER : k.code);
+    }
 }
 
 TEST_F(CombatantStrike, CastStartsEveryTarget)

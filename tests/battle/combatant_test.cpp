@@ -132,6 +132,24 @@ TEST_F(Combatant, ResetLeavesFallenAndFleeingFiguresAlone)
     EXPECT_EQ(combatantOf(a)->actionKind, -1);
 }
 
+// A fallen figure dissolving away keeps on its way out whatever a later
+// command queues on it: it is neither started again nor moved on.
+TEST_F(Combatant, FigureOnItsWayOutIsNotStartedAgain)
+{
+    for (int code : {(int)CODE_DISSOLVE, CODE_DISSOLVE + 1, (int)CODE_LEAVE}) {
+        SCOPED_TRACE(code);
+        ACTION* t = place(3);
+        pushActionCode(nullptr, t, CODE_RETURN_HOME);
+        pushActionCode(nullptr, t, CODE_FALL);
+        t->state = code;
+        startActionCodes(t);
+        EXPECT_EQ(t->state, code);
+        nextActionCode(t);
+        EXPECT_EQ(t->state, code);
+        EXPECT_EQ(combatantOf(t)->codeRead, 0);
+    }
+}
+
 TEST_F(Combatant, FullQueuesDropFurtherPushes)
 {
     ACTION* t = place(6);

@@ -101,6 +101,18 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a dodge cut short by the next attacker's guarded blow kept its
         // backward speed and walked home away from home
         "M|CMB|0|B|100|3E|F|8000|E|FF|",
+        // missiles thrown at once at one target twice: the second waits
+        // for the reaction to the first to end
+        "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
+        // two shots at one target among others, each reacted to in turn
+        "M|SKL|1DB3|1D|3|0|5|1|30|5|2|20|B|1|E|1|8|1C|FF|",
+        "M|SKL|12E|10|3|5|A|8|2|1|20|2D|A|5|2B|B|2|C|FF|",
+        // a boomerang through one target twice: it hovers while the
+        // target dodges the first pass
+        "M|SKL|1DB7|4|2|B|0|100|1C|0|8|13|FF|",
+        // a riding pair's parting started a fallen body again while it
+        // dissolved; a later skill's go-on then came before its wait
+        "M|SKL|25E|17|0|A|0|21|6|FF|RID|1|0|B|0|SKL|2DBC|C|0|1|A|9|B|10|0|34|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
