@@ -66,6 +66,19 @@ ACTION* combatantAt(int position)
     return pCombatant[i];
 }
 
+void takeFormationPlace(COMBATANT* c, int position)
+{
+    if (!c || position < 0 || position >= BATTLE_POSITIONS)
+        return;
+    const BATTLE_FORMATION& f = battleFormation[battleFormationMap[position]];
+    c->homeX = f.homeX;
+    c->homeY = f.homeY;
+    c->entryX = f.entryX;
+    c->entryY = f.entryY;
+    c->savedX = f.homeX;
+    c->savedY = f.homeY;
+}
+
 ACTION* createCombatant(int position)
 {
     int pos = toCombatantIndex(position);
@@ -85,13 +98,9 @@ ACTION* createCombatant(int position)
     speedOf(t) = 3.0f;
     t->dir = 1;
     t->dispPrio = 9;
-    const BATTLE_FORMATION& f = battleFormation[battleFormationMap[pos]];
-    posX(t) = (float)f.entryX;
-    posY(t) = (float)f.entryY;
-    c->homeX = f.homeX;
-    c->homeY = f.homeY;
-    c->entryX = f.entryX;
-    c->entryY = f.entryY;
+    takeFormationPlace(c, pos);
+    posX(t) = (float)c->entryX;
+    posY(t) = (float)c->entryY;
     c->position = pos;
     t->state = CODE_IDLE;
     depthTie(t) = 0;

@@ -232,6 +232,9 @@ int toCombatantIndex(int position);
 ACTION* combatantAt(int position);
 
 ACTION* createCombatant(int position);
+// The home and entry points of a position (0-21) for a combatant that
+// takes it; a hit before any attacker reached the figure puts it home.
+void takeFormationPlace(COMBATANT* c, int position);
 void resetCombatantQueues(int position);
 void pushActionCode(ACTION* actionTask, ACTION* combatant, int code);
 void setActionCodeAt(ACTION* actionTask, ACTION* combatant, int code, int index);

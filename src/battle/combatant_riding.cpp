@@ -204,12 +204,8 @@ void moveInto(ACTION* me, COMBATANT* c, const COMBATANT_ARG& e, int to)
     pCombatant[to] = me;
     me->prio = (uint8_t)(to * 10 + 2);
     c->position = to;
-    const BATTLE_FORMATION& f = battleFormation[battleFormationMap[to]];
-    c->homeX = f.homeX;
-    c->homeY = f.homeY;
-    c->entryX = f.entryX;
-    c->entryY = f.entryY;
-    placeAt(me, (float)f.homeX, (float)f.homeY);
+    takeFormationPlace(c, to);
+    placeAt(me, (float)c->homeX, (float)c->homeY);
     if (own)
         ownBattlePosition = to;
 }

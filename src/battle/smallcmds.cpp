@@ -158,15 +158,6 @@ int queueSupport(ACTION* task, MOVIE_ACTION*, MovieReader& r)
     });
 }
 
-void takePlace(COMBATANT* c, int position)
-{
-    const BATTLE_FORMATION& f = battleFormation[battleFormationMap[position]];
-    c->homeX = f.homeX;
-    c->homeY = f.homeY;
-    c->entryX = f.entryX;
-    c->entryY = f.entryY;
-}
-
 void moveOff(ACTION* task, ACTION* t)
 {
     pushActionCode(task, t, CODE_RETURN_HOME);
@@ -534,13 +525,13 @@ int swapRowPlaces(int p, int q)
     if (!m || toCombatantIndex(q) < 0)
         return 0;
     COMBATANT* mc = combatantOf(m);
-    takePlace(mc, q);
+    takeFormationPlace(mc, q);
     mc->position = q;
     bool oMoves = o && o->state != CODE_BLOWN_AWAY;
     if (o) {
         combatantOf(o)->position = p;
         if (oMoves)
-            takePlace(combatantOf(o), p);
+            takeFormationPlace(combatantOf(o), p);
     }
     std::swap(pCombatant[p], pCombatant[q]);
     for (int at : {p, q}) {

@@ -446,4 +446,30 @@ TEST_F(CombatantStrike, ChargeRunsThroughItsTargetsAndOffTheScreen)
     EXPECT_TRUE(posX(attacker) < -200 || posX(attacker) > 840 || posY(attacker) < -200 || posY(attacker) > 680);
 }
 
+// A later target of a volley was never reached by its attacker (code 24
+// records only the first): the hit takes it back to its home, not to the
+// screen's corner.
+TEST_F(CombatantStrike, AHitOnAFigureNoAttackerReachedPutsItHome)
+{
+    ACTION* other = place(14);
+    other->lp = other->maxLp = 100;
+    runCombatant(other);
+    const float homeX = posX(other), homeY = posY(other);
+    ACTION* shot = createCombatant(4);
+    posX(shot) = posX(attacker);
+    posY(shot) = posY(attacker);
+    turnToTask(shot, other, 1, 0);
+    speedOf(shot) = 10.0f;
+    pushActionArgs(shot, 14, 0, 30);
+    shot->state = CODE_PROJECTILE;
+    pushActionCode(action, other, CODE_STAND);
+    pushActionCode(action, other, CODE_FLINCH);
+    startActionCodes(other);
+    for (int n = 0; !shot->deleted && n < 300; n++)
+        runCombatant(shot);
+    ASSERT_EQ(other->lp, 70);
+    EXPECT_NEAR(posX(other), homeX, 1.0f);
+    EXPECT_NEAR(posY(other), homeY, 1.0f);
+}
+
 } // namespace
