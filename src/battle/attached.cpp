@@ -79,30 +79,6 @@ uint32_t randomParity()
     return isDirect3DActive() ? (uint32_t)ACT_HALF_ALPHA : getRandom(0, 1) == 1 ? ACT_ODD_FRAMES : ACT_EVEN_FRAMES;
 }
 
-void placeAtFloats(ACTION* t)
-{
-    t->x = (int)posX(t);
-    t->y = (int)posY(t);
-}
-
-ACTION* newSprite(float x, float y, int graphic, uint8_t layer, uint32_t flags, ActionFunc func)
-{
-    ACTION* t = GetAction(TASK_PRIO, 0);
-    if (!t)
-        return nullptr;
-    t->func = func;
-    t->animNo = graphic;
-    t->animSpeed = 100;
-    t->dispPrio = layer;
-    t->flags = flags;
-    t->dir = 0;
-    depthTie(t) = 0;
-    posX(t) = x;
-    posY(t) = y;
-    placeAtFloats(t);
-    return t;
-}
-
 void runOneShotSprite(ACTION* t)
 {
     if (stepOneShot(t))
@@ -276,17 +252,11 @@ ACTION* newAttached(ACTION* owner, Follow kind, int graphic, uint8_t layer, uint
     COMBATANT* c = combatantOf(owner);
     if (!c || slotOf(c, kind))
         return nullptr;
-    ACTION* t = GetAction(TASK_PRIO, sizeof(ATTACHED));
+    ACTION* t = newBattleSprite(0.0f, 0.0f, graphic, layer, flags, runAttached, sizeof(ATTACHED));
     if (!t)
         return nullptr;
     *attachedOf(t) = ATTACHED{owner, kind, 0, 0, 0, 0};
-    t->func = runAttached;
-    t->animNo = graphic;
-    t->animSpeed = 100;
-    t->dispPrio = layer;
-    t->flags = flags;
     t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;
-    depthTie(t) = 0;
     slotOf(c, kind) = t;
     return t;
 }
@@ -444,7 +414,7 @@ ACTION* spawnBurstParticle(ACTION* owner, int graphic)
 {
     if (!owner)
         return nullptr;
-    ACTION* t = newSprite(posX(owner), posY(owner) + (float)(owner->offY / 2), graphic, SPRITE_LAYER, ACT_SLOW,
+    ACTION* t = newBattleSprite(posX(owner), posY(owner) + (float)(owner->offY / 2), graphic, SPRITE_LAYER, ACT_SLOW,
                           runBurstParticle);
     if (!t)
         return nullptr;
@@ -458,13 +428,13 @@ ACTION* spawnSpriteAt(ACTION* owner, int graphic)
 {
     if (!owner)
         return nullptr;
-    return newSprite(posX(owner), posY(owner), graphic, SPRITE_LAYER, SORTED | halfFlags(ACT_ODD_FRAMES),
+    return newBattleSprite(posX(owner), posY(owner), graphic, SPRITE_LAYER, SORTED | halfFlags(ACT_ODD_FRAMES),
                      runOneShotSprite);
 }
 
 ACTION* spawnSpriteAtPoint(float x, float y, int graphic)
 {
-    ACTION* t = newSprite(x, y, graphic, SPRITE_LAYER, SORTED | halfFlags(ACT_ODD_FRAMES), runOneShotSprite);
+    ACTION* t = newBattleSprite(x, y, graphic, SPRITE_LAYER, SORTED | halfFlags(ACT_ODD_FRAMES), runOneShotSprite);
     if (t)
         t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;
     return t;
@@ -473,7 +443,7 @@ ACTION* spawnSpriteAtPoint(float x, float y, int graphic)
 ACTION* spawnFlashSprite(float x, float y, int graphic, int sorted, int displayPriority)
 {
     uint32_t flags = ACT_SLOW | randomParity() | (sorted == 1 ? ACT_DEPTH_SORT : 0u);
-    ACTION* t = newSprite(x, y, graphic, (uint8_t)displayPriority, flags, runOneShotSprite);
+    ACTION* t = newBattleSprite(x, y, graphic, (uint8_t)displayPriority, flags, runOneShotSprite);
     if (t)
         t->animSpeed = 200;
     return t;
@@ -482,7 +452,7 @@ ACTION* spawnFlashSprite(float x, float y, int graphic, int sorted, int displayP
 ACTION* spawnScreenFlash(int x, int y)
 {
     uint32_t flags = ACT_SLOW | (isDirect3DActive() ? 0u : (uint32_t)ACT_ODD_FRAMES);
-    ACTION* t = newSprite((float)x, (float)y, SCREEN_FLASH_GRAPHIC, SPRITE_LAYER, flags, runScreenFlash);
+    ACTION* t = newBattleSprite((float)x, (float)y, SCREEN_FLASH_GRAPHIC, SPRITE_LAYER, flags, runScreenFlash);
     if (t)
         t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;
     return t;
@@ -500,7 +470,7 @@ ACTION* spawnRisingSpark(ACTION* owner)
         return nullptr;
     int i = getRandom(0, RING_POINTS - 1) & (RING_POINTS - 1);
     float y = (float)(owner->y + fountainRingY[i]);
-    ACTION* t = newSprite((float)(owner->x + sparkRingX[i]), y, RISING_SPARK_GRAPHIC, SPRITE_LAYER, 0, runFigureSpark);
+    ACTION* t = newBattleSprite((float)(owner->x + sparkRingX[i]), y, RISING_SPARK_GRAPHIC, SPRITE_LAYER, 0, runFigureSpark);
     if (!t)
         return nullptr;
     t->flags = randomParity();
@@ -515,7 +485,7 @@ ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic)
 {
     if (!owner)
         return nullptr;
-    ACTION* t = newSprite(posX(owner) + (float)dx, posY(owner) + (float)dy, graphic, SPRITE_LAYER, ACT_SLOW,
+    ACTION* t = newBattleSprite(posX(owner) + (float)dx, posY(owner) + (float)dy, graphic, SPRITE_LAYER, ACT_SLOW,
                           runTimedSprite);
     if (!t)
         return nullptr;
@@ -527,7 +497,7 @@ ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic)
 
 void startScreenFlashes(int frames)
 {
-    if (ACTION* t = newSprite(0.0f, 0.0f, -1, SCREEN_LAYER, ACT_NO_SPRITE, runScreenFlashes))
+    if (ACTION* t = newBattleSprite(0.0f, 0.0f, -1, SCREEN_LAYER, ACT_NO_SPRITE, runScreenFlashes))
         frameCounter(t) = frames;
 }
 
@@ -703,7 +673,7 @@ void runAfterimage(ACTION* t)
 
 ACTION* fadeImage(int graphic, int step)
 {
-    ACTION* t = newSprite(0.0f, 0.0f, graphic < 0 ? -1 : graphic, SCREEN_LAYER, ACT_SLOW, runFadeImage);
+    ACTION* t = newBattleSprite(0.0f, 0.0f, graphic < 0 ? -1 : graphic, SCREEN_LAYER, ACT_SLOW, runFadeImage);
     if (!t)
         return nullptr;
     t->colorMask |= ALPHA_OVERRIDE;
@@ -879,7 +849,7 @@ void showFieldNotice(int graphic)
     }
     const BATTLE_FORMATION& a = battleFormation[battleFormationMap[5]];
     const BATTLE_FORMATION& b = battleFormation[battleFormationMap[15]];
-    ACTION* t = newSprite((float)(a.homeX + b.homeX) / 2, (float)(a.homeY + b.homeY) / 2, graphic,
+    ACTION* t = newBattleSprite((float)(a.homeX + b.homeX) / 2, (float)(a.homeY + b.homeY) / 2, graphic,
                           FIELD_NOTICE_LAYER, ACT_SLOW, runFieldNotice);
     if (!t)
         return;

@@ -54,12 +54,6 @@ int screenOf(float v)
     return (int)v;
 }
 
-void placeAtFloats(ACTION* t)
-{
-    t->x = screenOf(posX(t));
-    t->y = screenOf(posY(t));
-}
-
 // Float y of the middle of a figure's current image.
 float midHeight(ACTION* t)
 {
@@ -77,21 +71,12 @@ int halfWidth(ACTION* t)
 
 ACTION* newSpark(int x, int y, int graphic, int direction, uint32_t halfFlag)
 {
-    ACTION* t = GetAction(ONESHOT_PRIO, 0);
+    ACTION* t = newBattleSprite((float)x, (float)y, graphic, SPARK_LAYER,
+                                ACT_SLOW | (isDirect3DActive() ? (uint32_t)ACT_HALF_ALPHA : halfFlag), runScreenFlash);
     if (!t)
         return nullptr;
-    t->func = runScreenFlash;
-    t->dispPrio = SPARK_LAYER;
-    t->animSpeed = 100;
-    t->flags = ACT_SLOW | (isDirect3DActive() ? (uint32_t)ACT_HALF_ALPHA : halfFlag);
     t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;
-    t->animNo = graphic;
     t->dir = direction;
-    depthTie(t) = 0;
-    t->x = x;
-    t->y = y;
-    posX(t) = (float)x;
-    posY(t) = (float)y;
     return t;
 }
 
@@ -111,19 +96,11 @@ void takeEntry(ACTION* shooter, ACTION* carrier, const COMBATANT_ARG& e)
 // code and, behind it, the code a hit's "next" on it leads to.
 ACTION* newCarrier(ACTION* shooter, uint32_t flags, uint8_t layer, int flightCode, int afterCode)
 {
-    ACTION* t = GetAction(ONESHOT_PRIO, sizeof(COMBATANT));
+    ACTION* t = newBattleSprite(posX(shooter), posY(shooter), 0, layer, flags, runCombatant, sizeof(COMBATANT));
     if (!t)
         return nullptr;
     COMBATANT* c = combatantOf(t);
     COMBATANT* sc = combatantOf(shooter);
-    t->func = runCombatant;
-    t->flags = flags;
-    t->action = MOTION_STAND;
-    t->animSpeed = 100;
-    t->dispPrio = layer;
-    posX(t) = posX(shooter);
-    posY(t) = posY(shooter);
-    depthTie(t) = 0;
     c->position = sc->position;
     c->actionKind = sc->actionKind;
     c->attackForm = sc->attackForm;
@@ -146,6 +123,32 @@ ACTION* shotTarget(const COMBATANT_ARG& e)
 }
 
 } // namespace
+
+ACTION* newBattleSprite(float x, float y, int graphic, uint8_t layer, uint32_t flags, ActionFunc func,
+                        uint32_t workSize)
+{
+    ACTION* t = GetAction(ONESHOT_PRIO, workSize);
+    if (!t)
+        return nullptr;
+    t->func = func;
+    t->animNo = graphic;
+    t->animSpeed = 100;
+    t->dispPrio = layer;
+    t->flags = flags;
+    t->action = MOTION_STAND;
+    t->dir = 0;
+    depthTie(t) = 0;
+    posX(t) = x;
+    posY(t) = y;
+    placeAtFloats(t);
+    return t;
+}
+
+void placeAtFloats(ACTION* t)
+{
+    t->x = screenOf(posX(t));
+    t->y = screenOf(posY(t));
+}
 
 int isListedTask(const ACTION* task)
 {
@@ -219,20 +222,12 @@ ACTION* spawnOneShotOn(ACTION* owner, int graphic)
 {
     if (!owner)
         return nullptr;
-    ACTION* t = GetAction(ONESHOT_PRIO, sizeof(ACTION*));
+    ACTION* t = newBattleSprite(posX(owner), posY(owner), graphic, SPARK_LAYER, ACT_SLOW, runScreenFlash,
+                                sizeof(ACTION*));
     if (!t)
         return nullptr;
     *static_cast<ACTION**>(t->yobi) = owner;
-    t->func = runScreenFlash;
-    t->flags = ACT_SLOW;
-    t->action = MOTION_STAND;
-    t->animSpeed = 100;
     speedOf(t) = 0.0f;
-    t->dispPrio = SPARK_LAYER;
-    t->animNo = graphic;
-    posX(t) = posX(owner);
-    posY(t) = posY(owner);
-    depthTie(t) = 0;
     // One that cannot play is none: its caller goes on without it.
     if (graphic < ANIME_FIRST || stepBattleAnimation(t, 0) != 0) {
         deleteAction(t);
@@ -246,20 +241,12 @@ ACTION* attachFollower(ACTION* owner, int dx, int dy, int graphic)
 {
     if (!owner)
         return nullptr;
-    ACTION* t = GetAction(ONESHOT_PRIO, sizeof(FOLLOWER));
+    ACTION* t = newBattleSprite(posX(owner), posY(owner), graphic, FOLLOWER_LAYER, FOLLOWER_FLAGS,
+                                runAttachedFollower, sizeof(FOLLOWER));
     if (!t)
         return nullptr;
     *static_cast<FOLLOWER*>(t->yobi) = {owner, dx, dy};
-    t->func = runAttachedFollower;
-    t->flags = FOLLOWER_FLAGS;
-    t->action = MOTION_STAND;
-    t->animSpeed = 100;
     speedOf(t) = 0.0f;
-    t->dispPrio = FOLLOWER_LAYER;
-    t->animNo = graphic;
-    posX(t) = posX(owner);
-    posY(t) = posY(owner);
-    depthTie(t) = 0;
     stepBattleAnimation(t, 0);
     t->x = screenOf(posX(t)) + dx;
     t->y = screenOf(posY(t)) + dy;
@@ -405,24 +392,16 @@ ACTION* spawnMissileSprite(ACTION* carrier, float x1, float y1, float x2, float 
 {
     if (!carrier)
         return nullptr;
-    ACTION* t = GetAction(ONESHOT_PRIO, sizeof(COMBATANT));
+    ACTION* t = newBattleSprite(x1, y1, graphic, carrier->dispPrio, ACT_SLOW, runMissileSprite, sizeof(COMBATANT));
     if (!t)
         return nullptr;
     COMBATANT* c = combatantOf(t);
     c->homeX = (int)x2;
     c->homeY = (int)y2;
-    t->func = runMissileSprite;
-    t->flags = ACT_SLOW;
-    t->action = MOTION_STAND;
     t->animSpeed = 10;
     t->link = carrier;
-    t->dispPrio = carrier->dispPrio;
-    t->animNo = graphic;
-    posX(t) = x1;
-    posY(t) = y1;
     turnToPoint(t, (float)c->homeX, (float)c->homeY, 0, 0);
     speedOf(t) = FLIGHT_SPEED;
-    depthTie(t) = 0;
     stepBattleAnimation(t, 0);
     if (graphic == VOLLEY_SHOT) {
         t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;

@@ -3,7 +3,9 @@
 // above them. The ones the combatant codes call are in combatant_links.h.
 #pragma once
 
-struct ACTION;
+#include <cstdint>
+
+#include "core/action.h"
 
 // The procedure of attachFollower's looping followers: at the owner's
 // screen position + (dx, dy), ended with the owner.
@@ -16,6 +18,12 @@ void runMissileSprite(ACTION* task);
 int missileSector(float angle);
 
 // Shared by the one-shot and attached tasks.
+// A battle sprite task at (x, y): its procedure, graphic, display layer and
+// flags, a zeroed work area of workSize bytes; null when none can be made.
+ACTION* newBattleSprite(float x, float y, int graphic, uint8_t layer, uint32_t flags, ActionFunc func,
+                        uint32_t workSize = 0);
+// The drawn position from the float position.
+void placeAtFloats(ACTION* t);
 // 1 when the task is in the task list and not marked deleted; a pointer
 // that is no longer listed is never read.
 int isLiveTask(const ACTION* task);
