@@ -104,6 +104,28 @@ struct Cmd {
         m->w[MW_TARGET_FLAGS] = (int)f;
         return f;
     }
+    // One entry of a target list: its position (-1 ends the list, as
+    // nextTarget), flags, then the value and the three graphics by the
+    // list's form; the graphics carry over from entry to entry.
+    struct Entry {
+        int tp = -1;
+        uint32_t f = 0;
+        int v = 0;
+        ACTION* t = nullptr;
+    };
+    enum Form { FLAGS, VALUE, GRAPHICS };
+    bool next(Entry& e, Form form, attack::Graphics* gr = nullptr) const
+    {
+        e.tp = nextTarget();
+        if (e.tp < 0)
+            return false;
+        e.f = flags();
+        e.v = form == FLAGS ? 0 : readMovieNumber(r);
+        if (form == GRAPHICS)
+            attack::readGraphics(r, e.f, *gr);
+        e.t = combatantAt(e.tp);
+        return true;
+    }
 };
 
 void setNumber(ACTION* t, int value, int style)
@@ -172,14 +194,9 @@ void reactionS(const Cmd& k, ACTION* t, int tp, uint32_t f, int v)
 void queueBlastTargets(const Cmd& k, ACTION* on, bool zeroOnActor)
 {
     attack::Graphics gr{};
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        int v = readMovieNumber(k.r);
-        attack::readGraphics(k.r, f, gr);
-        ACTION* t = combatantAt(tp);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::GRAPHICS, &gr); i++) {
+        auto& [tp, f, v, t] = e;
         pushActionArgs4(on, tp, (int)f, v, gr.g[0]);
         pushGraphicTriple(on, tp, (int)f, gr.g[0], gr.g[1], gr.g[2]);
         k.setUp(t);
@@ -361,13 +378,9 @@ int queueThrown(const Cmd& k)
     ac->spellGraphic = spellGraphicOf(k.kind, k.lvl);
     Reflection rf;
     attack::Graphics gr{};
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        int v = readMovieNumber(k.r);
-        attack::readGraphics(k.r, f, gr);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::GRAPHICS, &gr); i++) {
+        auto& [tp, f, v, t] = e;
         thrownTarget(k, rf, tp, f, v, gr);
     }
     k.end();
@@ -398,13 +411,9 @@ int queueHeal(const Cmd& k)
         ac->castGraphic = CAST_HEAL + k.lvl;
     }
     Reflection rf;
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        int v = readMovieNumber(k.r);
-        ACTION* t = combatantAt(tp);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::VALUE); i++) {
+        auto& [tp, f, v, t] = e;
         if (f & F_REFLECT) {
             noteReflector(k.m, rf, tp, f, v, attack::Graphics{});
             f &= ~F_FALL;
@@ -508,12 +517,9 @@ int queueMarks(const Cmd& k)
         ac->castGraphic = CAST_HEAL + k.lvl;
     else
         ac->castGraphic = CAST_MARK + k.lvl;
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        ACTION* t = combatantAt(tp);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::FLAGS); i++) {
+        auto& [tp, f, v, t] = e;
         pushActionArgs(k.actor, tp, (int)f, 0);
         k.setUp(t);
         combatantOf(t)->numberStyle = -1;
@@ -549,12 +555,9 @@ int queueAttached(const Cmd& k)
     else
         k.push(k.actor, {CODE_WAIT_TARGET, 53, CODE_FACE_FRONT, 135, 62});
     combatantOf(k.actor)->castGraphic = CAST_MARK + k.lvl;
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        ACTION* t = combatantAt(tp);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::FLAGS); i++) {
+        auto& [tp, f, v, t] = e;
         pushActionArgs(k.actor, tp, (int)f, 0);
         k.setUp(t);
         pushActionCode(k.task, t, 153);
@@ -576,13 +579,9 @@ int queueKind4(const Cmd& k, int form)
     combatantOf(k.actor)->attackForm = form;
     k.push(k.actor, {CODE_WAIT_TARGET, 53, 147, 68});
     attack::Graphics gr{};
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        int v = readMovieNumber(k.r);
-        attack::readGraphics(k.r, f, gr);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::GRAPHICS, &gr); i++) {
+        auto& [tp, f, v, t] = e;
         attack::standardReaction(k.task, k.actor, k.kind, tp, f, v, gr, attack::RETURN_BAR_STANDARD);
     }
     startActionCodes(k.actor);
@@ -780,12 +779,9 @@ int queueTouch(const Cmd& k)
 int queueKind112(const Cmd& k)
 {
     k.push(k.actor, {CODE_WAIT_TARGET, 53, 156, 73, 107, 108});
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        ACTION* t = combatantAt(tp);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::FLAGS); i++) {
+        auto& [tp, f, v, t] = e;
         k.setUp(t);
         pushActionCode(k.task, t, CODE_IDLE);
         if (!(f & F_TAKES)) {
@@ -811,12 +807,9 @@ int queueKind112(const Cmd& k)
 int queueKind117(const Cmd& k)
 {
     k.push(k.actor, {CODE_WAIT_TARGET, 53, CODE_FACE_FRONT, 147, 62});
-    for (int i = 0; i < LIST_LIMIT; i++) {
-        int tp = k.nextTarget();
-        if (tp < 0)
-            break;
-        uint32_t f = k.flags();
-        ACTION* t = combatantAt(tp);
+    Cmd::Entry e;
+    for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::FLAGS); i++) {
+        auto& [tp, f, v, t] = e;
         pushActionArgs(k.actor, tp, (int)f, 0);
         k.setUp(t);
         pushActionCode(k.task, t, CODE_IDLE);
@@ -1006,13 +999,9 @@ void fieldSkillHelper(const Cmd& k, int sub, int hp)
         halfwayDestination(h, 15, 5);
         k.push(h, {CODE_FACE_DEST, CODE_RUN_TO_DEST, CODE_RECOVER, 62, 133, 88});
         attack::leave(k.task, h, hp);
-        for (int i = 0; i < LIST_LIMIT; i++) {
-            int tp = k.nextTarget();
-            if (tp < 0)
-                break;
-            uint32_t f = k.flags();
-            int v = readMovieNumber(k.r);
-            ACTION* t = combatantAt(tp);
+        Cmd::Entry e;
+        for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::VALUE); i++) {
+            auto& [tp, f, v, t] = e;
             pushActionArgs4(h, tp, (int)f, v, 0);
             k.setUp(t);
             if (tp == k.ap)
