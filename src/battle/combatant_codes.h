@@ -12,6 +12,9 @@ int stepOnce(ACTION* me);
 inline bool frozen(const COMBATANT* c) { return (c->statusFlags & CST_FREEZE) != 0; }
 inline bool fallen(const COMBATANT* c) { return (c->statusFlags & CST_FALLEN) != 0; }
 inline void setTime(ACTION* me, int percent) { me->animSpeed = percent; }
+// A figure waits for a hit standing in code 0 or 1; in any other code it
+// still plays an earlier one.
+inline bool awaitsHit(const ACTION* t) { return t->state == CODE_IDLE || t->state == CODE_STAND; }
 // The current argument entry, and the combatant its target names (null
 // when the position is empty or not a battle position).
 COMBATANT_ARG& entry(COMBATANT* c);

@@ -705,6 +705,8 @@ void projectile(ACTION* me, COMBATANT* c)
             nextActionCode(target);
             return;
         }
+        if (d < 20 && !awaitsHit(target))
+            return;   // the target still plays an earlier hit: this one waits
         if (d < 20) {
             HitRules r;
             r.sound = c->attackForm == 1 ? 141 : c->attackForm == 3 ? 142 : 255;
@@ -775,12 +777,16 @@ void thrownObject(ACTION* me, COMBATANT* c)
 void boomerangThrough(ACTION* me, COMBATANT* c)
 {
     ACTION* parent = me->link;
+    bool waits = false;
     if (me->animEffect == 0) {
         ACTION* target = entryTarget(c);
         turnToTask(me, target, 0, 10);
         if (parent && parent->state != CODE_THROW)
             turnToTask(parent, me, 1, 0);
-        if (target && distanceToTask(me, target) < 20) {
+        bool near = target && distanceToTask(me, target) < 20;
+        // A target still playing an earlier hit: the boomerang waits there.
+        waits = near && !awaitsHit(target);
+        if (near && !waits) {
             HitRules r;
             r.sound = 143;
             r.projectile = true;
@@ -798,6 +804,8 @@ void boomerangThrough(ACTION* me, COMBATANT* c)
         c->pauseCount--;
         return;
     }
+    if (waits)
+        return;
     step(me);
     stepForward(me);
     if (me->animEffect == 1)

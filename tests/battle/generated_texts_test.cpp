@@ -98,6 +98,15 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // objects lobbed at two targets in turn: one pop between them, and
         // the second throw plays its motion from the start
         "M|SKL|2D53|3|0|0|A|1|C|F|5|1A|FF|",
+        // a drain on one target three times, the first with three graphics:
+        // one burst per entry, each hitting once the target played the last
+        "M|SKL|C20|4|0|1|A|800001|21|1ADB1|0|0|A|1|2C|A|1|3D|FF|",
+        // a shot reaching its target while it still dodges the shot before
+        "M|SKL|64C8|9|3|5|2|100|39|1|800008|33|1ADB1|0|0|1|5|37|FF|",
+        // a boomerang back at the target it hit a moment before
+        "M|SKL|652C|14|2|B|A|1|29|33|41|25|A|8000|22|5|1|39|FF|",
+        // a volley whose two shots reach one target on the same frame
+        "M|SKL|197|1D|0|0|1|5|2E|B|21|34|1|8000|12|F|1|D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
