@@ -115,6 +115,18 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
     }
 }
 
+// A cast sends one effect per target entry: the three graphics of an
+// entry are no targets of their own, so each drain takes its value once.
+TEST_F(GeneratedTexts, ADrainWithThreeGraphicsTakesOncePerEntry)
+{
+    freshScene();
+    ACTION* target = pCombatant[10];
+    ASSERT_NE(target, nullptr);
+    target->lp = target->maxLp = 500;
+    EXPECT_GT(playTurn("M|SKL|C20|4|0|1|A|800001|21|1ADB1|0|0|A|1|2C|A|1|3D|FF|", 3000), 0);
+    EXPECT_EQ(target->lp, 500 - 0x21 - 0x2C - 0x3D);
+}
+
 TEST_F(GeneratedTexts, MalformedTurnsAreSkippedAndTheNextPlays)
 {
     for (const std::string& text : bgen::malformedActionTexts()) {
