@@ -12,6 +12,20 @@ int stepOnce(ACTION* me);
 inline bool frozen(const COMBATANT* c) { return (c->statusFlags & CST_FREEZE) != 0; }
 inline bool fallen(const COMBATANT* c) { return (c->statusFlags & CST_FALLEN) != 0; }
 inline void setTime(ACTION* me, int percent) { me->animSpeed = percent; }
+// A figure takes the next hit on a code that only a hit or the playback
+// ends (idle, stand, shudder, facing its parent), or while it dissolves
+// away; in any other code it still plays an earlier hit, and the next one
+// waits for it.
+inline bool awaitsHit(const ACTION* t)
+{
+    switch (t->state) {
+    case CODE_IDLE: case CODE_FALL_IDLE: case CODE_STAND: case CODE_SHUDDER: case 41:
+    case CODE_DISSOLVE: case CODE_DISSOLVE + 1: case CODE_LEAVE:
+        return true;
+    default:
+        return false;
+    }
+}
 // The current argument entry, and the combatant its target names (null
 // when the position is empty or not a battle position).
 COMBATANT_ARG& entry(COMBATANT* c);

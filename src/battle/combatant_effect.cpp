@@ -536,6 +536,9 @@ void releaseCast(ACTION* me, COMBATANT* c, int code)
                 spawnBattleEffect(me, 0, SPELL_KIND, 0, 0);
             else
                 startActionCodes(combatantAt(e.target));
+            // A hit's graphics block belongs to its entry: one effect per target.
+            if (spell && ((uint32_t)e.flags & HIT_TRIPLE))
+                popGraphicTriple(me, nullptr, nullptr, nullptr, nullptr);
         });
     }
     popActionArgs(me);

@@ -664,21 +664,6 @@ void cast(ACTION* me, COMBATANT* c)
         nextActionCode(me);
 }
 
-// A target still playing its reaction to an earlier hit of the same
-// attack: the next hit waits until it stands on a code that only a hit
-// or the playback ends (idle, stand, shudder, facing its parent). A figure
-// dissolving away takes it at once.
-bool stillReacting(ACTION* target)
-{
-    switch (target->state) {
-    case CODE_IDLE: case CODE_FALL_IDLE: case CODE_STAND: case CODE_SHUDDER: case 41:
-    case CODE_DISSOLVE: case CODE_DISSOLVE + 1: case CODE_LEAVE:
-        return false;
-    default:
-        return true;
-    }
-}
-
 // A spark at a point above a projectile.
 void sparkAbove(ACTION* me, int dy, int graphic)
 {
@@ -720,7 +705,7 @@ void projectile(ACTION* me, COMBATANT* c)
             nextActionCode(target);
             return;
         }
-        if (d < 20 && stillReacting(target)) {
+        if (d < 20 && !awaitsHit(target)) {
             c->pauseCount = 1;   // holds, its sprite with it
             return;
         }
@@ -799,7 +784,7 @@ void boomerangThrough(ACTION* me, COMBATANT* c)
         turnToTask(me, target, 0, 10);
         if (parent && parent->state != CODE_THROW)
             turnToTask(parent, me, 1, 0);
-        if (target && stillReacting(target)) {
+        if (target && !awaitsHit(target)) {
             step(me);   // hovers where it hit until the target waits again
             return;
         }

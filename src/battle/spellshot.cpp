@@ -484,9 +484,13 @@ void runSpellBurst(ACTION* t)
         setScreen(t);
         return;
     }
-    if (stepBattleAnimation(t, 1) != 0) {
-        deleteAction(t);
-        spellHit(t, target, Form::Burst, 0);
+    // Played through, it hits once the target is done with an earlier hit.
+    if (spellHitMark(t) || stepBattleAnimation(t, 1) != 0) {
+        spellHitMark(t) = 1;
+        if (combat::awaitsHit(target)) {
+            deleteAction(t);
+            spellHit(t, target, Form::Burst, 0);
+        }
     }
     setScreen(t);
 }

@@ -61,9 +61,8 @@ protected:
     }
 };
 
-// Every turn is over within the frame limit; the ones the limit had to
-// drop are counted (the test's "dropped" property).
-TEST_F(GeneratedTexts, WellFormedTurnsEndWithinTheFrameLimit)
+// Every turn ends by itself, long before the frame limit would drop it.
+TEST_F(GeneratedTexts, WellFormedTurnsEndByThemselves)
 {
     int dropped = 0;
     for (uint32_t seed = 1; seed <= 200; seed++) {
@@ -72,7 +71,9 @@ TEST_F(GeneratedTexts, WellFormedTurnsEndWithinTheFrameLimit)
         ASSERT_LE(text.size(), 4095u);
         freshScene();
         EXPECT_GT(playTurn(text, PLAYBACK_FRAME_LIMIT + 1), 0);
-        dropped += playbackFrames > playbackFrameLimit ? 1 : 0;
+        bool limited = playbackFrames > playbackFrameLimit;
+        EXPECT_FALSE(limited) << "the frame limit dropped the turn";
+        dropped += limited ? 1 : 0;
         if (isPlaybackDone() == PLAYBACK_TURN_OVER) {
             EXPECT_EQ(actionBusyMask, 0u);   // an ended battle leaves its tasks to the end
         }
@@ -113,12 +114,33 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a riding pair's parting started a fallen body again while it
         // dissolved; a later skill's go-on then came before its wait
         "M|SKL|25E|17|0|A|0|21|6|FF|RID|1|0|B|0|SKL|2DBC|C|0|1|A|9|B|10|0|34|FF|",
+        // a drain on one target three times, the first with three graphics:
+        // one burst per entry, each hitting once the target played the last
+        "M|SKL|C20|4|0|1|A|800001|21|1ADB1|0|0|A|1|2C|A|1|3D|FF|",
+        // a shot reaching its target while it still dodges the shot before
+        "M|SKL|64C8|9|3|5|2|100|39|1|800008|33|1ADB1|0|0|1|5|37|FF|",
+        // a boomerang back at the target it hit a moment before
+        "M|SKL|652C|14|2|B|A|1|29|33|41|25|A|8000|22|5|1|39|FF|",
+        // a volley whose two shots reach one target on the same frame
+        "M|SKL|197|1D|0|0|1|5|2E|B|21|34|1|8000|12|F|1|D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         freshScene();
         EXPECT_GT(playTurn(text, 3000), 0);
     }
+}
+
+// A cast sends one effect per target entry: the three graphics of an
+// entry are no targets of their own, so each drain takes its value once.
+TEST_F(GeneratedTexts, ADrainWithThreeGraphicsTakesOncePerEntry)
+{
+    freshScene();
+    ACTION* target = pCombatant[10];
+    ASSERT_NE(target, nullptr);
+    target->lp = target->maxLp = 500;
+    EXPECT_GT(playTurn("M|SKL|C20|4|0|1|A|800001|21|1ADB1|0|0|A|1|2C|A|1|3D|FF|", 3000), 0);
+    EXPECT_EQ(target->lp, 500 - 0x21 - 0x2C - 0x3D);
 }
 
 TEST_F(GeneratedTexts, MalformedTurnsAreSkippedAndTheNextPlays)

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <vector>
@@ -343,6 +344,29 @@ TEST_F(OneShots, ProjectileHitStopHoldsItsSprite)
     runCombatant(shot);
     sprite->func(sprite);
     EXPECT_FLOAT_EQ(posX(sprite), held);
+}
+
+// A second shot at a target still playing the hit before waits in front
+// of it and hits once the target stands again.
+TEST_F(OneShots, AShotWaitsForATargetStillPlayingAnEarlierHit)
+{
+    ACTION* shooter = standAt(3, 100, 200);
+    ACTION* target = standAt(13, 300, 200);
+    for (int code : {CODE_STAND, CODE_FLINCH})
+        pushActionCode(action, target, code);
+    target->state = CODE_KNOCK_BACK;   // still playing the hit before
+    pushActionArgs(shooter, 13, 1, 30);
+    ACTION* shot = launchProjectile(shooter, &combatantOf(shooter)->args[0], 110016);
+    ASSERT_NE(shot, nullptr);
+    for (int i = 0; i < 300; i++)
+        runCombatant(shot);
+    EXPECT_FALSE(shot->deleted);
+    EXPECT_EQ(target->lp, 100);
+    EXPECT_LT(std::abs(posX(shot) - posX(target)), 20.0f);
+    target->state = CODE_STAND;
+    runCombatant(shot);
+    EXPECT_EQ(target->lp, 70);
+    EXPECT_EQ(target->state, CODE_FLINCH);
 }
 
 TEST_F(OneShots, ShotCarriesTheThreeGraphicsBlock)

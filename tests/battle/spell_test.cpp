@@ -350,6 +350,28 @@ TEST_F(SpellShot, TheBurstSlowsDownOnlyWithAKnockOut)
     }
 }
 
+// A burst played through while its target still plays an earlier hit
+// holds its hit until the target stands.
+TEST_F(SpellShot, ABurstHitsOnceItsTargetIsDoneWithTheHitBefore)
+{
+    ACTION* target = pCombatant[10];
+    pushActionCode(nullptr, target, CODE_IDLE);
+    pushActionCode(nullptr, target, 30);
+    ACTION* e = shoot(caster(31, {{10, 1, 30, 0}}));
+    ASSERT_NE(e, nullptr);
+    e->state = 1;   // started while the target stood
+    target->state = CODE_KNOCK_BACK;
+    for (int i = 0; i < 20; i++)
+        e->func(e);
+    EXPECT_FALSE(e->deleted);
+    EXPECT_EQ(target->lp, 100);
+    target->state = CODE_IDLE;
+    e->func(e);
+    EXPECT_TRUE(e->deleted);
+    EXPECT_EQ(target->lp, 70);
+    EXPECT_EQ(target->state, 30);
+}
+
 TEST_F(SpellShot, ASpellOnAMissingTargetEndsItself)
 {
     // an entry that names an empty place makes no effect
