@@ -433,18 +433,27 @@ void combo(ACTION* me, COMBATANT* c)
     int row = c->kindDigit;
     if (!target || row < 0 || row >= COMBO_ROWS) {
         comboStep = 0;
+        c->holdCount = 0;
         nextActionCode(me);
         return;
     }
     // A row without an end mark ends at its last column.
-    if (comboStep < 0 || comboStep >= COMBO_COLUMNS)
+    if (c->holdCount == 0 && (comboStep < 0 || comboStep >= COMBO_COLUMNS))
         comboStep = 0;
-    if (target->animFrame == 0 && target->animWait == 0) {
+    // Each blow starts its motion once (holdCount marks it started): the
+    // target runs its own code too and may step its animation first.
+    if (c->holdCount == 0) {
         target->action = comboTable[row][comboStep];
         comboStep += 1;
+        c->holdCount = 1;
+        target->animFrame = 0;
+        target->animWait = 0;
+        target->animLoop = 0;
     }
-    if (!stepOnce(target))
+    // The target's own step may be the one that reaches the motion's end.
+    if (!stepOnce(target) && target->animLoop == 0)
         return;
+    c->holdCount = 0;
     COMBATANT_ARG& e = entry(c);
     uint32_t f = (uint32_t)e.flags;
     combatantOf(target)->lastResult = e.flags;

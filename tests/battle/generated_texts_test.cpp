@@ -123,6 +123,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         "M|SKL|652C|14|2|B|A|1|29|33|41|25|A|8000|22|5|1|39|FF|",
         // a volley whose two shots reach one target on the same frame
         "M|SKL|197|1D|0|0|1|5|2E|B|21|34|1|8000|12|F|1|D|FF|",
+        // a combo on a target that steps its own motion first: each blow
+        // starts once and ends with the motion, whoever stepped it last
+        "M|SKL|290B|7|0|5|0|5|2F|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
