@@ -226,6 +226,8 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
     setUpActor(main, kind, digit, fp);
     pushActionCode(task, main, 53);
     bool mainDown = false;
+    uint32_t blownOff = 0;   // positions a hit of this chain sends off the field
+    static_assert(BATTLE_POSITIONS <= 32);
     Graphics gr{};
     int attacker = first;
     for (int hit = 0; hit < 64; hit++) {
@@ -276,6 +278,9 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         pushActionCode(task, tt, CODE_IDLE);
         if (!(f & (F_MISS | F_DODGE))) {
             if ((f & F_KNOCKOUT) && (f & F_HIT)) {
+                int off = toCombatantIndex(counter ? attacker : t);
+                if (off >= 0)
+                    blownOff |= 1u << off;
                 if (counter) {
                     pushActionCode(task, at, CODE_BLOWN_AWAY);
                     pushActionCode(task, tt, 119);
@@ -363,7 +368,9 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
             pushCodes(task, at, {62, 78, 155});
         }
         int next = readMoviePosition(r);
-        if (next == POS_LIST_END || !combatantAt(next))
+        // A figure blown off the field leaves before it could strike.
+        int nextIndex = toCombatantIndex(next);
+        if (next == POS_LIST_END || !combatantAt(next) || (nextIndex >= 0 && (blownOff & (1u << nextIndex))))
             break;
         if (kind == 257)
             pushActionCode(task, main, 74);

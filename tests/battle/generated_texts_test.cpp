@@ -126,6 +126,12 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combo on a target that steps its own motion first: each blow
         // starts once and ends with the motion, whoever stepped it last
         "M|SKL|290B|7|0|5|0|5|2F|FF|",
+        // a whirl hitting one target twice: the second entry waits for the
+        // target to play the first
+        "M|SKL|2B62|10|0|1|A|5|29|A|41|19|FF|",
+        // a chain whose next attacker was blown off the field by the hit
+        // before: the chain ends there
+        "M|SKL|1C20|15|0|0|F|41|0|F|0|2001|2F|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
