@@ -255,6 +255,17 @@ int wrapDir(int d)
     return ((d % 8) + 8) % 8;
 }
 
+// Another figure found the target free a frame before and moves it on
+// with its code 71 now: the target's wait is taken.
+bool aboutToMoveOn(const ACTION* me, ACTION* target)
+{
+    for (ACTION* o : pCombatant) {
+        if (o && o != me && o->state == 71 && entryTarget(combatantOf(o)) == target)
+            return true;
+    }
+    return false;
+}
+
 void idle(ACTION* me, COMBATANT* c)
 {
     if (c->codeRead >= 0 && c->codeRead < COMBATANT_QUEUE && c->codes[c->codeRead] == CODE_REBIRTH_TIME &&
@@ -394,7 +405,7 @@ void moveCode(ACTION* me, COMBATANT* c, int code)
     case CODE_WAIT_TARGET:
         if (!target) {
             nextActionCode(me);
-        } else if (target != me && target->state != CODE_IDLE) {
+        } else if (target != me && (target->state != CODE_IDLE || aboutToMoveOn(me, target))) {
             me->action = MOTION_STAND;
             if (!frozen(c))
                 step(me);

@@ -132,6 +132,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a chain whose next attacker was blown off the field by the hit
         // before: the chain ends there
         "M|SKL|1C20|15|0|0|F|41|0|F|0|2001|2F|FF|",
+        // drains on three targets that all found the caster free on one
+        // frame: each takes a wait of its own
+        "M|SKL|C22|A|0|0|F|5|1D|A|1|26|B|2|2D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
