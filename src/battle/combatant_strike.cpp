@@ -725,11 +725,14 @@ void projectile(ACTION* me, COMBATANT* c)
             nextActionCode(target);
             return;
         }
-        if (d < 20 && !awaitsHit(target)) {
+        // A miss flies straight on: when its target was moved off that line
+        // (knocked back by a shot before) it is dodged as it leaves the field.
+        bool reached = d < 20 || ((f & HIT_MISS) && offScreen(me));
+        if (reached && !awaitsHit(target)) {
             c->pauseCount = 1;   // holds, its sprite with it
             return;
         }
-        if (d < 20) {
+        if (reached) {
             HitRules r;
             r.sound = c->attackForm == 1 ? 141 : c->attackForm == 3 ? 142 : 255;
             r.projectile = true;

@@ -135,6 +135,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // drains on three targets that all found the caster free on one
         // frame: each takes a wait of its own
         "M|SKL|C22|A|0|0|F|5|1D|A|1|26|B|2|2D|FF|",
+        // a missed missile flying straight past a target the shot before
+        // knocked off its line
+        "M|SKL|24BC|9|1|F|0|2|34|B|1|2E|0|8|3D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
