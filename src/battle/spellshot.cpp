@@ -515,8 +515,14 @@ void runSpellCast(ACTION* t)
         setScreen(t);
         return;
     }
-    int ended = stepBattleAnimation(t, 1);
+    // The first hit waits on its frame while the target still plays an
+    // earlier hit (a target named twice).
+    int ended = t->animEffect >= CUE_HIT ? 0 : stepBattleAnimation(t, 1);
     int cue = t->animEffect;
+    if (cue >= CUE_HIT && spellHitMark(t) == 0 && !combat::awaitsHit(target)) {
+        setScreen(t);
+        return;
+    }
     if (cue >= CUE_HIT) {
         spellHitMark(t) = cue;
         if (cue < CUE_FINAL && ec->repeatHit != 1)
