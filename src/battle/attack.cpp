@@ -140,8 +140,8 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     setUpActor(actor, kind, digit, fp);
     if (COMBATANT* c = combatantOf(actor))
         c->attackForm = form;
-    if (!actor)
-        return;
+    if (!actor || dissolving(actor))
+        return;   // a fallen actor on its way out attacks no more
     pushActionCode(task, actor, CODE_FACE_FRONT);
     if (kind != 94 && kind != 96 && kind != 72 && kind != 113)
         pushActionCode(task, actor, 147);
@@ -203,7 +203,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
     int first = readMoviePosition(r);
     m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = first;
     ACTION* main = combatantAt(first);
-    if (first == POS_LIST_END || !main)
+    if (first == POS_LIST_END || !main || dissolving(main))
         return;
     pushActionCode(task, main, CODE_FACE_FRONT);
     if (kind == 105) {

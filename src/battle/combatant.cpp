@@ -169,7 +169,7 @@ void setActionCodeAt(ACTION* actionTask, ACTION* combatant, int code, int index)
 
 // A fallen figure dissolving away (codes 46, 47) or leaving (49) is on
 // its way out: no later command starts it again or moves it on.
-static bool dissolving(ACTION* combatant)
+bool dissolving(ACTION* combatant)
 {
     int code = combatant->state;
     return code == CODE_DISSOLVE || code == CODE_DISSOLVE + 1 || code == CODE_LEAVE;

@@ -238,6 +238,8 @@ void takeFormationPlace(COMBATANT* c, int position);
 void resetCombatantQueues(int position);
 void pushActionCode(ACTION* actionTask, ACTION* combatant, int code);
 void setActionCodeAt(ACTION* actionTask, ACTION* combatant, int code, int index);
+// A fallen figure dissolving away or leaving: no later command plays on it.
+bool dissolving(ACTION* combatant);
 int startActionCodes(ACTION* combatant);
 int nextActionCode(ACTION* combatant);
 void pushActionArgs(ACTION* combatant, int target, int flags, int value);

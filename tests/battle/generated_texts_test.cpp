@@ -140,6 +140,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         "M|SKL|24BC|9|1|F|0|2|34|B|1|2E|0|8|3D|FF|",
         // a cast's first hit on a target still playing the cast before
         "M|SKL|7D1|2|0|A|F|2|30|0|1|31|1|1|17|F|5|A|FF|",
+        // a skill whose actor fell in the skill before and is dissolving
+        // away: it attacks no more
+        "M|SKL|2905|16|3|0|5|21|2A|FF|SKL|2587|F|2|5|1|20|4|0|5|17|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
