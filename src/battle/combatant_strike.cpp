@@ -726,8 +726,9 @@ void projectile(ACTION* me, COMBATANT* c)
             return;
         }
         // A miss flies straight on: when its target was moved off that line
-        // (knocked back by a shot before) it is dodged as it leaves the field.
-        bool reached = d < 20 || ((f & HIT_MISS) && offScreen(me));
+        // (knocked back by a shot before) it is dodged as it leaves the
+        // field, unless the target is on its way out itself.
+        bool reached = d < 20 || ((f & HIT_MISS) && offScreen(me) && !dissolving(target));
         if (reached && !awaitsHit(target)) {
             c->pauseCount = 1;   // holds, its sprite with it
             return;

@@ -138,6 +138,8 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a missed missile flying straight past a target the shot before
         // knocked off its line
         "M|SKL|24BC|9|1|F|0|2|34|B|1|2E|0|8|3D|FF|",
+        // ... but not one at a target blown off the field and leaving
+        "M|SKL|6534|D|3|0|A|41|6|1|1|3D|F|21|11|A|8|1|FF|",
         // a cast's first hit on a target still playing the cast before
         "M|SKL|7D1|2|0|A|F|2|30|0|1|31|1|1|17|F|5|A|FF|",
         // a skill whose actor fell in the skill before and is dissolving
