@@ -381,10 +381,6 @@ void fall(ACTION* me, COMBATANT* c, int code)
     setTime(me, 100);
     if (!stepOnce(me))
         return;
-    // A fall no slide came before (the blow gave no knock-back) still
-    // holds the slow motion: it ends with the fall.
-    if (c->slowRequest == 1)
-        slowOff(c);
     unEnlarge(me, c);
     dropTask(c->flatMarkTask);
     dropTask(c->statusMarkTask);

@@ -145,9 +145,6 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a skill whose actor fell in the skill before and is dissolving
         // away: it attacks no more
         "M|SKL|2905|16|3|0|5|21|2A|FF|SKL|2587|F|2|5|1|20|4|0|5|17|FF|",
-        // a figure felled without a knock-back kept the slow motion on for
-        // the rest of the turn
-        "M|SKL|1C23|7|0|5|1|21|33|FF|ESC|5|0|ITM|7|5|CMB|5|F|2|A|A|2|5|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -166,25 +163,6 @@ TEST_F(GeneratedTexts, ADrainWithThreeGraphicsTakesOncePerEntry)
     target->lp = target->maxLp = 500;
     EXPECT_GT(playTurn("M|SKL|C20|4|0|1|A|800001|21|1ADB1|0|0|A|1|2C|A|1|3D|FF|", 3000), 0);
     EXPECT_EQ(target->lp, 500 - 0x21 - 0x2C - 0x3D);
-}
-
-// A blow that fells without a knock-back (kind 72 gives none): the slow
-// motion of the fall ends with it, before the body dissolves.
-TEST_F(GeneratedTexts, AFallWithoutAKnockBackEndsTheSlowMotion)
-{
-    freshScene();
-    std::strcpy(battleMovieText, "M|SKL|1C23|7|0|5|1|21|33|FF|");
-    startActionPlayback(battleMovieText);
-    bool slowed = false;
-    for (int i = 0; i < 3000 && pCombatant[1] && pCombatant[1]->state != CODE_DISSOLVE; i++) {
-        runAction();
-        isPlaybackDone();
-        slowed = slowed || slowMotionFlag == 1;
-    }
-    ASSERT_NE(pCombatant[1], nullptr);
-    EXPECT_EQ(pCombatant[1]->state, CODE_DISSOLVE);
-    EXPECT_TRUE(slowed);
-    EXPECT_EQ(slowMotionFlag, 0);
 }
 
 TEST_F(GeneratedTexts, MalformedTurnsAreSkippedAndTheNextPlays)
