@@ -521,6 +521,10 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
 {
     switch (code) {
     case CODE_SHUDDER:
+        if (comboTarget(me)) {
+            shiver(me);
+            break;
+        }
         me->action = hurtMotion(c);
         setTime(me, 50);
         shiver(me);

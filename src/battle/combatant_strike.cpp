@@ -436,10 +436,11 @@ void combo(ACTION* me, COMBATANT* c)
         nextActionCode(me);
         return;
     }
-    // A row without an end mark ends at its last column.
-    if (comboStep < 0 || comboStep >= COMBO_COLUMNS)
-        comboStep = 0;
     if (target->animFrame == 0 && target->animWait == 0) {
+        // A row without an end mark ends at its last column (below); the
+        // count is bounded only where it reads the row.
+        if (comboStep < 0 || comboStep >= COMBO_COLUMNS)
+            comboStep = 0;
         target->action = comboTable[row][comboStep];
         comboStep += 1;
     }

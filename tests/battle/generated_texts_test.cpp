@@ -123,6 +123,10 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         "M|SKL|652C|14|2|B|A|1|29|33|41|25|A|8000|22|5|1|39|FF|",
         // a volley whose two shots reach one target on the same frame
         "M|SKL|197|1D|0|0|1|5|2E|B|21|34|1|8000|12|F|1|D|FF|",
+        // a combo whose target's own stand loop and shudder stepped the
+        // combo's motion, and a row without an end mark counted round
+        "M|SKL|2908|0|0|B|1|20|33|FF|",
+        "M|SKL|2904|0|0|B|1|20|33|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
