@@ -515,6 +515,11 @@ void runSpellCast(ACTION* t)
         setScreen(t);
         return;
     }
+    // Before its first hit it holds while the target still plays an earlier one.
+    if (!spellHitMark(t) && !combat::awaitsHit(target)) {
+        setScreen(t);
+        return;
+    }
     int ended = stepBattleAnimation(t, 1);
     int cue = t->animEffect;
     if (cue >= CUE_HIT) {

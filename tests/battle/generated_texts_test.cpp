@@ -127,6 +127,10 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // combo's motion, and a row without an end mark counted round
         "M|SKL|2908|0|0|B|1|20|33|FF|",
         "M|SKL|2904|0|0|B|1|20|33|FF|",
+        // two casts at one target at once: the second's hit moved the target
+        // on through its reaction to the first, past its own wait
+        "M|SKL|9C4|19|0|F|B|1|4|B|8000|37|FF|",
+        "M|SKL|7D0|1F|0|A|0|100|1A|F|2|26|F|2|11|F|100|F|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
