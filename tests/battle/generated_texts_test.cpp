@@ -139,6 +139,18 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
     }
 }
 
+// A close fight's blow that sends a figure off the field ends the fight:
+// a figure gone could not strike back, and these seeds waited on it.
+TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff)
+{
+    for (uint32_t seed : {1110u, 1467u, 1759u}) {
+        std::string text = bgen::randomActionText(seed);
+        SCOPED_TRACE(text);
+        freshScene();
+        EXPECT_GT(playTurn(text, 3000), 0);
+    }
+}
+
 // A cast sends one effect per target entry: the three graphics of an
 // entry are no targets of their own, so each drain takes its value once.
 TEST_F(GeneratedTexts, ADrainWithThreeGraphicsTakesOncePerEntry)
