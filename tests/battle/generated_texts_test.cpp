@@ -131,6 +131,10 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // on through its reaction to the first, past its own wait
         "M|SKL|9C4|19|0|F|B|1|4|B|8000|37|FF|",
         "M|SKL|7D0|1F|0|A|0|100|1A|F|2|26|F|2|11|F|100|F|FF|",
+        // objects lobbed one per entry at one target: the second landed
+        // while the target still reacted to the first
+        "M|SKL|2D58|5|0|0|A|1|19|32|1|3C|A|100|1E|FF|",
+        "M|SKL|2D54|12|0|0|A|20|6|A|2|8|1|8|5|1|1|A|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
