@@ -135,6 +135,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // while the target still reacted to the first
         "M|SKL|2D58|5|0|0|A|1|19|32|1|3C|A|100|1E|FF|",
         "M|SKL|2D54|12|0|0|A|20|6|A|2|8|1|8|5|1|1|A|FF|",
+        // two falling spells at one target: the second fell while the
+        // target still dodged the first
+        "M|SKL|76D|11|0|A|5|800002|20|18896|0|0|B|21|24|0|8|35|0|2|7|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
