@@ -140,7 +140,8 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     setUpActor(actor, kind, digit, fp);
     if (COMBATANT* c = combatantOf(actor))
         c->attackForm = form;
-    if (!actor)
+    // A fallen actor shoots nothing: no target waits for its throw.
+    if (!actor || (combatantOf(actor)->statusFlags & CST_FALLEN))
         return;
     pushActionCode(task, actor, CODE_FACE_FRONT);
     if (kind != 94 && kind != 96 && kind != 72 && kind != 113)

@@ -138,6 +138,11 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // two falling spells at one target: the second fell while the
         // target still dodged the first
         "M|SKL|76D|11|0|A|5|800002|20|18896|0|0|B|21|24|0|8|35|0|2|7|FF|",
+        // a fall without a knock-back kept the slow motion on for the rest
+        // of the turn
+        "M|SKL|1E16|17|1|B|F|20|11|0|100|3B|FF|SKL|2A30|9|0|B|A|2F|11|0|30|20|1|35|26|FF|",
+        // a fallen actor's throw: its target waited for a throw never made
+        "M|SKL|2137|18|1|F|0|20|18|FF|SKL|2582|8|2|0|A|800001|8|18895|0|0|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
