@@ -141,8 +141,10 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a fall without a knock-back kept the slow motion on for the rest
         // of the turn
         "M|SKL|1E16|17|1|B|F|20|11|0|100|3B|FF|SKL|2A30|9|0|B|A|2F|11|0|30|20|1|35|26|FF|",
-        // a fallen actor's throw: its target waited for a throw never made
+        // a fallen actor's throw or fight: its target waited for a blow
+        // never made
         "M|SKL|2137|18|1|F|0|20|18|FF|SKL|2582|8|2|0|A|800001|8|18895|0|0|FF|",
+        "M|CMB|F|A|800021|0|18896|0|0|FF|SKL|2C2A|E|0|F|B|5|20|F|B|800008|3B|18895|0|0|B|F|2|11|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
