@@ -145,6 +145,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // never made
         "M|SKL|2137|18|1|F|0|20|18|FF|SKL|2582|8|2|0|A|800001|8|18895|0|0|FF|",
         "M|CMB|F|A|800021|0|18896|0|0|FF|SKL|2C2A|E|0|F|B|5|20|F|B|800008|3B|18895|0|0|B|F|2|11|FF|",
+        // a drain naming again a target it felled: the caster waited for
+        // a figure that had dissolved
+        "M|SKL|C24|1|0|0|1|20|3E|A|21|39|A|41|18|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
