@@ -121,6 +121,13 @@ using namespace attack;
 
 namespace {
 
+// A figure that fell acts no more: a target would wait for it for ever.
+bool fallenActor(ACTION* actor)
+{
+    COMBATANT* c = combatantOf(actor);
+    return c && ((c->statusFlags & CST_FALLEN) || (c->sideFlags & SIDE_FALLEN));
+}
+
 // Kind 258 runs to the middle of the field first.
 void runToMiddle(ACTION* task, ACTION* actor)
 {
@@ -140,8 +147,8 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     setUpActor(actor, kind, digit, fp);
     if (COMBATANT* c = combatantOf(actor))
         c->attackForm = form;
-    if (!actor || dissolving(actor))
-        return;   // a fallen actor on its way out attacks no more
+    if (!actor || fallenActor(actor) || dissolving(actor))
+        return;   // a fallen actor, or one on its way out, attacks no more
     pushActionCode(task, actor, CODE_FACE_FRONT);
     if (kind != 94 && kind != 96 && kind != 72 && kind != 113)
         pushActionCode(task, actor, 147);
@@ -203,7 +210,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
     int first = readMoviePosition(r);
     m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = first;
     ACTION* main = combatantAt(first);
-    if (first == POS_LIST_END || !main || dissolving(main))
+    if (first == POS_LIST_END || !main || fallenActor(main) || dissolving(main))
         return;
     pushActionCode(task, main, CODE_FACE_FRONT);
     if (kind == 105) {

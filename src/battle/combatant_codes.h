@@ -39,6 +39,9 @@ void setHalfAlpha(ACTION* t, bool on);
 int imageWidth(ACTION* t);
 void fellFigure(ACTION* t);
 bool offScreen(ACTION* t);
+// A figure whose motions a combo plays: its own idle or shudder would step
+// the same animation and could take the combo's played-once end for ever.
+bool comboTarget(const ACTION* me);
 
 void moveCode(ACTION* me, COMBATANT* c, int code);
 void strikeCode(ACTION* me, COMBATANT* c, int code);

@@ -242,6 +242,14 @@ bool offScreen(ACTION* t)
     return posX(t) < -200.0f || posX(t) > 840.0f || posY(t) < -200.0f || posY(t) > 680.0f;
 }
 
+bool comboTarget(const ACTION* me)
+{
+    for (ACTION* t : pCombatant)
+        if (t && t != me && t->state == CODE_COMBO && entryTarget(combatantOf(t)) == me)
+            return true;
+    return false;
+}
+
 namespace {
 
 void snapTo(ACTION* me, float x, float y)
@@ -272,6 +280,8 @@ void idle(ACTION* me, COMBATANT* c)
         c->codeRead <= c->codeWrite)
         nextActionCode(me);
     setTime(me, 100);
+    if (comboTarget(me))
+        return;
     if (fallen(c)) {
         me->action = MOTION_FALLEN;
         stepOnce(me);

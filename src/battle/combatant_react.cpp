@@ -381,6 +381,9 @@ void fall(ACTION* me, COMBATANT* c, int code)
     setTime(me, 100);
     if (!stepOnce(me))
         return;
+    // A fall no knock-back played out ends the slow motion it still holds.
+    if (c->slowRequest == 1)
+        slowOff(c);
     unEnlarge(me, c);
     dropTask(c->flatMarkTask);
     dropTask(c->statusMarkTask);
@@ -521,6 +524,10 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
 {
     switch (code) {
     case CODE_SHUDDER:
+        if (comboTarget(me)) {
+            shiver(me);
+            break;
+        }
         me->action = hurtMotion(c);
         setTime(me, 50);
         shiver(me);

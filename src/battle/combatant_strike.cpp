@@ -1087,6 +1087,11 @@ void lobFlight(ACTION* me, COMBATANT* c)
 
 void lobLanding(ACTION* me, COMBATANT* c)
 {
+    // An object of one entry waits on the ground while its target still
+    // plays an earlier hit.
+    if (c->kindDigit < 9)
+        if (ACTION* t = entryTarget(c); t && !awaitsHit(t))
+            return;
     HitRules r;
     r.sound = 267;
     r.plainResults = true;

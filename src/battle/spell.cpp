@@ -379,9 +379,19 @@ int queueThrown(const Cmd& k)
     Reflection rf;
     attack::Graphics gr{};
     Cmd::Entry e;
+    uint32_t gone = 0;   // targets an earlier entry sent away for good
     for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::GRAPHICS, &gr); i++) {
         auto& [tp, f, v, t] = e;
+        int at = toCombatantIndex(tp);
+        // A figure dissolving or blown away plays no later entry: the
+        // caster would wait for it for ever.
+        if (at >= 0 && (gone & (1u << at)))
+            continue;
         thrownTarget(k, rf, tp, f, v, gr);
+        COMBATANT* tc = combatantOf(combatantAt(tp));
+        bool stays = tc && (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8));
+        if (at >= 0 && !(f & F_REFLECT) && ((f & F_KNOCKOUT) || ((f & F_FALL) && !stays)))
+            gone |= 1u << at;
     }
     k.end();
     throwBack(k, rf);

@@ -566,6 +566,11 @@ void runFallingSpell(ACTION* t)
         return;
     }
     if (!spellHitMark(t) && posY(t) > middle) {
+        // The target still plays an earlier hit: this one waits where it is.
+        if (!combat::awaitsHit(target)) {
+            setScreen(t);
+            return;
+        }
         spellHitMark(t) = 1;
         spellHit(t, target, Form::Falling, 0);
         int second = 0;

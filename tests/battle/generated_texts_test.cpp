@@ -145,8 +145,45 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a skill whose actor fell in the skill before and is dissolving
         // away: it attacks no more
         "M|SKL|2905|16|3|0|5|21|2A|FF|SKL|2587|F|2|5|1|20|4|0|5|17|FF|",
+        // a combo whose target's own stand loop and shudder stepped the
+        // combo's motion, and a row without an end mark counted round
+        "M|SKL|2908|0|0|B|1|20|33|FF|",
+        "M|SKL|2904|0|0|B|1|20|33|FF|",
+        // two casts at one target at once: the second's hit moved the target
+        // on through its reaction to the first, past its own wait
+        "M|SKL|9C4|19|0|F|B|1|4|B|8000|37|FF|",
+        "M|SKL|7D0|1F|0|A|0|100|1A|F|2|26|F|2|11|F|100|F|FF|",
+        // objects lobbed one per entry at one target: the second landed
+        // while the target still reacted to the first
+        "M|SKL|2D58|5|0|0|A|1|19|32|1|3C|A|100|1E|FF|",
+        "M|SKL|2D54|12|0|0|A|20|6|A|2|8|1|8|5|1|1|A|FF|",
+        // two falling spells at one target: the second fell while the
+        // target still dodged the first
+        "M|SKL|76D|11|0|A|5|800002|20|18896|0|0|B|21|24|0|8|35|0|2|7|FF|",
+        // a fall without a knock-back kept the slow motion on for the rest
+        // of the turn
+        "M|SKL|1E16|17|1|B|F|20|11|0|100|3B|FF|SKL|2A30|9|0|B|A|2F|11|0|30|20|1|35|26|FF|",
+        // a fallen actor's throw or fight: its target waited for a blow
+        // never made
+        "M|SKL|2137|18|1|F|0|20|18|FF|SKL|2582|8|2|0|A|800001|8|18895|0|0|FF|",
+        "M|CMB|F|A|800021|0|18896|0|0|FF|SKL|2C2A|E|0|F|B|5|20|F|B|800008|3B|18895|0|0|B|F|2|11|FF|",
+        // a drain naming again a target it felled: the caster waited for
+        // a figure that had dissolved
+        "M|SKL|C24|1|0|0|1|20|3E|A|21|39|A|41|18|FF|",
     };
     for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        freshScene();
+        EXPECT_GT(playTurn(text, 3000), 0);
+    }
+}
+
+// A close fight's blow that sends a figure off the field ends the fight:
+// a figure gone could not strike back, and these seeds waited on it.
+TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff)
+{
+    for (uint32_t seed : {1110u, 1467u, 1759u}) {
+        std::string text = bgen::randomActionText(seed);
         SCOPED_TRACE(text);
         freshScene();
         EXPECT_GT(playTurn(text, 3000), 0);

@@ -20,6 +20,7 @@ constexpr int END_MARK = 0xFF;
 constexpr uint32_t EXTRA_THREE = 0x800000;
 constexpr uint32_t FELLS = 0x20;
 constexpr uint32_t COUNTERED = 0x2000;
+constexpr uint32_t BLOWN_OFF = 0x40;   // with 0x1 or 0x2 the figure leaves the field
 
 class Writer {
 public:
@@ -123,8 +124,8 @@ void closeSequence(Writer& w, int family)
             w.num(1);
         if (i == 0 && family == 94)
             w.num(2);
-        if (f & FELLS)
-            break;   // one of the two is down
+        if (f & (FELLS | BLOWN_OFF))
+            break;   // one of the two is down or gone
     }
     w.end();
 }
