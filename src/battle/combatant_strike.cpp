@@ -890,12 +890,15 @@ void sendDouble(ACTION* me, COMBATANT* c, ACTION* d, std::initializer_list<int> 
     (void)me;
 }
 
-void lungeHit(ACTION* me, COMBATANT* c)
+// 0 while an entry's target still plays an earlier entry: the rest wait.
+int lungeHit(ACTION* me, COMBATANT* c)
 {
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
         COMBATANT_ARG& e = entry(c);
         uint32_t f = (uint32_t)e.flags;
         if (ACTION* t = entryTarget(c)) {
+            if (!awaitsHit(t))
+                return 0;
             turnToTask(t, me, 1, 0);
             combatantOf(t)->lastResult = e.flags;
             showHitMarks(c->position, me);
@@ -922,6 +925,7 @@ void lungeHit(ACTION* me, COMBATANT* c)
         if (popActionArgs(me))
             break;
     }
+    return 1;
 }
 
 void lunge(ACTION* me, COMBATANT* c)
@@ -956,8 +960,8 @@ void lunge(ACTION* me, COMBATANT* c)
         if (target && distanceToTask(me, target) > 69) {
             stepForward(me);
         } else {
-            if (c->position >= 0)   // a clone hits nothing
-                lungeHit(me, c);
+            if (c->position >= 0 && lungeHit(me, c) == 0)   // a clone hits nothing
+                return;   // holds until the target named again stands
             stepForward(me);
             c->frameCount = 0;
             c->repeatHit = 1;

@@ -123,6 +123,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         "M|SKL|652C|14|2|B|A|1|29|33|41|25|A|8000|22|5|1|39|FF|",
         // a volley whose two shots reach one target on the same frame
         "M|SKL|197|1D|0|0|1|5|2E|B|21|34|1|8000|12|F|1|D|FF|",
+        // a lunge reaching one target named twice: the second entry waits
+        // for the reaction to the first
+        "M|SKL|2BC2|5|0|A|F|1D|F|3E|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
