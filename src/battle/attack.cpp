@@ -226,6 +226,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
     setUpActor(main, kind, digit, fp);
     pushActionCode(task, main, 53);
     bool mainDown = false;
+    uint32_t knockedOut = 0;   // positions sent out of the battle by a hit
     Graphics gr{};
     int attacker = first;
     for (int hit = 0; hit < 64; hit++) {
@@ -277,6 +278,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         if (!(f & (F_MISS | F_DODGE))) {
             if ((f & F_KNOCKOUT) && (f & F_HIT)) {
                 if (counter) {
+                    knockedOut |= 1u << attacker;
                     pushActionCode(task, at, CODE_BLOWN_AWAY);
                     pushActionCode(task, tt, 119);
                     if (attacker == ownBattlePosition) {
@@ -286,6 +288,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
                         pushActionCode(task, at, CODE_LEAVE);
                     }
                 } else {
+                    knockedOut |= 1u << t;
                     pushActionCode(task, tt, CODE_BLOWN_AWAY);
                     if (covered)
                         pushCodes(task, tt, {71, 72});
@@ -362,14 +365,15 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
             ac->numberStyle = 5;
             pushCodes(task, at, {62, 78, 155});
         }
+        // A figure knocked out of the battle strikes and is struck no more.
         int next = readMoviePosition(r);
-        if (next == POS_LIST_END || !combatantAt(next))
+        if (next == POS_LIST_END || !combatantAt(next) || (knockedOut & (1u << next)))
             break;
         if (kind == 257)
             pushActionCode(task, main, 74);
         attacker = next;
         target = readMoviePosition(r);
-        if (!combatantAt(target))
+        if (!combatantAt(target) || (knockedOut & (1u << target)))
             break;
     }
     if (mainDown) {

@@ -126,6 +126,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a lunge reaching one target named twice: the second entry waits
         // for the reaction to the first
         "M|SKL|2BC2|5|0|A|F|1D|F|3E|FF|",
+        // a close fight whose next blow comes from the figure the blow
+        // before knocked out of the battle: its target waited for it
+        "M|SKL|1DB8|12|0|1|A|41|2|A|1|20|1D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
