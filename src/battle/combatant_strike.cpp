@@ -705,11 +705,14 @@ void projectile(ACTION* me, COMBATANT* c)
             nextActionCode(target);
             return;
         }
-        if (d < 20 && !awaitsHit(target)) {
+        // Held there once, it stays on its target however far a dodge
+        // takes it: a missed shot does not turn after it.
+        bool reached = d < 20 || c->pauseCount > 0;
+        if (reached && !awaitsHit(target)) {
             c->pauseCount = 1;   // holds, its sprite with it
             return;
         }
-        if (d < 20) {
+        if (reached) {
             HitRules r;
             r.sound = c->attackForm == 1 ? 141 : c->attackForm == 3 ? 142 : 255;
             r.projectile = true;

@@ -129,6 +129,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a close fight whose next blow comes from the figure the blow
         // before knocked out of the battle: its target waited for it
         "M|SKL|1DB8|12|0|1|A|41|2|A|1|20|1D|FF|",
+        // a missed shot held at a target still reacting: the target moved
+        // off, and the shot, not turning after it, flew past
+        "M|SKL|199|4|0|0|B|1|14|B|8|E|F|5|37|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
