@@ -559,6 +559,11 @@ void runFallingSpell(ACTION* t)
         blocked(t, target, 0.5f, 110469);
         return;
     }
+    // Down at a target still playing an earlier hit, it waits there.
+    if (!spellHitMark(t) && posY(t) > middle && !combat::awaitsHit(target)) {
+        setScreen(t);
+        return;
+    }
     if (!spellHitMark(t) && posY(t) > middle) {
         spellHitMark(t) = 1;
         spellHit(t, target, Form::Falling, 0);
@@ -599,7 +604,8 @@ void runHomingSpell(ACTION* t)
         blocked(t, target, 1.0f, 110475);
         return;
     }
-    if (!spellHitMark(t) && floatDistance(t, target) < 8.0f) {
+    // At a target still playing an earlier hit it circles on.
+    if (!spellHitMark(t) && floatDistance(t, target) < 8.0f && combat::awaitsHit(target)) {
         spellHitMark(t) = 1;
         spellHit(t, target, Form::Homing, 0);
         if (int se = homingHitSound(t->animNo))

@@ -132,6 +132,10 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a missed shot held at a target still reacting: the target moved
         // off, and the shot, not turning after it, flew past
         "M|SKL|199|4|0|0|B|1|14|B|8|E|F|5|37|FF|",
+        // falling and homing spells at one target twice: both came down on
+        // the same frame, the second while the target dodged the first
+        "M|SKL|773|8|0|0|A|8|37|A|1|7|B|8|3C|B|1|2E|FF|",
+        "M|SKL|898|8|0|0|A|1|37|A|8|7|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
