@@ -521,13 +521,18 @@ void recoil(ACTION* me, COMBATANT* c)
 }
 
 // Codes 100, 106 and 112: a hit on every entry; spark(first, flags) picks
-// each entry's first spark.
+// each entry's first spark. 0 while an entry's target still plays an
+// earlier entry: the rest wait for it (holdCount 1 meanwhile).
 template <typename Spark>
-void hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, int firstExtra)
+int hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, int firstExtra)
 {
-    bool first = true;
+    bool first = c->holdCount == 0;
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
         if (ACTION* t = entryTarget(c)) {
+            if (!awaitsHit(t)) {
+                c->holdCount = 1;
+                return 0;
+            }
             r.ownSpark = spark(first, (uint32_t)entry(c).flags);
             resolveHit(me, c, t, r);
             if (first && firstExtra >= 0)
@@ -537,6 +542,8 @@ void hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, int firstExtra)
         if (popActionArgs(me))
             break;
     }
+    c->holdCount = 0;
+    return 1;
 }
 
 void dashThrough(ACTION* me, COMBATANT* c)
@@ -556,7 +563,8 @@ void dashThrough(ACTION* me, COMBATANT* c)
     bool low = c->position >= 0 && c->position <= 9;
     r.faceX = low ? 278.0f : 356.0f;
     r.faceY = low ? 278.0f : 276.0f;
-    hitAll(me, c, r, [](bool, uint32_t) { return 110133; }, -1);
+    if (hitAll(me, c, r, [](bool, uint32_t) { return 110133; }, -1) == 0)
+        return;
     speedOf(me) = 8.0f;
     setTime(me, 100);
     c->frameCount = 0;
@@ -571,11 +579,12 @@ void whirl(ACTION* me, COMBATANT* c)
         HitRules r;
         r.sound = 134;
         r.plainResults = true;
-        hitAll(me, c, r,
-               [](bool first, uint32_t f) {
-                   return (f & HIT_SPARK_WHIRL) || first ? 110135 : 110001 + getRandom(0, 2);
-               },
-               110014);
+        if (hitAll(me, c, r,
+                   [](bool first, uint32_t f) {
+                       return (f & HIT_SPARK_WHIRL) || first ? 110135 : 110001 + getRandom(0, 2);
+                   },
+                   110014) == 0)
+            return;   // holds on its hit frame
         speedOf(me) = 8.0f;
         setTime(me, 100);
         c->frameCount = 0;

@@ -126,9 +126,12 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a lunge reaching one target named twice: the second entry waits
         // for the reaction to the first
         "M|SKL|2BC2|5|0|A|F|1D|F|3E|FF|",
+        // a whirl's hit on every entry, one target named twice
+        "M|SKL|2B5C|5|0|1|B|1|2|5|800001|C|18894|0|0|B|20|3F|5|1|2|FF|",
         // a close fight whose next blow comes from the figure the blow
         // before knocked out of the battle: its target waited for it
         "M|SKL|1DB8|12|0|1|A|41|2|A|1|20|1D|FF|",
+        "M|SKL|2C29|C|0|5|1|41|1E|1|5|41|6|1|5|41|3B|FF|",
         // a missed shot held at a target still reacting: the target moved
         // off, and the shot, not turning after it, flew past
         "M|SKL|199|4|0|0|B|1|14|B|8|E|F|5|37|FF|",
