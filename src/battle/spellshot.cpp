@@ -515,8 +515,14 @@ void runSpellCast(ACTION* t)
         setScreen(t);
         return;
     }
-    int ended = stepBattleAnimation(t, 1);
+    // A first hit held for a target still playing an earlier one keeps
+    // its frame until the target stands.
+    int ended = t->animEffect >= CUE_HIT ? 0 : stepBattleAnimation(t, 1);
     int cue = t->animEffect;
+    if (cue >= CUE_HIT && !spellHitMark(t) && !combat::awaitsHit(target)) {
+        setScreen(t);
+        return;
+    }
     if (cue >= CUE_HIT) {
         spellHitMark(t) = cue;
         if (cue < CUE_FINAL && ec->repeatHit != 1)

@@ -139,6 +139,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // the same frame, the second while the target dodged the first
         "M|SKL|773|8|0|0|A|8|37|A|1|7|B|8|3C|B|1|2E|FF|",
         "M|SKL|898|8|0|0|A|1|37|A|8|7|FF|",
+        // two casts on one target: the second's first hit waits for the
+        // reaction to the first
+        "M|SKL|9C9|13|0|B|A|21|2E|5|2|2A|0|800001|1C|18895|0|0|5|1|12|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
