@@ -142,6 +142,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // two casts on one target: the second's first hit waits for the
         // reaction to the first
         "M|SKL|9C9|13|0|B|A|21|2E|5|2|2A|0|800001|1C|18895|0|0|5|1|12|FF|",
+        // a combined attack whose one attacker still there had fallen: its
+        // target waited for a strike that never came
+        "M|ESC|1|1|SKL|1C24|11|0|A|1|2001|3F|FF|SKL|2D52|7|0|F|A|5|B|B|21|16|0|21|3D|FF|CMB|A|0|5|3D|1|41|19|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
