@@ -279,6 +279,7 @@ constexpr int COMBO_ROWS = 10;
 constexpr int COMBO_COLUMNS = 20;
 extern const std::array<std::array<int8_t, COMBO_COLUMNS>, COMBO_ROWS> comboTable;
 extern int comboStep;   // shared by all figures
+extern ACTION* comboTarget;   // the figure a combo plays: its own code leaves its animation alone
 
 // The base y of a lobbed object in flight.
 inline float& lobBaseY(ACTION* t) { return t->fwork[4]; }

@@ -269,6 +269,8 @@ void idle(ACTION* me, COMBATANT* c)
     int prev = codeBack(c, 1);
     if ((c->actionKind == 72 || c->actionKind == 113) && (prev == 55 || prev == 57))
         return;
+    if (me == comboTarget)
+        return;   // the combo plays its motions
     if (me->action != MOTION_STAND) {
         me->action = MOTION_STAND;
         if (!frozen(c))

@@ -521,6 +521,10 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
 {
     switch (code) {
     case CODE_SHUDDER:
+        if (me == comboTarget) {   // the combo plays its motions
+            shiver(me);
+            break;
+        }
         me->action = hurtMotion(c);
         setTime(me, 50);
         shiver(me);

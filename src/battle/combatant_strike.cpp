@@ -433,13 +433,16 @@ void combo(ACTION* me, COMBATANT* c)
     int row = c->kindDigit;
     if (!target || row < 0 || row >= COMBO_ROWS) {
         comboStep = 0;
+        comboTarget = nullptr;
         nextActionCode(me);
         return;
     }
-    // A row without an end mark ends at its last column.
-    if (comboStep < 0 || comboStep >= COMBO_COLUMNS)
+    comboTarget = target;
+    // A row without an end mark ends at its last column (past it only
+    // while that column plays).
+    if (comboStep < 0 || comboStep > COMBO_COLUMNS)
         comboStep = 0;
-    if (target->animFrame == 0 && target->animWait == 0) {
+    if (target->animFrame == 0 && target->animWait == 0 && comboStep < COMBO_COLUMNS) {
         target->action = comboTable[row][comboStep];
         comboStep += 1;
     }
@@ -465,6 +468,7 @@ void combo(ACTION* me, COMBATANT* c)
     me->animEffect = 0;
     if (comboStep >= COMBO_COLUMNS || comboTable[row][comboStep] < 0) {
         comboStep = 0;
+        comboTarget = nullptr;
         nextActionCode(me);
     }
 }

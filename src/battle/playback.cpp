@@ -665,6 +665,7 @@ void dropStalledTurn()
         faceFront(t);
     }
     positionBusy.fill(0);
+    comboTarget = nullptr;
     textEnded = 0;
     scanDone = 0;
     startCounter = 0;

@@ -21,6 +21,7 @@ std::array<ACTION*, BATTLE_POSITIONS> pCombatant;
 std::array<ACTION*, BATTLE_DEPTH_MAX> battleDepthList;
 int battleDepthCount;
 int comboStep;
+ACTION* comboTarget;
 
 // process
 int ownBattlePosition;
@@ -132,6 +133,7 @@ void resetBattleState()
     battleDepthList.fill(nullptr);
     battleDepthCount = 0;
     comboStep = 0;
+    comboTarget = nullptr;
 
     // process
     ownBattlePosition = 0;

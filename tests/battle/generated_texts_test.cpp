@@ -126,6 +126,11 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a lunge reaching one target named twice: the second entry waits
         // for the reaction to the first
         "M|SKL|2BC2|5|0|A|F|1D|F|3E|FF|",
+        // a combo whose target's own idle or shudder stepped the motions
+        // the combo plays, so no step ever ended; and a row without an end
+        // mark started again at its last column
+        "M|SKL|2904|1F|0|F|B|1|3E|FF|",
+        "M|SKL|2908|1F|0|F|B|100|3E|F|B|8000|24|FF|",
         // a whirl's hit on every entry, one target named twice
         "M|SKL|2B5C|5|0|1|B|1|2|5|800001|C|18894|0|0|B|20|3F|5|1|2|FF|",
         // a close fight whose next blow comes from the figure the blow
