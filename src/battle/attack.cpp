@@ -235,6 +235,10 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
     bool mainDown = false;
     uint32_t blownOff = 0;   // positions a hit of this chain sends off the field
     static_assert(BATTLE_POSITIONS <= 32);
+    auto isBlownOff = [&blownOff](int position) {
+        int i = toCombatantIndex(position);
+        return i >= 0 && (blownOff & (1u << i)) != 0;
+    };
     Graphics gr{};
     int attacker = first;
     for (int hit = 0; hit < 64; hit++) {
@@ -374,16 +378,16 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
             ac->numberStyle = 5;
             pushCodes(task, at, {62, 78, 155});
         }
+        // A figure blown off the field leaves before it could strike, and
+        // is struck no more.
         int next = readMoviePosition(r);
-        // A figure blown off the field leaves before it could strike.
-        int nextIndex = toCombatantIndex(next);
-        if (next == POS_LIST_END || !combatantAt(next) || (nextIndex >= 0 && (blownOff & (1u << nextIndex))))
+        if (next == POS_LIST_END || !combatantAt(next) || isBlownOff(next))
             break;
         if (kind == 257)
             pushActionCode(task, main, 74);
         attacker = next;
         target = readMoviePosition(r);
-        if (!combatantAt(target))
+        if (!combatantAt(target) || isBlownOff(target))
             break;
     }
     if (mainDown) {

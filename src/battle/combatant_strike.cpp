@@ -727,8 +727,9 @@ void projectile(ACTION* me, COMBATANT* c)
         }
         // A miss flies straight on: when its target was moved off that line
         // (knocked back by a shot before) it is dodged as it leaves the
-        // field, unless the target is on its way out itself.
-        bool reached = d < 20 || ((f & HIT_MISS) && offScreen(me) && !dissolving(target));
+        // field, unless the target is on its way out itself. Held there
+        // once, it stays on its target however far a dodge takes it.
+        bool reached = d < 20 || ((c->pauseCount > 0 || ((f & HIT_MISS) && offScreen(me))) && !dissolving(target));
         if (reached && !awaitsHit(target)) {
             c->pauseCount = 1;   // holds, its sprite with it
             return;
@@ -914,12 +915,15 @@ void sendDouble(ACTION* me, COMBATANT* c, ACTION* d, std::initializer_list<int> 
     (void)me;
 }
 
-void lungeHit(ACTION* me, COMBATANT* c)
+// 0 while an entry's target still plays an earlier entry: the rest wait.
+int lungeHit(ACTION* me, COMBATANT* c)
 {
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
         COMBATANT_ARG& e = entry(c);
         uint32_t f = (uint32_t)e.flags;
         if (ACTION* t = entryTarget(c)) {
+            if (!awaitsHit(t))
+                return 0;
             turnToTask(t, me, 1, 0);
             combatantOf(t)->lastResult = e.flags;
             showHitMarks(c->position, me);
@@ -946,6 +950,7 @@ void lungeHit(ACTION* me, COMBATANT* c)
         if (popActionArgs(me))
             break;
     }
+    return 1;
 }
 
 void lunge(ACTION* me, COMBATANT* c)
@@ -980,8 +985,8 @@ void lunge(ACTION* me, COMBATANT* c)
         if (target && distanceToTask(me, target) > 69) {
             stepForward(me);
         } else {
-            if (c->position >= 0)   // a clone hits nothing
-                lungeHit(me, c);
+            if (c->position >= 0 && lungeHit(me, c) == 0)   // a clone hits nothing
+                return;   // holds until the target named again stands
             stepForward(me);
             c->frameCount = 0;
             c->repeatHit = 1;

@@ -173,6 +173,9 @@ int readAttackers(MovieReader& r, std::array<COMBINED_ENTRY, COMBINED_MAX>& list
         e.gr = gr;
         if (r.bad)
             break;
+        // A fallen figure strikes no more: its entry is passed over.
+        if (combatantOf(combatantAt(a))->statusFlags & CST_FALLEN)
+            continue;
         n++;
     }
     return n;

@@ -610,7 +610,8 @@ void runHomingSpell(ACTION* t)
         blocked(t, target, 1.0f, 110475);
         return;
     }
-    if (!spellHitMark(t) && floatDistance(t, target) < 8.0f) {
+    // At a target still playing an earlier hit it circles on.
+    if (!spellHitMark(t) && floatDistance(t, target) < 8.0f && combat::awaitsHit(target)) {
         spellHitMark(t) = 1;
         spellHit(t, target, Form::Homing, 0);
         if (int se = homingHitSound(t->animNo))

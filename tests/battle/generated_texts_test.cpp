@@ -170,6 +170,33 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a drain naming again a target it felled: the caster waited for
         // a figure that had dissolved
         "M|SKL|C24|1|0|0|1|20|3E|A|21|39|A|41|18|FF|",
+        // a lunge reaching one target named twice: the second entry waits
+        // for the reaction to the first
+        "M|SKL|2BC2|5|0|A|F|1D|F|3E|FF|",
+        // a combo whose target's own idle or shudder stepped the motions
+        // the combo plays, so no step ever ended; and a row without an end
+        // mark started again at its last column
+        "M|SKL|2904|1F|0|F|B|1|3E|FF|",
+        "M|SKL|2908|1F|0|F|B|100|3E|F|B|8000|24|FF|",
+        // a whirl's hit on every entry, one target named twice
+        "M|SKL|2B5C|5|0|1|B|1|2|5|800001|C|18894|0|0|B|20|3F|5|1|2|FF|",
+        // a close fight whose next blow comes from the figure the blow
+        // before knocked out of the battle: its target waited for it
+        "M|SKL|1DB8|12|0|1|A|41|2|A|1|20|1D|FF|",
+        "M|SKL|2C29|C|0|5|1|41|1E|1|5|41|6|1|5|41|3B|FF|",
+        // a missed shot held at a target still reacting: the target moved
+        // off, and the shot, not turning after it, flew past
+        "M|SKL|199|4|0|0|B|1|14|B|8|E|F|5|37|FF|",
+        // falling and homing spells at one target twice: both came down on
+        // the same frame, the second while the target dodged the first
+        "M|SKL|773|8|0|0|A|8|37|A|1|7|B|8|3C|B|1|2E|FF|",
+        "M|SKL|898|8|0|0|A|1|37|A|8|7|FF|",
+        // two casts on one target: the second's first hit waits for the
+        // reaction to the first
+        "M|SKL|9C9|13|0|B|A|21|2E|5|2|2A|0|800001|1C|18895|0|0|5|1|12|FF|",
+        // a combined attack whose one attacker still there had fallen: its
+        // target waited for a strike that never came
+        "M|ESC|1|1|SKL|1C24|11|0|A|1|2001|3F|FF|SKL|2D52|7|0|F|A|5|B|B|21|16|0|21|3D|FF|CMB|A|0|5|3D|1|41|19|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
