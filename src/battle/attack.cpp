@@ -23,6 +23,8 @@ constexpr uint32_t F_COUNTER = 0x2000;
 constexpr uint32_t F_REACT120 = 0x4000;
 constexpr uint32_t F_REACT121 = 0x8000;
 constexpr uint32_t F_TRIPLE = 0x800000;
+constexpr uint32_t F_SECOND = 0x80000;        // kind 260: a second target; 72, 113: the second finish
+constexpr uint32_t F_NO_RETURN = 0x10000000;
 constexpr uint32_t F_NO_REACTION = 0x20000000;
 
 } // namespace
@@ -183,12 +185,11 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
 }
 
 // A third combatant c steps in front of the target.
-void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint32_t f, int v, int g)
+// The covering figure c steps in front of target.
+void coverSteps(ACTION* task, int attacker, int target, int c, uint32_t f, int v)
 {
     ACTION* ct = combatantAt(c);
     ACTION* tt = combatantAt(target);
-    pushActionArgs4(at, c, (int)f, v, g);
-    pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET});
     pushActionCode(task, ct, CODE_IDLE);
     pushActionArgs(ct, target, (int)f, v);
     pushActionArgs(ct, target, (int)f, v);
@@ -200,6 +201,160 @@ void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint3
     pushCodes(task, ct, {39, 78, 67, 34, 73, 7, 4, 42, 71, 10, 74, 72});
     pushCodes(task, tt, {CODE_IDLE, CODE_STAGGER, 71, 72, 62, CODE_STAND, CODE_RETURN_HOME});
     pushActionArgs(tt, attacker, (int)f, v);
+}
+
+void queueCover(ACTION* task, ACTION* at, int attacker, int target, int c, uint32_t f, int v, int g)
+{
+    pushActionArgs4(at, c, (int)f, v, g);
+    pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET});
+    coverSteps(task, attacker, target, c, f, v);
+}
+
+// The target p attacks next in the chain: the target of the first entry
+// ahead, among entries that step in place, whose attacker is p; -1 when an
+// entry that walks up or the end mark comes first.
+int followUpTarget(MovieReader r, int p)
+{
+    for (int i = 0; i < 64; i++) {
+        int a = readMoviePosition(r);
+        if (r.bad || a == POS_LIST_END)
+            return -1;
+        int b = readMoviePosition(r);
+        uint32_t fl = (uint32_t)readMovieNumber(r);
+        if (r.bad || !(fl & F_STEP))
+            return -1;
+        if (a == p)
+            return b;
+        readMovieNumber(r);
+        if (fl & F_TRIPLE) {
+            readMovieNumber(r);
+            readMovieNumber(r);
+            readMovieNumber(r);
+        }
+    }
+    return -1;
+}
+
+// A figure of the chain goes back: home, or with a cover and a follow-up
+// on to the figure it attacks next.
+void returnFigure(ACTION* task, ACTION* t, bool covered, int next)
+{
+    if (covered && next >= 0) {
+        pushActionCode(task, t, CODE_WALK_TO_TARGET);
+        pushActionArgs(t, next, 0, 0);
+        pushActionCode(task, t, 72);
+    } else {
+        pushActionCode(task, t, CODE_RETURN_HOME);
+    }
+}
+
+// A covering figure after the blow; true when it went back already.
+bool coveredSteps(ACTION* task, ACTION* t, uint32_t f, int v, int next)
+{
+    if (v == 0)
+        pushActionCode(task, t, CODE_WAIT_60);
+    pushCodes(task, t, {71, 72});
+    if (f & (F_COUNTER | F_REACT120 | F_REACT121)) {
+        returnFigure(task, t, true, next);
+        return true;
+    }
+    if (!(f & F_FALL))
+        pushActionCode(task, t, CODE_FACE_FRONT);
+    if (v == 0) {
+        returnFigure(task, t, true, next);
+        return true;
+    }
+    return false;
+}
+
+// Kinds 72 and 113: the pair's finishing moves, in place of the strike.
+void queuePairFinish(ACTION* task, ACTION* at, int t, uint32_t f)
+{
+    COMBATANT* ac = combatantOf(at);
+    ac->partner = t;
+    ac->sound1 = 110;
+    pushCodes(task, at, {61, 39, 73, 78, 71, 5, 39, 78, 5, 74});
+    if (f & F_SECOND) {
+        ac->sound2 = 257;
+        ac->effectGraphic = 22332;
+        pushCodes(task, at, {79, 66, 55});
+    } else {
+        ac->sound2 = 258;
+        ac->effectGraphic = 22333;
+        pushCodes(task, at, {79, 66, 58, 35});
+    }
+    pushActionCode(task, at, 72);
+}
+
+// Kind 96, in place of the strike.
+void queueKind96(ACTION* task, ACTION* at)
+{
+    COMBATANT* ac = combatantOf(at);
+    ac->sound1 = 62;
+    ac->sound2 = 210;
+    ac->sound3 = 133;
+    ac->effectGraphic = 22403;
+    pushCodes(task, at, {78, 75, 34, 89, 34, 92, 90, 34, 76, 34, 73, 79, 93, 74, 62, 80, 66, 95, 35, 94, 71, 72});
+}
+
+// Kind 260's second target s of a hit on t.
+struct SecondTarget {
+    int s = -1;
+    uint32_t f = 0;
+    int v = 0;
+    attack::Graphics gr{};
+    bool covered = false;
+};
+
+// Kind 260: t throws the blow on to s.
+void queueSecondReaction(ACTION* task, MovieReader& r, int at, int t, int first, const SecondTarget& st,
+                         bool* mainDown)
+{
+    ACTION* tt = combatantAt(t);
+    ACTION* sa = combatantAt(st.s);
+    uint32_t f2 = st.f;
+    pushActionCode(task, tt, 203);
+    pushActionArgs4(tt, st.s, (int)f2, st.v, st.gr.g[0]);
+    pushGraphicTriple(tt, st.s, (int)f2, st.gr.g[0], st.gr.g[1], st.gr.g[2]);
+    pushActionCode(task, sa, CODE_IDLE);
+    bool c2 = (f2 & F_COUNTER) != 0;
+    int next = followUpTarget(r, st.s);
+    if (!(f2 & F_KNOCKOUT)) {
+        if (f2 & F_REACT121)
+            pushActionCode(task, sa, 121);
+        else if (f2 & F_REACT120)
+            pushActionCode(task, sa, 120);
+        else if (c2)
+            pushActionCode(task, sa, 119);
+        else if (!(f2 & (F_MISS | F_DODGE | F_NO_RETURN)))
+            pushActionCode(task, sa, hitReaction(f2));
+    } else if (f2 & F_HIT) {
+        ACTION* gone = c2 ? tt : sa;
+        int gonePos = c2 ? t : st.s;
+        if (c2) {
+            pushCodes(task, tt, {200, CODE_BLOWN_AWAY});
+            pushActionCode(task, sa, 119);
+        } else {
+            pushActionCode(task, sa, CODE_BLOWN_AWAY);
+            if (st.covered)
+                pushCodes(task, sa, {71, 72});
+        }
+        leave(task, gone, gonePos);
+    }
+    bool returned = st.covered && coveredSteps(task, sa, f2, st.v, next);
+    if (!returned && (st.v != 0 || (f2 & (F_MISS | F_DODGE)))) {
+        if (!(f2 & F_NO_RETURN))
+            returnFigure(task, sa, st.covered, next);
+        if (f2 & F_DODGE)
+            pushActionCode(task, sa, 74);
+    }
+    if (f2 & F_FALL) {
+        if ((st.s == first) != c2)
+            *mainDown = true;
+        else
+            pushActionCode(task, sa, CODE_FALL);
+    }
+    (void)at;
 }
 
 } // namespace
@@ -256,11 +411,15 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         if (f & F_STEP) {
             pushCodes(task, at, {CODE_WALK_TO_TARGET, 113});
         } else if (kind == 96) {
+        } else if (kind == 260) {
+            pushActionCode(task, at, 202);
         } else if (hit > 0 && attacker == first) {
             pushActionCode(task, at, kind == 262 ? 204 : CODE_WALK_TO_TARGET);
         } else {
             pushCodes(task, at, {CODE_FACE_PREPARE, kind == 262 ? 204 : CODE_RUN, CODE_RECOVER});
         }
+        if (kind == 260)
+            pushActionCode(task, at, 200);
         pushActionArgs4(at, target, (int)f, v, gr.g[0]);
         int t = target;
         bool covered = false;
@@ -282,8 +441,47 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         } else if (hk == 105) {
             pushCodes(task, at, {97, 98});
         }
-        pushGraphicTriple(at, t, (int)f, gr.g[0], gr.g[1], gr.g[2]);
-        pushActionCode(task, at, CODE_STRIKE);
+        // Kind 260: the blow goes on from the target to a second one (255
+        // ends the chain after this hit, an empty place the attack).
+        SecondTarget st;
+        bool chainEnds = false;
+        if (hk == 260 && (f & F_SECOND)) {
+            st.s = readMoviePosition(r);
+            if (st.s == POS_LIST_END) {
+                st.s = -1;
+                chainEnds = true;
+            } else if (!combatantAt(st.s)) {
+                break;
+            } else {
+                st.f = (uint32_t)readMovieNumber(r);
+                st.v = readMovieNumber(r);
+                st.gr = gr;
+                readGraphics(r, st.f, st.gr);
+                if (st.f & F_COVER) {
+                    int c2 = readMoviePosition(r);
+                    if (combatantAt(c2)) {
+                        pushActionArgs4(at, c2, (int)st.f, st.v, st.gr.g[0]);
+                        pushActionArgs4(at, target, (int)f, v, gr.g[0]);
+                        pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET, 72});
+                        coverSteps(task, attacker, st.s, c2, st.f, st.v);
+                        st.s = c2;
+                        st.covered = true;
+                    }
+                }
+                if (r.bad)
+                    break;
+            }
+        }
+        if (hk == 72 || hk == 113) {
+            queuePairFinish(task, at, t, f);
+        } else if (hk == 96) {
+            queueKind96(task, at);
+        } else {
+            pushGraphicTriple(at, t, (int)f, gr.g[0], gr.g[1], gr.g[2]);
+            pushActionCode(task, at, CODE_STRIKE);
+        }
+        if (st.s >= 0)
+            gr = st.gr;
         ACTION* tt = combatantAt(t);
         bool counter = (f & F_COUNTER) != 0;
         pushActionCode(task, tt, CODE_IDLE);
@@ -295,22 +493,12 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
                 if (counter) {
                     pushActionCode(task, at, CODE_BLOWN_AWAY);
                     pushActionCode(task, tt, 119);
-                    if (attacker == ownBattlePosition) {
-                        pushActionCode(task, at, CODE_LEAVE_BATTLE);
-                    } else {
-                        pushActionCode(task, at, 50);
-                        pushActionCode(task, at, CODE_LEAVE);
-                    }
+                    leave(task, at, attacker);
                 } else {
                     pushActionCode(task, tt, CODE_BLOWN_AWAY);
                     if (covered)
                         pushCodes(task, tt, {71, 72});
-                    if (t == ownBattlePosition) {
-                        pushActionCode(task, tt, CODE_LEAVE_BATTLE);
-                    } else {
-                        pushActionCode(task, tt, 50);
-                        pushActionCode(task, tt, CODE_LEAVE);
-                    }
+                    leave(task, tt, t);
                 }
             } else if (!(f & F_KNOCKOUT) && (v != 0 || kind == 6) && (f & F_HIT)) {
                 if (f & F_REACT121)
@@ -320,36 +508,24 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
                 else if (counter) {
                     pushActionCode(task, at, hitReaction(f));
                     pushActionCode(task, tt, 119);
-                } else if (kind != 72 && kind != 113)
+                } else if (st.s >= 0)
+                    queueSecondReaction(task, r, attacker, t, first, st, &mainDown);
+                else if (kind != 72 && kind != 113)
                     pushActionCode(task, tt, hitReaction(f));
             }
         }
-        bool returned = false;
-        if (covered) {
-            if (v == 0)
-                pushActionCode(task, tt, CODE_WAIT_60);
-            pushCodes(task, tt, {71, 72});
-            if (f & (F_COUNTER | F_REACT120 | F_REACT121)) {
-                pushActionCode(task, tt, CODE_RETURN_HOME);
-                returned = true;
-            } else {
-                if (!(f & F_FALL))
-                    pushActionCode(task, tt, CODE_FACE_FRONT);
-                if (v == 0) {
-                    pushActionCode(task, tt, CODE_RETURN_HOME);
-                    returned = true;
-                }
-            }
-        }
+        // Back home, or on to the figure it attacks next.
+        int next = followUpTarget(r, t);
+        bool returned = covered && coveredSteps(task, tt, f, v, next);
         if (!returned && (v != 0 || kind == 6 || (f & (F_MISS | F_DODGE))) && !(f & (F_REACT120 | F_REACT121))) {
             if (!counter) {
                 if (t != first && kind != 72 && kind != 96 && kind != 113)
-                    pushActionCode(task, tt, CODE_RETURN_HOME);
+                    returnFigure(task, tt, covered, next);
                 if (f & F_DODGE)
                     pushActionCode(task, tt, 74);
             } else {
                 if (t == first)
-                    pushActionCode(task, tt, CODE_RETURN_HOME);
+                    returnFigure(task, tt, covered, next);
                 if (kind == 257)
                     pushActionCode(task, main, 74);
             }
@@ -378,14 +554,16 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
             ac->numberStyle = 5;
             pushCodes(task, at, {62, 78, 155});
         }
+        if (chainEnds)
+            break;
         // A figure blown off the field leaves before it could strike, and
         // is struck no more.
-        int next = readMoviePosition(r);
-        if (next == POS_LIST_END || !combatantAt(next) || isBlownOff(next))
+        int nextAttacker = readMoviePosition(r);
+        if (nextAttacker == POS_LIST_END || !combatantAt(nextAttacker) || isBlownOff(nextAttacker))
             break;
         if (kind == 257)
             pushActionCode(task, main, 74);
-        attacker = next;
+        attacker = nextAttacker;
         target = readMoviePosition(r);
         if (!combatantAt(target) || isBlownOff(target))
             break;

@@ -128,9 +128,32 @@ TEST_F(Attack, AThirdCombatantCoversTheTarget)
     EXPECT_GT(playToEnd(), 0);
 }
 
+// Kind 260: the target throws the blow on to a second figure, which
+// reacts and goes home; the target goes home after it.
+TEST_F(Attack, TheBlowGoesOnToASecondTarget)
+{
+    queueOnly("M|SKL|6590|0|0|0|A|80001|5|B|1|7|FF|");
+    EXPECT_EQ(codes(0), (Codes{38, 147, 53, 24, 202, 200, 14, 7, 11, 10}));
+    EXPECT_EQ(codes(10), (Codes{0, 203, 11}));
+    EXPECT_EQ(codes(11), (Codes{0, 26, 11}));
+    EXPECT_GT(playToEnd(), 0);
+}
+
+// A covering figure that attacks next in the chain goes on to its target
+// instead of home first.
+TEST_F(Attack, ACoverThatStrikesNextGoesOnToItsTarget)
+{
+    queueOnly("M|SKL|0|0|0|0|A|201|5|B|B|0|1001|5|FF|");
+    Codes c = codes(11);
+    const Codes onward{71, 72, 38, 3, 72};
+    EXPECT_NE(std::search(c.begin(), c.end(), onward.begin(), onward.end()), c.end()) << ::testing::PrintToString(c);
+    EXPECT_GT(playToEnd(), 0);
+}
+
 struct KindCase {
     const char* text;
     Codes attacker;
+    Codes target{0, 26, 11};
 };
 
 TEST_F(Attack, KindStepsOfCloseCombat)
@@ -144,13 +167,28 @@ TEST_F(Attack, KindStepsOfCloseCombat)
         {"M|SKL|24B8|0|0|0|A|1|5|3|FF|", {38, 147, 53, 24, 7, 9, 10, 78, 96, 14, 7, 11, 10}},
         // kind 110 pushes nothing at the start
         {"M|SKL|2AF8|0|0|0|A|1|5|FF|", {38, 53, 24, 7, 9, 10, 14, 7, 11, 10}},
+        // kinds 72 and 113: the pair's finishing moves in place of the
+        // strike, the second finish with 0x80000; the target only shivers
+        {"M|SKL|1C20|0|0|0|A|1|5|FF|",
+         {38, 147, 53, 24, 7, 9, 10, 61, 39, 73, 78, 71, 5, 39, 78, 5, 74, 79, 66, 58, 35, 72, 7, 11, 10},
+         {0, 30}},
+        {"M|SKL|2C24|0|0|0|A|80001|5|FF|",
+         {38, 147, 53, 24, 7, 9, 10, 61, 39, 73, 78, 71, 5, 39, 78, 5, 74, 79, 66, 55, 72, 7, 11, 10},
+         {0, 30}},
+        // kind 96 stays where it is and plays its own moves
+        {"M|SKL|2580|0|0|0|A|1|5|FF|",
+         {38, 147, 53, 24, 78, 75, 34, 89, 34, 92, 90, 34, 76, 34, 73, 79, 93, 74, 62, 80, 66, 95, 35, 94, 71,
+          72, 7, 11, 10},
+         {0, 26}},
+        // kind 260 whose second target ends the chain
+        {"M|SKL|6590|0|0|0|A|80001|5|FF|", {38, 147, 53, 24, 202, 200, 14, 7, 11, 10}},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.text);
         SetUp();
         queueOnly(c.text);
         EXPECT_EQ(codes(0), c.attacker);
-        EXPECT_EQ(codes(10), (Codes{0, 26, 11}));
+        EXPECT_EQ(codes(10), c.target);
         TearDown();
     }
 }
