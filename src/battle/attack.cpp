@@ -404,6 +404,24 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         readGraphics(r, f, gr);
         if (hk == 5)
             f &= ~0x4u;
+        // Kind 260: the blow goes on from the target to a second one, whose
+        // entry stands before the cover (255 ends the chain after this hit,
+        // an empty place the attack).
+        SecondTarget st;
+        bool chainEnds = false, secondGone = false;
+        if (hk == 260 && (f & F_SECOND)) {
+            st.s = readMoviePosition(r);
+            if (st.s == POS_LIST_END) {
+                st.s = -1;
+                chainEnds = true;
+            } else {
+                st.f = (uint32_t)readMovieNumber(r);
+                st.v = readMovieNumber(r);
+                st.gr = gr;
+                readGraphics(r, st.f, st.gr);
+                secondGone = !combatantAt(st.s);
+            }
+        }
         if (r.bad)
             break;
         ACTION* at = combatantAt(attacker);
@@ -423,7 +441,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         pushActionArgs4(at, target, (int)f, v, gr.g[0]);
         int t = target;
         bool covered = false;
-        if (f & F_COVER) {
+        if ((f & F_COVER) && !chainEnds) {
             int c = readMoviePosition(r);
             if (combatantAt(c)) {
                 queueCover(task, at, attacker, target, c, f, v, gr.g[0]);
@@ -441,36 +459,20 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         } else if (hk == 105) {
             pushCodes(task, at, {97, 98});
         }
-        // Kind 260: the blow goes on from the target to a second one (255
-        // ends the chain after this hit, an empty place the attack).
-        SecondTarget st;
-        bool chainEnds = false;
-        if (hk == 260 && (f & F_SECOND)) {
-            st.s = readMoviePosition(r);
-            if (st.s == POS_LIST_END) {
-                st.s = -1;
-                chainEnds = true;
-            } else if (!combatantAt(st.s)) {
-                break;
-            } else {
-                st.f = (uint32_t)readMovieNumber(r);
-                st.v = readMovieNumber(r);
-                st.gr = gr;
-                readGraphics(r, st.f, st.gr);
-                if (st.f & F_COVER) {
-                    int c2 = readMoviePosition(r);
-                    if (combatantAt(c2)) {
-                        pushActionArgs4(at, c2, (int)st.f, st.v, st.gr.g[0]);
-                        pushActionArgs4(at, target, (int)f, v, gr.g[0]);
-                        pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET, 72});
-                        coverSteps(task, attacker, st.s, c2, st.f, st.v);
-                        st.s = c2;
-                        st.covered = true;
-                    }
-                }
-                if (r.bad)
-                    break;
+        if (secondGone)
+            break;   // its second target's place is empty: the attack ends
+        if (st.s >= 0 && (st.f & F_COVER)) {
+            int c2 = readMoviePosition(r);
+            if (combatantAt(c2)) {
+                pushActionArgs4(at, c2, (int)st.f, st.v, st.gr.g[0]);
+                pushActionArgs4(at, target, (int)f, v, gr.g[0]);
+                pushCodes(task, at, {72, CODE_WAIT_TARGET, 71, CODE_IDLE, CODE_WAIT_TARGET, 72});
+                coverSteps(task, attacker, st.s, c2, st.f, st.v);
+                st.s = c2;
+                st.covered = true;
             }
+            if (r.bad)
+                break;
         }
         if (hk == 72 || hk == 113) {
             queuePairFinish(task, at, t, f);

@@ -137,6 +137,16 @@ TEST_F(Attack, TheBlowGoesOnToASecondTarget)
     EXPECT_EQ(codes(10), (Codes{0, 203, 11}));
     EXPECT_EQ(codes(11), (Codes{0, 26, 11}));
     EXPECT_GT(playToEnd(), 0);
+
+    // With a cover of the target, the second target's entry comes first in
+    // the text and the covering figure throws the blow on.
+    TearDown();
+    SetUp();
+    queueOnly("M|SKL|6590|0|0|0|A|80201|5|1|1|7|B|FF|");
+    Codes c = codes(11);
+    EXPECT_NE(std::find(c.begin(), c.end(), 203), c.end()) << ::testing::PrintToString(c);
+    EXPECT_EQ(codes(1), (Codes{0, 26, 11}));
+    EXPECT_GT(playToEnd(), 0);
 }
 
 // A covering figure that attacks next in the chain goes on to its target
