@@ -102,6 +102,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a dodge cut short by the next attacker's guarded blow kept its
         // backward speed and walked home away from home
         "M|CMB|0|B|100|3E|F|8000|E|FF|",
+        // a combined attack's target sent home while it dodged the last blow
+        // walked home with the dodge's backward speed
+        "M|CMB|1|A|8000|29|5|1|13|B|800100|1B|18894|0|0|FF|",
         // missiles thrown at once at one target twice: the second waits
         // for the reaction to the first to end
         "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
