@@ -105,6 +105,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combined attack's target sent home while it dodged the last blow
         // walked home with the dodge's backward speed
         "M|CMB|1|A|8000|29|5|1|13|B|800100|1B|18894|0|0|FF|",
+        // a skill whose caster fell in a combined attack before and dissolves:
+        // its targets waited for a cast that never came
+        "M|CMB|A|B|20|2E|FF|SKL|2075|10|0|A|B|26|3A|0|12|13|5|39|8|1|15|1D|FF|",
         // missiles thrown at once at one target twice: the second waits
         // for the reaction to the first to end
         "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
