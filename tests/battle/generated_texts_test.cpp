@@ -108,6 +108,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a skill whose caster fell in a combined attack before and dissolves:
         // its targets waited for a cast that never came
         "M|CMB|A|B|20|2E|FF|SKL|2075|10|0|A|B|26|3A|0|12|13|5|39|8|1|15|1D|FF|",
+        // a combined attack's target dodged with after-images and kept them:
+        // a later after-image dodge took it for dodging and left it idle
+        "M|CMB|F|1|100|2E|A|8|E|FF|SKL|2C2D|19|0|F|B|8|11|B|F|5|35|B|F|100|33|FF|",
         // missiles thrown at once at one target twice: the second waits
         // for the reaction to the first to end
         "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
