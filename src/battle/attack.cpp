@@ -226,7 +226,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         pushActionCode(task, main, 147);
     }
     int target = readMoviePosition(r);
-    if (!combatantAt(target)) {
+    if (!combatantAt(target) || dissolving(combatantAt(target))) {
         startActionCodes(main);   // what it queued plays, then it stands
         return;
     }
@@ -379,15 +379,15 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
             pushCodes(task, at, {62, 78, 155});
         }
         // A figure blown off the field leaves before it could strike, and
-        // is struck no more.
+        // is struck no more; one dissolving away neither.
         int next = readMoviePosition(r);
-        if (next == POS_LIST_END || !combatantAt(next) || isBlownOff(next))
+        if (next == POS_LIST_END || !combatantAt(next) || isBlownOff(next) || dissolving(combatantAt(next)))
             break;
         if (kind == 257)
             pushActionCode(task, main, 74);
         attacker = next;
         target = readMoviePosition(r);
-        if (!combatantAt(target) || isBlownOff(target))
+        if (!combatantAt(target) || isBlownOff(target) || dissolving(combatantAt(target)))
             break;
     }
     if (mainDown) {

@@ -111,6 +111,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combined attack's target dodged with after-images and kept them:
         // a later after-image dodge took it for dodging and left it idle
         "M|CMB|F|1|100|2E|A|8|E|FF|SKL|2C2D|19|0|F|B|8|11|B|F|5|35|B|F|100|33|FF|",
+        // a close fight at a figure dissolving after its fall: its blow back
+        // never came and its foe waited for it
+        "M|SKL|213A|19|0|5|F|20|36|FF|SKL|2AFF|6|0|B|F|2|33|F|B|21|37|FF|MON|F|0|1|",
         // missiles thrown at once at one target twice: the second waits
         // for the reaction to the first to end
         "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
