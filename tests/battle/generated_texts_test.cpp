@@ -114,6 +114,12 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a close fight at a figure dissolving after its fall: its blow back
         // never came and its foe waited for it
         "M|SKL|213A|19|0|5|F|20|36|FF|SKL|2AFF|6|0|B|F|2|33|F|B|21|37|FF|MON|F|0|1|",
+        // a seizing spell naming one target twice moved it on twice at once,
+        // past the wait of its second spell
+        "M|GMN|5|0|ACT|F|REB|5|0|18894|SKL|9C45|E|B|F|3F|F|F|FF|SKL|29D3|16|0|F|1|1B|B|3E|33|C|FF|ACT|A|BST|0|8|MON|F|0|1|",
+        // two seizing spells at one target: the second seized it while the
+        // first still carried it
+        "M|BST|1|C|PUE|F|ANR|B|PSN|2|1|0|2|7|CBC|F|18895|A1|61|D7|4B|CC|A|CHT|5|2|2|34|hello|SKL|9C42|1B|B|1|3F|1|2|FF|ESC|5|0|CHT|1|6|1|2A|hello|MON|F|0|0|SUP|0|0|F|FF|PUE|5|",
         // missiles thrown at once at one target twice: the second waits
         // for the reaction to the first to end
         "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
