@@ -105,6 +105,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combined attack's target sent home while it dodged the last blow
         // walked home with the dodge's backward speed
         "M|CMB|1|A|8000|29|5|1|13|B|800100|1B|18894|0|0|FF|",
+        // objects lobbed at the whole side by a thrower without entries read
+        // an empty entry as position 0 and hit it through a later command
+        "M|SKL|2D59|4|0|F|3|2|1B|FF|SKL|4B4|1A|0|0|14|SKL|2C2B|16|0|0|B|2001|37|B|0|100|B|FF|",
         // a skill whose caster fell in a combined attack before and dissolves:
         // its targets waited for a cast that never came
         "M|CMB|A|B|20|2E|FF|SKL|2075|10|0|A|B|26|3A|0|12|13|5|39|8|1|15|1D|FF|",
