@@ -381,7 +381,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         pushActionCode(task, main, 147);
     }
     int target = readMoviePosition(r);
-    if (!combatantAt(target)) {
+    if (!combatantAt(target) || dissolving(combatantAt(target))) {
         startActionCodes(main);   // what it queued plays, then it stands
         return;
     }
@@ -559,15 +559,16 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         if (chainEnds)
             break;
         // A figure blown off the field leaves before it could strike, and
-        // is struck no more.
+        // is struck no more; one dissolving away neither.
         int nextAttacker = readMoviePosition(r);
-        if (nextAttacker == POS_LIST_END || !combatantAt(nextAttacker) || isBlownOff(nextAttacker))
+        if (nextAttacker == POS_LIST_END || !combatantAt(nextAttacker) || isBlownOff(nextAttacker) ||
+            dissolving(combatantAt(nextAttacker)))
             break;
         if (kind == 257)
             pushActionCode(task, main, 74);
         attacker = nextAttacker;
         target = readMoviePosition(r);
-        if (!combatantAt(target) || isBlownOff(target))
+        if (!combatantAt(target) || isBlownOff(target) || dissolving(combatantAt(target)))
             break;
     }
     if (mainDown) {

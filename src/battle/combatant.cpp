@@ -175,11 +175,23 @@ bool dissolving(ACTION* combatant)
     return code == CODE_DISSOLVE || code == CODE_DISSOLVE + 1 || code == CODE_LEAVE;
 }
 
+// A dodge another hit moves on or a new start cuts short ends as its own
+// end does: stepping back it would walk every later move, home too, away
+// from its goal.
+static void endCutDodge(ACTION* combatant, COMBATANT* c)
+{
+    if (combatant->state == CODE_DODGE && speedOf(combatant) < 0.0f) {
+        speedOf(combatant) = (c->lastResult & (0x10 | 0x1000)) ? 6.0f : 4.0f;
+        c->reactCount = 0;
+    }
+}
+
 int startActionCodes(ACTION* combatant)
 {
     COMBATANT* c = combatantOf(combatant);
     if (!c || dissolving(combatant))
         return 0;
+    endCutDodge(combatant, c);
     if (c->codeRead < 0 || c->codeRead >= COMBATANT_QUEUE || c->codes[c->codeRead] < 0)
         combatant->state = CODE_FALL_IDLE;
     else
@@ -192,12 +204,7 @@ int nextActionCode(ACTION* combatant)
     COMBATANT* c = combatantOf(combatant);
     if (!c || dissolving(combatant))
         return 0;
-    // A dodge another hit moves on ends as its own end does: stepping back
-    // it would walk every later move, home too, away from its goal.
-    if (combatant->state == CODE_DODGE && speedOf(combatant) < 0.0f) {
-        speedOf(combatant) = (c->lastResult & (0x10 | 0x1000)) ? 6.0f : 4.0f;
-        c->reactCount = 0;
-    }
+    endCutDodge(combatant, c);
     // On the end mark nothing more is read: a second call there stays.
     bool atEnd = c->codeRead >= 0 && c->codeRead < COMBATANT_QUEUE && c->codes[c->codeRead] == -1;
     if (!atEnd)

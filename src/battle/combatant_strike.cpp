@@ -1051,6 +1051,9 @@ void lob(ACTION* me, COMBATANT* c)
                 if (c->kindDigit < 9)
                     break;
             }
+            // a thrower without entries throws at nobody
+            if (oc->argWrite == 0)
+                oc->args[0].target = oc->args[1].target = -1;
             oc->argRead = 0;
             nextActionCode(obj);
         }

@@ -335,6 +335,10 @@ void runCombinedAttack(ACTION* task)
             break;
         if (ACTION* t = combatantAt(m->w[MW_TARGET]); t && !(combatantOf(t)->statusFlags & CST_FALLEN))
             faceFront(t);
+        // a dodge with after-images leaves them on: a later one would
+        // take the target for dodging already and never move it on
+        if (COMBATANT* tc = combatantOf(combatantAt(m->w[MW_TARGET])))
+            tc->trailOn = 0;
         endActionCommand(task);
         break;
     }

@@ -848,6 +848,7 @@ int queueField(const Cmd& k)
         k.push(k.actor, {CODE_WAIT_TARGET, 53, CODE_FACE_FRONT, 210});
         ac->castGraphic = CAST_HEAL + k.lvl;
     }
+    uint32_t named = 0;   // targets of an earlier entry
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = readMoviePosition(k.r);
         if (k.r.bad)
@@ -864,7 +865,14 @@ int queueField(const Cmd& k)
         if (k.kind == 401)
             k.setUp(t);
         pushActionArgs4(k.actor, tp, (int)f, 0, 0);
-        pushActionCode(k.task, t, CODE_IDLE);
+        // The cast moves a target named again on once: its later entry
+        // waits for its own spell alone.
+        int at = toCombatantIndex(tp);
+        bool again = k.kind == 400 && at >= 0 && (named & (1u << at));
+        if (at >= 0)
+            named |= 1u << at;
+        if (!again)
+            pushActionCode(k.task, t, CODE_IDLE);
         if (k.kind == 401) {
             if (f & F_TAKES) {
                 k.push(t, {CODE_WAIT_60, 206});
@@ -1172,6 +1180,8 @@ int queueSpell(ACTION* task, MovieReader& r, int kind, int digit, int fp)
     m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = ap;
     if (r.bad || !actor)
         return 0;   // nothing to play: the command ends
+    if (dissolving(actor))
+        return 0;   // on its way out it casts no more: its targets would wait for ever
     Cmd k{task, m, r, kind, digit, lvl, ap, actor};
     if (kind == 73) {
         if (COMBATANT* c = combatantOf(actor)) {

@@ -622,6 +622,19 @@ void runHomingSpell(ACTION* t)
     setScreen(t);
 }
 
+// Another seizing spell holds the target: it stays in its wait code meanwhile.
+static bool carriedByAnother(ACTION* t, ACTION* target)
+{
+    for (ACTION* o = pActTop; o; o = o->next) {
+        if (o == t || o->deleted || o->func != runSeizingSpell || !spellHitMark(o) ||
+            combatantAt(shotEntry(o).target) != target)
+            continue;
+        if (!((uint32_t)shotEntry(o).flags & (F_MISS | F_ZERO_LABEL)))
+            return true;
+    }
+    return false;
+}
+
 void runSeizingSpell(ACTION* t)
 {
     ACTION* target = shotTarget(t);
@@ -640,7 +653,10 @@ void runSeizingSpell(ACTION* t)
         blocked(t, target, 1.0f, 110475);
         return;
     }
-    if (!spellHitMark(t) && floatDistance(t, target) < 8.0f) {
+    // At a target still playing an earlier hit, or carried by another
+    // spell, it circles on, as a homing one.
+    if (!spellHitMark(t) && floatDistance(t, target) < 8.0f && combat::awaitsHit(target) &&
+        !carriedByAnother(t, target)) {
         spellHitMark(t) = 1;
         seizeHit(t, target);
     }

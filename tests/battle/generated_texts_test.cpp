@@ -102,6 +102,27 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a dodge cut short by the next attacker's guarded blow kept its
         // backward speed and walked home away from home
         "M|CMB|0|B|100|3E|F|8000|E|FF|",
+        // a combined attack's target sent home while it dodged the last blow
+        // walked home with the dodge's backward speed
+        "M|CMB|1|A|8000|29|5|1|13|B|800100|1B|18894|0|0|FF|",
+        // objects lobbed at the whole side by a thrower without entries read
+        // an empty entry as position 0 and hit it through a later command
+        "M|SKL|2D59|4|0|F|3|2|1B|FF|SKL|4B4|1A|0|0|14|SKL|2C2B|16|0|0|B|2001|37|B|0|100|B|FF|",
+        // a skill whose caster fell in a combined attack before and dissolves:
+        // its targets waited for a cast that never came
+        "M|CMB|A|B|20|2E|FF|SKL|2075|10|0|A|B|26|3A|0|12|13|5|39|8|1|15|1D|FF|",
+        // a combined attack's target dodged with after-images and kept them:
+        // a later after-image dodge took it for dodging and left it idle
+        "M|CMB|F|1|100|2E|A|8|E|FF|SKL|2C2D|19|0|F|B|8|11|B|F|5|35|B|F|100|33|FF|",
+        // a close fight at a figure dissolving after its fall: its blow back
+        // never came and its foe waited for it
+        "M|SKL|213A|19|0|5|F|20|36|FF|SKL|2AFF|6|0|B|F|2|33|F|B|21|37|FF|MON|F|0|1|",
+        // a seizing spell naming one target twice moved it on twice at once,
+        // past the wait of its second spell
+        "M|GMN|5|0|ACT|F|REB|5|0|18894|SKL|9C45|E|B|F|3F|F|F|FF|SKL|29D3|16|0|F|1|1B|B|3E|33|C|FF|ACT|A|BST|0|8|MON|F|0|1|",
+        // two seizing spells at one target: the second seized it while the
+        // first still carried it
+        "M|BST|1|C|PUE|F|ANR|B|PSN|2|1|0|2|7|CBC|F|18895|A1|61|D7|4B|CC|A|CHT|5|2|2|34|hello|SKL|9C42|1B|B|1|3F|1|2|FF|ESC|5|0|CHT|1|6|1|2A|hello|MON|F|0|0|SUP|0|0|F|FF|PUE|5|",
         // missiles thrown at once at one target twice: the second waits
         // for the reaction to the first to end
         "M|SKL|213B|D|1|B|F|1|12|3|100|39|F|1|31|5|1|2D|FF|",
