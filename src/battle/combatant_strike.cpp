@@ -1054,6 +1054,13 @@ void lob(ACTION* me, COMBATANT* c)
             // a thrower without entries throws at nobody
             if (oc->argWrite == 0)
                 oc->args[0].target = oc->args[1].target = -1;
+            // an entry's three graphics go with it, so the next entry is one
+            if (c->kindDigit < 9 && ((uint32_t)entry(c).flags & HIT_TRIPLE)) {
+                COMBATANT_ARG e = entry(c);
+                int g1 = 0, g2 = 0, g3 = 0;
+                popGraphicTriple(me, nullptr, &g1, &g2, &g3);
+                pushGraphicTriple(obj, e.target, e.flags, g1, g2, g3);
+            }
             oc->argRead = 0;
             nextActionCode(obj);
         }

@@ -218,6 +218,12 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combined attack whose one attacker still there had fallen: its
         // target waited for a strike that never came
         "M|ESC|1|1|SKL|1C24|11|0|A|1|2001|3F|FF|SKL|2D52|7|0|F|A|5|B|B|21|16|0|21|3D|FF|CMB|A|0|5|3D|1|41|19|FF|",
+        // a seizing spell at one target three times: the cast moved it on
+        // once per entry in one frame, past its wait for the last spell
+        "M|SKL|9C40|1B|F|A|A|A|A|A|30|1|2|FF|",
+        // objects lobbed one per entry, one entry with three graphics: the
+        // thrower took the graphics for entries and never lobbed at the last
+        "M|SKL|2D54|8|0|B|1|1|1E|F|800020|26|18896|0|0|A|2|32|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
