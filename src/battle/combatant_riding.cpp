@@ -260,6 +260,7 @@ void mountUp(ACTION* me, COMBATANT* c)
         setSecondSprite(me, p->secondGraphic);
     if (int to = toCombatantIndex(e.target); to >= 0 && to != c->position)
         moveInto(me, c, e, to);
+    refreshStatusEffects(me);
     setVariantMarks(me, variantMarksOf(c->statusFlags));
     faceFront(me);
     if (combatantAt(c->position) == me)
@@ -338,6 +339,9 @@ void getDown(ACTION* me, COMBATANT* c)
     startActionCodes(rider);
     endJumper(c);
     releaseRidingPair(me);
+    refreshStatusEffects(rider);
+    if (mount && mount != rider)
+        refreshStatusEffects(mount);
     playSe(SE_DOWN, rider->x);
     if (mount && mount != rider)
         startActionCodes(mount);

@@ -154,13 +154,17 @@ struct COMBINED_ENTRY {
     uint32_t flags;
     int value;
     Graphics gr;
+    uint32_t passedBefore;   // values of fallen attackers passed over just before it
 };
 
-// The attackers up to the end mark or the first empty place.
+// The attackers up to the end mark or the first empty place. A fallen
+// figure strikes no more: its entry is passed over, but its value still
+// counts in the running total from there on.
 int readAttackers(MovieReader& r, std::array<COMBINED_ENTRY, COMBINED_MAX>& list)
 {
     Graphics gr{};
     int n = 0;
+    uint32_t passed = 0;
     while (n < COMBINED_MAX) {
         int a = readMoviePosition(r);
         if (r.bad || a == POS_LIST_END || !combatantAt(a))
@@ -173,9 +177,13 @@ int readAttackers(MovieReader& r, std::array<COMBINED_ENTRY, COMBINED_MAX>& list
         e.gr = gr;
         if (r.bad)
             break;
-        // A fallen figure strikes no more: its entry is passed over.
-        if (combatantOf(combatantAt(a))->statusFlags & CST_FALLEN)
+        if (combatantOf(combatantAt(a))->statusFlags & CST_FALLEN) {
+            if (!(e.flags & F_OWN_VALUE))
+                passed += (uint32_t)e.value;
             continue;
+        }
+        e.passedBefore = passed;
+        passed = 0;
         n++;
     }
     return n;
@@ -190,6 +198,7 @@ void queueAttacker(ACTION* task, MOVIE_ACTION* m, ACTION* t, const COMBINED_ENTR
     bool adds = !(f & F_OWN_VALUE);
     ac->actionKind = -1;
     int value = e.value;
+    m->w[MW_RUNNING] = (int32_t)((uint32_t)m->w[MW_RUNNING] + e.passedBefore);
     if (adds) {
         m->w[MW_RUNNING] = (int32_t)((uint32_t)m->w[MW_RUNNING] + (uint32_t)e.value);
         value = m->w[MW_RUNNING];

@@ -129,6 +129,19 @@ TEST_F(CombinedTest, CombinedAttackCarriesTheRunningValueAndRepeatsAllButTheLast
     EXPECT_EQ(pCombatant[10]->lp, 40);   // the last strike takes the sum
 }
 
+// A fallen attacker strikes no more, but its value stays in the sum the
+// later ones show.
+TEST_F(CombinedTest, AFallenAttackerIsPassedOverButCountsInTheSum)
+{
+    place(2);
+    combatantOf(pCombatant[1])->statusFlags |= CST_FALLEN;
+    start("CMB|A|0|1|A|1|1|14|2|1|1E|FF|");
+    EXPECT_EQ(args(0), (std::vector<Entry>{{10, 1, 10, 0}}));
+    EXPECT_TRUE(codes(1).empty());
+    EXPECT_EQ(args(2), (std::vector<Entry>{{10, 1, 60, 0}}));
+    EXPECT_EQ(movieOf(actionSlots[0])->w[MW_LIST_COUNT], 2);
+}
+
 // One attacker (1, not the player's own) on 10: what the flags of the last
 // strike queue on both.
 TEST_F(CombinedTest, TheLastStrikeDecidesTheTargetsEnd)

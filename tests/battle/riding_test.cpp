@@ -103,6 +103,7 @@ TEST_F(Riding, MountingHandsTheRidersFlagsAndMarksToTheBody)
     EXPECT_GT(playToEnd(), 0);
     COMBATANT* c = combatantOf(body);
     EXPECT_EQ(c->statusFlags, 0x1000408u);
+    EXPECT_NE(c->companionTask, nullptr);   // its marks are shown again (0x400)
     EXPECT_EQ(c->sideFlags & ~SIDE_KNOWN, 0u);
     EXPECT_EQ(body->maxFp, 0x32);
     EXPECT_EQ(posX(body), (float)c->homeX);
