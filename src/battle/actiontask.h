@@ -33,6 +33,7 @@ enum MovieWord : int {
     MW_PAIRS_FROM = 40,     // where riding pairs behind it would start (0 unknown)
     MW_RUNNING = 41,
     MW_POSITION_MASK = 42,
+    MW_RELEASED = 43,       // a combined attack's attackers let go so far
     MW_COUNT = 44,
 };
 

@@ -28,9 +28,6 @@ constexpr uint32_t F_OWN_VALUE = HIT_COUNTER | HIT_HEAL | HIT_GUARD;
 // The last hit of these shows no combo banner.
 constexpr uint32_t F_NO_BANNER = HIT_SPARK_PLAIN | HIT_SPARK_ALT;
 constexpr int COMBINED_MAX = 20;   // the task's position list
-// Attackers let go so far: a word of the command's own fields.
-constexpr int MW_RELEASED = MW_COMMAND_END + 1;
-static_assert(MW_RELEASED < MW_RUNNING);
 constexpr int CODE_ARRIVED = 70;   // raises the task's progress
 constexpr int CODE_COUNTERED = 125;
 constexpr int CODE_HEALED = 126;
