@@ -307,8 +307,7 @@ struct SecondTarget {
 };
 
 // Kind 260: t throws the blow on to s.
-void queueSecondReaction(ACTION* task, MovieReader& r, int at, int t, int first, const SecondTarget& st,
-                         bool* mainDown)
+void queueSecondReaction(ACTION* task, MovieReader& r, int t, int first, const SecondTarget& st, bool* mainDown)
 {
     ACTION* tt = combatantAt(t);
     ACTION* sa = combatantAt(st.s);
@@ -354,7 +353,6 @@ void queueSecondReaction(ACTION* task, MovieReader& r, int at, int t, int first,
         else
             pushActionCode(task, sa, CODE_FALL);
     }
-    (void)at;
 }
 
 } // namespace
@@ -511,7 +509,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
                     pushActionCode(task, at, hitReaction(f));
                     pushActionCode(task, tt, 119);
                 } else if (st.s >= 0)
-                    queueSecondReaction(task, r, attacker, t, first, st, &mainDown);
+                    queueSecondReaction(task, r, t, first, st, &mainDown);
                 else if (kind != 72 && kind != 113)
                     pushActionCode(task, tt, hitReaction(f));
             }

@@ -110,14 +110,8 @@ ACTION* createCombatant(int position)
     return t;
 }
 
-void resetCombatantQueues(int position)
+void emptyQueues(COMBATANT* c)
 {
-    ACTION* t = combatantAt(position);
-    COMBATANT* c = combatantOf(t);
-    if (!c || (c->statusFlags & CST_FALLEN) || t->state == CODE_FLEE_OFF)
-        return;
-    c->reactCount = 0;
-    c->pauseCount = 0;
     c->argRead = c->argWrite = 0;
     c->args[0].target = c->args[1].target = -1;
     c->codeRead = 0;
@@ -126,6 +120,17 @@ void resetCombatantQueues(int position)
     c->codes[1] = -1;
     c->valueRead = c->valueWrite = 0;
     c->values[0] = c->values[1] = -1;
+}
+
+void resetCombatantQueues(int position)
+{
+    ACTION* t = combatantAt(position);
+    COMBATANT* c = combatantOf(t);
+    if (!c || (c->statusFlags & CST_FALLEN) || t->state == CODE_FLEE_OFF)
+        return;
+    c->reactCount = 0;
+    c->pauseCount = 0;
+    emptyQueues(c);
     c->actionKind = -1;
     c->kindDigit = -1;
     c->castReleased = 0;

@@ -235,6 +235,8 @@ ACTION* createCombatant(int position);
 // The home and entry points of a position (0-21) for a combatant that
 // takes it; a hit before any attacker reached the figure puts it home.
 void takeFormationPlace(COMBATANT* c, int position);
+// Empties the code, argument and value queues: code 0 waits at their head.
+void emptyQueues(COMBATANT* c);
 void resetCombatantQueues(int position);
 void pushActionCode(ACTION* actionTask, ACTION* combatant, int code);
 void setActionCodeAt(ACTION* actionTask, ACTION* combatant, int code, int index);

@@ -35,8 +35,9 @@ ACTION* positionTask(int position);
 int codeBack(const COMBATANT* c, int back);
 // Half transparency as the drawing mode allows it.
 void setHalfAlpha(ACTION* t, bool on);
-// The image's width and upward draw offset of the figure's current frame.
+// The width and height of the figure's current graphic (0 when unknown).
 int imageWidth(ACTION* t);
+int imageHeight(ACTION* t);
 void fellFigure(ACTION* t);
 bool offScreen(ACTION* t);
 // A figure whose motions a combo plays: its own idle or shudder would step

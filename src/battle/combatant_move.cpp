@@ -224,9 +224,13 @@ void setHalfAlpha(ACTION* t, bool on)
 int imageWidth(ACTION* t)
 {
     int16_t w = 0, h = 0;
-    if (t->graphicNo < 0 || !getGraphicSize(t->graphicNo, &w, &h))
-        return 0;
-    return w;
+    return t->graphicNo >= 0 && getGraphicSize(t->graphicNo, &w, &h) ? w : 0;
+}
+
+int imageHeight(ACTION* t)
+{
+    int16_t w = 0, h = 0;
+    return t->graphicNo >= 0 && getGraphicSize(t->graphicNo, &w, &h) ? h : 0;
 }
 
 void fellFigure(ACTION* t)

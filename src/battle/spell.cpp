@@ -142,14 +142,7 @@ void clearQueues(ACTION* t)
     COMBATANT* c = combatantOf(t);
     if (!c)
         return;
-    c->argRead = c->argWrite = 0;
-    c->args[0].target = c->args[1].target = -1;
-    c->codeRead = 0;
-    c->codeWrite = -1;
-    c->codes[0] = 0;
-    c->codes[1] = -1;
-    c->valueRead = c->valueWrite = 0;
-    c->values[0] = c->values[1] = -1;
+    emptyQueues(c);
     t->state = CODE_IDLE;
 }
 

@@ -90,17 +90,9 @@ void setScreen(ACTION* t)
     t->y = (int)posY(t) + shakeY;
 }
 
-int imageHeight(ACTION* t)
-{
-    int16_t w = 0, h = 0;
-    if (t->graphicNo < 0 || !getGraphicSize(t->graphicNo, &w, &h))
-        return 0;
-    return h;
-}
-
 float imageMiddleY(ACTION* t)
 {
-    return posY(t) + (float)(t->offY + imageHeight(t) / 2);
+    return posY(t) + (float)(t->offY + combat::imageHeight(t) / 2);
 }
 
 int sparkOf(uint32_t f)
@@ -461,7 +453,7 @@ ACTION* makeSpellShot(ACTION* caster)
     } else if (kind == 19 || kind == 23 || kind == 27) {
         stepBattleAnimation(target, 0);
         float x = combatantOf(target)->position < 10 ? tx - 100.0f : tx + 100.0f;
-        float y = ty - 200.0f - (float)(imageHeight(target) / 2);
+        float y = ty - 200.0f - (float)(combat::imageHeight(target) / 2);
         setUpShot(t, caster, runFallingSpell, g + getRandom(0, 2), x, y, 0);
     } else if (kind == 22 || kind == 26 || kind == 30) {
         setUpShot(t, caster, runHomingSpell, g, MID_X, MID_Y, PRIO_FLIGHT);
