@@ -224,6 +224,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // objects lobbed one per entry, one entry with three graphics: the
         // thrower took the graphics for entries and never lobbed at the last
         "M|SKL|2D54|8|0|B|1|1|1E|F|800020|26|18896|0|0|A|2|32|FF|",
+        // a combined attack's last after-image dodge at a target whose trail
+        // an earlier one left on: nothing moved the shuddering target on
+        "M|CMB|0|A|100|9|1|2|8|F|100|D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
