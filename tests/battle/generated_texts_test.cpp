@@ -227,6 +227,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combined attack's last after-image dodge at a target whose trail
         // an earlier one left on: nothing moved the shuddering target on
         "M|CMB|0|A|100|9|1|2|8|F|100|D|FF|",
+        // a field spell whose list an empty place ended had no end entry:
+        // its cast walked on into later entries and moved position 0 on
+        "M|CMB|F|0|1|30|FF|SKL|9CAA|E|1|A|3E|2|2D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
