@@ -250,6 +250,21 @@ TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff)
     }
 }
 
+// Kind 81's first blow carries its bonus before the three graphics: read
+// the other way round the target rode a graphic 0 without motions, whose
+// blows back never reached a hit mark (the generator wrote them so).
+TEST_F(GeneratedTexts, KindEightyOneTakesItsBonusBeforeTheThreeGraphics)
+{
+    freshScene();
+    EXPECT_GT(playTurn("M|SKL|1FA9|1D|0|0|B|800100|16|1|18896|0|0|B|0|8|A|B|0|8000|26|FF|", 3000), 0);
+    ASSERT_NE(pCombatant[11], nullptr);
+    EXPECT_EQ(pCombatant[11]->animNo, 0x18896);
+    std::string text = bgen::randomActionText(54003);
+    SCOPED_TRACE(text);
+    freshScene();
+    EXPECT_GT(playTurn(text, 3000), 0);
+}
+
 // A cast sends one effect per target entry: the three graphics of an
 // entry are no targets of their own, so each drain takes its value once.
 TEST_F(GeneratedTexts, ADrainWithThreeGraphicsTakesOncePerEntry)
