@@ -230,6 +230,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a field spell whose list an empty place ended had no end entry:
         // its cast walked on into later entries and moved position 0 on
         "M|CMB|F|0|1|30|FF|SKL|9CAA|E|1|A|3E|2|2D|FF|",
+        // a combined attack whose attacker dissolved after a fall without
+        // the fallen bit: its target waited for a blow that never came
+        "M|SKL|0|0|1|1|5|21|0|FF|CMB|0|5|8|1D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
