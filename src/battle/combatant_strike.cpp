@@ -199,6 +199,10 @@ bool hitStart(ACTION* me, COMBATANT* c, ACTION* target, const COMBATANT_ARG& e, 
             playSe(210, target->x);
             tc->trailOn = 1;
             target->state = CODE_DODGE;
+        } else if (target->state == CODE_IDLE || target->state == CODE_SHUDDER || target->state == CODE_FALL_IDLE) {
+            // the trail is still on from an earlier dodge: this one dodges
+            // all the same, or nothing would move the waiting target on
+            target->state = CODE_DODGE;
         }
         return false;
     }

@@ -844,15 +844,13 @@ int queueField(const Cmd& k)
     uint32_t named = 0;   // targets of an earlier entry
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = readMoviePosition(k.r);
-        if (k.r.bad)
-            break;
-        if (tp == POS_LIST_END) {
+        ACTION* t = k.r.bad ? nullptr : combatantAt(tp);
+        if (!t) {
+            // the cast walks up to this mark: past it lie the entries of
+            // the actor's later codes, whose position 0 it would move on
             pushActionArgs4(k.actor, POS_LIST_END, 0, 0, 0);
             break;
         }
-        ACTION* t = combatantAt(tp);
-        if (!t)
-            break;
         k.m->w[MW_TARGET] = tp;
         uint32_t f = k.flags();
         if (k.kind == 401)

@@ -224,6 +224,15 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // objects lobbed one per entry, one entry with three graphics: the
         // thrower took the graphics for entries and never lobbed at the last
         "M|SKL|2D54|8|0|B|1|1|1E|F|800020|26|18896|0|0|A|2|32|FF|",
+        // a combined attack's last after-image dodge at a target whose trail
+        // an earlier one left on: nothing moved the shuddering target on
+        "M|CMB|0|A|100|9|1|2|8|F|100|D|FF|",
+        // a field spell whose list an empty place ended had no end entry:
+        // its cast walked on into later entries and moved position 0 on
+        "M|CMB|F|0|1|30|FF|SKL|9CAA|E|1|A|3E|2|2D|FF|",
+        // a combined attack whose attacker dissolved after a fall without
+        // the fallen bit: its target waited for a blow that never came
+        "M|SKL|0|0|1|1|5|21|0|FF|CMB|0|5|8|1D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -242,6 +251,21 @@ TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff)
         freshScene();
         EXPECT_GT(playTurn(text, 3000), 0);
     }
+}
+
+// Kind 81's first blow carries its bonus before the three graphics: read
+// the other way round the target rode a graphic 0 without motions, whose
+// blows back never reached a hit mark (the generator wrote them so).
+TEST_F(GeneratedTexts, KindEightyOneTakesItsBonusBeforeTheThreeGraphics)
+{
+    freshScene();
+    EXPECT_GT(playTurn("M|SKL|1FA9|1D|0|0|B|800100|16|1|18896|0|0|B|0|8|A|B|0|8000|26|FF|", 3000), 0);
+    ASSERT_NE(pCombatant[11], nullptr);
+    EXPECT_EQ(pCombatant[11]->animNo, 0x18896);
+    std::string text = bgen::randomActionText(54003);
+    SCOPED_TRACE(text);
+    freshScene();
+    EXPECT_GT(playTurn(text, 3000), 0);
 }
 
 // A cast sends one effect per target entry: the three graphics of an
