@@ -244,6 +244,19 @@ TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff)
     }
 }
 
+// Kind 81's close fight carries its bonus before the three graphics: read
+// in the other order the graphics took the bonus for the figure's body, a
+// graphic without an animation, and the strike never reached its hit.
+TEST_F(GeneratedTexts, ABonusStandsBeforeTheThreeGraphics)
+{
+    for (uint32_t seed : {5517u, 8227u, 17841u, 45710u}) {
+        std::string text = bgen::randomActionText(seed);
+        SCOPED_TRACE(text);
+        freshScene();
+        EXPECT_GT(playTurn(text, 3000), 0);
+    }
+}
+
 // A cast sends one effect per target entry: the three graphics of an
 // entry are no targets of their own, so each drain takes its value once.
 TEST_F(GeneratedTexts, ADrainWithThreeGraphicsTakesOncePerEntry)

@@ -72,7 +72,8 @@ public:
     // three extra numbers.
     // The flags written; 0x20 (falls) ends the fight of a close sequence.
     // A counter (0x2000) belongs to close fights, a fall to the last blow.
-    uint32_t entryFlags(bool allowExtra, bool close = false, bool last = true)
+    // A bonus of 0 or more is written after the value, before the graphics.
+    uint32_t entryFlags(bool allowExtra, bool close = false, bool last = true, int bonus = -1)
     {
         static const uint32_t kFlags[] = {1, 2, 8, 0x20, 0x21, 0x100, 0x2001, 0x8000, 5, 0x41};
         uint32_t f = kFlags[below((int)std::size(kFlags))];
@@ -84,6 +85,8 @@ public:
             f |= EXTRA_THREE;
         num(f);
         num((uint32_t)below(0x40));
+        if (bonus >= 0)
+            num((uint32_t)bonus);
         if (f & EXTRA_THREE) {
             figure();   // a rider: with no mount graphic it becomes the body
             num(0);
@@ -119,9 +122,7 @@ void closeSequence(Writer& w, int family)
             std::swap(attacker, target);
         w.num((uint32_t)attacker);
         w.num((uint32_t)target);
-        uint32_t f = w.entryFlags(true, true);
-        if (i == 0 && family == 81)
-            w.num(1);
+        uint32_t f = w.entryFlags(true, true, true, i == 0 && family == 81 ? 1 : -1);
         if (i == 0 && family == 94)
             w.num(2);
         if (f & (FELLS | BLOWN_OFF))
