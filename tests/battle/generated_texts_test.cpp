@@ -224,6 +224,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // objects lobbed one per entry, one entry with three graphics: the
         // thrower took the graphics for entries and never lobbed at the last
         "M|SKL|2D54|8|0|B|1|1|1E|F|800020|26|18896|0|0|A|2|32|FF|",
+        // a boomerang at a target named again after it fell: the later
+        // entries made the dissolving figure dodge, and it stood for ever
+        "M|SKL|25D|A|2|B|0|20|D|0|8|25|0|8|1E|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
