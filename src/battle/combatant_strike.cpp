@@ -649,8 +649,12 @@ void shoot(ACTION* me, COMBATANT* c)
         }
         return;
     }
-    if (stepOnce(me))
+    // A hit frame with no one left to shoot at leaves no mark behind: a
+    // later code that waits for its own mark (a charge) would take it.
+    if (stepOnce(me)) {
+        me->animEffect = 0;
         nextActionCode(me);
+    }
 }
 
 void volley(ACTION* me, COMBATANT* c)

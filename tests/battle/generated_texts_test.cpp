@@ -227,6 +227,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a boomerang at a target named again after it fell: the later
         // entries made the dissolving figure dodge, and it stood for ever
         "M|SKL|25D|A|2|B|0|20|D|0|8|25|0|8|1E|FF|",
+        // a shot at an empty place left its hit frame's mark behind: the
+        // charge of a later skill took it for its own and reached no one
+        "M|SKL|2139|11|3|1|4|21|33|FF|SKL|2070|B|0|1|F|7|2|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
