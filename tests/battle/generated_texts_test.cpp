@@ -230,6 +230,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a shot at an empty place left its hit frame's mark behind: the
         // charge of a later skill took it for its own and reached no one
         "M|SKL|2139|11|3|1|4|21|33|FF|SKL|2070|B|0|1|F|7|2|FF|",
+        // two missiles thrown at once at one target, a miss and a fall: the
+        // homing second reached it first and took the first entry's wait
+        "M|SKL|133|C|1|A|1|8|31|1|21|6|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
