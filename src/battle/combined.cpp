@@ -155,8 +155,8 @@ struct COMBINED_ENTRY {
 };
 
 // The attackers up to the end mark or the first empty place. A fallen
-// figure strikes no more: its entry is passed over, but its value still
-// counts in the running total from there on.
+// figure, or one dissolving away, strikes no more: its entry is passed
+// over, but its value still counts in the running total from there on.
 int readAttackers(MovieReader& r, std::array<COMBINED_ENTRY, COMBINED_MAX>& list)
 {
     Graphics gr{};
@@ -174,7 +174,7 @@ int readAttackers(MovieReader& r, std::array<COMBINED_ENTRY, COMBINED_MAX>& list
         e.gr = gr;
         if (r.bad)
             break;
-        if (combatantOf(combatantAt(a))->statusFlags & CST_FALLEN) {
+        if ((combatantOf(combatantAt(a))->statusFlags & CST_FALLEN) || dissolving(combatantAt(a))) {
             if (!(e.flags & F_OWN_VALUE))
                 passed += (uint32_t)e.value;
             continue;

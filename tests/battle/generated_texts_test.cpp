@@ -233,6 +233,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // two missiles thrown at once at one target, a miss and a fall: the
         // homing second reached it first and took the first entry's wait
         "M|SKL|133|C|1|A|1|8|31|1|21|6|FF|",
+        // a combined attack whose attacker fell in a spell before and was
+        // still dissolving: its codes queued behind its leave never played
+        "M|SKL|76C|F|0|1|5|21|0|FF|CMB|0|5|8|1D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
