@@ -785,6 +785,8 @@ int queueKind112(const Cmd& k)
     Cmd::Entry e;
     for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::FLAGS); i++) {
         auto& [tp, f, v, t] = e;
+        if (dissolving(t))
+            continue;   // felled before: the lunge would stop its leave
         k.setUp(t);
         pushActionCode(k.task, t, CODE_IDLE);
         if (!(f & F_TAKES)) {

@@ -236,6 +236,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combined attack whose attacker fell in a spell before and was
         // still dissolving: its codes queued behind its leave never played
         "M|SKL|76C|F|0|1|5|21|0|FF|CMB|0|5|8|1D|FF|",
+        // a lunge through a figure dissolving after a fall in a shot before:
+        // the lunge made it dodge, and it stood waiting for ever
+        "M|SKL|68|8|3|1|A|800021|1C|18894|0|0|B|8000|2C|F|2|2C|A|41|2A|FF|SKL|2BC0|2|0|B|5|B|A|1E|A|18|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
