@@ -378,7 +378,7 @@ int queueThrown(const Cmd& k)
         int at = toCombatantIndex(tp);
         // A figure dissolving or blown away plays no later entry: the
         // caster would wait for it for ever.
-        if (at >= 0 && (gone & (1u << at)))
+        if ((at >= 0 && (gone & (1u << at))) || dissolving(t))
             continue;
         thrownTarget(k, rf, tp, f, v, gr);
         COMBATANT* tc = combatantOf(combatantAt(tp));

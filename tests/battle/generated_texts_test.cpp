@@ -239,6 +239,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a lunge through a figure dissolving after a fall in a shot before:
         // the lunge made it dodge, and it stood waiting for ever
         "M|SKL|68|8|3|1|A|800021|1C|18894|0|0|B|8000|2C|F|2|2C|A|41|2A|FF|SKL|2BC0|2|0|B|5|B|A|1E|A|18|FF|",
+        // a drain on a figure still dissolving after a fall in a shot
+        // before: the caster waited for a figure on its way out
+        "M|SKL|6660|9|3|5|B|20|35|FF|SKL|C1C|F|0|0|B|8|1|B|21|6|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
