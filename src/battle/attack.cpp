@@ -169,6 +169,7 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     if (form == 3)
         pushActionCode(task, actor, CODE_SHOOT);
     Graphics gr{};
+    uint32_t gone = 0;   // targets an earlier entry sent away for good
     for (int i = 0; i < 64 && !r.bad; i++) {
         int t = readMoviePosition(r);
         if (t == POS_LIST_END || t < 0)
@@ -178,8 +179,16 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
         readGraphics(r, f, gr);
         m->w[MW_TARGET] = t;
         m->w[MW_TARGET_FLAGS] = (int)f;
-        if (combatantAt(t))
-            standardReaction(task, actor, kind, t, f, v, gr, RETURN_BAR_STANDARD);
+        // A figure dissolving after its fall or blown away takes no later
+        // entry: the hit would stop its leave and it would wait for ever.
+        int at = toCombatantIndex(t);
+        COMBATANT* tc = combatantOf(combatantAt(t));
+        if (!tc || (at >= 0 && (gone & (1u << at))))
+            continue;
+        standardReaction(task, actor, kind, t, f, v, gr, RETURN_BAR_STANDARD);
+        bool stays = (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8)) != 0;
+        if (at >= 0 && ((f & F_KNOCKOUT) || ((f & F_FALL) && !stays)))
+            gone |= 1u << at;
     }
     startActionCodes(actor);
 }

@@ -653,8 +653,12 @@ void shoot(ACTION* me, COMBATANT* c)
         }
         return;
     }
-    if (stepOnce(me))
+    // A hit frame with no one left to shoot at leaves no mark behind: a
+    // later code that waits for its own mark (a charge) would take it.
+    if (stepOnce(me)) {
+        me->animEffect = 0;
         nextActionCode(me);
+    }
 }
 
 void volley(ACTION* me, COMBATANT* c)
@@ -692,6 +696,19 @@ void cast(ACTION* me, COMBATANT* c)
 void sparkAbove(ACTION* me, int dy, int graphic)
 {
     spawnOneShotAt(me->x, me->y - dy, graphic, 0);
+}
+
+// A shot sent before me at the same target has not reached it yet: the
+// target takes its entries in turn, and a miss flying straight may come
+// later than a shot that homes in.
+bool earlierShotInFlight(ACTION* me, ACTION* target)
+{
+    for (ACTION* o = me->prev; o && o != pActTop; o = o->prev) {
+        if (!o->deleted && o->func == runCombatant && o->state == CODE_PROJECTILE && o->animEffect == 0 &&
+            !offScreen(o) && entryTarget(combatantOf(o)) == target)
+            return true;
+    }
+    return false;
 }
 
 void projectile(ACTION* me, COMBATANT* c)
@@ -734,7 +751,7 @@ void projectile(ACTION* me, COMBATANT* c)
         // field, unless the target is on its way out itself. Held there
         // once, it stays on its target however far a dodge takes it.
         bool reached = d < 20 || ((c->pauseCount > 0 || ((f & HIT_MISS) && offScreen(me))) && !dissolving(target));
-        if (reached && !awaitsHit(target)) {
+        if (reached && (!awaitsHit(target) || earlierShotInFlight(me, target))) {
             c->pauseCount = 1;   // holds, its sprite with it
             return;
         }

@@ -378,7 +378,7 @@ int queueThrown(const Cmd& k)
         int at = toCombatantIndex(tp);
         // A figure dissolving or blown away plays no later entry: the
         // caster would wait for it for ever.
-        if (at >= 0 && (gone & (1u << at)))
+        if ((at >= 0 && (gone & (1u << at))) || dissolving(t))
             continue;
         thrownTarget(k, rf, tp, f, v, gr);
         COMBATANT* tc = combatantOf(combatantAt(tp));
@@ -785,6 +785,8 @@ int queueKind112(const Cmd& k)
     Cmd::Entry e;
     for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::FLAGS); i++) {
         auto& [tp, f, v, t] = e;
+        if (dissolving(t))
+            continue;   // felled before: the lunge would stop its leave
         k.setUp(t);
         pushActionCode(k.task, t, CODE_IDLE);
         if (!(f & F_TAKES)) {

@@ -233,6 +233,21 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a combined attack whose attacker dissolved after a fall without
         // the fallen bit: its target waited for a blow that never came
         "M|SKL|0|0|1|1|5|21|0|FF|CMB|0|5|8|1D|FF|",
+        // a boomerang at a target named again after it fell: the later
+        // entries made the dissolving figure dodge, and it stood for ever
+        "M|SKL|25D|A|2|B|0|20|D|0|8|25|0|8|1E|FF|",
+        // a shot at an empty place left its hit frame's mark behind: the
+        // charge of a later skill took it for its own and reached no one
+        "M|SKL|2139|11|3|1|4|21|33|FF|SKL|2070|B|0|1|F|7|2|FF|",
+        // two missiles thrown at once at one target, a miss and a fall: the
+        // homing second reached it first and took the first entry's wait
+        "M|SKL|133|C|1|A|1|8|31|1|21|6|FF|",
+        // a lunge through a figure dissolving after a fall in a shot before:
+        // the lunge made it dodge, and it stood waiting for ever
+        "M|SKL|68|8|3|1|A|800021|1C|18894|0|0|B|8000|2C|F|2|2C|A|41|2A|FF|SKL|2BC0|2|0|B|5|B|A|1E|A|18|FF|",
+        // a drain on a figure still dissolving after a fall in a shot
+        // before: the caster waited for a figure on its way out
+        "M|SKL|6660|9|3|5|B|20|35|FF|SKL|C1C|F|0|0|B|8|1|B|21|6|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -262,10 +277,12 @@ TEST_F(GeneratedTexts, KindEightyOneTakesItsBonusBeforeTheThreeGraphics)
     EXPECT_GT(playTurn("M|SKL|1FA9|1D|0|0|B|800100|16|1|18896|0|0|B|0|8|A|B|0|8000|26|FF|", 3000), 0);
     ASSERT_NE(pCombatant[11], nullptr);
     EXPECT_EQ(pCombatant[11]->animNo, 0x18896);
-    std::string text = bgen::randomActionText(54003);
-    SCOPED_TRACE(text);
-    freshScene();
-    EXPECT_GT(playTurn(text, 3000), 0);
+    for (uint32_t seed : {54003u, 5517u, 8227u, 17841u, 45710u}) {
+        std::string text = bgen::randomActionText(seed);
+        SCOPED_TRACE(text);
+        freshScene();
+        EXPECT_GT(playTurn(text, 3000), 0);
+    }
 }
 
 // A cast sends one effect per target entry: the three graphics of an
