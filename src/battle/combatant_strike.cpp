@@ -1138,9 +1138,19 @@ void strikeMoreCode(ACTION* me, COMBATANT* c, int code)
     switch (code) {
     case 88: charge(me, c); break;
     case 101:
-        forEachEntry(me, c, [&](COMBATANT_ARG&) {
-            if (ACTION* d = spawnCombatantDouble(me))
+        forEachEntry(me, c, [&](COMBATANT_ARG& e) {
+            ACTION* d = spawnCombatantDouble(me);
+            if (d)
                 sendDouble(me, c, d, {CODE_WAIT_TARGET, 75, 89, CODE_RUN, 90, CODE_STRIKE, CODE_DELETE});
+            // an entry's three graphics go with its double, so the next
+            // entry is one
+            if ((uint32_t)e.flags & HIT_TRIPLE) {
+                COMBATANT_ARG copy = e;
+                int g1 = 0, g2 = 0, g3 = 0;
+                popGraphicTriple(me, nullptr, &g1, &g2, &g3);
+                if (d)
+                    pushGraphicTriple(d, copy.target, copy.flags, g1, g2, g3);
+            }
         });
         nextActionCode(me);
         break;

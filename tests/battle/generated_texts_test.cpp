@@ -224,6 +224,13 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // objects lobbed one per entry, one entry with three graphics: the
         // thrower took the graphics for entries and never lobbed at the last
         "M|SKL|2D54|8|0|B|1|1|1E|F|800020|26|18896|0|0|A|2|32|FF|",
+        // shadow strikes at one target named twice: both doubles found it
+        // free at once and struck together, the second hit lost in the first
+        "M|SKL|296A|1|0|A|0|8|25|0|2|1E|FF|",
+        // a shadow strike's entry with three graphics: the graphics were
+        // taken for entries, and their doubles struck again in the next command
+        "M|SKL|296A|12|0|0|A|800008|E|18895|0|0|FF|SKL|1C27|1F|0|1|A|8000|1E|A|1|2|11|FF|",
+        "M|SKL|2968|1C|0|0|A|800001|3E|18895|0|0|A|1|10|A|20|11|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
