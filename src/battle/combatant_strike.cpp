@@ -1117,9 +1117,15 @@ void lobLanding(ACTION* me, COMBATANT* c)
             r.faceY = posY(from);
         }
     }
-    bool first = true;
+    // Landing on a whole side it hits entry by entry, holding at one whose
+    // target still plays an earlier entry's hit (holdCount: the first is behind).
+    bool first = c->holdCount == 0;
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
         if (ACTION* t = entryTarget(c)) {
+            if (!awaitsHit(t)) {
+                c->holdCount = first ? 0 : 1;
+                return;
+            }
             r.ownSpark = pickSpark((uint32_t)entry(c).flags, 110001 + getRandom(0, 2));
             resolveHit(me, c, t, r);
             if (first && c->kindDigit < 9)
@@ -1130,6 +1136,7 @@ void lobLanding(ACTION* me, COMBATANT* c)
         if (popActionArgs(me))
             break;
     }
+    c->holdCount = 0;
     nextActionCode(me);
 }
 

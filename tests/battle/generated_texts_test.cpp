@@ -231,6 +231,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // taken for entries, and their doubles struck again in the next command
         "M|SKL|296A|12|0|0|A|800008|E|18895|0|0|FF|SKL|1C27|1F|0|1|A|8000|1E|A|1|2|11|FF|",
         "M|SKL|2968|1C|0|0|A|800001|3E|18895|0|0|A|1|10|A|20|11|FF|",
+        // an object landing on a whole side at one target named twice: the
+        // second hit came while the target still dodged the first
+        "M|SKL|2D59|1D|0|F|B|5|1E|1|100|30|1|21|25|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
