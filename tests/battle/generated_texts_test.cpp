@@ -234,6 +234,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // an object landing on a whole side at one target named twice: the
         // second hit came while the target still dodged the first
         "M|SKL|2D59|1D|0|F|B|5|1E|1|100|30|1|21|25|FF|",
+        // a whirl naming again a target it blew away: the later hit turned
+        // the leaving figure back to dodge, and it waited for a hit spent
+        "M|SKL|2B60|4|0|F|A|41|37|A|8|D|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
