@@ -192,10 +192,14 @@ bool hitStart(ACTION* me, COMBATANT* c, ACTION* target, const COMBATANT_ARG& e, 
             target->state = CODE_DODGE;
         return false;
     }
+    // A trail already on keeps a later hit mark of the same blow from
+    // starting the dodge again; a figure idle in its queue waits for a new
+    // blow and dodges it with a trail of its own on (a kind-105 attacker
+    // answered by its target).
     if (f & HIT_AFTERIMAGE_DODGE) {
         if (goOn95) {
             nextActionCode(target);
-        } else if (tc->trailOn == 0) {
+        } else if (tc->trailOn == 0 || target->state == CODE_IDLE) {
             playSe(210, target->x);
             tc->trailOn = 1;
             target->state = CODE_DODGE;
@@ -472,6 +476,9 @@ void combo(ACTION* me, COMBATANT* c)
     target->animFrame = 0;
     target->animWait = 0;
     me->animEffect = 0;
+    // the cues of the motions played on the target are the combo's: left
+    // standing, the target's own next strike took one for its hit at once
+    target->animEffect = 0;
     if (comboStep >= COMBO_COLUMNS || comboTable[row][comboStep] < 0) {
         comboStep = 0;
         nextActionCode(me);

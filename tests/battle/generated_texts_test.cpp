@@ -237,6 +237,13 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a whirl naming again a target it blew away: the later hit turned
         // the leaving figure back to dodge, and it waited for a hit spent
         "M|SKL|2B60|4|0|F|A|41|37|A|8|D|FF|",
+        // a close fight of kind 105: the combo's motions left their hit cue
+        // on the target, whose own blow then hit at once and again at its
+        // hit frame, moving its foe on past its wait
+        "M|SKL|2904|4|0|F|0|2|11|0|F|8000|23|F|0|8|39|FF|",
+        // an after-image dodge of a kind-105 attacker answered by its
+        // target: its own trail was on, so it never dodged and waited
+        "M|SKL|2905|2|0|A|5|1|28|5|A|100|7|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
