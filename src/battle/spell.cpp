@@ -377,8 +377,9 @@ int queueThrown(const Cmd& k)
         auto& [tp, f, v, t] = e;
         int at = toCombatantIndex(tp);
         // A figure dissolving or blown away plays no later entry: the
-        // caster would wait for it for ever.
-        if (at >= 0 && (gone & (1u << at)))
+        // caster would wait for it for ever. One felled by a command before
+        // and dissolving still is passed over too.
+        if ((at >= 0 && (gone & (1u << at))) || dissolving(t))
             continue;
         thrownTarget(k, rf, tp, f, v, gr);
         COMBATANT* tc = combatantOf(combatantAt(tp));

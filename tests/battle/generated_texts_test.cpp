@@ -244,6 +244,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // an after-image dodge of a kind-105 attacker answered by its
         // target: its own trail was on, so it never dodged and waited
         "M|SKL|2905|2|0|A|5|1|28|5|A|100|7|FF|",
+        // a thrown spell at a figure felled by the command before and still
+        // dissolving: the caster waited for a figure on its way out
+        "M|SKL|296F|9|0|A|0|8|34|5|800021|28|18894|0|0|FF|SKL|C1E|D|0|B|0|21|8|5|800041|26|18895|0|0|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
