@@ -278,6 +278,23 @@ bool aboutToMoveOn(const ACTION* me, ACTION* target)
     return false;
 }
 
+// Doubles of one figure sent at one target named twice all find it free
+// at once: a double goes only once the one sent before it at the same
+// target is gone.
+bool doubleBefore(ACTION* me, ACTION* target)
+{
+    if (combatantAt(combatantOf(me)->position) == me)
+        return false;
+    for (ACTION* o = pActTop; o && o != me; o = o->next) {
+        if (o->func != runCombatant || o->deleted || o->link != me->link)
+            continue;
+        COMBATANT* oc = combatantOf(o);
+        if (combatantAt(oc->position) != o && entryTarget(oc) == target)
+            return true;
+    }
+    return false;
+}
+
 void idle(ACTION* me, COMBATANT* c)
 {
     if (c->codeRead >= 0 && c->codeRead < COMBATANT_QUEUE && c->codes[c->codeRead] == CODE_REBIRTH_TIME &&
@@ -419,7 +436,7 @@ void moveCode(ACTION* me, COMBATANT* c, int code)
     case CODE_WAIT_TARGET:
         if (!target) {
             nextActionCode(me);
-        } else if (target != me && (target->state != CODE_IDLE || aboutToMoveOn(me, target))) {
+        } else if (target != me && (target->state != CODE_IDLE || aboutToMoveOn(me, target) || doubleBefore(me, target))) {
             me->action = MOTION_STAND;
             if (!frozen(c))
                 step(me);

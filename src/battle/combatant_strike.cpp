@@ -192,16 +192,18 @@ bool hitStart(ACTION* me, COMBATANT* c, ACTION* target, const COMBATANT_ARG& e, 
             target->state = CODE_DODGE;
         return false;
     }
+    // A trail already on keeps a later hit mark of the same blow from
+    // starting the dodge again; a figure waiting in its queue (idle, or
+    // shuddering from a blow between) dodges a new blow with the trail
+    // still on, or nothing would move it on (a combined attack's second
+    // such blow, a kind-105 attacker answered by its target).
     if (f & HIT_AFTERIMAGE_DODGE) {
+        bool waiting = target->state == CODE_IDLE || target->state == CODE_SHUDDER || target->state == CODE_FALL_IDLE;
         if (goOn95) {
             nextActionCode(target);
-        } else if (tc->trailOn == 0) {
+        } else if (tc->trailOn == 0 || waiting) {
             playSe(210, target->x);
             tc->trailOn = 1;
-            target->state = CODE_DODGE;
-        } else if (target->state == CODE_IDLE || target->state == CODE_SHUDDER || target->state == CODE_FALL_IDLE) {
-            // the trail is still on from an earlier dodge: this one dodges
-            // all the same, or nothing would move the waiting target on
             target->state = CODE_DODGE;
         }
         return false;
@@ -476,6 +478,9 @@ void combo(ACTION* me, COMBATANT* c)
     target->animFrame = 0;
     target->animWait = 0;
     me->animEffect = 0;
+    // the cues of the motions played on the target are the combo's: left
+    // standing, the target's own next strike took one for its hit at once
+    target->animEffect = 0;
     if (comboStep >= COMBO_COLUMNS || comboTable[row][comboStep] < 0) {
         comboStep = 0;
         nextActionCode(me);
@@ -1138,9 +1143,15 @@ void lobLanding(ACTION* me, COMBATANT* c)
             r.faceY = posY(from);
         }
     }
-    bool first = true;
+    // Landing on a whole side it hits entry by entry, holding at one whose
+    // target still plays an earlier entry's hit (holdCount: the first is behind).
+    bool first = c->holdCount == 0;
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
         if (ACTION* t = entryTarget(c)) {
+            if (!awaitsHit(t)) {
+                c->holdCount = first ? 0 : 1;
+                return;
+            }
             r.ownSpark = pickSpark((uint32_t)entry(c).flags, 110001 + getRandom(0, 2));
             resolveHit(me, c, t, r);
             if (first && c->kindDigit < 9)
@@ -1151,6 +1162,7 @@ void lobLanding(ACTION* me, COMBATANT* c)
         if (popActionArgs(me))
             break;
     }
+    c->holdCount = 0;
     nextActionCode(me);
 }
 
@@ -1159,9 +1171,19 @@ void strikeMoreCode(ACTION* me, COMBATANT* c, int code)
     switch (code) {
     case 88: charge(me, c); break;
     case 101:
-        forEachEntry(me, c, [&](COMBATANT_ARG&) {
-            if (ACTION* d = spawnCombatantDouble(me))
+        forEachEntry(me, c, [&](COMBATANT_ARG& e) {
+            ACTION* d = spawnCombatantDouble(me);
+            if (d)
                 sendDouble(me, c, d, {CODE_WAIT_TARGET, 75, 89, CODE_RUN, 90, CODE_STRIKE, CODE_DELETE});
+            // an entry's three graphics go with its double, so the next
+            // entry is one
+            if ((uint32_t)e.flags & HIT_TRIPLE) {
+                COMBATANT_ARG copy = e;
+                int g1 = 0, g2 = 0, g3 = 0;
+                popGraphicTriple(me, nullptr, &g1, &g2, &g3);
+                if (d)
+                    pushGraphicTriple(d, copy.target, copy.flags, g1, g2, g3);
+            }
         });
         nextActionCode(me);
         break;

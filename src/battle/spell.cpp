@@ -610,6 +610,7 @@ int queueKind12(const Cmd& k)
 void queueGuardedTargets(const Cmd& k, bool kind116Step)
 {
     attack::Graphics gr{};
+    uint32_t gone = 0;   // targets an earlier entry sent away for good
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = readMoviePosition(k.r);
         if (k.r.bad || tp == POS_LIST_END)
@@ -617,12 +618,19 @@ void queueGuardedTargets(const Cmd& k, bool kind116Step)
         uint32_t f = k.flags();
         int v = readMovieNumber(k.r);
         attack::readGraphics(k.r, f, gr);
-        if (!combatantAt(tp))
+        int at = toCombatantIndex(tp);
+        // a figure blown away or dissolving after its fall takes no later
+        // entry: its hit would turn it back from its way out
+        if (!combatantAt(tp) || (at >= 0 && (gone & (1u << at))))
             continue;
         k.m->w[MW_TARGET] = tp;
         if (kind116Step)
             k.push(k.actor, {110, 72, 62});
         attack::standardReaction(k.task, k.actor, k.kind, tp, f, v, gr, attack::RETURN_BAR_GUARDS);
+        COMBATANT* tc = combatantOf(combatantAt(tp));
+        bool stays = tc && (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8));
+        if (at >= 0 && ((f & F_KNOCKOUT) || ((f & F_FALL) && !stays)))
+            gone |= 1u << at;
     }
 }
 

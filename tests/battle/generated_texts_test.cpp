@@ -248,6 +248,26 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a drain on a figure still dissolving after a fall in a shot
         // before: the caster waited for a figure on its way out
         "M|SKL|6660|9|3|5|B|20|35|FF|SKL|C1C|F|0|0|B|8|1|B|21|6|FF|",
+        // shadow strikes at one target named twice: both doubles found it
+        // free at once and struck together, the second hit lost in the first
+        "M|SKL|296A|1|0|A|0|8|25|0|2|1E|FF|",
+        // a shadow strike's entry with three graphics: the graphics were
+        // taken for entries, and their doubles struck again in the next command
+        "M|SKL|296A|12|0|0|A|800008|E|18895|0|0|FF|SKL|1C27|1F|0|1|A|8000|1E|A|1|2|11|FF|",
+        "M|SKL|2968|1C|0|0|A|800001|3E|18895|0|0|A|1|10|A|20|11|FF|",
+        // an object landing on a whole side at one target named twice: the
+        // second hit came while the target still dodged the first
+        "M|SKL|2D59|1D|0|F|B|5|1E|1|100|30|1|21|25|FF|",
+        // a whirl naming again a target it blew away: the later hit turned
+        // the leaving figure back to dodge, and it waited for a hit spent
+        "M|SKL|2B60|4|0|F|A|41|37|A|8|D|FF|",
+        // a close fight of kind 105: the combo's motions left their hit cue
+        // on the target, whose own blow then hit at once and again at its
+        // hit frame, moving its foe on past its wait
+        "M|SKL|2904|4|0|F|0|2|11|0|F|8000|23|F|0|8|39|FF|",
+        // an after-image dodge of a kind-105 attacker answered by its
+        // target: its own trail was on, so it never dodged and waited
+        "M|SKL|2905|2|0|A|5|1|28|5|A|100|7|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
