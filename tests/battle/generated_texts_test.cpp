@@ -65,7 +65,7 @@ protected:
 TEST_F(GeneratedTexts, WellFormedTurnsEndByThemselves)
 {
     int dropped = 0;
-    for (uint32_t seed = 1; seed <= 1000; seed++) {
+    for (uint32_t seed = 1; seed <= 3000; seed++) {
         std::string text = bgen::randomActionText(seed);
         SCOPED_TRACE(text);
         ASSERT_LE(text.size(), 4095u);
