@@ -861,7 +861,7 @@ constexpr std::array<CTL_IMAGE_DATA, MC_COUNT> kImages = [] {
                                       kPetFace.normal,    kRowFace.normal,   kEscapeFace.normal, kRebirthFace.normal,
                                       kSkillFace.normal,  kEscapeFace.normal, 0, 0, 0, kMenuBackground[0]};
     for (int i = 0; i < MC_COUNT; i++)
-        a[i] = CTL_IMAGE_DATA{g[i], 0, 0, 0, 0, 0};
+        a[i] = CTL_IMAGE_DATA{g[i], 0, 0, 0, 0, -1};
     return a;
 }();
 constexpr CTL_TEXT_DESC kEmptyText{0, 0, ""};

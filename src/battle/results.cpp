@@ -224,7 +224,7 @@ constexpr std::array<CONTROL_DESC, WB_COUNT> kWaitBoxControls{{
     {CTL_TEXT, 38, 40, 0, 0, 0, &kUpperText, nullptr},
 }};
 
-constexpr CTL_IMAGE_DATA kOkImage{243048, 0, 0, 0, 0, 0};
+constexpr CTL_IMAGE_DATA kOkImage{243048, 0, 0, 0, 0, -1};
 constexpr CTL_TEXT_DESC kDpTitle{0, 1, "RESULT"};
 constexpr CTL_TEXT_DESC kDpText{0, 1, ""};
 constexpr std::array<CONTROL_DESC, DC_COUNT> kDpControls{{
@@ -234,10 +234,10 @@ constexpr std::array<CONTROL_DESC, DC_COUNT> kDpControls{{
     {CTL_TEXT, 20, 65, 0, 0, CTL_ACTIVE, &kDpText, nullptr},
 }};
 
-constexpr CTL_IMAGE_DATA kLevelMark{LEVEL_UP_MARK, 0, 0, 0, 0, 0};
-constexpr CTL_IMAGE_DATA kHealthIcon{HEALTH_ICON, 0, 0, 0, 0, 0};
-constexpr CTL_IMAGE_DATA kResultBackground{244350, 0, 0, 0, 0, 0};
-constexpr CTL_IMAGE_DATA kResultPanel{244351, 0, 0, 0, 0, 0};
+constexpr CTL_IMAGE_DATA kLevelMark{LEVEL_UP_MARK, 0, 0, 0, 0, -1};
+constexpr CTL_IMAGE_DATA kHealthIcon{HEALTH_ICON, 0, 0, 0, 0, -1};
+constexpr CTL_IMAGE_DATA kResultBackground{244350, 0, 0, 0, 0, -1};
+constexpr CTL_IMAGE_DATA kResultPanel{244351, 0, 0, 0, 0, (int)0x80FFFFFF};   // half alpha
 constexpr CTL_TEXT_DESC kResultText{0, 8, ""};
 
 constexpr std::array<CONTROL_DESC, RC_COUNT> kResultControls = [] {

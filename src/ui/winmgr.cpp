@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "ui/winmgr.h"
 
 #include "core/action.h"
@@ -74,6 +76,7 @@ DRAW_ATTR taskDrawAttr(const ACTION* t)
 void drawImageControl(const CTL_IMAGE_DATA& d, int x, int y)
 {
     DRAW_ATTR a = defaultDrawAttr();
+    std::memcpy(a.color, &d.attrWord, sizeof a.color);   // tint and translucency
     if (d.left == 0 && d.top == 0 && d.width == 0 && d.height == 0) {
         addDispSpriteRec(x, y, CONTROL_PRIO, d.graphicNo, 0, 1, &a);
         return;

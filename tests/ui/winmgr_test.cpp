@@ -1,6 +1,7 @@
 #include "window_support.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -165,6 +166,57 @@ TEST_F(Manager, AHandlerMayCloseItsOwnWindow)
     EXPECT_TRUE(isOpen(WINDOW_BOTTOM_BAR));
     frame();
     EXPECT_EQ(openWindowCount, 1);
+}
+
+} // namespace
+
+#include "demo_fixture.h"
+
+namespace {
+
+// Image controls carry their draw-attribute word into the display list: the
+// tint and translucency of the whole graphic or of its part.
+using WindowImages = DemoSetTest;
+
+TEST_F(WindowImages, ImageControlsDrawWithTheirAttributeWord)
+{
+    static const CTL_IMAGE_DATA whole{243000, 0, 0, 0, 0, -1};
+    static const CTL_IMAGE_DATA shade{243001, 0, 0, 0, 0, (int)0x80FFFFFF};
+    static const CTL_IMAGE_DATA part{243002, 0, 0, 4, 4, (int)0x99102030};
+    static const CONTROL_DESC table[] = {
+        {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &whole, nullptr},
+        {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &shade, nullptr},
+        {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &part, nullptr},
+    };
+    windowDescs[WINDOW_CONFIRM].controls = table;
+    windowDescs[WINDOW_CONFIRM].controlCount = 3;
+    windowDescs[WINDOW_CONFIRM].update = nullptr;
+    WINDOW* w = openWindow(WINDOW_CONFIRM);
+    ASSERT_NE(w, nullptr);
+    dispCount = 0;
+    pCurWindow = w;
+    drawWindowControls();
+    pCurWindow = nullptr;
+    struct Want {
+        int graphic;
+        uint8_t color[4];   // blue, green, red, alpha
+        uint8_t kind;
+    } wants[] = {
+        {243000, {255, 255, 255, 255}, DISP_SPRITE},
+        {243001, {255, 255, 255, 0x80}, DISP_SPRITE},
+        {243002, {0x30, 0x20, 0x10, 0x99}, DISP_SPRITE_PART},
+    };
+    for (const Want& want : wants) {
+        SCOPED_TRACE(want.graphic);
+        const DISP_ENTRY* e = nullptr;
+        for (int i = 0; i < dispCount; i++)
+            if (dispList[i].bmpNo == indexOf(want.graphic))
+                e = &dispList[i];
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, want.kind);
+        EXPECT_EQ(std::vector<uint8_t>(e->attr.color, e->attr.color + 4),
+                  std::vector<uint8_t>(want.color, want.color + 4));
+    }
 }
 
 } // namespace
