@@ -268,6 +268,11 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // an after-image dodge of a kind-105 attacker answered by its
         // target: its own trail was on, so it never dodged and waited
         "M|SKL|2905|2|0|A|5|1|28|5|A|100|7|FF|",
+        // a cast of kind 402 left its hit mark on its caster: a charge, a
+        // whirl or a shot of the caster's next skill took it for its own
+        "M|SKL|9D0F|1F|0|A|0|SKL|2074|1A|0|A|0|1|3A|F|2|16|FF|",
+        "M|SKL|9D11|8|0|0|0|SKL|2521|0|0|0|B|800001|D|18896|0|0|0|B|21|3D|FF|",
+        "M|SKL|9D0E|7|0|0|0|SKL|2B62|2|0|0|A|2|2F|1|2|18|5|100|3A|A|800041|33|18895|0|0|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
