@@ -273,6 +273,9 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         "M|SKL|9D0F|1F|0|A|0|SKL|2074|1A|0|A|0|1|3A|F|2|16|FF|",
         "M|SKL|9D11|8|0|0|0|SKL|2521|0|0|0|B|800001|D|18896|0|0|0|B|21|3D|FF|",
         "M|SKL|9D0E|7|0|0|0|SKL|2B62|2|0|0|A|2|2F|1|2|18|5|100|3A|A|800041|33|18895|0|0|FF|",
+        // a caster felled and blown off the field by a skill before: the
+        // cast it took on, behind its leave, never came to its targets
+        "M|SKL|2009|6|0|1|A|41|20|A|20|0|FF|SKL|2C8D|7|0|A|F|9|F|3F|5|33|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
