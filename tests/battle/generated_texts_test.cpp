@@ -276,6 +276,10 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // a caster felled and blown off the field by a skill before: the
         // cast it took on, behind its leave, never came to its targets
         "M|SKL|2009|6|0|1|A|41|20|A|20|0|FF|SKL|2C8D|7|0|A|F|9|F|3F|5|33|FF|",
+        // a ranged attack at a figure still dissolving after a fall in a
+        // combined attack before: its dodge stopped the leave, and the skill
+        // it then took on as actor waited behind its second fall
+        "M|CMB|5|0|21|3F|FF|SKL|1E16|2|1|0|B|8000|2E|5|100|A|FF|SKL|2A39|D|0|5|1|10|3|A|12|31|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
