@@ -280,6 +280,10 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // combined attack before: its dodge stopped the leave, and the skill
         // it then took on as actor waited behind its second fall
         "M|CMB|5|0|21|3F|FF|SKL|1E16|2|1|0|B|8000|2E|5|100|A|FF|SKL|2A39|D|0|5|1|10|3|A|12|31|FF|",
+        // a boomerang circling near its thrower past the thrower's short
+        // wait: its catch moved the thrower on through the blow of its next
+        // command, and that blow's target shuddered for ever
+        "M|SKL|1F42|18|2|A|32|800002|15|18896|0|0|1|100|21|0|20|1C|B|8000|2C|FF|CMB|B|0|2|37|1|1|2E|A|2|1E|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
