@@ -183,7 +183,7 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
         // entry: the hit would stop its leave and it would wait for ever.
         int at = toCombatantIndex(t);
         COMBATANT* tc = combatantOf(combatantAt(t));
-        if (!tc || (at >= 0 && (gone & (1u << at))))
+        if (!tc || dissolving(combatantAt(t)) || (at >= 0 && (gone & (1u << at))))
             continue;
         standardReaction(task, actor, kind, t, f, v, gr, RETURN_BAR_STANDARD);
         bool stays = (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8)) != 0;

@@ -563,6 +563,8 @@ void cast(ACTION* me, COMBATANT* c, int code)
         releaseCast(me, c, code);
         c->castReleased = 1;
         me->animEffect = 0;
+    } else if (mark >= CUE_HIT && mark < CUE_FINAL && c->actionKind == KIND_TARGETS_AT_END) {
+        me->animEffect = 0;   // its targets start at the end; a later code must not see the mark
     }
     if (parentEffect(me)) {
         int row = overlayRow(code, c->actionKind);

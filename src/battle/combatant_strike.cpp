@@ -887,7 +887,10 @@ void boomerangBack(ACTION* me)
     if (dist < 60) {
         if (parent->state == CODE_THROW)
             nextActionCode(parent);
-        if (parent->state != CODE_WAIT_21) {
+        // The catch ends the thrower's wait for it (41) alone: a boomerang
+        // circling near past the thrower's own short wait would move it on
+        // through its next command's codes.
+        if (parent->state == 41) {
             parent->action = MOTION_WAVE;
             step(parent);
             nextActionCode(parent);

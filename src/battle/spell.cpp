@@ -1181,7 +1181,7 @@ int queueSpell(ACTION* task, MovieReader& r, int kind, int digit, int fp)
     m->w[MW_ACTOR] = m->w[MW_MAIN_ACTOR] = ap;
     if (r.bad || !actor)
         return 0;   // nothing to play: the command ends
-    if (dissolving(actor))
+    if (dissolving(actor) || actor->state == CODE_BLOWN_AWAY)
         return 0;   // on its way out it casts no more: its targets would wait for ever
     Cmd k{task, m, r, kind, digit, lvl, ap, actor};
     if (kind == 73) {

@@ -268,6 +268,22 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // an after-image dodge of a kind-105 attacker answered by its
         // target: its own trail was on, so it never dodged and waited
         "M|SKL|2905|2|0|A|5|1|28|5|A|100|7|FF|",
+        // a cast of kind 402 left its hit mark on its caster: a charge, a
+        // whirl or a shot of the caster's next skill took it for its own
+        "M|SKL|9D0F|1F|0|A|0|SKL|2074|1A|0|A|0|1|3A|F|2|16|FF|",
+        "M|SKL|9D11|8|0|0|0|SKL|2521|0|0|0|B|800001|D|18896|0|0|0|B|21|3D|FF|",
+        "M|SKL|9D0E|7|0|0|0|SKL|2B62|2|0|0|A|2|2F|1|2|18|5|100|3A|A|800041|33|18895|0|0|FF|",
+        // a caster felled and blown off the field by a skill before: the
+        // cast it took on, behind its leave, never came to its targets
+        "M|SKL|2009|6|0|1|A|41|20|A|20|0|FF|SKL|2C8D|7|0|A|F|9|F|3F|5|33|FF|",
+        // a ranged attack at a figure still dissolving after a fall in a
+        // combined attack before: its dodge stopped the leave, and the skill
+        // it then took on as actor waited behind its second fall
+        "M|CMB|5|0|21|3F|FF|SKL|1E16|2|1|0|B|8000|2E|5|100|A|FF|SKL|2A39|D|0|5|1|10|3|A|12|31|FF|",
+        // a boomerang circling near its thrower past the thrower's short
+        // wait: its catch moved the thrower on through the blow of its next
+        // command, and that blow's target shuddered for ever
+        "M|SKL|1F42|18|2|A|32|800002|15|18896|0|0|1|100|21|0|20|1C|B|8000|2C|FF|CMB|B|0|2|37|1|1|2E|A|2|1E|FF|",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
