@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "battle/battle.h"
@@ -58,6 +59,17 @@ protected:
                 return i + 1;
         }
         return -1;
+    }
+
+    // Each generated turn alone on a fresh scene ends by itself.
+    static void playSeedsToTheirEnd(std::initializer_list<uint32_t> seeds)
+    {
+        for (uint32_t seed : seeds) {
+            std::string text = bgen::randomActionText(seed);
+            SCOPED_TRACE(text);
+            freshScene();
+            EXPECT_GT(playTurn(text, 3000), 0);
+        }
     }
 };
 
@@ -296,12 +308,7 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
 // a figure gone could not strike back, and these seeds waited on it.
 TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff)
 {
-    for (uint32_t seed : {1110u, 1467u, 1759u}) {
-        std::string text = bgen::randomActionText(seed);
-        SCOPED_TRACE(text);
-        freshScene();
-        EXPECT_GT(playTurn(text, 3000), 0);
-    }
+    playSeedsToTheirEnd({1110, 1467, 1759});
 }
 
 // Kind 81's first blow carries its bonus before the three graphics: read
@@ -313,12 +320,7 @@ TEST_F(GeneratedTexts, KindEightyOneTakesItsBonusBeforeTheThreeGraphics)
     EXPECT_GT(playTurn("M|SKL|1FA9|1D|0|0|B|800100|16|1|18896|0|0|B|0|8|A|B|0|8000|26|FF|", 3000), 0);
     ASSERT_NE(pCombatant[11], nullptr);
     EXPECT_EQ(pCombatant[11]->animNo, 0x18896);
-    for (uint32_t seed : {54003u, 5517u, 8227u, 17841u, 45710u}) {
-        std::string text = bgen::randomActionText(seed);
-        SCOPED_TRACE(text);
-        freshScene();
-        EXPECT_GT(playTurn(text, 3000), 0);
-    }
+    playSeedsToTheirEnd({54003, 5517, 8227, 17841, 45710});
 }
 
 // A cast sends one effect per target entry: the three graphics of an
