@@ -55,6 +55,23 @@ void leave(ACTION* task, ACTION* t, int position)
     }
 }
 
+bool GoneTargets::has(int position) const
+{
+    int at = toCombatantIndex(position);
+    return at >= 0 && (bits & (1u << at));
+}
+
+void GoneTargets::note(int position, uint32_t flags)
+{
+    int at = toCombatantIndex(position);
+    COMBATANT* tc = combatantOf(combatantAt(position));
+    if (at < 0 || !tc)
+        return;
+    bool stays = (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8)) != 0;
+    if ((flags & F_KNOCKOUT) || ((flags & F_FALL) && !stays))
+        bits |= 1u << at;
+}
+
 void knockOut(ACTION* task, ACTION* t, int position)
 {
     pushActionCode(task, t, CODE_BLOWN_AWAY);
@@ -169,7 +186,7 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     if (form == 3)
         pushActionCode(task, actor, CODE_SHOOT);
     Graphics gr{};
-    uint32_t gone = 0;   // targets an earlier entry sent away for good
+    GoneTargets gone;
     for (int i = 0; i < 64 && !r.bad; i++) {
         int t = readMoviePosition(r);
         if (t == POS_LIST_END || t < 0)
@@ -181,14 +198,10 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
         m->w[MW_TARGET_FLAGS] = (int)f;
         // A figure dissolving after its fall or blown away takes no later
         // entry: the hit would stop its leave and it would wait for ever.
-        int at = toCombatantIndex(t);
-        COMBATANT* tc = combatantOf(combatantAt(t));
-        if (!tc || dissolving(combatantAt(t)) || (at >= 0 && (gone & (1u << at))))
+        if (!combatantAt(t) || dissolving(combatantAt(t)) || gone.has(t))
             continue;
         standardReaction(task, actor, kind, t, f, v, gr, RETURN_BAR_STANDARD);
-        bool stays = (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8)) != 0;
-        if (at >= 0 && ((f & F_KNOCKOUT) || ((f & F_FALL) && !stays)))
-            gone |= 1u << at;
+        gone.note(t, f);
     }
     startActionCodes(actor);
 }

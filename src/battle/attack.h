@@ -32,6 +32,14 @@ void leave(ACTION* task, ACTION* t, int position);
 // Blown away, then out of the battle.
 void knockOut(ACTION* task, ACTION* t, int position);
 void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list);
+// Targets an earlier entry of a command sent away for good (blown off, or
+// felled without a status that keeps it on the field): later entries for
+// them are passed over.
+struct GoneTargets {
+    uint32_t bits = 0;
+    bool has(int position) const;
+    void note(int position, uint32_t flags);
+};
 
 // Flags that keep a target of the standard reaction from going home.
 constexpr uint32_t RETURN_BAR_STANDARD = 0x2000 | 0x4000 | 0x8000 | 0x20000000;

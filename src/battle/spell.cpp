@@ -372,19 +372,16 @@ int queueThrown(const Cmd& k)
     Reflection rf;
     attack::Graphics gr{};
     Cmd::Entry e;
-    uint32_t gone = 0;   // targets an earlier entry sent away for good
+    attack::GoneTargets gone;
     for (int i = 0; i < LIST_LIMIT && k.next(e, Cmd::GRAPHICS, &gr); i++) {
         auto& [tp, f, v, t] = e;
-        int at = toCombatantIndex(tp);
         // A figure dissolving or blown away plays no later entry: the
         // caster would wait for it for ever.
-        if ((at >= 0 && (gone & (1u << at))) || dissolving(t))
+        if (gone.has(tp) || dissolving(t))
             continue;
         thrownTarget(k, rf, tp, f, v, gr);
-        COMBATANT* tc = combatantOf(combatantAt(tp));
-        bool stays = tc && (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8));
-        if (at >= 0 && !(f & F_REFLECT) && ((f & F_KNOCKOUT) || ((f & F_FALL) && !stays)))
-            gone |= 1u << at;
+        if (!(f & F_REFLECT))
+            gone.note(tp, f);
     }
     k.end();
     throwBack(k, rf);
@@ -610,7 +607,7 @@ int queueKind12(const Cmd& k)
 void queueGuardedTargets(const Cmd& k, bool kind116Step)
 {
     attack::Graphics gr{};
-    uint32_t gone = 0;   // targets an earlier entry sent away for good
+    attack::GoneTargets gone;
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = readMoviePosition(k.r);
         if (k.r.bad || tp == POS_LIST_END)
@@ -618,19 +615,15 @@ void queueGuardedTargets(const Cmd& k, bool kind116Step)
         uint32_t f = k.flags();
         int v = readMovieNumber(k.r);
         attack::readGraphics(k.r, f, gr);
-        int at = toCombatantIndex(tp);
         // a figure blown away or dissolving after its fall takes no later
         // entry: its hit would turn it back from its way out
-        if (!combatantAt(tp) || (at >= 0 && (gone & (1u << at))))
+        if (!combatantAt(tp) || gone.has(tp))
             continue;
         k.m->w[MW_TARGET] = tp;
         if (kind116Step)
             k.push(k.actor, {110, 72, 62});
         attack::standardReaction(k.task, k.actor, k.kind, tp, f, v, gr, attack::RETURN_BAR_GUARDS);
-        COMBATANT* tc = combatantOf(combatantAt(tp));
-        bool stays = tc && (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8));
-        if (at >= 0 && ((f & F_KNOCKOUT) || ((f & F_FALL) && !stays)))
-            gone |= 1u << at;
+        gone.note(tp, f);
     }
 }
 

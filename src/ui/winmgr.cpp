@@ -1,6 +1,6 @@
-#include <cstring>
-
 #include "ui/winmgr.h"
+
+#include <cstring>
 
 #include "core/action.h"
 #include "core/socialdata.h"
