@@ -2,7 +2,7 @@
 # Runs every test program once with all its tests in one process, in a
 # shuffled order. The seed is printed; TEST_SEED=N repeats a run.
 # The programs that run against real time (the real window, the sound
-# device) run after the others, so that the busy ones do not starve them.
+# device) run after the others, one at a time, so that nothing starves them.
 # Usage: scripts/shuffled.sh BUILD_DIR
 set -uo pipefail
 dir="$(cd "$1/tests" && pwd)"
@@ -46,7 +46,9 @@ for prog in "$dir"/test_*; do
     if realtime "$name"; then timed+=("$name"); else busy+=("$name"); fi
 done
 run_batch "${busy[@]}"
-run_batch "${timed[@]}"
+for name in "${timed[@]}"; do
+    run_batch "$name"
+done
 [ "$status" = 0 ] && echo "shuffled run: $count programs passed"
 rm -rf "$logs"
 exit "$status"
