@@ -55,21 +55,14 @@ void leave(ACTION* task, ACTION* t, int position)
     }
 }
 
-bool GoneTargets::has(int position) const
-{
-    int at = toCombatantIndex(position);
-    return at >= 0 && (bits & (1u << at));
-}
-
 void GoneTargets::note(int position, uint32_t flags)
 {
-    int at = toCombatantIndex(position);
     COMBATANT* tc = combatantOf(combatantAt(position));
-    if (at < 0 || !tc)
+    if (!tc)
         return;
     bool stays = (tc->statusFlags & (CST_STAYS_4 | CST_STAYS_8)) != 0;
     if ((flags & F_KNOCKOUT) || ((flags & F_FALL) && !stays))
-        bits |= 1u << at;
+        add(position);
 }
 
 void knockOut(ACTION* task, ACTION* t, int position)
@@ -206,7 +199,6 @@ void rangedAttack(ACTION* task, MOVIE_ACTION* m, MovieReader& r, int kind, int d
     startActionCodes(actor);
 }
 
-// A third combatant c steps in front of the target.
 // The covering figure c steps in front of target.
 void coverSteps(ACTION* task, int attacker, int target, int c, uint32_t f, int v)
 {
@@ -408,12 +400,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
     setUpActor(main, kind, digit, fp);
     pushActionCode(task, main, 53);
     bool mainDown = false;
-    uint32_t blownOff = 0;   // positions a hit of this chain sends off the field
-    static_assert(BATTLE_POSITIONS <= 32);
-    auto isBlownOff = [&blownOff](int position) {
-        int i = toCombatantIndex(position);
-        return i >= 0 && (blownOff & (1u << i)) != 0;
-    };
+    PositionSet blownOff;   // positions a hit of this chain sends off the field
     Graphics gr{};
     int attacker = first;
     for (int hit = 0; hit < 64; hit++) {
@@ -509,9 +496,7 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         pushActionCode(task, tt, CODE_IDLE);
         if (!(f & (F_MISS | F_DODGE))) {
             if ((f & F_KNOCKOUT) && (f & F_HIT)) {
-                int off = toCombatantIndex(counter ? attacker : t);
-                if (off >= 0)
-                    blownOff |= 1u << off;
+                blownOff.add(counter ? attacker : t);
                 if (counter) {
                     pushActionCode(task, at, CODE_BLOWN_AWAY);
                     pushActionCode(task, tt, 119);
@@ -581,14 +566,14 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
         // A figure blown off the field leaves before it could strike, and
         // is struck no more; one dissolving away neither.
         int nextAttacker = readMoviePosition(r);
-        if (nextAttacker == POS_LIST_END || !combatantAt(nextAttacker) || isBlownOff(nextAttacker) ||
+        if (nextAttacker == POS_LIST_END || !combatantAt(nextAttacker) || blownOff.has(nextAttacker) ||
             dissolving(combatantAt(nextAttacker)))
             break;
         if (kind == 257)
             pushActionCode(task, main, 74);
         attacker = nextAttacker;
         target = readMoviePosition(r);
-        if (!combatantAt(target) || isBlownOff(target) || dissolving(combatantAt(target)))
+        if (!combatantAt(target) || blownOff.has(target) || dissolving(combatantAt(target)))
             break;
     }
     if (mainDown) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "battle/combatant.h"
 #include "core/action.h"
 
 struct MovieReader;
@@ -35,9 +36,7 @@ void pushCodes(ACTION* task, ACTION* t, std::initializer_list<int> list);
 // Targets an earlier entry of a command sent away for good (blown off, or
 // felled without a status that keeps it on the field): later entries for
 // them are passed over.
-struct GoneTargets {
-    uint32_t bits = 0;
-    bool has(int position) const;
+struct GoneTargets : PositionSet {
     void note(int position, uint32_t flags);
 };
 

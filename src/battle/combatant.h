@@ -228,6 +228,21 @@ inline COMBATANT* combatantOf(ACTION* t)
 // A position from outside (a text, an entry) to an index 0-21: 50 and 51
 // stand for 20 and 21; anything else outside 0-21 gives -1.
 int toCombatantIndex(int position);
+// A set of battle positions; any other value is never in it.
+struct PositionSet {
+    uint32_t bits = 0;
+    bool has(int position) const
+    {
+        int i = toCombatantIndex(position);
+        return i >= 0 && (bits & (1u << i)) != 0;
+    }
+    void add(int position)
+    {
+        if (int i = toCombatantIndex(position); i >= 0)
+            bits |= 1u << i;
+    }
+};
+static_assert(BATTLE_POSITIONS <= 32);
 // The combatant task at a position from outside, or null (empty or bad).
 ACTION* combatantAt(int position);
 

@@ -501,13 +501,11 @@ void releaseCast(ACTION* me, COMBATANT* c, int code)
     int kind = c->actionKind;
     int mine = c->position;
     if (code == 210) {
-        uint32_t moved = 0;   // a target named again waits for its own spell
+        PositionSet moved;   // a target named again waits for its own spell
         walkEntries(me, c, POS_LIST_END, [&](const COMBATANT_ARG& e) {
             seedBattleRandom(e.target + mine);
-            int at = toCombatantIndex(e.target);
-            bool again = kind == KIND_FIELD_SPELL && at >= 0 && (moved & (1u << at));
-            if (at >= 0)
-                moved |= 1u << at;
+            bool again = kind == KIND_FIELD_SPELL && moved.has(e.target);
+            moved.add(e.target);
             if (kind == KIND_FIELD_SPELL)
                 spawnBattleEffect(me, 0, SPELL_KIND, 0, 0);
             if (!again)

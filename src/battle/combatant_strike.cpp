@@ -539,12 +539,12 @@ void recoil(ACTION* me, COMBATANT* c)
 }
 
 // Codes 100, 106 and 112: a hit on every entry; spark(first, flags) picks
-// each entry's first spark. Returns 0 when an entry's target still plays
-// an earlier hit (one target named twice): the pass stops before it and
-// goes on from there once the target waits again (holdCount: the first
-// entry is behind).
-template <typename Spark>
-int hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, int firstExtra)
+// each entry's first spark, onFirst(target) adds to the first entry's hit.
+// Returns 0 when an entry's target still plays an earlier hit (one target
+// named twice): the pass stops before it and goes on from there once the
+// target waits again (holdCount: the first entry is behind).
+template <typename Spark, typename First>
+int hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, First onFirst)
 {
     bool first = c->holdCount == 0;
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
@@ -555,8 +555,8 @@ int hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, int firstExtra)
             }
             r.ownSpark = spark(first, (uint32_t)entry(c).flags);
             resolveHit(me, c, t, r);
-            if (first && firstExtra >= 0)
-                spawnHitSpark(t, firstExtra, 0);
+            if (first)
+                onFirst(t);
         }
         first = false;
         if (popActionArgs(me))
@@ -583,7 +583,7 @@ void dashThrough(ACTION* me, COMBATANT* c)
     bool low = c->position >= 0 && c->position <= 9;
     r.faceX = low ? 278.0f : 356.0f;
     r.faceY = low ? 278.0f : 276.0f;
-    if (!hitAll(me, c, r, [](bool, uint32_t) { return 110133; }, -1))
+    if (!hitAll(me, c, r, [](bool, uint32_t) { return 110133; }, [](ACTION*) {}))
         return;
     speedOf(me) = 8.0f;
     setTime(me, 100);
@@ -603,7 +603,7 @@ void whirl(ACTION* me, COMBATANT* c)
                     [](bool first, uint32_t f) {
                         return (f & HIT_SPARK_WHIRL) || first ? 110135 : 110001 + getRandom(0, 2);
                     },
-                    110014))
+                    [](ACTION* t) { spawnHitSpark(t, 110014, 0); }))
             return;   // the pose holds on its hit frame
         speedOf(me) = 8.0f;
         setTime(me, 100);
@@ -1029,6 +1029,18 @@ void lunge(ACTION* me, COMBATANT* c)
     step(me);
 }
 
+// An entry's three graphics go with the figure sent for it (none when it
+// could not be made), so my next entry is the next one.
+void sendGraphicsWith(ACTION* me, ACTION* to, COMBATANT_ARG e)
+{
+    if (!((uint32_t)e.flags & HIT_TRIPLE))
+        return;
+    int g1 = 0, g2 = 0, g3 = 0;
+    popGraphicTriple(me, nullptr, &g1, &g2, &g3);
+    if (to)
+        pushGraphicTriple(to, e.target, e.flags, g1, g2, g3);
+}
+
 void lob(ACTION* me, COMBATANT* c)
 {
     int g = me->animNo;
@@ -1083,13 +1095,8 @@ void lob(ACTION* me, COMBATANT* c)
             // a thrower without entries throws at nobody
             if (oc->argWrite == 0)
                 oc->args[0].target = oc->args[1].target = -1;
-            // an entry's three graphics go with it, so the next entry is one
-            if (c->kindDigit < 9 && ((uint32_t)entry(c).flags & HIT_TRIPLE)) {
-                COMBATANT_ARG e = entry(c);
-                int g1 = 0, g2 = 0, g3 = 0;
-                popGraphicTriple(me, nullptr, &g1, &g2, &g3);
-                pushGraphicTriple(obj, e.target, e.flags, g1, g2, g3);
-            }
+            if (c->kindDigit < 9)
+                sendGraphicsWith(me, obj, entry(c));
             oc->argRead = 0;
             nextActionCode(obj);
         }
@@ -1146,27 +1153,15 @@ void lobLanding(ACTION* me, COMBATANT* c)
             r.faceY = posY(from);
         }
     }
-    // Landing on a whole side it hits entry by entry, holding at one whose
-    // target still plays an earlier entry's hit (holdCount: the first is behind).
-    bool first = c->holdCount == 0;
-    for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
-        if (ACTION* t = entryTarget(c)) {
-            if (!awaitsHit(t)) {
-                c->holdCount = first ? 0 : 1;
-                return;
-            }
-            r.ownSpark = pickSpark((uint32_t)entry(c).flags, 110001 + getRandom(0, 2));
-            resolveHit(me, c, t, r);
-            if (first && c->kindDigit < 9)
-                if (ACTION* s = spawnHitSpark(t, 110158, 0))
-                    s->scaleX = s->scaleY = (float)c->kindDigit / 10.0f + 0.1f;
-        }
-        first = false;
-        if (popActionArgs(me))
-            break;
-    }
-    c->holdCount = 0;
-    nextActionCode(me);
+    // Landing on a whole side it hits entry by entry.
+    auto spark = [](bool, uint32_t f) { return pickSpark(f, 110001 + getRandom(0, 2)); };
+    auto onFirst = [c](ACTION* t) {
+        if (c->kindDigit < 9)
+            if (ACTION* s = spawnHitSpark(t, 110158, 0))
+                s->scaleX = s->scaleY = (float)c->kindDigit / 10.0f + 0.1f;
+    };
+    if (hitAll(me, c, r, spark, onFirst))
+        nextActionCode(me);
 }
 
 void strikeMoreCode(ACTION* me, COMBATANT* c, int code)
@@ -1178,15 +1173,7 @@ void strikeMoreCode(ACTION* me, COMBATANT* c, int code)
             ACTION* d = spawnCombatantDouble(me);
             if (d)
                 sendDouble(me, c, d, {CODE_WAIT_TARGET, 75, 89, CODE_RUN, 90, CODE_STRIKE, CODE_DELETE});
-            // an entry's three graphics go with its double, so the next
-            // entry is one
-            if ((uint32_t)e.flags & HIT_TRIPLE) {
-                COMBATANT_ARG copy = e;
-                int g1 = 0, g2 = 0, g3 = 0;
-                popGraphicTriple(me, nullptr, &g1, &g2, &g3);
-                if (d)
-                    pushGraphicTriple(d, copy.target, copy.flags, g1, g2, g3);
-            }
+            sendGraphicsWith(me, d, e);
         });
         nextActionCode(me);
         break;

@@ -844,7 +844,7 @@ int queueField(const Cmd& k)
         k.push(k.actor, {CODE_WAIT_TARGET, 53, CODE_FACE_FRONT, 210});
         ac->castGraphic = CAST_HEAL + k.lvl;
     }
-    uint32_t named = 0;   // targets of an earlier entry
+    PositionSet named;   // targets of an earlier entry
     for (int i = 0; i < LIST_LIMIT; i++) {
         int tp = readMoviePosition(k.r);
         ACTION* t = k.r.bad ? nullptr : combatantAt(tp);
@@ -861,10 +861,8 @@ int queueField(const Cmd& k)
         pushActionArgs4(k.actor, tp, (int)f, 0, 0);
         // The cast moves a target named again on once: its later entry
         // waits for its own spell alone.
-        int at = toCombatantIndex(tp);
-        bool again = k.kind == 400 && at >= 0 && (named & (1u << at));
-        if (at >= 0)
-            named |= 1u << at;
+        bool again = k.kind == 400 && named.has(tp);
+        named.add(tp);
         if (!again)
             pushActionCode(k.task, t, CODE_IDLE);
         if (k.kind == 401) {
