@@ -89,20 +89,33 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     // colours: the boxes are held against the first turn's menu.
     ASSERT_TRUE(commandByClick(GUARD_X, GUARD_Y, 1, &ms)) << readAll(dir / "server.log");
     turn = Clock::now();
-    ASSERT_TRUE(seen(8000, shot, "battle-more-6-summoned", [&](const x11::Image& s) {
-        return sideGone(s) && mostlyChanged(menu1, s, figureAt(WOLF_X, WOLF_Y), 30);
-    }));
-    long commandToWolf = msSince(turn);
-    EXPECT_TRUE(seen(8000, shot, "battle-more-7-wolf-strikes", [&](const x11::Image& s) {
-        return mostlyChanged(menu1, s, BESIDE_PLAYER, 30);
-    }));
-    // Wolf is back on its place and Bo has left his (Bo is home in the
-    // strike's shot, in the new colours).
-    x11::Image wolfStrikes = shot, boRuns;
-    EXPECT_TRUE(grabUntil(8000, boRuns, [&](const x11::Image& s) {
-        return mostlyChanged(menu1, s, figureAt(WOLF_X, WOLF_Y), 30) &&
-               mostlyChanged(wolfStrikes, s, figureAt(BO_X, BO_Y), 30);
-    })) << x11::keepImage(boRuns, "battle-more-bo-timeout");
+    // Every grab is judged for each step, Wolf on its place, its strike
+    // and Bo's run, so that a grab that comes late misses none of them.
+    x11::Image wolfStrikes, boRuns;
+    bool summoned = false, struck = false, boRan = false;
+    long commandToWolf = -1;
+    grabUntil(16000, shot, [&](const x11::Image& s) {
+        if (!summoned && sideGone(s) && mostlyChanged(menu1, s, figureAt(WOLF_X, WOLF_Y), 30)) {
+            summoned = true;
+            commandToWolf = msSince(turn);
+            x11::keepImage(s, "battle-more-6-summoned");
+        }
+        if (!struck && mostlyChanged(menu1, s, BESIDE_PLAYER, 30)) {
+            struck = true;
+            wolfStrikes = s;
+            x11::keepImage(s, "battle-more-7-wolf-strikes");
+        } else if (struck && !boRan && mostlyChanged(menu1, s, figureAt(WOLF_X, WOLF_Y), 30) &&
+                   mostlyChanged(wolfStrikes, s, figureAt(BO_X, BO_Y), 30)) {
+            // Wolf is back on its place and Bo has left his (Bo is home in
+            // the strike's shot, in the new colours).
+            boRan = true;
+            boRuns = s;
+        }
+        return summoned && struck && boRan;
+    });
+    ASSERT_TRUE(summoned) << x11::keepImage(shot, "battle-more-6-summoned-timeout");
+    EXPECT_TRUE(struck) << x11::keepImage(shot, "battle-more-7-wolf-strikes-timeout");
+    EXPECT_TRUE(boRan) << x11::keepImage(shot, "battle-more-bo-timeout");
     // Bo's number over Wolf: a slow client (the sanitizers) shows it for
     // less than the grabs need now and then, so it is kept as a screenshot
     // when caught; the damage number is checked in the first battle test.
