@@ -229,11 +229,11 @@ BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", sc
 std::string fullText()
 {
     static const char* const shapes[] = {
-        "SKL|0|0|0|%X|%X|1|14|FF|",                // a close blow
-        "SKL|0|0|0|%X|%X|2001|14|FF|",             // countered
-        "SKL|0|0|0|%X|%X|8001|0|FF|",              // guarded
-        "SKL|0|0|1|%X|%X|2|14|FF|",                // a ranged strong hit
-        "SKL|0|0|0|%X|%X|1|14|%X|%X|8|0|FF|",      // a second blow that misses
+        "SKL|0|0|0|%X|%X|1|14|FF|",             // a close blow
+        "SKL|0|0|0|%X|%X|2001|14|FF|",          // countered
+        "SKL|0|0|0|%X|%X|8001|0|FF|",           // guarded
+        "SKL|0|0|1|%X|%X|2|14|FF|",             // a ranged strong hit
+        "SKL|0|0|0|%X|%X|1|14|%X|%X|8|0|FF|",   // a second blow that misses
     };
     std::string text = "M|";
     char cmd[64];
@@ -381,6 +381,6 @@ void readFullActionText(benchmark::State& state)
 }
 BENCHMARK(readFullActionText)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", scene::fastest);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

@@ -123,4 +123,4 @@ template <class Frame> bool startPlayback(plat::HeadlessBackend* host, const cha
     return procSubNo == BATTLE_PLAYBACK;
 }
 
-} // namespace battle_scene
+}   // namespace battle_scene

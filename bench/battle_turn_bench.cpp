@@ -32,9 +32,9 @@ plat::HeadlessBackend host;
 
 using battle_scene::COMBATANTS;
 constexpr int SIDE = COMBATANTS / 2;
-constexpr int TURNS = 30;              // turns timed per run
-constexpr int FRAME_LIMIT_MS = 2;      // what a frame of mode 1 may take
-constexpr int TURN_FRAMES_MAX = 20000; // a turn that takes longer is broken
+constexpr int TURNS = 30;                // turns timed per run
+constexpr int FRAME_LIMIT_MS = 2;        // what a frame of mode 1 may take
+constexpr int TURN_FRAMES_MAX = 20000;   // a turn that takes longer is broken
 
 // ---- the action text ----
 
@@ -133,14 +133,14 @@ void turnFrame()
 
 // What one turn held, frame by frame.
 struct Turn {
-    std::vector<double> ms;   // the time of each frame
+    std::vector<double> ms;      // the time of each frame
     std::vector<double> cpuMs;   // the processor time of each frame
     std::vector<long> pixels;
     int playbackFrames = 0;
     int peakSparks = 0, peakRings = 0, peakTasks = 0, peakEntries = 0;
-    int textRings = 0;        // figures that started a ring of their own
-    bool dropped = false;     // the playback gave up on it at its frame limit
-    std::vector<bool> played; // by command: its task got past the reading
+    int textRings = 0;          // figures that started a ring of their own
+    bool dropped = false;       // the playback gave up on it at its frame limit
+    std::vector<bool> played;   // by command: its task got past the reading
 };
 
 int liveTasks()
@@ -344,6 +344,6 @@ void plainCopy(benchmark::State& state)
 }
 BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", scene::fastest);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

@@ -100,20 +100,11 @@ void runPieces(benchmark::State& state, int mode, uint32_t color)
     state.SetItemsProcessed(state.iterations() * DRAWS);
 }
 
-void BM_PiecesMode1(benchmark::State& state)
-{
-    runPieces(state, 1, 0xFFFFFFFF);
-}
+void BM_PiecesMode1(benchmark::State& state) { runPieces(state, 1, 0xFFFFFFFF); }
 
-void BM_PiecesMode2TintedTranslucent(benchmark::State& state)
-{
-    runPieces(state, 2, 0x80C0A0FF);
-}
+void BM_PiecesMode2TintedTranslucent(benchmark::State& state) { runPieces(state, 2, 0x80C0A0FF); }
 
-void BM_PiecesMode2Opaque(benchmark::State& state)
-{
-    runPieces(state, 2, 0xFFFFFFFF);
-}
+void BM_PiecesMode2Opaque(benchmark::State& state) { runPieces(state, 2, 0xFFFFFFFF); }
 
 // The same with narrower forms: AVX2 rects (processors without AVX-512BW),
 // and the run tables and rows alone.
@@ -209,7 +200,7 @@ void BM_PaletteFadeStep(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_PiecesMode1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PiecesMode2TintedTranslucent)->Unit(benchmark::kMicrosecond);

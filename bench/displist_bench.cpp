@@ -149,6 +149,6 @@ void startupFull(benchmark::State& state)
 }
 BENCHMARK(startupFull)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

@@ -38,13 +38,13 @@ plat::HeadlessBackend host;
 
 constexpr int MAP_NO = 7;
 constexpr int CHARACTERS = 150;
-using scene::MAP_W;
-using scene::MAP_H;
-using scene::PLAYER_X;
-using scene::PLAYER_Y;
 using scene::fastest;
 using scene::flagAt;
+using scene::MAP_H;
+using scene::MAP_W;
 using scene::objectAt;
+using scene::PLAYER_X;
+using scene::PLAYER_Y;
 using scene::tileAt;
 
 bool prepared = false;
@@ -251,6 +251,6 @@ void longRoute(benchmark::State& state)
 }
 BENCHMARK(longRoute)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

@@ -47,10 +47,7 @@ inline uint16_t objectAt(int x, int y)
     return (uint16_t)(dm::demo::MAP_OBJECT_FIRST + kinds[(x * 5 + y * 11) % 17]);
 }
 
-inline uint16_t flagAt(int x, int y)
-{
-    return (uint16_t)((x * 3 + y) % 11 == 0 ? 0x10 : 0);
-}
+inline uint16_t flagAt(int x, int y) { return (uint16_t)((x * 3 + y) % 11 == 0 ? 0x10 : 0); }
 
 // The demo set, in which edition 0's figures and map objects lie at bitmap
 // indexes of 1000 and above, as the map lists want them.
@@ -129,9 +126,6 @@ inline long displayListPixels()
 }
 
 // The least of the repetitions: the machine is shared, slower runs are noise.
-inline double fastest(const std::vector<double>& v)
-{
-    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-}
+inline double fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
-} // namespace scene
+}   // namespace scene

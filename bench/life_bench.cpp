@@ -72,12 +72,10 @@ struct Walker {
 };
 std::array<Walker, CHARACTERS> walkers;
 
-const char* const names[8] = {"Ann", "Bertram", "\xb1\xe8\xc3\xb6\xbc\xf6", "Dagny", "Eirik", "Freya",
+const char* const names[8] = {"Ann",      "Bertram", "\xb1\xe8\xc3\xb6\xbc\xf6", "Dagny", "Eirik", "Freya",
                               "Gunnhild", "Hakon"};   // 김철수
 const char* const messages[4] = {
-    "hi",
-    "anyone selling a bow?",
-    "meet at the well after the next battle, bring potions and the map please",
+    "hi", "anyone selling a bow?", "meet at the well after the next battle, bring potions and the map please",
     "\xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 \xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 "
     "\xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 \xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4",   // 안녕하세요
 };
@@ -96,8 +94,8 @@ ACTION* makeCharacter(int i)
     int x = w.homeX + routes[w.route][w.cell][0], y = w.homeY + routes[w.route][w.cell][1];
     const char* name = names[i % 8];
     int type = i % 3 == 2 ? OBJTYPE_3 : OBJTYPE_PLAYER;
-    setCharaObject(FIRST_ID + i, dm::demo::CHAR_ANIM + i % 4, x, y, i % 8, name, "Knight|Of|Vellorin", "", 10 + i,
-                   0, 0, 0, type);
+    setCharaObject(FIRST_ID + i, dm::demo::CHAR_ANIM + i % 4, x, y, i % 8, name, "Knight|Of|Vellorin", "", 10 + i, 0, 0,
+                   0, type);
     w.task = getObjectTask(FIRST_ID + i);
     return w.task;
 }
@@ -237,6 +235,6 @@ void plainCopy(benchmark::State& state)
 }
 BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", scene::fastest);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

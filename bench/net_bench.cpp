@@ -72,9 +72,13 @@ void BM_PumpBurst16K(benchmark::State& state)
     initNetwork();
     netConnected = 1;
     // Typical traffic: positions, actions, chat and status updates.
-    const char* messages[] = {"XYD 1a 2b 3 ", "CA 1|2|3|4|5|6 ", "TK 12 P|hello\\Sthere 0 2 ",
-                              "CP 1|2|3|4|5|6|7|8|9|10|11|12 ", "C 1|2|3|4|name|6|7|8|9|10|11|12|13 ",
-                              "PP 1|2|3|4|5|6|7|8 ", "Echo nr "};
+    const char* messages[] = {"XYD 1a 2b 3 ",
+                              "CA 1|2|3|4|5|6 ",
+                              "TK 12 P|hello\\Sthere 0 2 ",
+                              "CP 1|2|3|4|5|6|7|8|9|10|11|12 ",
+                              "C 1|2|3|4|name|6|7|8|9|10|11|12|13 ",
+                              "PP 1|2|3|4|5|6|7|8 ",
+                              "Echo nr "};
     std::string burst;
     for (int i = 0; burst.size() < 16000; i++) {
         std::string coded;
@@ -98,6 +102,6 @@ void BM_PumpBurst16K(benchmark::State& state)
 }
 BENCHMARK(BM_PumpBurst16K);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

@@ -95,6 +95,6 @@ void BM_LoadEffectList(benchmark::State& state)
 }
 BENCHMARK(BM_LoadEffectList)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

@@ -42,15 +42,15 @@ plat::HeadlessBackend host;
 
 constexpr int WINDOWS = 10;
 constexpr int CHAT_SHOWN = 12;
-const int windowIds[WINDOWS] = {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_SYSTEM_MENU, WINDOW_CHAR_STATUS,
-                                10, 15, 19, 21, 22, 38};
+const int windowIds[WINDOWS] = {
+    WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_SYSTEM_MENU, WINDOW_CHAR_STATUS, 10, 15, 19, 21, 22, 38};
 
 EDIT_FIELD benchField;
 const CTL_IMAGE_DATA closeImage{243000, 0, 0, 0, 0, 0};
 const CTL_IMAGE_DATA thumbImage{243004, 0, 0, 0, 0, 0};
 const CTL_TEXT_DESC texts[4] = {{0, 0, "\xc0\xcc\xb8\xa7 Vellorin"},   // 이름
                                 {4, 0, "Lv 37  HP 1200/1200"},
-                                {5, 0, "\xb0\xf1\xb5\xe5 123456"},      // 골드
+                                {5, 0, "\xb0\xf1\xb5\xe5 123456"},   // 골드
                                 {1, 0, "\xc7\xd1\xb1\xdb\xc0\xbb \xbe\xb2\xb4\xc2 \xc3\xa2"}};
 const CTL_DIGITS_DATA digits{"1234567", 0, 1, 0};
 const CTL_EDIT_DATA edit{&benchField};
@@ -116,7 +116,8 @@ bool prepare()
     drawChatLog = drawChat;
     char line[200];
     for (int i = 0; i < CHAT_LOG_LINES; i++) {
-        std::snprintf(line, sizeof line, "[%03d] \xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 chat line", i);   // 안녕하세요
+        std::snprintf(line, sizeof line, "[%03d] \xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 chat line",
+                      i);   // 안녕하세요
         addChatLine(line, i % 10, 0);
     }
     prepared = true;
@@ -127,10 +128,7 @@ long pixelsDrawn = 0;
 
 // The pixels a frame writes: the cleared screen, the windows' areas and the
 // chat lines.
-long framePixels()
-{
-    return 640L * 480 + (long)WINDOWS * 320 * 170 + CHAT_SHOWN * 300 * 16;
-}
+long framePixels() { return 640L * 480 + (long)WINDOWS * 320 * 170 + CHAT_SHOWN * 300 * 16; }
 
 void frame()
 {
@@ -166,10 +164,7 @@ void tenWindowsFrame(benchmark::State& state)
 BENCHMARK(tenWindowsFrame)->Unit(benchmark::kMicrosecond);
 
 // The reference: a plain copy of as many pixels as the frame covers.
-void plainCopy(benchmark::State& state)
-{
-    runPlainCopy(state, framePixels());
-}
+void plainCopy(benchmark::State& state) { runPlainCopy(state, framePixels()); }
 BENCHMARK(plainCopy)->Unit(benchmark::kMicrosecond);
 
 // The window system's per-frame run with nothing open.
@@ -185,6 +180,6 @@ void noWindowRun(benchmark::State& state)
 }
 BENCHMARK(noWindowRun)->Unit(benchmark::kNanosecond);
 
-} // namespace
+}   // namespace
 
 #include "bench_main.h"

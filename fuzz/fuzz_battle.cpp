@@ -20,10 +20,9 @@
 namespace {
 
 // The figures every input starts from: both sides' front rows and more.
-constexpr char kBaseStatus[] =
-    "C|0|0|Arin|18894|1|64|64|32|32|0|0|0|1|Bo|18895|1|64|64|32|32|0|0|0|"
-    "5|Cy|18896|1|64|64|32|32|0|0|0|A|Slime|18895|1|1E|1E|0|0|0|0|0|"
-    "B|Bat|18896|1|1E|1E|0|0|0|0|0|F|Imp|18894|1|1E|1E|0|0|0|0|0|";
+constexpr char kBaseStatus[] = "C|0|0|Arin|18894|1|64|64|32|32|0|0|0|1|Bo|18895|1|64|64|32|32|0|0|0|"
+                               "5|Cy|18896|1|64|64|32|32|0|0|0|A|Slime|18895|1|1E|1E|0|0|0|0|0|"
+                               "B|Bat|18896|1|1E|1E|0|0|0|0|0|F|Imp|18894|1|1E|1E|0|0|0|0|0|";
 constexpr int kFrameLimit = 600;
 
 void copyText(char* out, const char* head, const uint8_t* data, size_t n)
@@ -56,7 +55,7 @@ void giveHitCues()
     }
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

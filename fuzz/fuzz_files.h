@@ -111,8 +111,7 @@ inline Pieces split(const uint8_t* data, size_t size, int count)
 }
 
 // Splits the input into one file for each path, and writes them.
-template <size_t N>
-Pieces writePieces(const uint8_t* data, size_t size, const char* const (&paths)[N])
+template <size_t N> Pieces writePieces(const uint8_t* data, size_t size, const char* const (&paths)[N])
 {
     static_assert(N >= 1 && N <= 4);
     Pieces p = split(data, size, (int)N);
@@ -122,8 +121,7 @@ Pieces writePieces(const uint8_t* data, size_t size, const char* const (&paths)[
 }
 
 // The opposite of split, for the seed maker.
-template <class Bytes>
-void appendPiece(Bytes& out, const Bytes& piece, bool last)
+template <class Bytes> void appendPiece(Bytes& out, const Bytes& piece, bool last)
 {
     if (!last) {
         out.push_back((uint8_t)(piece.size() & 0xFF));
@@ -132,4 +130,4 @@ void appendPiece(Bytes& out, const Bytes& piece, bool last)
     out.insert(out.end(), piece.begin(), piece.end());
 }
 
-} // namespace fz
+}   // namespace fz

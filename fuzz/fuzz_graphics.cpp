@@ -54,7 +54,7 @@ void clearEntry(int64_t index)
     spriteSurface[index] = SPRITE_SURFACE{};
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -30,7 +30,7 @@ void setUp()
     netSocket = -1;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

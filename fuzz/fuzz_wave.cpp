@@ -25,7 +25,7 @@ void setUp()
     plat::setAudioDevice(audio);
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

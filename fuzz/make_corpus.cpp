@@ -68,11 +68,11 @@ dm::GraphicDef graphic(int number, int w, int h, uint8_t c, bool rle, bool ownPa
 void graphicSeeds()
 {
     dm::Edition a;
-    a.addGraphic(graphic(1000, 64, 48, 40, true, false));    // a map graphic
-    a.addGraphic(graphic(5000, 100, 50, 41, false, false));  // raw, two by two pieces
+    a.addGraphic(graphic(1000, 64, 48, 40, true, false));     // a map graphic
+    a.addGraphic(graphic(5000, 100, 50, 41, false, false));   // raw, two by two pieces
     seed("fuzz_graphics", "map_and_raw", pieces({a.info, a.graphic}));
     dm::Edition b;
-    b.addGraphic(graphic(110300, 2, 2, 1, true, true));      // palette of slot 1
+    b.addGraphic(graphic(110300, 2, 2, 1, true, true));   // palette of slot 1
     b.addGraphic(graphic(5002, 70, 20, 43, true, true));
     b.addGraphic(graphic(220005, 16, 8, 60, true, false));
     seed("fuzz_graphics", "own_palettes", pieces({b.info, b.graphic}));
@@ -152,7 +152,7 @@ void albumSeeds()
     seed("fuzz_album", "three_entries", Bytes(buf, buf + len));
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -74,7 +74,7 @@ void runAttack(ACTION* task, MOVIE_ACTION* m)
     endActionCommand(task);
 }
 
-} // namespace
+}   // namespace
 
 int remapBattlePosition(int value)
 {
@@ -113,8 +113,7 @@ void endActionCommand(ACTION* task)
     m->w[MW_COMMANDS_LEFT] -= 1;
     COMMAND_SCAN s{};
     int fields = 0;
-    if (m->w[MW_COMMANDS_LEFT] <= 0 ||
-        !nextPlayableCommand(battleMovieText, m->w[MW_COMMAND_END], &s, &fields)) {
+    if (m->w[MW_COMMANDS_LEFT] <= 0 || !nextPlayableCommand(battleMovieText, m->w[MW_COMMAND_END], &s, &fields)) {
         releaseTask(task);
         return;
     }
@@ -145,26 +144,29 @@ void runBattleAction(ACTION* task)
         return;
     }
     switch (task->state) {
-    case CMD_SKL:
-        runAttack(task, m);
-        break;
-    case CMD_MON:
-        runPetCommand(task);
-        break;
-    case CMD_CMB:
-        runCombinedAttack(task);
-        break;
-    case CMD_GMN:
-        runNewCombatant(task);
-        break;
-    case CMD_ESC: case CMD_CLR: case CMD_SUP: case CMD_POS: case CMD_EQU: case CMD_ITM: case CMD_PSN:
-    case CMD_ANR: case CMD_PUE: case CMD_ACT: case CMD_CFP: case CMD_CHT: case CMD_PNO: case CMD_PLV:
-    case CMD_CBC: case CMD_PDN: case CMD_REB: case CMD_BST:
-        runSmallCommand(task, m);
-        break;
-    case CMD_RID:
-        runRidingCommand(task);
-        break;
+    case CMD_SKL: runAttack(task, m); break;
+    case CMD_MON: runPetCommand(task); break;
+    case CMD_CMB: runCombinedAttack(task); break;
+    case CMD_GMN: runNewCombatant(task); break;
+    case CMD_ESC:
+    case CMD_CLR:
+    case CMD_SUP:
+    case CMD_POS:
+    case CMD_EQU:
+    case CMD_ITM:
+    case CMD_PSN:
+    case CMD_ANR:
+    case CMD_PUE:
+    case CMD_ACT:
+    case CMD_CFP:
+    case CMD_CHT:
+    case CMD_PNO:
+    case CMD_PLV:
+    case CMD_CBC:
+    case CMD_PDN:
+    case CMD_REB:
+    case CMD_BST: runSmallCommand(task, m); break;
+    case CMD_RID: runRidingCommand(task); break;
     case CMD_END:
         if (sendTargetsHome(task, 0)) {
             playbackResult = PLAYBACK_BATTLE_OVER;

@@ -11,7 +11,7 @@
 enum MovieWord : int {
     MW_PROGRESS = 0,
     MW_LIST_COUNT = 1,
-    MW_LIST = 2,            // 20 positions
+    MW_LIST = 2,   // 20 positions
     MW_STAGE = 22,
     MW_COMMANDS_LEFT = 23,
     MW_SLOT = 24,
@@ -29,11 +29,11 @@ enum MovieWord : int {
     MW_TARGET_FLAGS = 36,
     MW_REFLECTOR_FLAGS = 37,
     MW_REFLECTOR_GRAPHIC = 38,
-    MW_COMMAND_END = 39,    // behind the command's last field
-    MW_PAIRS_FROM = 40,     // where riding pairs behind it would start (0 unknown)
+    MW_COMMAND_END = 39,   // behind the command's last field
+    MW_PAIRS_FROM = 40,    // where riding pairs behind it would start (0 unknown)
     MW_RUNNING = 41,
     MW_POSITION_MASK = 42,
-    MW_RELEASED = 43,       // a combined attack's attackers let go so far
+    MW_RELEASED = 43,   // a combined attack's attackers let go so far
     MW_COUNT = 44,
 };
 
@@ -48,10 +48,7 @@ enum ActionStage : int {
     STAGE_WAIT = 1,
 };
 
-inline MOVIE_ACTION* movieOf(ACTION* t)
-{
-    return t ? static_cast<MOVIE_ACTION*>(t->yobi) : nullptr;
-}
+inline MOVIE_ACTION* movieOf(ACTION* t) { return t ? static_cast<MOVIE_ACTION*>(t->yobi) : nullptr; }
 
 int remapBattlePosition(int value);
 // The task of one command; state = command index.

@@ -41,8 +41,8 @@ constexpr int FLAT_MARK_GRAPHIC = 110152;
 constexpr int SIDE_MARKER_OWN = 22326, SIDE_MARKER_OTHER = 22327;
 constexpr int AURA_MARK_GRAPHIC = 103018;   // + type
 constexpr int AURA_TYPES = 6;
-constexpr int AURA_TYPE_WIDE = 15;          // shows type 0's graphic
-constexpr uint32_t AURA_BIT = 0x4000;       // of type 0; the next types shift it
+constexpr int AURA_TYPE_WIDE = 15;      // shows type 0's graphic
+constexpr uint32_t AURA_BIT = 0x4000;   // of type 0; the next types shift it
 constexpr uint32_t AURA_WIDE_BIT = 0x100000;
 constexpr int MARKER_SHIFT = 10;
 constexpr int AFTERIMAGE_FRAMES = 12;
@@ -68,10 +68,7 @@ constexpr auto kTileTable = makeTileTable();
 int& frameCounter(ACTION* t) { return t->work[0]; }
 int& frameLimit(ACTION* t) { return t->work[1]; }
 
-uint32_t halfFlags(uint32_t otherwise)
-{
-    return isDirect3DActive() ? (uint32_t)ACT_HALF_ALPHA : otherwise;
-}
+uint32_t halfFlags(uint32_t otherwise) { return isDirect3DActive() ? (uint32_t)ACT_HALF_ALPHA : otherwise; }
 
 // Either parity at random, so that many sparks share out the frames.
 uint32_t randomParity()
@@ -160,15 +157,9 @@ ACTION*& slotOf(COMBATANT* c, Follow kind)
     return c->effectTask;
 }
 
-ATTACHED* attachedOf(ACTION* t)
-{
-    return static_cast<ATTACHED*>(t->yobi);
-}
+ATTACHED* attachedOf(ACTION* t) { return static_cast<ATTACHED*>(t->yobi); }
 
-int stepToward(int v, int goal)
-{
-    return v < goal ? v + 1 : v > goal ? v - 1 : v;
-}
+int stepToward(int v, int goal) { return v < goal ? v + 1 : v > goal ? v - 1 : v; }
 
 void placeFollower(ACTION* t, const ATTACHED& w, ACTION* owner)
 {
@@ -282,10 +273,7 @@ struct OVERLAY {
     int32_t position;
 };
 
-OVERLAY* overlayOf(ACTION* t)
-{
-    return t ? static_cast<OVERLAY*>(t->yobi) : nullptr;
-}
+OVERLAY* overlayOf(ACTION* t) { return t ? static_cast<OVERLAY*>(t->yobi) : nullptr; }
 
 // The overlay leaves its owner's slot and ends.
 void dropOverlay(ACTION* t)
@@ -301,10 +289,7 @@ void dropOverlay(ACTION* t)
     deleteAction(t);
 }
 
-bool ownerHere(const OVERLAY* w)
-{
-    return combatantAt(w->position) == w->owner;
-}
+bool ownerHere(const OVERLAY* w) { return combatantAt(w->position) == w->owner; }
 
 void runOverlay(ACTION* t)
 {
@@ -399,7 +384,7 @@ ACTION* overlayOwner(ACTION* t)
     return w->owner;
 }
 
-} // namespace
+}   // namespace
 
 int tileOverlayGraphic(int row, int phase)
 {
@@ -415,7 +400,7 @@ ACTION* spawnBurstParticle(ACTION* owner, int graphic)
     if (!owner)
         return nullptr;
     ACTION* t = newBattleSprite(posX(owner), posY(owner) + (float)(owner->offY / 2), graphic, SPRITE_LAYER, ACT_SLOW,
-                          runBurstParticle);
+                                runBurstParticle);
     if (!t)
         return nullptr;
     speedOf(t) = (float)getRandom(5, 20);
@@ -429,7 +414,7 @@ ACTION* spawnSpriteAt(ACTION* owner, int graphic)
     if (!owner)
         return nullptr;
     return newBattleSprite(posX(owner), posY(owner), graphic, SPRITE_LAYER, SORTED | halfFlags(ACT_ODD_FRAMES),
-                     runOneShotSprite);
+                           runOneShotSprite);
 }
 
 ACTION* spawnSpriteAtPoint(float x, float y, int graphic)
@@ -470,7 +455,8 @@ ACTION* spawnRisingSpark(ACTION* owner)
         return nullptr;
     int i = getRandom(0, RING_POINTS - 1) & (RING_POINTS - 1);
     float y = (float)(owner->y + fountainRingY[i]);
-    ACTION* t = newBattleSprite((float)(owner->x + sparkRingX[i]), y, RISING_SPARK_GRAPHIC, SPRITE_LAYER, 0, runFigureSpark);
+    ACTION* t =
+        newBattleSprite((float)(owner->x + sparkRingX[i]), y, RISING_SPARK_GRAPHIC, SPRITE_LAYER, 0, runFigureSpark);
     if (!t)
         return nullptr;
     t->flags = randomParity();
@@ -486,7 +472,7 @@ ACTION* showTimedSprite(ACTION* owner, int dx, int dy, int frames, int graphic)
     if (!owner)
         return nullptr;
     ACTION* t = newBattleSprite(posX(owner) + (float)dx, posY(owner) + (float)dy, graphic, SPRITE_LAYER, ACT_SLOW,
-                          runTimedSprite);
+                                runTimedSprite);
     if (!t)
         return nullptr;
     t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;
@@ -592,8 +578,8 @@ void setAttachedAlpha(ACTION* combatant, int alpha, int delta, uint32_t clearFla
     COMBATANT* c = combatantOf(combatant);
     if (!c)
         return;
-    for (ACTION* t : {c->statusMarkTask, c->companionTask, c->flatMarkTask, c->extraTask, c->effectTask,
-                      c->auraTask0, c->auraTask1, c->auraTask2, c->auraTask3}) {
+    for (ACTION* t : {c->statusMarkTask, c->companionTask, c->flatMarkTask, c->extraTask, c->effectTask, c->auraTask0,
+                      c->auraTask1, c->auraTask2, c->auraTask3}) {
         if (!t)
             continue;
         uint8_t& a = t->colorOverride[ALPHA];
@@ -669,7 +655,7 @@ void runAfterimage(ACTION* t)
         deleteAction(t);
 }
 
-} // namespace
+}   // namespace
 
 ACTION* fadeImage(int graphic, int step)
 {
@@ -746,15 +732,9 @@ ACTION* spawnCombatantDouble(ACTION* combatant)
 
 // ---- rider and second sprite ----
 
-ACTION* createRiderOverlay(ACTION* owner, int graphic)
-{
-    return createOverlay(owner, graphic, 1);
-}
+ACTION* createRiderOverlay(ACTION* owner, int graphic) { return createOverlay(owner, graphic, 1); }
 
-ACTION* createSecondOverlay(ACTION* owner, int graphic)
-{
-    return createOverlay(owner, graphic, 2);
-}
+ACTION* createSecondOverlay(ACTION* owner, int graphic) { return createOverlay(owner, graphic, 2); }
 
 void setRiderSprite(ACTION* combatant, int riderGraphic, int mountGraphic)
 {
@@ -831,7 +811,7 @@ void runFieldNotice(ACTION* t)
     placeAtFloats(t);
 }
 
-} // namespace
+}   // namespace
 
 void showFieldNotice(int graphic)
 {
@@ -850,7 +830,7 @@ void showFieldNotice(int graphic)
     const BATTLE_FORMATION& a = battleFormation[battleFormationMap[5]];
     const BATTLE_FORMATION& b = battleFormation[battleFormationMap[15]];
     ACTION* t = newBattleSprite((float)(a.homeX + b.homeX) / 2, (float)(a.homeY + b.homeY) / 2, graphic,
-                          FIELD_NOTICE_LAYER, ACT_SLOW, runFieldNotice);
+                                FIELD_NOTICE_LAYER, ACT_SLOW, runFieldNotice);
     if (!t)
         return;
     t->attrFlagMask = t->attrFlagBits = BASE_PALETTE;

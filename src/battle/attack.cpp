@@ -23,11 +23,11 @@ constexpr uint32_t F_COUNTER = 0x2000;
 constexpr uint32_t F_REACT120 = 0x4000;
 constexpr uint32_t F_REACT121 = 0x8000;
 constexpr uint32_t F_TRIPLE = 0x800000;
-constexpr uint32_t F_SECOND = 0x80000;        // kind 260: a second target; 72, 113: the second finish
+constexpr uint32_t F_SECOND = 0x80000;   // kind 260: a second target; 72, 113: the second finish
 constexpr uint32_t F_NO_RETURN = 0x10000000;
 constexpr uint32_t F_NO_REACTION = 0x20000000;
 
-} // namespace
+}   // namespace
 
 // Shared with the combined attack.
 namespace attack {
@@ -40,10 +40,7 @@ void readGraphics(MovieReader& r, uint32_t flags, Graphics& gr)
         g = replaceSpriteNo(readMovieNumber(r));
 }
 
-int hitReaction(uint32_t f)
-{
-    return (f & F_STRONG) ? CODE_KNOCK_BACK_SPIN : CODE_KNOCK_BACK;
-}
+int hitReaction(uint32_t f) { return (f & F_STRONG) ? CODE_KNOCK_BACK_SPIN : CODE_KNOCK_BACK; }
 
 void leave(ACTION* task, ACTION* t, int position)
 {
@@ -127,7 +124,7 @@ void setUpActor(ACTION* actor, int kind, int digit, int fp)
     }
 }
 
-} // namespace attack
+}   // namespace attack
 
 using namespace attack;
 
@@ -369,7 +366,7 @@ void queueSecondReaction(ACTION* task, MovieReader& r, int t, int first, const S
     }
 }
 
-} // namespace
+}   // namespace
 
 void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int fp)
 {
@@ -589,9 +586,9 @@ void attack::closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int 
 
 bool isPlainAttackKind(int kind)
 {
-    return kind == 0 || kind == 1 || kind == 3 || kind == 5 || kind == 6 || kind == 72 ||
-           (kind >= 75 && kind <= 81) || kind == 84 || kind == 85 || kind == 87 || (kind >= 94 && kind <= 96) ||
-           kind == 105 || kind == 110 || kind == 113 || (kind >= 257 && kind <= 260) || kind == 262 || kind == 266;
+    return kind == 0 || kind == 1 || kind == 3 || kind == 5 || kind == 6 || kind == 72 || (kind >= 75 && kind <= 81) ||
+           kind == 84 || kind == 85 || kind == 87 || (kind >= 94 && kind <= 96) || kind == 105 || kind == 110 ||
+           kind == 113 || (kind >= 257 && kind <= 260) || kind == 262 || kind == 266;
 }
 
 int queueAttack(ACTION* task, MovieReader& r)

@@ -51,4 +51,4 @@ void setUpActor(ACTION* actor, int kind, int digit, int fp);
 // Close combat from the attacker field on; starts the main actor.
 void closeCombat(ACTION* task, MovieReader& r, int kind, int digit, int fp);
 
-} // namespace attack
+}   // namespace attack

@@ -10,14 +10,11 @@
 #include "graphics/anim.h"
 
 const std::array<BATTLE_FORMATION, BATTLE_POSITIONS> battleFormation = {{
-    {910, 590, 610, 290},   {845, 625, 545, 325},   {780, 660, 480, 360},
-    {715, 695, 415, 395},   {650, 730, 350, 430},   {845, 540, 545, 240},
-    {781, 576, 481, 276},   {718, 613, 418, 313},   {654, 649, 354, 349},
-    {590, 685, 290, 385},   {-14, -194, 285, 105},  {-77, -157, 222, 142},
-    {-141, -121, 158, 178}, {-205, -85, 94, 214},   {-269, -49, 30, 250},
-    {45, -143, 345, 156},   {-18, -107, 281, 192},  {-81, -71, 218, 228},
-    {-145, -35, 154, 264},  {-209, 0, 90, 300},     {768, 663, 418, 313},
-    {-131, -121, 218, 228},
+    {910, 590, 610, 290},  {845, 625, 545, 325},   {780, 660, 480, 360},   {715, 695, 415, 395},  {650, 730, 350, 430},
+    {845, 540, 545, 240},  {781, 576, 481, 276},   {718, 613, 418, 313},   {654, 649, 354, 349},  {590, 685, 290, 385},
+    {-14, -194, 285, 105}, {-77, -157, 222, 142},  {-141, -121, 158, 178}, {-205, -85, 94, 214},  {-269, -49, 30, 250},
+    {45, -143, 345, 156},  {-18, -107, 281, 192},  {-81, -71, 218, 228},   {-145, -35, 154, 264}, {-209, 0, 90, 300},
+    {768, 663, 418, 313},  {-131, -121, 218, 228},
 }};
 
 const std::array<int, BATTLE_POSITIONS> battleFormationMap = {
@@ -31,11 +28,8 @@ constexpr int MOVIE_POSITION_MASK = 42;
 constexpr int MOVIE_WORDS = 44;
 constexpr int END_COMMAND = 23;
 
-int32_t* movieWords(ACTION* actionTask)
-{
-    return actionTask ? static_cast<int32_t*>(actionTask->yobi) : nullptr;
-}
-} // namespace
+int32_t* movieWords(ACTION* actionTask) { return actionTask ? static_cast<int32_t*>(actionTask->yobi) : nullptr; }
+}   // namespace
 
 void countPusherHit(ACTION* combatant)
 {
@@ -393,13 +387,13 @@ constexpr std::array<CodeGroup, CODE_LAST + 1> makeCodeTable()
             t[c] = g;
     };
     range(CodeGroup::Move, 0, 13);
-    set(CodeGroup::Move, {23, 24, 34, 35, 36, 38, 39, 40, 41, 42, 58, 61, 62, 63, 69, 70, 71, 72, 92,
-                          93, 99, 136, 172, 200, 201, 202, 204, 212, 213, 220, 221});
-    set(CodeGroup::Strike, {14, 15, 16, 17, 18, 19, 20, 21, 22, 64, 65, 68, 84, 88, 98, 100, 101,
-                            106, 107, 108, 110, 111, 112, 214, 215});
-    set(CodeGroup::React, {25, 26, 27, 28, 29, 30, 31, 32, 33, 37, 43, 44, 45, 46, 47, 48, 49, 50,
-                           51, 52, 77, 81, 82, 83, 89, 90, 91, 94, 95, 105, 109, 160, 162, 163,
-                           164, 165, 166, 167, 168, 203, 207, 208, 209});
+    set(CodeGroup::Move, {23, 24, 34, 35, 36, 38,  39,  40,  41,  42,  58,  61,  62,  63,  69, 70,
+                          71, 72, 92, 93, 99, 136, 172, 200, 201, 202, 204, 212, 213, 220, 221});
+    set(CodeGroup::Strike,
+        {14, 15, 16, 17, 18, 19, 20, 21, 22, 64, 65, 68, 84, 88, 98, 100, 101, 106, 107, 108, 110, 111, 112, 214, 215});
+    set(CodeGroup::React,
+        {25, 26, 27, 28, 29, 30, 31, 32,  33,  37,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  77, 81,
+         82, 83, 89, 90, 91, 94, 95, 105, 109, 160, 162, 163, 164, 165, 166, 167, 168, 203, 207, 208, 209});
     // Effect spawners and waits (113-135, 137, 143, 145-157, 174-198, 210,
     // 211), marks (138-142, 144), numbers (53, 154, 155, 161), gestures
     // and poses (54-57, 59, 60, 97, 103, 104, 199), sounds, shake and
@@ -410,9 +404,8 @@ constexpr std::array<CodeGroup, CODE_LAST + 1> makeCodeTable()
     range(CodeGroup::Effect, 113, 135);
     range(CodeGroup::Effect, 137, 159);
     range(CodeGroup::Effect, 173, 198);
-    set(CodeGroup::Effect, {53, 54, 55, 56, 57, 59, 60, 66, 67, 73, 74, 75, 76, 78, 79, 80, 85, 86,
-                            87, 96, 97, 102, 103, 104, 161, 169, 170, 171, 199, 205, 206, 210, 211,
-                            216});
+    set(CodeGroup::Effect, {53, 54, 55, 56, 57,  59,  60,  66,  67,  73,  74,  75,  76,  78,  79,  80,  85,
+                            86, 87, 96, 97, 102, 103, 104, 161, 169, 170, 171, 199, 205, 206, 210, 211, 216});
     // The riding pair's codes: the riding module plays them.
     range(CodeGroup::Riding, 217, 219);
     return t;
@@ -434,7 +427,7 @@ void commonTail(ACTION* me, COMBATANT* c)
     if (c->secondSprite)
         updateSecondSprite(c->secondSprite);
 }
-} // namespace
+}   // namespace
 
 void runCombatant(ACTION* me)
 {

@@ -93,7 +93,7 @@ enum CombatantStatus : uint32_t {
     CST_COMPANION = 0x400,
     CST_FLAT_MARK = 0x800,
     CST_ENLARGED = 0x1000,
-    CST_EFFECTS = 0xfc000,      // attached effects 0x4000-0x80000
+    CST_EFFECTS = 0xfc000,   // attached effects 0x4000-0x80000
     CST_AURA_SHOWN = 0x10000000,
 };
 
@@ -184,7 +184,7 @@ struct COMBATANT {
     ACTION* secondSprite;
     ACTION* riderSprite;
     std::array<int16_t, 4> variantMarks;   // marks 1-4, each 1 or 0
-    int32_t castReleased;   // 1 once a cast reached its targets
+    int32_t castReleased;                  // 1 once a cast reached its targets
 };
 
 // effectState
@@ -220,10 +220,7 @@ constexpr uint32_t ACT_DEPTH_SORT = 0x20000;
 constexpr uint32_t ACT_DEPTH_GROUND_Y = 0x800000;
 constexpr uint32_t COMBATANT_TASK_FLAGS = 0x60054;
 
-inline COMBATANT* combatantOf(ACTION* t)
-{
-    return t ? static_cast<COMBATANT*>(t->yobi) : nullptr;
-}
+inline COMBATANT* combatantOf(ACTION* t) { return t ? static_cast<COMBATANT*>(t->yobi) : nullptr; }
 
 // A position from outside (a text, an entry) to an index 0-21: 50 and 51
 // stand for 20 and 21; anything else outside 0-21 gives -1.

@@ -19,11 +19,15 @@ inline void setTime(ACTION* me, int percent) { me->animSpeed = percent; }
 inline bool awaitsHit(const ACTION* t)
 {
     switch (t->state) {
-    case CODE_IDLE: case CODE_FALL_IDLE: case CODE_STAND: case CODE_SHUDDER: case 41:
-    case CODE_DISSOLVE: case CODE_DISSOLVE + 1: case CODE_LEAVE:
-        return true;
-    default:
-        return false;
+    case CODE_IDLE:
+    case CODE_FALL_IDLE:
+    case CODE_STAND:
+    case CODE_SHUDDER:
+    case 41:
+    case CODE_DISSOLVE:
+    case CODE_DISSOLVE + 1:
+    case CODE_LEAVE: return true;
+    default: return false;
     }
 }
 // The current argument entry, and the combatant its target names (null
@@ -50,4 +54,4 @@ void reactCode(ACTION* me, COMBATANT* c, int code);
 void effectCode(ACTION* me, COMBATANT* c, int code);
 void ridingCode(ACTION* me, COMBATANT* c, int code);
 
-} // namespace combat
+}   // namespace combat

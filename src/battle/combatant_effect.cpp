@@ -44,9 +44,9 @@ constexpr int AURA_SOUND = 212;
 constexpr int WEATHER_LEVELS = 4;
 
 // Entry flags the codes read.
-constexpr uint32_t BURST_ALT = 0x1000;        // 113: the other burst
-constexpr uint32_t EXAMINED = 0x80000;        // 102: the target could be examined
-constexpr uint32_t TRANSFORM_INTO = 0x80000;  // 158: into a set, else back
+constexpr uint32_t BURST_ALT = 0x1000;         // 113: the other burst
+constexpr uint32_t EXAMINED = 0x80000;         // 102: the target could be examined
+constexpr uint32_t TRANSFORM_INTO = 0x80000;   // 158: into a set, else back
 
 enum NumberStyle : int {
     STYLE_LABEL = 0,
@@ -83,13 +83,11 @@ constexpr std::array<int8_t, CODE_LAST + 1> makeEffectKinds()
     for (auto& k : t)
         k = NO_KIND;
     constexpr int pairs[][2] = {
-        {114, 1},  {115, 2},  {117, 4},  {118, 5},  {119, 7},  {120, 8},  {121, 9},  {122, 10},
-        {123, 11}, {124, 12}, {128, 13}, {129, 14}, {130, 15}, {131, 23}, {132, 24}, {133, 25},
-        {134, 18}, {143, 6},  {145, 29}, {146, 16}, {147, 19}, {148, 20}, {149, 21}, {153, 33},
-        {156, 34}, {211, 35}, {174, 13}, {175, 1},  {176, 2},  {177, 23}, {178, 16}, {179, 19},
-        {180, 20}, {181, 21}, {183, 4},  {184, 5},  {185, 7},  {186, 8},  {187, 9},  {188, 10},
-        {189, 11}, {190, 12}, {191, 24}, {192, 25}, {193, 14}, {194, 15}, {195, 6},  {196, 33},
-        {197, 34},
+        {114, 1},  {115, 2},  {117, 4},  {118, 5},  {119, 7},  {120, 8},  {121, 9},  {122, 10}, {123, 11}, {124, 12},
+        {128, 13}, {129, 14}, {130, 15}, {131, 23}, {132, 24}, {133, 25}, {134, 18}, {143, 6},  {145, 29}, {146, 16},
+        {147, 19}, {148, 20}, {149, 21}, {153, 33}, {156, 34}, {211, 35}, {174, 13}, {175, 1},  {176, 2},  {177, 23},
+        {178, 16}, {179, 19}, {180, 20}, {181, 21}, {183, 4},  {184, 5},  {185, 7},  {186, 8},  {187, 9},  {188, 10},
+        {189, 11}, {190, 12}, {191, 24}, {192, 25}, {193, 14}, {194, 15}, {195, 6},  {196, 33}, {197, 34},
     };
     for (const auto& p : pairs)
         t[p[0]] = (int8_t)p[1];
@@ -144,10 +142,7 @@ void setAlphaOverride(ACTION* me, bool on, int alpha)
     me->colorOverride[ALPHA] = (uint8_t)alpha;
 }
 
-void playAtMe(ACTION* me, int sound)
-{
-    playSe(sound, me->x);
-}
+void playAtMe(ACTION* me, int sound) { playSe(sound, me->x); }
 
 // A kind the figure waits for: when none could be made there is nothing to
 // wait for.
@@ -177,8 +172,7 @@ void dropParent(ACTION* me)
 
 // Walks the entries from the current one up to the one whose target is
 // `end` (or the list's end), popping each.
-template <class Fn>
-void walkEntries(ACTION* me, COMBATANT* c, int end, Fn fn)
+template <class Fn> void walkEntries(ACTION* me, COMBATANT* c, int end, Fn fn)
 {
     for (int i = 0; i < COMBATANT_QUEUE; i++) {
         const COMBATANT_ARG e = entry(c);
@@ -555,8 +549,7 @@ void cast(ACTION* me, COMBATANT* c, int code)
         me->link = spawnAwaited(me, c, 0, CAST_AURA_KIND);
     int mark = me->animEffect;
     // Released once, with or without its aura, it reaches the targets once.
-    if (mark >= CUE_HIT && mark < CUE_FINAL && c->castReleased == 0 &&
-        c->actionKind != KIND_TARGETS_AT_END) {
+    if (mark >= CUE_HIT && mark < CUE_FINAL && c->castReleased == 0 && c->actionKind != KIND_TARGETS_AT_END) {
         dropParent(me);
         releaseCast(me, c, code);
         c->castReleased = 1;
@@ -961,7 +954,7 @@ void transformedFalls(ACTION* me, COMBATANT* c)
     me->state = CODE_FALL;
 }
 
-} // namespace
+}   // namespace
 
 void effectCode(ACTION* me, COMBATANT* c, int code)
 {
@@ -1092,4 +1085,4 @@ void effectCode(ACTION* me, COMBATANT* c, int code)
     }
 }
 
-} // namespace combat
+}   // namespace combat

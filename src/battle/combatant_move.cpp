@@ -179,15 +179,9 @@ void sortBattleTasksByDepth()
 
 namespace combat {
 
-int step(ACTION* me)
-{
-    return stepBattleAnimation(me, 0);
-}
+int step(ACTION* me) { return stepBattleAnimation(me, 0); }
 
-int stepOnce(ACTION* me)
-{
-    return stepBattleAnimation(me, 1) != 0 ? 1 : 0;
-}
+int stepOnce(ACTION* me) { return stepBattleAnimation(me, 1) != 0 ? 1 : 0; }
 
 COMBATANT_ARG& entry(COMBATANT* c)
 {
@@ -196,15 +190,9 @@ COMBATANT_ARG& entry(COMBATANT* c)
     return c->args[c->argRead];
 }
 
-ACTION* positionTask(int position)
-{
-    return combatantAt(position);
-}
+ACTION* positionTask(int position) { return combatantAt(position); }
 
-ACTION* entryTarget(COMBATANT* c)
-{
-    return combatantAt(entry(c).target);
-}
+ACTION* entryTarget(COMBATANT* c) { return combatantAt(entry(c).target); }
 
 int codeBack(const COMBATANT* c, int back)
 {
@@ -241,10 +229,7 @@ void fellFigure(ACTION* t)
     c->slowRequest = 1;
 }
 
-bool offScreen(ACTION* t)
-{
-    return posX(t) < -200.0f || posX(t) > 840.0f || posY(t) < -200.0f || posY(t) > 680.0f;
-}
+bool offScreen(ACTION* t) { return posX(t) < -200.0f || posX(t) > 840.0f || posY(t) < -200.0f || posY(t) > 680.0f; }
 
 bool comboTarget(const ACTION* me)
 {
@@ -262,10 +247,7 @@ void snapTo(ACTION* me, float x, float y)
     posY(me) = y;
 }
 
-int wrapDir(int d)
-{
-    return ((d % 8) + 8) % 8;
-}
+int wrapDir(int d) { return ((d % 8) + 8) % 8; }
 
 // Another figure found the target free a frame before and moves it on
 // with its code 71 now: the target's wait is taken.
@@ -386,10 +368,10 @@ void lookAround(ACTION* me, COMBATANT* c, const LookTurn* turns, int n)
 }
 
 constexpr LookTurn LOOK_WIDE[] = {{19, true, -2}, {50, false, 4}};
-constexpr LookTurn LOOK_QUICK[] = {{7, true, -1},  {16, false, 1}, {24, false, 1}, {32, false, -1},
+constexpr LookTurn LOOK_QUICK[] = {{7, true, -1},   {16, false, 1}, {24, false, 1}, {32, false, -1},
                                    {40, false, -1}, {48, false, 1}, {56, false, 1}, {64, false, -1}};
 
-} // namespace
+}   // namespace
 
 void moveCode(ACTION* me, COMBATANT* c, int code)
 {
@@ -402,9 +384,7 @@ void moveCode(ACTION* me, COMBATANT* c, int code)
         c->busy = 0;
         idle(me, c);
         break;
-    case CODE_IDLE:
-        idle(me, c);
-        break;
+    case CODE_IDLE: idle(me, c); break;
     case CODE_STAND:
         setTime(me, 100);
         me->action = MOTION_STAND;
@@ -436,7 +416,8 @@ void moveCode(ACTION* me, COMBATANT* c, int code)
     case CODE_WAIT_TARGET:
         if (!target) {
             nextActionCode(me);
-        } else if (target != me && (target->state != CODE_IDLE || aboutToMoveOn(me, target) || doubleBefore(me, target))) {
+        } else if (target != me &&
+                   (target->state != CODE_IDLE || aboutToMoveOn(me, target) || doubleBefore(me, target))) {
             me->action = MOTION_STAND;
             if (!frozen(c))
                 step(me);
@@ -574,9 +555,7 @@ void moveCode(ACTION* me, COMBATANT* c, int code)
             nextActionCode(me);
         }
         break;
-    case CODE_RETURN_HOME:
-        returnHome(me, c);
-        break;
+    case CODE_RETURN_HOME: returnHome(me, c); break;
     case CODE_FLEE_TRY:
         if (fallen(c)) {
             me->action = MOTION_FALLEN;
@@ -737,15 +716,11 @@ void moveCode(ACTION* me, COMBATANT* c, int code)
         turnToTask(me, target, 1, 0);
         nextActionCode(me);
         break;
-    case 61:
-        lookAround(me, c, LOOK_WIDE, (int)std::size(LOOK_WIDE));
-        break;
-    case 63:
-        lookAround(me, c, LOOK_QUICK, (int)std::size(LOOK_QUICK));
-        break;
+    case 61: lookAround(me, c, LOOK_WIDE, (int)std::size(LOOK_WIDE)); break;
+    case 63: lookAround(me, c, LOOK_QUICK, (int)std::size(LOOK_QUICK)); break;
     default:   // 136, 212, 213: nothing
         break;
     }
 }
 
-} // namespace combat
+}   // namespace combat

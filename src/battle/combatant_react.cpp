@@ -17,15 +17,9 @@ int& spinFrames(ACTION* t) { return t->work[1]; }
 int& blinkCount(ACTION* t) { return t->work[0]; }
 
 // Motion 9 (guard) in place of 8 when the last hit was guarded so.
-int hurtMotion(const COMBATANT* c)
-{
-    return (c->lastResult & (0x4 | 0x400 | 0x800)) ? MOTION_GUARD : MOTION_DAMAGE;
-}
+int hurtMotion(const COMBATANT* c) { return (c->lastResult & (0x4 | 0x400 | 0x800)) ? MOTION_GUARD : MOTION_DAMAGE; }
 
-int reactLength(const COMBATANT* c)
-{
-    return fallen(c) ? 28 : 14;
-}
+int reactLength(const COMBATANT* c) { return fallen(c) ? 28 : 14; }
 
 void shiver(ACTION* me)
 {
@@ -59,10 +53,7 @@ void slowOff(COMBATANT* c)
     c->slowRequest = 0;
 }
 
-void turnOneStep(ACTION* me)
-{
-    me->dir = (me->dir + 1) & 7;
-}
+void turnOneStep(ACTION* me) { me->dir = (me->dir + 1) & 7; }
 
 void dropTask(ACTION*& t)
 {
@@ -518,7 +509,7 @@ void resize(ACTION* me, COMBATANT* c, bool grow)
     }
 }
 
-} // namespace
+}   // namespace
 
 void reactCode(ACTION* me, COMBATANT* c, int code)
 {
@@ -535,9 +526,7 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
         break;
     case CODE_KNOCK_BACK:
     case CODE_KNOCK_BACK_SPIN:
-    case CODE_KNOCKED_INTO:
-        knockBack(me, c, code);
-        break;
+    case CODE_KNOCKED_INTO: knockBack(me, c, code); break;
     case CODE_STAGGER: {
         me->action = MOTION_DAMAGE;
         setTime(me, 50);
@@ -591,13 +580,9 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
     case CODE_LAUNCHED: launched(me, c); break;
     case CODE_SPIN: spin(me, c); break;
     case CODE_FALL:
-    case CODE_FALL_FOR_GOOD:
-        fall(me, c, code);
-        break;
+    case CODE_FALL_FOR_GOOD: fall(me, c, code); break;
     case CODE_DISSOLVE:
-    case 208:
-        dissolve(me, c, code);
-        break;
+    case 208: dissolve(me, c, code); break;
     case 47:
     case 209:
         if (c->effectState == EFFECT_ENDED) {
@@ -613,9 +598,7 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
             pCombatant[p] = nullptr;
         deleteAction(me);
         break;
-    case CODE_DELETE:
-        deleteAction(me);
-        break;
+    case CODE_DELETE: deleteAction(me); break;
     case CODE_SET_FALLEN:
         c->statusFlags |= CST_FALLEN;
         nextActionCode(me);
@@ -684,9 +667,7 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
             step(me);
         break;
     case 51:
-    case 52:
-        resize(me, c, code == 52);
-        break;
+    case 52: resize(me, c, code == 52); break;
     case 89:
     case 90:
         if (code == 89)
@@ -719,4 +700,4 @@ void reactCode(ACTION* me, COMBATANT* c, int code)
     }
 }
 
-} // namespace combat
+}   // namespace combat

@@ -20,25 +20,16 @@ constexpr uint32_t JUMP_FLAGS = 0x14;   // on the overlay while it jumps
 constexpr int OVERLAY_HELD = 1;         // the overlay does not follow the figure
 constexpr float JUMP_SPEED = 8.0f;
 constexpr int SNAP_DISTANCE = 4;
-constexpr int JUMP_TOP = 15;            // frames up to the top of the arc
-constexpr int JUMP_RISE = 16;           // no landing before this many frames
+constexpr int JUMP_TOP = 15;    // frames up to the top of the arc
+constexpr int JUMP_RISE = 16;   // no landing before this many frames
 constexpr int SE_JUMP = 465, SE_LAND = 462, SE_GET_DOWN = 463, SE_DOWN = 457;
 
 // Height over the ground: up and over, and down from the seat.
-int arcHeight(int n)
-{
-    return (n - JUMP_TOP) * (n - JUMP_TOP) - JUMP_TOP * JUMP_TOP;
-}
-int getDownHeight(int n, int seatY)
-{
-    return n * n / 5 + seatY;
-}
+int arcHeight(int n) { return (n - JUMP_TOP) * (n - JUMP_TOP) - JUMP_TOP * JUMP_TOP; }
+int getDownHeight(int n, int seatY) { return n * n / 5 + seatY; }
 
 // The jump counter: frames since the first.
-int jumpFrame(ACTION* pair)
-{
-    return pairFrames(pair) - 1;
-}
+int jumpFrame(ACTION* pair) { return pairFrames(pair) - 1; }
 
 void skipCode(ACTION* me, int code)
 {
@@ -64,16 +55,13 @@ void dropTask(ACTION*& t)
 void dropAttachments(ACTION* t)
 {
     if (COMBATANT* c = combatantOf(t))
-        for (ACTION** slot : {&c->statusMarkTask, &c->companionTask, &c->flatMarkTask, &c->effectTask,
-                              &c->secondSprite})
+        for (ACTION** slot :
+             {&c->statusMarkTask, &c->companionTask, &c->flatMarkTask, &c->effectTask, &c->secondSprite})
             dropTask(*slot);
 }
 
 // The figure's image is switched off until it steps its animation again.
-void hideImage(ACTION* me)
-{
-    me->graphicNo = -1;
-}
+void hideImage(ACTION* me) { me->graphicNo = -1; }
 
 void placeAt(ACTION* t, float x, float y)
 {
@@ -140,10 +128,7 @@ int jumpToward(ACTION* o, float x, float y, int n)
     return h;
 }
 
-bool landed(ACTION* pair, int h, int seatY)
-{
-    return jumpFrame(pair) > JUMP_RISE && h >= seatY;
-}
+bool landed(ACTION* pair, int h, int seatY) { return jumpFrame(pair) > JUMP_RISE && h >= seatY; }
 
 // Code 218: the figure jumps onto the pair's point.
 void jumpOnto(ACTION* me, COMBATANT* c)
@@ -350,7 +335,7 @@ void getDown(ACTION* me, COMBATANT* c)
     deleteAction(me);
 }
 
-} // namespace
+}   // namespace
 
 int isRidingPairFallen(ACTION* combatant)
 {
@@ -375,4 +360,4 @@ void ridingCode(ACTION* me, COMBATANT* c, int code)
     }
 }
 
-} // namespace combat
+}   // namespace combat

@@ -16,14 +16,11 @@ const std::array<std::array<int8_t, COMBO_COLUMNS>, COMBO_ROWS> comboTable = {{
 namespace combat {
 namespace {
 
-constexpr int CUE_HIT = 10000;      // a hit frame: 10000 + its sound
-constexpr int CUE_FINAL = 20000;    // a shudder-only frame: 20000 + its sound
+constexpr int CUE_HIT = 10000;       // a hit frame: 10000 + its sound
+constexpr int CUE_FINAL = 20000;     // a shudder-only frame: 20000 + its sound
 constexpr int PUSHER_COMBINED = 8;   // the pusher's command: a combined attack
 
-bool isHitMark(int mark)
-{
-    return mark >= CUE_HIT && mark < CUE_FINAL;
-}
+bool isHitMark(int mark) { return mark >= CUE_HIT && mark < CUE_FINAL; }
 
 struct Sparks {
     int first = -1;
@@ -151,10 +148,7 @@ void kindMark(COMBATANT* c, ACTION* on, uint32_t flags)
         attachStatusMark(on, 110074 + c->markIndex);
 }
 
-bool pusherCombined(COMBATANT* c)
-{
-    return c->pusher && c->pusher->state == PUSHER_COMBINED;
-}
+bool pusherCombined(COMBATANT* c) { return c->pusher && c->pusher->state == PUSHER_COMBINED; }
 
 // Ways the hit codes differ from the close-combat strike.
 struct HitRules {
@@ -165,12 +159,11 @@ struct HitRules {
     bool facePoint = false;      // the target turns toward this point in place of me
     float faceX = 0, faceY = 0;
     int pause = 14, pauseFallen = 28;
-    bool pauseKind6 = true;      // kind 6 always pauses
+    bool pauseKind6 = true;   // kind 6 always pauses
 };
 
 // Steps 1-4 of a hit; returns true when the hit goes on to the damage.
-bool hitStart(ACTION* me, COMBATANT* c, ACTION* target, const COMBATANT_ARG& e, const HitRules& r,
-              bool marks)
+bool hitStart(ACTION* me, COMBATANT* c, ACTION* target, const COMBATANT_ARG& e, const HitRules& r, bool marks)
 {
     COMBATANT* tc = combatantOf(target);
     uint32_t f = (uint32_t)e.flags;
@@ -230,7 +223,8 @@ void resolveHit(ACTION* me, COMBATANT* c, ACTION* target, const HitRules& r)
         striker = me;
     int mark = me->animEffect;
     if (hitStart(me, c, target, e, r, true)) {
-        Sparks s = r.ownSpark >= 0 ? Sparks{pickSpark(f, r.ownSpark), -1, 0} : sparksFor(c->actionKind, f, r.projectile);
+        Sparks s =
+            r.ownSpark >= 0 ? Sparks{pickSpark(f, r.ownSpark), -1, 0} : sparksFor(c->actionKind, f, r.projectile);
         if (!(f & (HIT_HEAL | HIT_GUARD)) && (e.value != 0 || c->actionKind == 6)) {
             posX(target) = (float)tc->savedX;
             posY(target) = (float)tc->savedY;
@@ -423,8 +417,7 @@ void strike(ACTION* me, COMBATANT* c)
 
 // Calls fn for the current entry and each following one until the list
 // is used up.
-template <typename Fn>
-void forEachEntry(ACTION* me, COMBATANT* c, Fn fn)
+template <typename Fn> void forEachEntry(ACTION* me, COMBATANT* c, Fn fn)
 {
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
         fn(entry(c));
@@ -543,8 +536,7 @@ void recoil(ACTION* me, COMBATANT* c)
 // Returns 0 when an entry's target still plays an earlier hit (one target
 // named twice): the pass stops before it and goes on from there once the
 // target waits again (holdCount: the first entry is behind).
-template <typename Spark, typename First>
-int hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, First onFirst)
+template <typename Spark, typename First> int hitAll(ACTION* me, COMBATANT* c, HitRules r, Spark spark, First onFirst)
 {
     bool first = c->holdCount == 0;
     for (int guard = 0; guard < COMBATANT_QUEUE; guard++) {
@@ -583,7 +575,8 @@ void dashThrough(ACTION* me, COMBATANT* c)
     bool low = c->position >= 0 && c->position <= 9;
     r.faceX = low ? 278.0f : 356.0f;
     r.faceY = low ? 278.0f : 276.0f;
-    if (!hitAll(me, c, r, [](bool, uint32_t) { return 110133; }, [](ACTION*) {}))
+    if (!hitAll(
+            me, c, r, [](bool, uint32_t) { return 110133; }, [](ACTION*) {}))
         return;
     speedOf(me) = 8.0f;
     setTime(me, 100);
@@ -599,11 +592,12 @@ void whirl(ACTION* me, COMBATANT* c)
         HitRules r;
         r.sound = 134;
         r.plainResults = true;
-        if (!hitAll(me, c, r,
-                    [](bool first, uint32_t f) {
-                        return (f & HIT_SPARK_WHIRL) || first ? 110135 : 110001 + getRandom(0, 2);
-                    },
-                    [](ACTION* t) { spawnHitSpark(t, 110014, 0); }))
+        if (!hitAll(
+                me, c, r,
+                [](bool first, uint32_t f) {
+                    return (f & HIT_SPARK_WHIRL) || first ? 110135 : 110001 + getRandom(0, 2);
+                },
+                [](ACTION* t) { spawnHitSpark(t, 110014, 0); }))
             return;   // the pose holds on its hit frame
         speedOf(me) = 8.0f;
         setTime(me, 100);
@@ -698,10 +692,7 @@ void cast(ACTION* me, COMBATANT* c)
 }
 
 // A spark at a point above a projectile.
-void sparkAbove(ACTION* me, int dy, int graphic)
-{
-    spawnOneShotAt(me->x, me->y - dy, graphic, 0);
-}
+void sparkAbove(ACTION* me, int dy, int graphic) { spawnOneShotAt(me->x, me->y - dy, graphic, 0); }
 
 // A shot sent before me at the same target has not reached it yet: the
 // target takes its entries in turn, and a miss flying straight may come
@@ -1015,7 +1006,7 @@ void lunge(ACTION* me, COMBATANT* c)
             stepForward(me);
         } else {
             if (c->position >= 0 && lungeHit(me, c) == 0)   // a clone hits nothing
-                return;   // holds until the target named again stands
+                return;                                     // holds until the target named again stands
             stepForward(me);
             c->frameCount = 0;
             c->repeatHit = 1;
@@ -1195,7 +1186,7 @@ void strikeMoreCode(ACTION* me, COMBATANT* c, int code)
     }
 }
 
-} // namespace
+}   // namespace
 
 void strikeCode(ACTION* me, COMBATANT* c, int code)
 {
@@ -1266,4 +1257,4 @@ void strikeCode(ACTION* me, COMBATANT* c, int code)
     }
 }
 
-} // namespace combat
+}   // namespace combat

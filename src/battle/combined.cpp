@@ -86,10 +86,7 @@ constexpr int NAME_BOX_FRAMES = 100;
 constexpr uint8_t ALPHA = 3;
 
 // The palette the figure asked for when it came, asked for again when it goes.
-int32_t& paletteWord(ACTION* t)
-{
-    return t->work3;
-}
+int32_t& paletteWord(ACTION* t) { return t->work3; }
 
 bool busyAt(int position)
 {
@@ -136,9 +133,9 @@ void deleteCombatantTask(int position)
     COMBATANT* c = combatantOf(t);
     if (!c)
         return;
-    for (ACTION** owned : {&c->statusMarkTask, &c->companionTask, &c->flatMarkTask, &c->linkTask, &c->extraTask,
-                           &c->effectTask, &c->auraTask0, &c->auraTask1, &c->auraTask2, &c->auraTask3,
-                           &c->secondSprite, &c->riderSprite})
+    for (ACTION** owned :
+         {&c->statusMarkTask, &c->companionTask, &c->flatMarkTask, &c->linkTask, &c->extraTask, &c->effectTask,
+          &c->auraTask0, &c->auraTask1, &c->auraTask2, &c->auraTask3, &c->secondSprite, &c->riderSprite})
         dropTask(*owned);
     deleteAction(t);
     pCombatant[position] = nullptr;
@@ -302,16 +299,14 @@ bool attackerDone(const MOVIE_ACTION* m, int index)
     return index < m->w[MW_RELEASED] && (!c || c->busy == 0);
 }
 
-} // namespace
+}   // namespace
 
 void runCombinedAttack(ACTION* task)
 {
     MOVIE_ACTION* m = movieOf(task);
     int count = m->w[MW_LIST_COUNT];
     switch (m->w[MW_STAGE]) {
-    case CMB_READ:
-        queueCombined(task, m);
-        break;
+    case CMB_READ: queueCombined(task, m); break;
     case CMB_GATHER: {
         int gone = 0;
         for (int i = 0; i < count; i++)
@@ -458,7 +453,7 @@ void startForgottenPet(const MOVIE_ACTION* m)
         startActionCodes(pet);
 }
 
-} // namespace
+}   // namespace
 
 void runPetCommand(ACTION* task)
 {
@@ -504,10 +499,7 @@ struct SIDE {
     int first, last;
 };
 
-SIDE sideOf(int n)
-{
-    return n == POS_EXTRA_LOW ? SIDE{0, 9} : SIDE{10, 19};
-}
+SIDE sideOf(int n) { return n == POS_EXTRA_LOW ? SIDE{0, 9} : SIDE{10, 19}; }
 
 void queueLeave(ACTION* task, MOVIE_ACTION* m, int n)
 {
@@ -642,7 +634,7 @@ void queueArrival(ACTION* task, MOVIE_ACTION* m, int n, int mode, MovieReader& r
     m->w[MW_STAGE] = STAGE_WAIT;
 }
 
-} // namespace
+}   // namespace
 
 void runNewCombatant(ACTION* task)
 {

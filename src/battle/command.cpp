@@ -82,14 +82,17 @@ constexpr int TECH_GRAPHIC_CLOSED = 22683, TECH_GRAPHIC_OPEN = 22684, TECH_GRAPH
 
 // Hints (GBK unless Korean).
 constexpr char kHintAttack[] = "\xC6\xD5\xCD\xA8\xCE\xEF\xC0\xED\xB9\xA5\xBB\xF7\xA1\xA3     ";   // 普通物理攻击。
-constexpr char kHintGuard[] = "\xC6\xD5\xCD\xA8\xCE\xEF\xC0\xED\xB7\xC0\xD3\xF9\xA1\xA3     ";    // 普通物理防御。
+constexpr char kHintGuard[] = "\xC6\xD5\xCD\xA8\xCE\xEF\xC0\xED\xB7\xC0\xD3\xF9\xA1\xA3     ";   // 普通物理防御。
 constexpr char kHintSkill[] = "\xCA\xB9\xD3\xC3\xBC\xBC\xC4\xDC\xA1\xA3        ";                // 使用技能。
-constexpr char kHintItem[] = "\xCA\xB9\xD3\xC3\xCE\xEF\xC6\xB7\xA1\xA3                                 ";   // 使用物品。
-constexpr char kHintPet[] = "\xD5\xD9\xBB\xBD\xB3\xE8\xCE\xEF\xBB\xF2\xCA\xD5\xBB\xD8\xB3\xE8\xCE\xEF\xA1\xA3            ";   // 召唤宠物或收回宠物。
-constexpr char kHintRow[] = "\xB1\xE4\xB8\xFC\xB6\xD3\xD0\xCE\xA1\xA3          ";    // 变更队形。
-constexpr char kHintEscape[] = "\xCC\xD3\xC0\xEB\xB4\xCB\xD5\xBD\xB3\xA1\xA1\xA3";    // 逃离此战场。
+constexpr char kHintItem[] =
+    "\xCA\xB9\xD3\xC3\xCE\xEF\xC6\xB7\xA1\xA3                                 ";   // 使用物品。
+constexpr char kHintPet[] =
+    "\xD5\xD9\xBB\xBD\xB3\xE8\xCE\xEF\xBB\xF2\xCA\xD5\xBB\xD8\xB3\xE8\xCE\xEF\xA1\xA3            ";   // 召唤宠物或收回宠物。
+constexpr char kHintRow[] = "\xB1\xE4\xB8\xFC\xB6\xD3\xD0\xCE\xA1\xA3          ";                     // 变更队形。
+constexpr char kHintEscape[] = "\xCC\xD3\xC0\xEB\xB4\xCB\xD5\xBD\xB3\xA1\xA1\xA3";            // 逃离此战场。
 constexpr char kHintRebirth[] = "\xCA\xB9\xD3\xC3\xBE\xAB\xC1\xE9\xB1\xE4\xC9\xED\xA1\xA3";   // 使用精灵变身。
-constexpr char kHintRebirthEnd[] = "\xBA\xAF\xBD\xC5\xC0\xBB \xC7\xD8\xC1\xA6\xC7\xD5\xB4\xCF\xB4\xD9.";   // 변신을 해제합니다.
+constexpr char kHintRebirthEnd[] =
+    "\xBA\xAF\xBD\xC5\xC0\xBB \xC7\xD8\xC1\xA6\xC7\xD5\xB4\xCF\xB4\xD9.";   // 변신을 해제합니다.
 constexpr char kHintTechOpen[] = "\xBD\xBA\xC5\xB3 \xB8\xAE\xBD\xBA\xC6\xAE \xC0\xA9\xB5\xB5\xBF\xEC\xB8\xA6 "
                                  "\xBF\xB1\xB4\xCF\xB4\xD9.";   // 스킬 리스트 윈도우를 엽니다.
 constexpr char kHintTechClose[] = "\xBD\xBA\xC5\xB3 \xB8\xAE\xBD\xBA\xC6\xAE \xC0\xA9\xB5\xB5\xBF\xEC\xB8\xA6 "
@@ -102,20 +105,11 @@ constexpr char kHintTechBack[] = "\xBD\xBA\xC5\xB3 \xB8\xAE\xBD\xBA\xC6\xAE \xC0
                                  "\xB5\xB9\xBE\xC6\xBF\xC9\xB4\xCF\xB4\xD9. ";   // 스킬 리스트 윈도우에 돌아옵니다.
 constexpr char kPickTarget[] = "\xC7\xEB\xD1\xA1\xD4\xF1\xB6\xD4\xCF\xF3          ";   // 请选择对象 (GBK)
 
-bool watching()
-{
-    return ownBattlePosition < 0 || ownBattlePosition >= BATTLE_WATCHING;
-}
+bool watching() { return ownBattlePosition < 0 || ownBattlePosition >= BATTLE_WATCHING; }
 
-ACTION* ownCombatant()
-{
-    return watching() ? nullptr : pCombatant[ownBattlePosition];
-}
+ACTION* ownCombatant() { return watching() ? nullptr : pCombatant[ownBattlePosition]; }
 
-int partnerPosition()
-{
-    return watching() ? -1 : getFrontBackPosition(ownBattlePosition);
-}
+int partnerPosition() { return watching() ? -1 : getFrontBackPosition(ownBattlePosition); }
 
 ACTION* partnerCombatant()
 {
@@ -135,15 +129,9 @@ bool transformed()
     return c && c->auraTask0;
 }
 
-bool leftClick()
-{
-    return (mouse.events & MOUSE_LEFT_DOWN) != 0;
-}
+bool leftClick() { return (mouse.events & MOUSE_LEFT_DOWN) != 0; }
 
-bool rightClick()
-{
-    return (mouse.events & MOUSE_RIGHT_DOWN) != 0;
-}
+bool rightClick() { return (mouse.events & MOUSE_RIGHT_DOWN) != 0; }
 
 void sendf(const char* fmt, unsigned a = 0, unsigned b = 0, unsigned c = 0)
 {
@@ -162,18 +150,12 @@ void sendUnlessWatching(const char* text)
 int buttonOf(int kind)
 {
     switch (kind) {
-    case CMD_SKILL:
-        return BTN_SKILL;
-    case CMD_ITEM:
-        return BTN_ITEM;
-    case CMD_PET:
-        return BTN_PET;
-    case CMD_ROW:
-        return BTN_ROW;
-    case CMD_REBIRTH:
-        return BTN_REBIRTH;
-    default:
-        return BTN_ATTACK;
+    case CMD_SKILL: return BTN_SKILL;
+    case CMD_ITEM: return BTN_ITEM;
+    case CMD_PET: return BTN_PET;
+    case CMD_ROW: return BTN_ROW;
+    case CMD_REBIRTH: return BTN_REBIRTH;
+    default: return BTN_ATTACK;
     }
 }
 
@@ -213,20 +195,11 @@ void setText(WINDOW* w, int index, const char* text)
     }
 }
 
-WINDOW* menuWindow()
-{
-    return findOpenWindow(WINDOW_BATTLE_COMMANDS);
-}
+WINDOW* menuWindow() { return findOpenWindow(WINDOW_BATTLE_COMMANDS); }
 
-bool menuShown()
-{
-    return menuWindow() && battleMenuSlide == SLIDE_SHOWN;
-}
+bool menuShown() { return menuWindow() && battleMenuSlide == SLIDE_SHOWN; }
 
-void openSubWindow(int id, ACTION** opening)
-{
-    openWindowAnim(id, 1, 0, opening);
-}
+void openSubWindow(int id, ACTION** opening) { openWindowAnim(id, 1, 0, opening); }
 
 void closeSubWindow(int id, ACTION** opening)
 {
@@ -246,10 +219,7 @@ void closeSubWindows()
     closeSubWindow(WINDOW_BATTLE_PETS, &petWindowOpening);
 }
 
-bool subWindowUp(int id, ACTION* opening)
-{
-    return findOpenWindow(id) || opening;
-}
+bool subWindowUp(int id, ACTION* opening) { return findOpenWindow(id) || opening; }
 
 // The button's picture for this frame; true when the mouse is over it.
 bool showFace(int index, int flags, const BUTTON_FACE& face, bool chosen, const char* hint)
@@ -261,10 +231,7 @@ bool showFace(int index, int flags, const BUTTON_FACE& face, bool chosen, const 
     return (flags & MF_OVER) != 0;
 }
 
-bool takesClicks()
-{
-    return battleMenuSlide == SLIDE_SHOWN && !watching();
-}
+bool takesClicks() { return battleMenuSlide == SLIDE_SHOWN && !watching(); }
 
 void skillListOf(int mode)
 {
@@ -343,25 +310,17 @@ void openDefaultCommand()
     commandKind = kind;
     resetTargetSelection();
     switch (kind) {
-    case CMD_ATTACK:
-        setTargetChoice(ownBattlePosition, ATTACK_TARGET_FLAGS);
-        break;
-    case CMD_SKILL:
-        openBattleSkillList(SKILL_LIST_MODE, onBattleSkillChosen);
-        break;
-    case CMD_ITEM:
-        openSubWindow(WINDOW_BATTLE_ITEMS, &itemWindowOpening);
-        break;
-    case CMD_PET:
-        openSubWindow(WINDOW_BATTLE_PETS, &petWindowOpening);
-        break;
-    default:
-        break;
+    case CMD_ATTACK: setTargetChoice(ownBattlePosition, ATTACK_TARGET_FLAGS); break;
+    case CMD_SKILL: openBattleSkillList(SKILL_LIST_MODE, onBattleSkillChosen); break;
+    case CMD_ITEM: openSubWindow(WINDOW_BATTLE_ITEMS, &itemWindowOpening); break;
+    case CMD_PET: openSubWindow(WINDOW_BATTLE_PETS, &petWindowOpening); break;
+    default: break;
     }
     battleInputState = INPUT_CHAR_COMMAND;
     targetPickArmed = 0;
     int mode = (turnFlags & TURN_ONE_COMMAND) ? MENU_ONLY_COMMAND
-                                              : charCommandCount == 0 ? MENU_FIRST_COMMAND : MENU_SECOND_COMMAND;
+               : charCommandCount == 0        ? MENU_FIRST_COMMAND
+                                              : MENU_SECOND_COMMAND;
     openBattleMenu(mode, MENU_X, 0);
     playSe(SE_MENU, SE_X);
     commandSent = 0;
@@ -438,18 +397,12 @@ void charCommand()
         if (t >= 0) {
             bool sent = true;
             switch (commandKind) {
-            case CMD_ATTACK:
-                sendf("H|%X", (unsigned)t);
-                break;
+            case CMD_ATTACK: sendf("H|%X", (unsigned)t); break;
             case CMD_SKILL:
                 sendf("S|%X|%X|%X", (unsigned)chosenSkillSlot, (unsigned)chosenSkillLevel, (unsigned)t);
                 break;
-            case CMD_ITEM:
-                sendf("I|%X|%X", (unsigned)chosenItemSlot, (unsigned)t);
-                break;
-            default:
-                sent = false;
-                break;
+            case CMD_ITEM: sendf("I|%X|%X", (unsigned)chosenItemSlot, (unsigned)t); break;
+            default: sent = false; break;
             }
             if (sent) {
                 resetTargetSelection();
@@ -514,10 +467,7 @@ void petTurn()
     playSe(SE_MENU, SE_X);
 }
 
-int techListMode()
-{
-    return battlePetSlot >= 0 ? MOUNT_TECH_MODE : PET_TECH_MODE;
-}
+int techListMode() { return battlePetSlot >= 0 ? MOUNT_TECH_MODE : PET_TECH_MODE; }
 
 void drawTechButton()
 {
@@ -566,8 +516,7 @@ void drawTechButton()
             addTextFont(TECH_BUTTON_X + 90, TECH_BUTTON_Y - 12, 2, 1, 0, text, 0);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     techButtonHit = addDispSprite(TECH_BUTTON_X, TECH_BUTTON_Y, TECH_BUTTON_PRIO, graphic, TECH_BUTTON_PICK, nullptr);
 }
@@ -692,7 +641,7 @@ int drawBattleMenu(int)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 // ---- button handlers ----
 
@@ -857,9 +806,20 @@ namespace {
 
 constexpr std::array<CTL_IMAGE_DATA, MC_COUNT> kImages = [] {
     std::array<CTL_IMAGE_DATA, MC_COUNT> a{};
-    const std::array<int, MC_COUNT> g{kAttackFace.normal, kGuardFace.normal, kSkillFace.normal, kItemFace.normal,
-                                      kPetFace.normal,    kRowFace.normal,   kEscapeFace.normal, kRebirthFace.normal,
-                                      kSkillFace.normal,  kEscapeFace.normal, 0, 0, 0, kMenuBackground[0]};
+    const std::array<int, MC_COUNT> g{kAttackFace.normal,
+                                      kGuardFace.normal,
+                                      kSkillFace.normal,
+                                      kItemFace.normal,
+                                      kPetFace.normal,
+                                      kRowFace.normal,
+                                      kEscapeFace.normal,
+                                      kRebirthFace.normal,
+                                      kSkillFace.normal,
+                                      kEscapeFace.normal,
+                                      0,
+                                      0,
+                                      0,
+                                      kMenuBackground[0]};
     for (int i = 0; i < MC_COUNT; i++)
         a[i] = CTL_IMAGE_DATA{g[i], 0, 0, 0, 0, -1};
     return a;
@@ -883,18 +843,14 @@ constexpr std::array<CONTROL_DESC, MC_COUNT> kMenuControls{{
     {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kImages[MC_BACKGROUND], nullptr},
 }};
 
-} // namespace
+}   // namespace
 
 void installBattleMenu()
 {
-    installWindowDesc(WINDOW_BATTLE_COMMANDS, kMenuControls.data(), MC_COUNT, slideBattleMenu, drawBattleMenu,
-                      nullptr);
+    installWindowDesc(WINDOW_BATTLE_COMMANDS, kMenuControls.data(), MC_COUNT, slideBattleMenu, drawBattleMenu, nullptr);
 }
 
-void sendBattleCommand(const char* text)
-{
-    sendB(netSocket, text);
-}
+void sendBattleCommand(const char* text) { sendB(netSocket, text); }
 
 void openBattleMenu(int mode, int x, int)
 {
@@ -975,26 +931,13 @@ void updateCommandInput()
     if (isTargetUnderMouse())
         setCursorShape(CURSOR_TARGET, 0);
     switch (battleInputState) {
-    case INPUT_OPEN_NEXT:
-        openNextCommand();
-        break;
-    case INPUT_CHAR_COMMAND:
-        charCommand();
-        break;
-    case INPUT_CHAR_DONE:
-        charCommandDone();
-        break;
-    case INPUT_PET_TURN:
-        petTurn();
-        break;
-    case INPUT_PET_COMMAND:
-        petCommand();
-        break;
-    case INPUT_PET_DONE:
-        petCommandAfter();
-        break;
-    default:
-        break;
+    case INPUT_OPEN_NEXT: openNextCommand(); break;
+    case INPUT_CHAR_COMMAND: charCommand(); break;
+    case INPUT_CHAR_DONE: charCommandDone(); break;
+    case INPUT_PET_TURN: petTurn(); break;
+    case INPUT_PET_COMMAND: petCommand(); break;
+    case INPUT_PET_DONE: petCommandAfter(); break;
+    default: break;
     }
     constexpr int noCommands = TURN_NO_CHAR_COMMAND | TURN_NO_PET_COMMAND | TURN_ONE_COMMAND;
     if ((turnFlags & noCommands) != noCommands)
@@ -1081,10 +1024,7 @@ void onBattleSkillChosen(int slot, int level)
     closeBattleMenu();
 }
 
-void onPetTechChosen(int row, int)
-{
-    techChosen(row, false);
-}
+void onPetTechChosen(int row, int) { techChosen(row, false); }
 
 void onMountTechChosen(int row, int)
 {
@@ -1102,22 +1042,13 @@ int canChoose(int button)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
-int canChooseBattleSkill()
-{
-    return canChoose(BTN_SKILL);
-}
+int canChooseBattleSkill() { return canChoose(BTN_SKILL); }
 
-int canChooseBattleItem()
-{
-    return canChoose(BTN_ITEM);
-}
+int canChooseBattleItem() { return canChoose(BTN_ITEM); }
 
-int canChooseBattlePet()
-{
-    return canChoose(BTN_PET);
-}
+int canChooseBattlePet() { return canChoose(BTN_PET); }
 
 void chooseBattleSkill()
 {

@@ -24,7 +24,7 @@ enum BattleMenuSlide : int {
 };
 
 enum CommandKind : int {
-    CMD_ATTACK = 0,     // also guard and escape
+    CMD_ATTACK = 0,   // also guard and escape
     CMD_SKILL = 2,
     CMD_ITEM = 3,
     CMD_PET = 4,

@@ -10,16 +10,16 @@
 #include "graphics/display.h"
 #include "sound/sound.h"
 
-const std::array<int16_t, RING_POINTS> sparkRingX = {48, 44, 34, 18, 0, -18, -34, -44,
-                                                     -48, -44, -34, -18, 0, 18, 34, 44};
-const std::array<int16_t, RING_POINTS> fountainRingY = {0, 14, 26, 44, 47, 33, 26, 14,
+const std::array<int16_t, RING_POINTS> sparkRingX = {48,  44,  34,  18,  0, -18, -34, -44,
+                                                     -48, -44, -34, -18, 0, 18,  34,  44};
+const std::array<int16_t, RING_POINTS> fountainRingY = {0, 14,  26,  44,  47,  33,  26,  14,
                                                         0, -14, -26, -44, -47, -33, -26, -14};
-const std::array<int16_t, RING_POINTS> risingRingY = {0, 14, 26, 44, 47, 44, 26, 14,
+const std::array<int16_t, RING_POINTS> risingRingY = {0, 14,  26,  44,  47,  44,  26,  14,
                                                       0, -14, -26, -44, -47, -44, -26, -14};
-const std::array<int16_t, RING_POINTS> fallingRingX = {44, 34, 18, 0, -18, -34, -44, -48,
-                                                       -44, -34, -18, 0, 18, 34, 44, 48};
+const std::array<int16_t, RING_POINTS> fallingRingX = {44,  34,  18,  0, -18, -34, -44, -48,
+                                                       -44, -34, -18, 0, 18,  34,  44,  48};
 const std::array<int16_t, RING_POINTS> fallingRingY = {-14, -26, -44, -47, -44, -26, -14, 0,
-                                                       14, 26, 44, 47, 44, 26, 14, 0};
+                                                       14,  26,  44,  47,  44,  26,  14,  0};
 
 namespace {
 
@@ -61,9 +61,9 @@ enum EffectForm : uint8_t {
 struct EffectKindRow {
     int32_t graphic;   // base graphic (0: none or the owner's)
     Placement place;
-    bool stepped;      // + the level step
-    bool half;         // half-transparent
-    bool shadow;       // a kind-17 follower on top at step 0
+    bool stepped;   // + the level step
+    bool half;      // half-transparent
+    bool shadow;    // a kind-17 follower on top at step 0
     EffectForm form;
 };
 
@@ -135,10 +135,7 @@ void setScreenPosition(ACTION* t)
     t->y = (int)posY(t);
 }
 
-uint32_t halfFlag()
-{
-    return isDirect3DActive() ? ACT_HALF_ALPHA : ACT_ODD_FRAMES;
-}
+uint32_t halfFlag() { return isDirect3DActive() ? ACT_HALF_ALPHA : ACT_ODD_FRAMES; }
 
 // A task with the settings every effect shares.
 ACTION* newEffectTask(int prio, uint32_t workSize, ActionFunc func, int graphic, float x, float y)
@@ -169,15 +166,11 @@ void endEffect(ACTION* t)
     if (!pActTop)
         return;
     for (ACTION* a = pActTop->next; a && a != pActBtm; a = a->next)
-        if (a->link == t &&
-            (a->func == runFollowEffect || a->func == runRisingSpark || a->func == runFallingSpark))
+        if (a->link == t && (a->func == runFollowEffect || a->func == runRisingSpark || a->func == runFallingSpark))
             deleteAction(a);
 }
 
-bool ownerGone(const ACTION* t)
-{
-    return t->link && !liveEffectLink(t);
-}
+bool ownerGone(const ACTION* t) { return t->link && !liveEffectLink(t); }
 
 // The owner waiting for the effect may go on.
 void releaseOwner(const ACTION* t)
@@ -215,19 +208,15 @@ Placed placeEffect(ACTION* owner, const EffectKindRow& row, int yOffset)
 {
     int w = combat::imageWidth(owner);
     switch (row.place) {
-    case AT_MIDDLE:
-        return {posX(owner), posY(owner) + (float)(owner->offY / 2)};
-    case AT_CENTRE:
-        return {(float)(owner->x + owner->offX + w / 2), (float)(owner->y + yOffset)};
+    case AT_MIDDLE: return {posX(owner), posY(owner) + (float)(owner->offY / 2)};
+    case AT_CENTRE: return {(float)(owner->x + owner->offX + w / 2), (float)(owner->y + yOffset)};
     case AT_SCATTER: {
         int x = owner->x - w / 4 + getRandom(0, w / 2);
         int y = owner->y + owner->offY / 4 - getRandom(0, owner->offY / 3);
         return {(float)x, (float)y};
     }
-    case AT_OWNER:
-        return {posX(owner), posY(owner)};
-    case AT_FEET:
-        break;
+    case AT_OWNER: return {posX(owner), posY(owner)};
+    case AT_FEET: break;
     }
     return {posX(owner), posY(owner) + (float)yOffset};
 }
@@ -245,14 +234,9 @@ ACTION* makeEffect(ACTION* owner, int yOffset, int kind)
     int graphic = row.graphic + step;
     ACTION* t = nullptr;
     switch (row.form) {
-    case FORM_NONE:
-        return nullptr;
-    case FORM_ONE_SHOT:
-        t = newEffectTask(EFFECT_PRIO, 0, runOneShotEffect, graphic, at.x, at.y);
-        break;
-    case FORM_FOLLOW:
-        t = newEffectTask(EFFECT_PRIO, 0, runFollowEffect, graphic, at.x, at.y);
-        break;
+    case FORM_NONE: return nullptr;
+    case FORM_ONE_SHOT: t = newEffectTask(EFFECT_PRIO, 0, runOneShotEffect, graphic, at.x, at.y); break;
+    case FORM_FOLLOW: t = newEffectTask(EFFECT_PRIO, 0, runFollowEffect, graphic, at.x, at.y); break;
     case FORM_SHADOW:
         t = newEffectTask(EFFECT_PRIO, sizeof(COMBATANT), runFollowEffect, graphic, at.x, at.y);
         if (t) {
@@ -304,7 +288,7 @@ ACTION* makeEffect(ACTION* owner, int yOffset, int kind)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 int effectLevelStep(int kindDigit)
 {
@@ -391,8 +375,7 @@ void runGrowingAura(ACTION* t)
             t->state = AURA_GONE;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     stepBattleAnimation(t, 0);
     setScreenPosition(t);

@@ -42,7 +42,7 @@ constexpr int RING_POINTS = 16;
 // The work area of the falling ring.
 struct FALLING_RING_WORK {
     std::array<int32_t, FALLING_RING_SLOTS> slots;   // sparks started per slot
-    int32_t active;                                   // last slot walked
+    int32_t active;                                  // last slot walked
 };
 static_assert(sizeof(FALLING_RING_WORK) == 132);
 

@@ -4,10 +4,7 @@
 #include "battle/status.h"
 #include "core/status.h"
 
-void recvB(int, const char* text)
-{
-    takeBattleMessage(text);
-}
+void recvB(int, const char* text) { takeBattleMessage(text); }
 
 void recvRS(int, const char* record)
 {

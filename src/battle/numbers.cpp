@@ -82,12 +82,9 @@ void comboMove(ACTION* t, COMBO_WORK* w)
     t->y = (int)w->y;
 }
 
-} // namespace
+}   // namespace
 
-int digitGraphic(int set, int digit)
-{
-    return DIGIT_BASE + 10 * set + digit;
-}
+int digitGraphic(int set, int digit) { return DIGIT_BASE + 10 * set + digit; }
 
 int fontDigitSpacing(int font)
 {
@@ -123,7 +120,10 @@ int showBattleTime(int x, int y, int seconds)
     int spacing = fontDigitSpacing(2);
     for (int i = 0; text[i]; i++) {
         char ch = text[i];
-        int graphic = ch == '-' ? MINUS_BASE : ch == ':' ? COLON_BASE : (ch >= '0' && ch <= '9') ? digitGraphic(0, ch - '0') : 0;
+        int graphic = ch == '-'                  ? MINUS_BASE
+                      : ch == ':'                ? COLON_BASE
+                      : (ch >= '0' && ch <= '9') ? digitGraphic(0, ch - '0')
+                                                 : 0;
         if (!graphic)
             continue;
         if (!hopGlyph(graphic, x - half + i * spacing, y, 2 * i))

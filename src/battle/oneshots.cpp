@@ -49,10 +49,7 @@ struct FOLLOWER {
     int32_t dx, dy;
 };
 
-int screenOf(float v)
-{
-    return (int)v;
-}
+int screenOf(float v) { return (int)v; }
 
 // Float y of the middle of a figure's current image.
 float midHeight(ACTION* t)
@@ -122,7 +119,7 @@ ACTION* shotTarget(const COMBATANT_ARG& e)
     return target;
 }
 
-} // namespace
+}   // namespace
 
 ACTION* newBattleSprite(float x, float y, int graphic, uint8_t layer, uint32_t flags, ActionFunc func,
                         uint32_t workSize)
@@ -160,10 +157,7 @@ int isListedTask(const ACTION* task)
     return 0;
 }
 
-int isLiveTask(const ACTION* task)
-{
-    return isListedTask(task) && !task->deleted ? 1 : 0;
-}
+int isLiveTask(const ACTION* task) { return isListedTask(task) && !task->deleted ? 1 : 0; }
 
 int stepOneShot(ACTION* task)
 {
@@ -222,8 +216,8 @@ ACTION* spawnOneShotOn(ACTION* owner, int graphic)
 {
     if (!owner)
         return nullptr;
-    ACTION* t = newBattleSprite(posX(owner), posY(owner), graphic, SPARK_LAYER, ACT_SLOW, runScreenFlash,
-                                sizeof(ACTION*));
+    ACTION* t =
+        newBattleSprite(posX(owner), posY(owner), graphic, SPARK_LAYER, ACT_SLOW, runScreenFlash, sizeof(ACTION*));
     if (!t)
         return nullptr;
     *static_cast<ACTION**>(t->yobi) = owner;
@@ -241,8 +235,8 @@ ACTION* attachFollower(ACTION* owner, int dx, int dy, int graphic)
 {
     if (!owner)
         return nullptr;
-    ACTION* t = newBattleSprite(posX(owner), posY(owner), graphic, FOLLOWER_LAYER, FOLLOWER_FLAGS,
-                                runAttachedFollower, sizeof(FOLLOWER));
+    ACTION* t = newBattleSprite(posX(owner), posY(owner), graphic, FOLLOWER_LAYER, FOLLOWER_FLAGS, runAttachedFollower,
+                                sizeof(FOLLOWER));
     if (!t)
         return nullptr;
     *static_cast<FOLLOWER*>(t->yobi) = {owner, dx, dy};

@@ -41,22 +41,15 @@ constexpr std::array<int8_t, 256> hexDigits = [] {
     return t;
 }();
 
-bool inRange(int k, int lo, int hi)
-{
-    return k >= lo && k <= hi;
-}
+bool inRange(int k, int lo, int hi) { return k >= lo && k <= hi; }
 
 bool meleeFamily(int f)
 {
-    return f == 0 || f == 1 || f == 3 || f == 5 || f == 6 || inRange(f, 75, 81) || f == 84 || f == 85 ||
-           f == 87 || inRange(f, 94, 96) || f == 105 || f == 110 || inRange(f, 257, 260) || f == 262 ||
-           f == 266;
+    return f == 0 || f == 1 || f == 3 || f == 5 || f == 6 || inRange(f, 75, 81) || f == 84 || f == 85 || f == 87 ||
+           inRange(f, 94, 96) || f == 105 || f == 110 || inRange(f, 257, 260) || f == 262 || f == 266;
 }
 
-uint32_t bit(int p)
-{
-    return (p >= 0 && p < BATTLE_POSITIONS) ? (1u << p) : 0;
-}
+uint32_t bit(int p) { return (p >= 0 && p < BATTLE_POSITIONS) ? (1u << p) : 0; }
 
 // The shared field shapes of the layouts.
 struct Scan {
@@ -252,7 +245,7 @@ void Scan::skill()
     }
 }
 
-} // namespace
+}   // namespace
 
 int readMovieNumber(MovieReader& r)
 {
@@ -335,9 +328,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
 {
     Scan s{{text, fields, false}, {index, -1, 0, 0, fields, 0, 0, -1}};
     switch (index) {
-    case CMD_SKL:
-        s.skill();
-        break;
+    case CMD_SKL: s.skill(); break;
     case CMD_ESC:
     case CMD_BST:
         s.out.actor = s.pos();
@@ -426,9 +417,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         break;
     case CMD_ANR:
     case CMD_PUE:
-    case CMD_ACT:
-        s.out.actor = s.pos();
-        break;
+    case CMD_ACT: s.out.actor = s.pos(); break;
     case CMD_CFP:
         s.out.actor = s.pos();
         s.num();
@@ -495,8 +484,7 @@ COMMAND_SCAN scanCommand(const char* text, int index, int fields)
         s.out.mask = ALL_POSITIONS;
         s.out.playable = 1;
         break;
-    default:
-        break;
+    default: break;
     }
     if (isSmallCommand(index))
         s.out.playable = 1;
@@ -526,7 +514,7 @@ int resyncCommand(const char* text, int pos)
     return (int)strnlen(text, BATTLE_TEXT_SIZE);
 }
 
-} // namespace
+}   // namespace
 
 int nextPlayableCommand(const char* text, int pos, COMMAND_SCAN* out, int* fields)
 {
@@ -642,7 +630,7 @@ void scanPass()
     }
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -671,7 +659,7 @@ void dropStalledTurn()
     playbackResult = PLAYBACK_TURN_OVER;
 }
 
-} // namespace
+}   // namespace
 
 void runBattleMovie()
 {

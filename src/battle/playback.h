@@ -78,13 +78,13 @@ int findNextCommand(const char* text, int pos, int* index, int* fields);
 // What the fields of one command say.
 struct COMMAND_SCAN {
     int index;
-    int actor;          // -1 none
+    int actor;   // -1 none
     int counted;
-    uint32_t mask;      // involved positions
-    int end;            // behind the last field
-    int valid;          // every field there and in range
-    int playable;       // this client plays it (others are passed over)
-    int pairsFrom;      // where the riding pairs taken into it begin
+    uint32_t mask;   // involved positions
+    int end;         // behind the last field
+    int valid;       // every field there and in range
+    int playable;    // this client plays it (others are passed over)
+    int pairsFrom;   // where the riding pairs taken into it begin
 };
 // Reads the fields of the command of the given index starting at fields.
 COMMAND_SCAN scanCommand(const char* text, int index, int fields);

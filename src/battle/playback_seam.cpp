@@ -8,7 +8,6 @@
 #include "core/records.h"
 #include "ui/mouse.h"
 
-
 namespace {
 
 constexpr int PET_ROWS = 5;
@@ -19,36 +18,19 @@ bool validTech(int petRow, int tech)
     return petRow >= 0 && petRow < PET_ROWS && tech >= 0 && tech < PET_TECHS && petTable[petRow].used;
 }
 
-} // namespace
+}   // namespace
 
-
-
-void openBattleSkillList(int, BattleListCallback) {}
-int isSkillWindowOpen()
-{
-    return 0;
-}
-int askSkillWindowClose()
-{
-    return 1;
-}
-int skillLevelTargetFlags(int, int)
-{
-    return 0;
-}
+void openBattleSkillList(int, BattleListCallback) { }
+int isSkillWindowOpen() { return 0; }
+int askSkillWindowClose() { return 1; }
+int skillLevelTargetFlags(int, int) { return 0; }
 int petTechTargetFlags(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].valueT6 : 0;
 }
-int petTechFpCost(int petRow, int tech)
-{
-    return validTech(petRow, tech) ? petTable[petRow].techs[tech].valueT7 : 0;
-}
+int petTechFpCost(int petRow, int tech) { return validTech(petRow, tech) ? petTable[petRow].techs[tech].valueT7 : 0; }
 const char* petTechName(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].name : "";
 }
-int hasRebirthAbility()
-{
-    return 0;
-}
+int hasRebirthAbility() { return 0; }

@@ -40,8 +40,8 @@ constexpr int SE_WATCH_BOX = 56;
 constexpr int OPEN_FX = 1;
 constexpr uint32_t ACT_HIDDEN = 0x2;
 
-constexpr char kHintJoinWait[] = "\xC2\xFC\xC0\xFC \xB4\xEB\xB1\xE2. ";                  // 참전 대기.
-constexpr char kHintTurnEndWait[] = "\xC5\xCF \xC1\xBE\xB7\xE1 \xB4\xEB\xB1\xE2. ";      // 턴 종료 대기.
+constexpr char kHintJoinWait[] = "\xC2\xFC\xC0\xFC \xB4\xEB\xB1\xE2. ";               // 참전 대기.
+constexpr char kHintTurnEndWait[] = "\xC5\xCF \xC1\xBE\xB7\xE1 \xB4\xEB\xB1\xE2. ";   // 턴 종료 대기.
 // 等待其他玩家输入指令。 (GBK)
 constexpr char kHintOthersDeciding[] = "\xB5\xC8\xB4\xFD\xC6\xE4\xCB\xFB\xCD\xE6\xBC\xD2\xCA\xE4\xC8\xEB\xD6\xB8"
                                        "\xC1\xEE\xA1\xA3            ";
@@ -65,10 +65,7 @@ void setMode(int mode)
     setNextFrameTimeNow();
 }
 
-int stepTransition(int kind)
-{
-    return playBattleTransition ? playBattleTransition(kind) : 1;
-}
+int stepTransition(int kind) { return playBattleTransition ? playBattleTransition(kind) : 1; }
 
 void emptyDrawQueues()
 {
@@ -246,11 +243,8 @@ void playback()
         turnNumber++;
         procSubNo = BATTLE_AWAIT_STATUS;
         break;
-    case PLAYBACK_BATTLE_OVER:
-        procSubNo = BATTLE_END;
-        break;
-    default:
-        break;
+    case PLAYBACK_BATTLE_OVER: procSubNo = BATTLE_END; break;
+    default: break;
     }
 }
 
@@ -294,10 +288,8 @@ bool showsGauge(ACTION* t)
     case MOTION_WALK:
     case MOTION_DAMAGE:
     case MOTION_GUARD:
-    case MOTION_FALLEN:
-        return true;
-    default:
-        return false;
+    case MOTION_FALLEN: return true;
+    default: return false;
     }
 }
 
@@ -313,7 +305,7 @@ void drawGauges()
             drawBattleGauge(pCombatant[i]);
 }
 
-} // namespace
+}   // namespace
 
 int battleMusicRow(int kind, int mapKindNo, int fieldGraphic, int mapNumber)
 {
@@ -359,36 +351,19 @@ void updateBattlePetGauge()
 void runBattleProcess()
 {
     switch (procSubNo) {
-    case BATTLE_SETUP:
-        setup();
-        break;
-    case BATTLE_FADE_IN:
-        fadeIn();
-        break;
-    case BATTLE_AWAIT_STATUS:
-        awaitStatus();
-        break;
-    case BATTLE_WALK_IN:
-        walkIn();
-        break;
-    case BATTLE_COMMAND_INPUT:
-        commandInput();
-        break;
-    case BATTLE_AWAIT_ACTION:
-        awaitAction();
-        break;
-    case BATTLE_PLAYBACK:
-        playback();
-        break;
-    case BATTLE_END:
-        endBattle();
-        [[fallthrough]];
+    case BATTLE_SETUP: setup(); break;
+    case BATTLE_FADE_IN: fadeIn(); break;
+    case BATTLE_AWAIT_STATUS: awaitStatus(); break;
+    case BATTLE_WALK_IN: walkIn(); break;
+    case BATTLE_COMMAND_INPUT: commandInput(); break;
+    case BATTLE_AWAIT_ACTION: awaitAction(); break;
+    case BATTLE_PLAYBACK: playback(); break;
+    case BATTLE_END: endBattle(); [[fallthrough]];
     case BATTLE_FADE_OUT:
         if (fadeOut())
             return;
         break;
-    default:
-        break;
+    default: break;
     }
     if (battleFrameMode == BATTLE_FRAME_OWN)
         return;

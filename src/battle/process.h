@@ -22,8 +22,8 @@ enum BattleSub : int {
 
 // The main loop's background modes the battle writes.
 enum BattleFrameMode : int {
-    BATTLE_FRAME_OWN = 2,      // the frame is not cleared
-    BATTLE_FRAME_SHAKE = 3,    // the battle background through the shake
+    BATTLE_FRAME_OWN = 2,     // the frame is not cleared
+    BATTLE_FRAME_SHAKE = 3,   // the battle background through the shake
 };
 
 constexpr int BATTLE_WATCHING = 20;   // positions from here on only watch

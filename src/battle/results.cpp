@@ -41,15 +41,12 @@ constexpr int CLOSE_TIME_WORK = 0;   // WINDOW_SAVE work slot of the close time
 
 constexpr char kEndSpectate[] = "\xB0\xFC\xC0\xFC\xC0\xBB \xC1\xBE\xB7\xE1";   // 관전을 종료
 constexpr char kHintEndSpectate[] = "\xB0\xFC\xC0\xFC\xC0\xBB \xC1\xBE\xB7\xE1\xC7\xD5\xB4\xCF\xB4\xD9. ";
-constexpr char kAmbushUpper[] = "     \xCD\xB5\xCF\xAE!     ";            // 偷袭! (GBK)
-constexpr char kAmbushLower[] = "    \xB1\xBB\xCD\xB5\xCF\xAE!    ";       // 被偷袭! (GBK)
+constexpr char kAmbushUpper[] = "     \xCD\xB5\xCF\xAE!     ";         // 偷袭! (GBK)
+constexpr char kAmbushLower[] = "    \xB1\xBB\xCD\xB5\xCF\xAE!    ";   // 被偷袭! (GBK)
 
 // ---- field helpers ----
 
-void commaField(const char* record, int n, char* out)
-{
-    getStringToken(record, ',', n, FIELD_SIZE - 1, out);
-}
+void commaField(const char* record, int n, char* out) { getStringToken(record, ',', n, FIELD_SIZE - 1, out); }
 
 int16_t memberWho(int value)
 {
@@ -78,10 +75,7 @@ enum ResultControl : int {
     RC_COUNT = 66,
 };
 
-uint32_t& closeTime(int id)
-{
-    return reinterpret_cast<uint32_t&>(windowSaveTbl[id].work[CLOSE_TIME_WORK]);
-}
+uint32_t& closeTime(int id) { return reinterpret_cast<uint32_t&>(windowSaveTbl[id].work[CLOSE_TIME_WORK]); }
 
 void closeWhenDue(int id)
 {
@@ -134,10 +128,7 @@ void fillMember(int r, const RESULT_MEMBER& e)
 }
 
 // A skill shows its gain while its level is below its maximum.
-bool skillBelowMax(const SKILL_DATA& s)
-{
-    return s.valueS4 < s.valueS5;
-}
+bool skillBelowMax(const SKILL_DATA& s) { return s.valueS4 < s.valueS5; }
 
 void fillSkills()
 {
@@ -191,10 +182,7 @@ enum WaitBoxControl : int {
     WB_COUNT = 2,
 };
 
-void frameOf(WINDOW* w)
-{
-    drawWindowFrame(245310, w->x, w->y, w->w, w->h, 223, -1, (int)0x80FFFFFF, 74, 54);
-}
+void frameOf(WINDOW* w) { drawWindowFrame(245310, w->x, w->y, w->w, w->h, 223, -1, (int)0x80FFFFFF, 74, 54); }
 
 // The ambush texts are GBK: drawn here rather than by the default draw.
 int drawWaitBox(int)
@@ -264,7 +252,7 @@ constexpr std::array<CONTROL_DESC, RC_COUNT> kResultControls = [] {
     return t;
 }();
 
-} // namespace
+}   // namespace
 
 void installBattleResultWindows()
 {

@@ -24,12 +24,12 @@ constexpr int PAIR_RUN_LIMIT = 32;   // more "RID" in a row than a text holds
 constexpr float FALLEN_SPEED = 4.0f, STANDING_SPEED = 5.0f;
 
 struct RID_FIELDS {
-    int lead;               // 0: a rider and a mount follow
-    int rider, mount;       // positions
+    int lead;           // 0: a rider and a mount follow
+    int rider, mount;   // positions
     uint32_t flags;
-    TEXT_COMBATANT first;   // the rider (or the new rider of a short form)
-    int secondGraphic;      // the rider's
-    TEXT_COMBATANT second;  // the mount
+    TEXT_COMBATANT first;    // the rider (or the new rider of a short form)
+    int secondGraphic;       // the rider's
+    TEXT_COMBATANT second;   // the mount
 };
 
 // A graphic outside the table draws nothing.
@@ -227,7 +227,7 @@ void readStage(ACTION* task, MOVIE_ACTION* m)
     startActionCodes(body);
 }
 
-} // namespace
+}   // namespace
 
 ACTION* ridingPairOf(ACTION* combatant)
 {

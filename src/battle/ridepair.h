@@ -11,9 +11,9 @@
 // point (its float position), the rider's seat offset, and the name,
 // graphic and gauges the body takes when it lands.
 struct RIDING_PAIR {
-    ACTION* rider;      // hidden figures, not in the combatant table
+    ACTION* rider;   // hidden figures, not in the combatant table
     ACTION* mount;
-    uint32_t flags;     // status flags the body takes
+    uint32_t flags;   // status flags the body takes
     int32_t secondGraphic;
 };
 
@@ -25,17 +25,11 @@ enum RidingCode : int {
 };
 
 // The four variant marks of status bits 0x1000000-0x8000000.
-inline int variantMarksOf(uint32_t statusFlags)
-{
-    return (int)((statusFlags >> 24) & 0xf);
-}
+inline int variantMarksOf(uint32_t statusFlags) { return (int)((statusFlags >> 24) & 0xf); }
 
 // The riding pair the figure holds as its link, or null.
 ACTION* ridingPairOf(ACTION* combatant);
-inline RIDING_PAIR* pairData(ACTION* pair)
-{
-    return pair ? static_cast<RIDING_PAIR*>(pair->yobi) : nullptr;
-}
+inline RIDING_PAIR* pairData(ACTION* pair) { return pair ? static_cast<RIDING_PAIR*>(pair->yobi) : nullptr; }
 inline int32_t& pairSeatX(ACTION* pair) { return pair->work[0]; }
 // Frames the riding code on the pair has played (0 before its first).
 inline int32_t& pairFrames(ACTION* pair) { return pair->work[1]; }

@@ -41,8 +41,8 @@ constexpr uint32_t REB_TARGET = 0x80000;
 
 // Codes these commands queue that have no name elsewhere.
 enum SmallCode : int {
-    C_EFFECT = 66,      // shows the effect graphic
-    C_SOUND = 78,       // plays the sound
+    C_EFFECT = 66,   // shows the effect graphic
+    C_SOUND = 78,    // plays the sound
     C_PARTNER_OFF = 50,
     C_DOWN_POSE = 48,
 };
@@ -52,9 +52,9 @@ enum Wait : int {
     WAIT_PLAIN,
     WAIT_PLAIN_KEY1,
     WAIT_FACE_ACTOR,
-    WAIT_ROW,     // the row change turns both to the field
-    WAIT_CHAT,    // the chat line's frames
-    WAIT_NONE,    // the command ends at once
+    WAIT_ROW,    // the row change turns both to the field
+    WAIT_CHAT,   // the chat line's frames
+    WAIT_NONE,   // the command ends at once
 };
 
 void push(ACTION* task, ACTION* t, std::initializer_list<int> codes)
@@ -63,15 +63,9 @@ void push(ACTION* task, ACTION* t, std::initializer_list<int> codes)
         pushActionCode(task, t, code);
 }
 
-void setEffect(ACTION* t, int graphic)
-{
-    combatantOf(t)->effectGraphic = graphic;
-}
+void setEffect(ACTION* t, int graphic) { combatantOf(t)->effectGraphic = graphic; }
 
-void setSound(ACTION* t, int sound)
-{
-    combatantOf(t)->sound1 = sound;
-}
+void setSound(ACTION* t, int sound) { combatantOf(t)->sound1 = sound; }
 
 void setNumber(ACTION* t, int value, int style)
 {
@@ -126,8 +120,7 @@ int queueEscape(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
 }
 
 // Each listed position that holds a figure; the stage goes on in any case.
-template <typename Each>
-int eachListed(MovieReader& r, Each each)
+template <typename Each> int eachListed(MovieReader& r, Each each)
 {
     for (int i = 0; i < LIST_LIMIT; i++) {
         int p = readMoviePosition(r);
@@ -299,8 +292,7 @@ int queueStatusDamage(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
 }
 
 // One position, a few codes on it.
-template <int Command, int Effect, int... Codes>
-int queueOn(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
+template <int Command, int Effect, int... Codes> int queueOn(ACTION* task, MOVIE_ACTION* m, MovieReader& r)
 {
     ACTION* t = readActor(m, r, Command);
     if (!t)
@@ -489,10 +481,8 @@ void faceActor(const MOVIE_ACTION* m)
 int waitOver(ACTION* task, MOVIE_ACTION* m, Wait wait)
 {
     switch (wait) {
-    case WAIT_PLAIN:
-        return sendTargetsHome(task, 0);
-    case WAIT_PLAIN_KEY1:
-        return sendTargetsHome(task, 1);
+    case WAIT_PLAIN: return sendTargetsHome(task, 0);
+    case WAIT_PLAIN_KEY1: return sendTargetsHome(task, 1);
     case WAIT_FACE_ACTOR:
         if (!sendTargetsHome(task, 0))
             return 0;
@@ -507,16 +497,13 @@ int waitOver(ACTION* task, MOVIE_ACTION* m, Wait wait)
             faceFront(o);
         return 1;
     }
-    case WAIT_CHAT:
-        m->w[MW_RUNNING] -= 1;
-        return m->w[MW_RUNNING] < 1;
-    case WAIT_NONE:
-        break;
+    case WAIT_CHAT: m->w[MW_RUNNING] -= 1; return m->w[MW_RUNNING] < 1;
+    case WAIT_NONE: break;
     }
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 int swapRowPlaces(int p, int q)
 {
@@ -545,10 +532,7 @@ int swapRowPlaces(int p, int q)
     return oMoves ? 1 : 0;
 }
 
-int isSmallCommand(int index)
-{
-    return findSmall(index) ? 1 : 0;
-}
+int isSmallCommand(int index) { return findSmall(index) ? 1 : 0; }
 
 void runSmallCommand(ACTION* task, MOVIE_ACTION* m)
 {
@@ -616,7 +600,7 @@ void flushLine(int index, int fields)
         applyRebirthLine(r);
 }
 
-} // namespace
+}   // namespace
 
 void flushActionLines(ACTION* task)
 {

@@ -48,10 +48,7 @@ constexpr int CAST_MIDDLE = 110180;
 constexpr uint8_t MOVE_ALPHA = 100;
 constexpr int ALPHA = 3;
 
-bool inRange(int k, int lo, int hi)
-{
-    return k >= lo && k <= hi;
-}
+bool inRange(int k, int lo, int hi) { return k >= lo && k <= hi; }
 
 bool thrownKind(int k) { return inRange(k, 19, 31); }
 bool healKind(int k) { return inRange(k, 61, 63) || k == 83; }
@@ -1144,13 +1141,13 @@ void restorePose(ACTION* actor)
     actor->flags &= ~(uint32_t)(isDirect3DActive() ? ACT_HALF_ALPHA : ACT_ODD_FRAMES);
 }
 
-} // namespace
+}   // namespace
 
 bool isSpellKind(int k)
 {
-    return k == 4 || k == 12 || thrownKind(k) || markKind(k) || selfKind(k) || healKind(k) || k == 73 ||
-           k == 82 || k == 93 || k == 97 || k == 98 || attachKind(k) || restoreKind(k) || inRange(k, 107, 109) ||
-           k == 112 || k == 114 || k == 117 || inRange(k, 400, 402);
+    return k == 4 || k == 12 || thrownKind(k) || markKind(k) || selfKind(k) || healKind(k) || k == 73 || k == 82 ||
+           k == 93 || k == 97 || k == 98 || attachKind(k) || restoreKind(k) || inRange(k, 107, 109) || k == 112 ||
+           k == 114 || k == 117 || inRange(k, 400, 402);
 }
 
 int queueSpell(ACTION* task, MovieReader& r, int kind, int digit, int fp)

@@ -57,15 +57,9 @@ constexpr int LABEL_STEP = 22;
 
 enum class Form : uint8_t { Burst, Cast, Falling, Homing };
 
-bool within(int g, int lo, int hi)
-{
-    return g >= lo && g <= hi;
-}
+bool within(int g, int lo, int hi) { return g >= lo && g <= hi; }
 
-COMBATANT_ARG& shotEntry(ACTION* t)
-{
-    return combat::entry(combatantOf(t));
-}
+COMBATANT_ARG& shotEntry(ACTION* t) { return combat::entry(combatantOf(t)); }
 
 // The target of the effect; a missing one ends the effect.
 ACTION* shotTarget(ACTION* t)
@@ -79,10 +73,7 @@ ACTION* shotTarget(ACTION* t)
     return target;
 }
 
-ACTION* shotAttacker(ACTION* t)
-{
-    return combatantAt(combatantOf(t)->position);
-}
+ACTION* shotAttacker(ACTION* t) { return combatantAt(combatantOf(t)->position); }
 
 void setScreen(ACTION* t)
 {
@@ -90,10 +81,7 @@ void setScreen(ACTION* t)
     t->y = (int)posY(t) + shakeY;
 }
 
-float imageMiddleY(ACTION* t)
-{
-    return posY(t) + (float)(t->offY + combat::imageHeight(t) / 2);
-}
+float imageMiddleY(ACTION* t) { return posY(t) + (float)(t->offY + combat::imageHeight(t) / 2); }
 
 int sparkOf(uint32_t f)
 {
@@ -277,8 +265,8 @@ void homingTrail(ACTION* t)
     struct Row {
         int graphic, flash, spread;
     };
-    constexpr std::array<Row, 4> rows = {{{110044, 110007, 10}, {110045, 110007, 6}, {110046, 110006, 4},
-                                          {110047, 110006, 2}}};
+    constexpr std::array<Row, 4> rows = {
+        {{110044, 110007, 10}, {110045, 110007, 6}, {110046, 110006, 4}, {110047, 110006, 2}}};
     for (const Row& r : rows)
         if (t->animNo == r.graphic) {
             trailStep(t, r.flash, r.spread, true, PRIO_TRAIL_HOMING, r.graphic == 110046);
@@ -410,12 +398,9 @@ void aimFromMiddle(ACTION* t, ACTION* target)
     t->flags |= ACT_DEPTH_SORT;
 }
 
-void halfAlpha(ACTION* t)
-{
-    t->flags |= isDirect3DActive() ? ACT_HALF_ALPHA : ACT_ODD_FRAMES;
-}
+void halfAlpha(ACTION* t) { t->flags |= isDirect3DActive() ? ACT_HALF_ALPHA : ACT_ODD_FRAMES; }
 
-} // namespace
+}   // namespace
 
 ACTION* makeSpellShot(ACTION* caster)
 {
@@ -707,7 +692,7 @@ bool labelsAllowed()
     return (battleTitleBits & 0x4) || !fight;
 }
 
-} // namespace
+}   // namespace
 
 int showElementLabels(ACTION* attacker, ACTION* target)
 {
@@ -718,8 +703,14 @@ int showElementLabels(ACTION* attacker, ACTION* target)
     struct Pair {
         int a, t, graphic;   // mark numbers 0-3
     };
-    constexpr std::array<Pair, 8> pairs = {{{0, 1, 22455}, {1, 2, 22456}, {2, 3, 22457}, {3, 0, 22458},
-                                           {0, 3, 22450}, {1, 0, 22451}, {2, 1, 22452}, {3, 2, 22453}}};
+    constexpr std::array<Pair, 8> pairs = {{{0, 1, 22455},
+                                            {1, 2, 22456},
+                                            {2, 3, 22457},
+                                            {3, 0, 22458},
+                                            {0, 3, 22450},
+                                            {1, 0, 22451},
+                                            {2, 1, 22452},
+                                            {3, 2, 22453}}};
     int kind = ac->actionKind;
     int a = elementMarks(attacker, kind, kind >= 19 && kind <= 30);
     int t = elementMarks(target, 0, false);

@@ -207,7 +207,6 @@ void resetBattleState()
     playbackFrames = 0;
     playbackFrameLimit = PLAYBACK_FRAME_LIMIT;
 
-
     // results
     battleResult = BATTLE_RESULT{};
     for (RESULT_MEMBER& m : battleResult.members)

@@ -30,13 +30,13 @@ enum StatusRecordFlag : uint32_t {
     SR_FALLEN = 0x2,
     SR_UNDECIDED = 0x4,
     SR_BIT8 = 0x8,
-    SR_MARK_FIRST = 0x10,        // six marks, 0x10-0x200
+    SR_MARK_FIRST = 0x10,   // six marks, 0x10-0x200
     SR_COMPANION = 0x400,
     SR_FLAT_MARK = 0x800,
     SR_ENLARGED = 0x1000,
     SR_BIT2000 = 0x2000,
-    SR_EFFECT_FIRST = 0x4000,    // six effects, 0x4000-0x80000
-    SR_VARIANT_FIRST = 0x1000000, // four variant marks
+    SR_EFFECT_FIRST = 0x4000,       // six effects, 0x4000-0x80000
+    SR_VARIANT_FIRST = 0x1000000,   // four variant marks
     SR_AURA = 0x10000000,
 };
 constexpr int STATUS_MARKS = 6;
@@ -56,15 +56,9 @@ constexpr std::array<std::array<int, AURA_PARTS>, 4> kAuraGraphics{{
     {110462, 110463, 110464, 110465},
 }};
 
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-int hexValue(char c)
-{
-    return c <= '9' ? c - '0' : c - 'A' + 10;
-}
+int hexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
 
 void deleteTask(ACTION*& task)
 {
@@ -121,8 +115,7 @@ void applyEntry(ACTION* t, COMBATANT* c, uint32_t flags)
     if (flags & SR_FALLEN) {
         faceFront(t);
         t->action = MOTION_FALLEN;
-        for (int i = 0; i < ANIM_LAST_FRAME_STEPS && stepBattleAnimation(t, 1) == 0; i++) {
-        }
+        for (int i = 0; i < ANIM_LAST_FRAME_STEPS && stepBattleAnimation(t, 1) == 0; i++) { }
         attachCentreFollower(t, FALL_MARK_GRAPHIC);
     }
 }
@@ -271,8 +264,8 @@ void showNoticeOf(int flags)
 // "P|..." and "A|...": hexadecimal fields after the letter and a '|'.
 void takePrompt(const char* text)
 {
-    unsigned v[6] = {(unsigned)nextOwnPosition, (unsigned)turnFlags, (unsigned)skillMask,
-                     (unsigned)petTechMask, (unsigned)turnPromptValue5, (unsigned)battlePetSlot};
+    unsigned v[6] = {(unsigned)nextOwnPosition, (unsigned)turnFlags,        (unsigned)skillMask,
+                     (unsigned)petTechMask,     (unsigned)turnPromptValue5, (unsigned)battlePetSlot};
     if (std::strlen(text) < 2)
         return;
     std::sscanf(text + 2, "%X|%X|%X|%X|%X|%X", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
@@ -305,7 +298,7 @@ void takeCommanded(const char* text)
     markCommandedCombatants();
 }
 
-} // namespace
+}   // namespace
 
 void clearBattleTexts()
 {
@@ -358,14 +351,10 @@ BattleTextKind battleTextKind(const char* text)
     if (!text || !text[0])
         return BTEXT_NONE;
     switch (text[0]) {
-    case 'C':
-        return BTEXT_STATUS;
-    case 'P':
-        return BTEXT_PROMPT;
-    case 'A':
-        return BTEXT_COMMANDED;
-    default:
-        break;
+    case 'C': return BTEXT_STATUS;
+    case 'P': return BTEXT_PROMPT;
+    case 'A': return BTEXT_COMMANDED;
+    default: break;
     }
     if (text[1] == 'U')
         return BTEXT_END_VIEW;
@@ -377,23 +366,12 @@ BattleTextKind battleTextKind(const char* text)
 void takeBattleMessage(const char* text)
 {
     switch (battleTextKind(text)) {
-    case BTEXT_STATUS:
-        pushBattleText(battleStatusRing, text);
-        break;
-    case BTEXT_PROMPT:
-        takePrompt(text);
-        break;
-    case BTEXT_COMMANDED:
-        takeCommanded(text);
-        break;
-    case BTEXT_END_VIEW:
-        battleEndNotice = 1;
-        break;
-    case BTEXT_ACTION:
-        pushBattleText(battleMovieRing, text);
-        break;
-    default:
-        break;
+    case BTEXT_STATUS: pushBattleText(battleStatusRing, text); break;
+    case BTEXT_PROMPT: takePrompt(text); break;
+    case BTEXT_COMMANDED: takeCommanded(text); break;
+    case BTEXT_END_VIEW: battleEndNotice = 1; break;
+    case BTEXT_ACTION: pushBattleText(battleMovieRing, text); break;
+    default: break;
     }
 }
 

@@ -22,11 +22,11 @@ struct BATTLE_TEXT_RING {
 // What the first letters of a "B" text say.
 enum BattleTextKind : int {
     BTEXT_NONE = 0,
-    BTEXT_STATUS = 1,     // 'C'
-    BTEXT_PROMPT = 2,     // 'P'
-    BTEXT_COMMANDED = 3,  // 'A'
-    BTEXT_END_VIEW = 4,   // second letter 'U'
-    BTEXT_ACTION = 5,     // 'M'
+    BTEXT_STATUS = 1,      // 'C'
+    BTEXT_PROMPT = 2,      // 'P'
+    BTEXT_COMMANDED = 3,   // 'A'
+    BTEXT_END_VIEW = 4,    // second letter 'U'
+    BTEXT_ACTION = 5,      // 'M'
 };
 
 // turnFlags bits

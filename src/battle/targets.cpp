@@ -38,10 +38,7 @@ constexpr int GAUGE_DX = -10;
 constexpr int GAUGE_DY = 3;
 constexpr int GAUGE_PLAIN_COLOUR = -1;   // 0xFFFFFFFF: drawn as it is
 
-ACTION* at(int i)
-{
-    return (i >= 0 && i < SIDE_POSITIONS) ? pCombatant[i] : nullptr;
-}
+ACTION* at(int i) { return (i >= 0 && i < SIDE_POSITIONS) ? pCombatant[i] : nullptr; }
 
 bool selectable(int row, int column)
 {
@@ -85,7 +82,7 @@ int hoveredTarget()
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 bool findGridCell(int position, int* row, int* column)
 {
@@ -201,10 +198,7 @@ int pickBattleTarget()
     return TARGET_NONE;
 }
 
-int isTargetUnderMouse()
-{
-    return hoveredTarget() >= 0 ? 1 : 0;
-}
+int isTargetUnderMouse() { return hoveredTarget() >= 0 ? 1 : 0; }
 
 int findBattlePet()
 {

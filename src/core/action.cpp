@@ -28,8 +28,8 @@ ACTION* GetAction(uint8_t prio, uint32_t yobiSize)
 {
     auto* a = static_cast<ACTION*>(std::calloc(1, sizeof(ACTION)));
     if (!a) {
-        plat::messageBox("GetAction Erorr!!", plat::Codepage::CP949, TXT_CAPTION_NOTICE,
-                         plat::Codepage::GBK, plat::MB_OK_ONLY);
+        plat::messageBox("GetAction Erorr!!", plat::Codepage::CP949, TXT_CAPTION_NOTICE, plat::Codepage::GBK,
+                         plat::MB_OK_ONLY);
         // 메모리의 빈 용량이 충분하지 않습니다! pAct
         plat::messageBox("\xb8\xde\xb8\xf0\xb8\xae\xc0\xc7 \xba\xf3 \xbf\xeb\xb7\xae\xc0\xcc "
                          "\xc3\xe6\xba\xd0\xc7\xcf\xc1\xf6 \xbe\xca\xbd\xc0\xb4\xcf\xb4\xd9! pAct",

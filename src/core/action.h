@@ -25,7 +25,7 @@ struct ACTION {
     ACTION* prev;
     ACTION* next;
     ActionFunc func;
-    void* yobi;            // work area owned by the task
+    void* yobi;   // work area owned by the task
     ACTION* link;
     uint8_t prio;
     uint8_t dispPrio;

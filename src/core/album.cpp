@@ -15,17 +15,11 @@ namespace {
 
 constexpr int kAlbumBufferSize = 163864;
 
-void albumPath(char (&path)[300])
-{
-    std::snprintf(path, sizeof path, "%s\\%s", dataFolder, "album.dat");
-}
+void albumPath(char (&path)[300]) { std::snprintf(path, sizeof path, "%s\\%s", dataFolder, "album.dat"); }
 
-int current()
-{
-    return charSlotNo == 1 ? 1 : 0;
-}
+int current() { return charSlotNo == 1 ? 1 : 0; }
 
-}  // namespace
+}   // namespace
 
 void initAlbumStartUp()
 {
@@ -37,7 +31,8 @@ void initAlbumStartUp()
 void saveAlbum()
 {
     // Before the first load the image is empty: never write it over the file.
-    if (!albumLoaded) return;
+    if (!albumLoaded)
+        return;
     char path[300];
     albumPath(path);
     static uint8_t copy[sizeof(ALBUM_FILE)];
@@ -64,7 +59,8 @@ void loadAlbum()
     std::fclose(f);
     // A file that could not be read is left alone: the image stays unsaved
     // until the server changes it.
-    if (err) return;
+    if (err)
+        return;
     albumLoaded = 1;
     if (n >= 2) {
         std::vector<uint8_t> out(kAlbumBufferSize);
@@ -80,7 +76,8 @@ void loadAlbum()
 
 void setAlbumData(int entryNo, const int* values, char* description, char* name)
 {
-    if (entryNo < 1 || entryNo > ALBUM_ENTRY_COUNT || !values) return;
+    if (entryNo < 1 || entryNo > ALBUM_ENTRY_COUNT || !values)
+        return;
     ALBUM_DATA& e = albumFile.entries[current()][entryNo - 1];
     int wasPresent = e.present;
     e.present = 1;
@@ -89,7 +86,8 @@ void setAlbumData(int entryNo, const int* values, char* description, char* name)
     e.value3 = static_cast<uint8_t>(values[1]);
     e.value4 = static_cast<uint8_t>(values[2]);
     e.value5 = static_cast<uint8_t>(values[3]);
-    for (int i = 0; i < 10; i++) e.values6[i] = values[4 + i];
+    for (int i = 0; i < 10; i++)
+        e.values6[i] = values[4 + i];
     e.line1[0] = '\0';
     e.line2[0] = '\0';
     if (description) {

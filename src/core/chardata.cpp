@@ -2,13 +2,7 @@
 
 #include <cstring>
 
-void clearItemSlotLocks()
-{
-    std::memset(itemSlotLock, 0, sizeof itemSlotLock);
-}
+void clearItemSlotLocks() { std::memset(itemSlotLock, 0, sizeof itemSlotLock); }
 
 // Rebirth is started by the skill window, which comes later.
-void setRebirthOff()
-{
-    rebirthOn = 0;
-}
+void setRebirthOff() { rebirthOn = 0; }

@@ -35,11 +35,10 @@ constexpr int LIST_COUNT_MAX = 9999;
 // The numberings a portrait may come in; below 30000 is the default figure.
 bool isKnownLook(int g)
 {
-    return g < 30000 || (g >= 30000 && g <= 97999) || (g >= 200000 && g <= 204199) ||
-           (g >= 240000 && g <= 242799);
+    return g < 30000 || (g >= 30000 && g <= 97999) || (g >= 200000 && g <= 204199) || (g >= 240000 && g <= 242799);
 }
 
-} // namespace
+}   // namespace
 
 int setCharSlot(char* name, char* record)
 {
@@ -66,7 +65,7 @@ int setCharSlot(char* name, char* record)
     c.lookGraphic = getIntegerToken(record, '|', 2);
     if (!isKnownLook(c.lookGraphic)) {
         logOnce("CharList: look %d unknown", c.lookGraphic);
-        c.lookGraphic = 0; // shown as the default figure
+        c.lookGraphic = 0;   // shown as the default figure
     }
     c.extraValue = getIntegerToken(record, '|', 18);
     c.deletable = getIntegerToken(record, '|', 19);
@@ -78,7 +77,7 @@ int setCharSlot(char* name, char* record)
     c.lookSet = getIntegerToken(record, '|', 17);
     if (c.lookSet < -1 || c.lookSet > 2) {
         logOnce("CharList: look set %d out of range", c.lookSet);
-        c.lookSet = -1; // the figure picks one
+        c.lookSet = -1;   // the figure picks one
     }
     getStringToken(record, '|', 16, sizeof c.listText - 1, c.listText);
     return 0;

@@ -2,15 +2,9 @@
 
 #include "platform/platform.h"
 
-double frameClock()
-{
-    return (double)plat::getTick64();
-}
+double frameClock() { return (double)plat::getTick64(); }
 
-void setNextFrameTimeNow()
-{
-    nextFrameTime = frameClock();
-}
+void setNextFrameTimeNow() { nextFrameTime = frameClock(); }
 
 void waitNextFrame()
 {

@@ -7,10 +7,7 @@
 #include "core/state.h"
 #include "platform/platform.h"
 
-int64_t realSeconds()
-{
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t realSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 namespace {
 
@@ -20,7 +17,7 @@ constexpr uint32_t kGameMonth = 216000u;
 constexpr uint32_t kGameDay = 7200u;
 constexpr uint32_t kGameHour = 300u;
 
-}  // namespace
+}   // namespace
 
 void setGameTimeFromSeconds(GAME_TIME* g, uint32_t t)
 {
@@ -37,26 +34,31 @@ void setGameTimeFromSeconds(GAME_TIME* g, uint32_t t)
 
 void updateGameTime(GAME_TIME* g)
 {
-    if (!g) return;
+    if (!g)
+        return;
     uint32_t now = static_cast<uint32_t>(gameClockSeconds());
-    uint32_t t = now - static_cast<uint32_t>(g->loginLocalTime) + serverTime - kServerEpoch +
-                 static_cast<uint32_t>(timeOffset);
+    uint32_t t =
+        now - static_cast<uint32_t>(g->loginLocalTime) + serverTime - kServerEpoch + static_cast<uint32_t>(timeOffset);
     setGameTimeFromSeconds(g, t);
 }
 
 int getDayPhase(const GAME_TIME* t)
 {
     int h = t->hour;
-    if (h >= 7 && h <= 15) return 0;
-    if (h >= 16 && h <= 18) return 1;
-    if (h >= 4 && h <= 6) return 3;
+    if (h >= 7 && h <= 15)
+        return 0;
+    if (h >= 16 && h <= 18)
+        return 1;
+    if (h >= 4 && h <= 6)
+        return 3;
     return 2;
 }
 
 void updateTimeLimit()
 {
     // Counts in battle and in the field only; elsewhere the last tick stays.
-    if (procNo != PROC_BATTLE && procNo != PROC_FIELD) return;
+    if (procNo != PROC_BATTLE && procNo != PROC_FIELD)
+        return;
     uint32_t now = plat::getTickCount();
     PLAYER_STATUS& s = playerStatus;
     if (s.rebirthTimeRunning) {

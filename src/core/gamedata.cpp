@@ -36,18 +36,18 @@ void clearGameData()
     std::memcpy(playerStatus.name, charSlot[slot].name, sizeof playerStatus.name - 1);
     playerStatus.name[sizeof playerStatus.name - 1] = '\0';
 
-    for (auto& t : titleTable) t.id = -1;
-    for (auto& s : skillTable) clearRecipes(&s);
+    for (auto& t : titleTable)
+        t.id = -1;
+    for (auto& s : skillTable)
+        clearRecipes(&s);
 }
 
-int isCharGraphicNo(int graphicNo)
-{
-    return graphicNo >= 100000 && graphicNo <= 199999 ? 1 : 0;
-}
+int isCharGraphicNo(int graphicNo) { return graphicNo >= 100000 && graphicNo <= 199999 ? 1 : 0; }
 
 void makePetOrder(const PET_DATA* pets, ORDER_ENTRY* order, int n)
 {
-    for (int i = 0; i < n; i++) order[i] = {pets[i].used, static_cast<int16_t>(i), pets[i].orderKey};
+    for (int i = 0; i < n; i++)
+        order[i] = {pets[i].used, static_cast<int16_t>(i), pets[i].orderKey};
 }
 
 void makePetTechOrder(const PET_TECH* techs, ORDER_ENTRY* order, int n)
@@ -59,16 +59,17 @@ void makePetTechOrder(const PET_TECH* techs, ORDER_ENTRY* order, int n)
 bool compareSkillOrder(const ORDER_ENTRY& a, const ORDER_ENTRY& b)
 {
     bool ua = a.used != 0, ub = b.used != 0;
-    if (ua != ub) return ua;
-    if (ua && a.key != b.key) return a.key < b.key;
+    if (ua != ub)
+        return ua;
+    if (ua && a.key != b.key)
+        return a.key < b.key;
     return a.index < b.index;
 }
 
 void sortSkillOrder(const SKILL_DATA* skills, ORDER_ENTRY* order, int n)
 {
     for (int i = 0; i < n; i++)
-        order[i] = {static_cast<int16_t>(skills[i].name[0] ? 1 : 0), static_cast<int16_t>(i),
-                    skills[i].displayKey};
+        order[i] = {static_cast<int16_t>(skills[i].name[0] ? 1 : 0), static_cast<int16_t>(i), skills[i].displayKey};
     std::stable_sort(order, order + n, compareSkillOrder);
 }
 
@@ -76,7 +77,8 @@ int countPets()
 {
     petCount = 0;
     for (const auto& p : petTable)
-        if (p.used) petCount++;
+        if (p.used)
+            petCount++;
     return petCount;
 }
 
@@ -84,14 +86,16 @@ int countFreeItemSlots()
 {
     int n = 0;
     for (int s = 8; s < ITEM_SLOT_COUNT; s++)
-        if (!itemTable[s].used) n++;
+        if (!itemTable[s].used)
+            n++;
     return n;
 }
 
 int getRecipePageCount(const SKILL_DATA* skill)
 {
     int n = 0;
-    while (n < RECIPE_COUNT && skill->recipes[n].valueR1 >= 0) n++;
+    while (n < RECIPE_COUNT && skill->recipes[n].valueR1 >= 0)
+        n++;
     return n == 0 ? 1 : (n - 1) / 8 + 1;
 }
 
@@ -100,45 +104,56 @@ void clearRecipes(SKILL_DATA* skill)
     skill->recipeRebirth = 0;
     for (auto& r : skill->recipes) {
         r.valueR1 = -1;
-        for (auto& in : r.ingredients) in.id = -1;
+        for (auto& in : r.ingredients)
+            in.id = -1;
     }
 }
 
 int getHealthGrade(int health)
 {
-    if (health == 0) return 0;
-    if (health < 26) return 1;
-    if (health <= 50) return 2;
-    if (health <= 75) return 3;
+    if (health == 0)
+        return 0;
+    if (health < 26)
+        return 1;
+    if (health <= 50)
+        return 2;
+    if (health <= 75)
+        return 3;
     return 4;
 }
 
 int wrapTextLine(char* out, int outSize, const char* text, int lineNo, int width)
 {
-    if (!out || !text || lineNo < 0 || width <= 0 || outSize <= width) return 0;
+    if (!out || !text || lineNo < 0 || width <= 0 || outSize <= width)
+        return 0;
     int line = 0, column = 0, w = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
         if (*p == '\r' || *p == '\n') {
-            if (line == lineNo) break;
+            if (line == lineNo)
+                break;
             line++;
             column = 0;
             p++;
             continue;
         }
         int len = (*p >= 0x80 && p[1]) ? 2 : 1;
-        if (*p >= 0x80 && !p[1]) break;  // a lone lead byte ends the text
+        if (*p >= 0x80 && !p[1])
+            break;   // a lone lead byte ends the text
         if (column + len > width) {
-            if (line == lineNo) break;
+            if (line == lineNo)
+                break;
             line++;
             column = 0;
             continue;
         }
         if (line == lineNo)
-            for (int k = 0; k < len && w < outSize - 1; k++) out[w++] = static_cast<char>(p[k]);
+            for (int k = 0; k < len && w < outSize - 1; k++)
+                out[w++] = static_cast<char>(p[k]);
         p += len;
         column += len;
         if (column >= width) {
-            if (line == lineNo) break;
+            if (line == lineNo)
+                break;
             line++;
             column = 0;
         }
@@ -162,9 +177,11 @@ void setItemText(ITEM_DATA* item, const char* text)
 
 int getTitleIndex(int id)
 {
-    if (id < 0) return -1;
+    if (id < 0)
+        return -1;
     for (int i = 0; i < TITLE_COUNT; i++)
-        if (titleTable[i].id == id) return i;
+        if (titleTable[i].id == id)
+            return i;
     return -1;
 }
 
@@ -172,7 +189,8 @@ int getTitlePageCount()
 {
     int n = 0;
     for (const auto& t : titleTable)
-        if (t.id >= 0) n++;
+        if (t.id >= 0)
+            n++;
     return n / 8 + 1;
 }
 
@@ -184,12 +202,11 @@ void copyTitleTable(TITLE_DATA* destination, const TITLE_DATA* source, int n)
 bool compareTitle(const TITLE_DATA& a, const TITLE_DATA& b)
 {
     bool ea = a.id < 0, eb = b.id < 0;
-    if (ea != eb) return eb;
-    if (ea) return false;
+    if (ea != eb)
+        return eb;
+    if (ea)
+        return false;
     return a.id < b.id;
 }
 
-void sortTitleTable(TITLE_DATA* table, int n)
-{
-    std::stable_sort(table, table + n, compareTitle);
-}
+void sortTitleTable(TITLE_DATA* table, int n) { std::stable_sort(table, table + n, compareTitle); }

@@ -12,16 +12,14 @@
 
 namespace {
 
-int current()
-{
-    return charSlotNo == 1 ? 1 : 0;
-}
+int current() { return charSlotNo == 1 ? 1 : 0; }
 
 // Path of a file in the slot folder in use; false when there is no slot.
 bool slotFile(const char* name, char (&path)[300])
 {
     const char* folder = currentSlotPath();
-    if (!folder) return false;
+    if (!folder)
+        return false;
     std::snprintf(path, sizeof path, "%s\\%s", folder, name);
     return true;
 }
@@ -29,21 +27,23 @@ bool slotFile(const char* name, char (&path)[300])
 void readInto(const char* name, void* data, size_t size, void (*save)())
 {
     char path[300];
-    if (!slotFile(name, path)) return;
+    if (!slotFile(name, path))
+        return;
     FILE* f = plat::openFile(path, "rb");
     if (!f) {
         save();
         return;
     }
     size_t n = std::fread(data, 1, size, f);
-    (void)n;  // a short file fills only the front
+    (void)n;   // a short file fills only the front
     std::fclose(f);
 }
 
 void writeFrom(const char* name, const void* data, size_t size)
 {
     char path[300];
-    if (slotFile(name, path)) plat::writeWholeFile(path, data, size);
+    if (slotFile(name, path))
+        plat::writeWholeFile(path, data, size);
 }
 
 void pushMail(MAIL_DATA* box, int sent, const char* header, const char* body)
@@ -60,18 +60,20 @@ void pushMail(MAIL_DATA* box, int sent, const char* header, const char* body)
 bool anyUnread(const MAIL_DATA* box, int n)
 {
     for (int i = 0; i < n; i++)
-        if (box[i].unread) return true;
+        if (box[i].unread)
+            return true;
     return false;
 }
 
 bool anyUnreadMini(int sender)
 {
     for (const auto& m : miniMailHistory[sender])
-        if (m.unread) return true;
+        if (m.unread)
+            return true;
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 void clearMailData()
 {
@@ -80,15 +82,9 @@ void clearMailData()
     unreadMailPage = 0;
 }
 
-void saveMailData()
-{
-    writeFrom("mail.dat", mailBox, sizeof mailBox);
-}
+void saveMailData() { writeFrom("mail.dat", mailBox, sizeof mailBox); }
 
-void saveGuildMailData()
-{
-    writeFrom("guildmail.dat", guildMailBox, sizeof guildMailBox);
-}
+void saveGuildMailData() { writeFrom("guildmail.dat", guildMailBox, sizeof guildMailBox); }
 
 void loadMailData()
 {
@@ -98,14 +94,16 @@ void loadMailData()
 
 void addMail(int entry, int sent, const char* header, const char* body)
 {
-    if (entry < 0 || entry >= ADDRESS_COUNT || !addressBook[entry].used) return;
+    if (entry < 0 || entry >= ADDRESS_COUNT || !addressBook[entry].used)
+        return;
     pushMail(mailBox[current()][entry], sent ? 1 : 0, header, body);
 }
 
 int getGuildMemberIndex(int key)
 {
     for (int i = 0; i < GUILD_BOX_COUNT; i++)
-        if (guildMembers[i].used == 1 && guildMembers[i].memberKey == key) return i;
+        if (guildMembers[i].used == 1 && guildMembers[i].memberKey == key)
+            return i;
     return -1;
 }
 
@@ -113,19 +111,23 @@ int getGuildMailBoxIndex(int key)
 {
     const GUILD_MAIL_DATA* boxes = guildMailBox[current()];
     for (int i = 0; i < GUILD_BOX_COUNT; i++)
-        if (boxes[i].used && boxes[i].memberKey == key) return i;
+        if (boxes[i].used && boxes[i].memberKey == key)
+            return i;
     return -1;
 }
 
 void addGuildMail(int memberKey, int sent, const char* header, const char* body)
 {
-    if (getGuildMemberIndex(memberKey) < 0) return;
+    if (getGuildMemberIndex(memberKey) < 0)
+        return;
     GUILD_MAIL_DATA* boxes = guildMailBox[current()];
     int b = getGuildMailBoxIndex(memberKey);
     if (b < 0) {
         for (int i = 0; i < GUILD_BOX_COUNT && b < 0; i++)
-            if (!boxes[i].used) b = i;
-        if (b < 0) return;
+            if (!boxes[i].used)
+                b = i;
+        if (b < 0)
+            return;
         std::memset(&boxes[b], 0, sizeof boxes[b]);
         boxes[b].memberKey = memberKey;
         boxes[b].used = 1;
@@ -133,31 +135,28 @@ void addGuildMail(int memberKey, int sent, const char* header, const char* body)
     pushMail(boxes[b].mails, sent ? 1 : 0, header, body);
 }
 
-void clearAllMail()
-{
-    std::memset(mailBox[current()], 0, sizeof mailBox[0]);
-}
+void clearAllMail() { std::memset(mailBox[current()], 0, sizeof mailBox[0]); }
 
 void clearAddressMail(int entry)
 {
-    if (entry < 0 || entry >= ADDRESS_COUNT) return;
+    if (entry < 0 || entry >= ADDRESS_COUNT)
+        return;
     std::memset(mailBox[current()][entry], 0, sizeof mailBox[0][0]);
 }
 
-void clearAllGuildMail()
-{
-    std::memset(guildMailBox[current()], 0, sizeof guildMailBox[0]);
-}
+void clearAllGuildMail() { std::memset(guildMailBox[current()], 0, sizeof guildMailBox[0]); }
 
 void clearGuildMail(int memberKey)
 {
     int b = getGuildMailBoxIndex(memberKey);
-    if (b >= 0) std::memset(&guildMailBox[current()][b], 0, sizeof(GUILD_MAIL_DATA));
+    if (b >= 0)
+        std::memset(&guildMailBox[current()][b], 0, sizeof(GUILD_MAIL_DATA));
 }
 
 int isAddressMailUnread(int entry)
 {
-    if (entry < 0 || entry >= ADDRESS_COUNT || !addressBook[entry].used) return 0;
+    if (entry < 0 || entry >= ADDRESS_COUNT || !addressBook[entry].used)
+        return 0;
     return anyUnread(mailBox[current()][entry], MAIL_BOX_SIZE) ? 1 : 0;
 }
 
@@ -166,13 +165,15 @@ int isGuildMailUnread(int memberIndex)
     if (memberIndex < 0 || memberIndex >= GUILD_BOX_COUNT || !guildMembers[memberIndex].used)
         return 0;
     int b = getGuildMailBoxIndex(guildMembers[memberIndex].memberKey);
-    if (b < 0) return 0;
+    if (b < 0)
+        return 0;
     return anyUnread(guildMailBox[current()][b].mails, MAIL_BOX_SIZE) ? 1 : 0;
 }
 
 int isMiniMailUnread(int sender)
 {
-    if (sender < 0 || sender >= 20 || !miniMailSenders[sender].used) return 0;
+    if (sender < 0 || sender >= 20 || !miniMailSenders[sender].used)
+        return 0;
     return anyUnreadMini(sender) ? 1 : 0;
 }
 
@@ -210,14 +211,16 @@ void findUnread(int& kind, int& index, int& position)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void getUnreadMailPos(int* kind, int* index)
 {
     int k, i, p;
     findUnread(k, i, p);
-    if (kind) *kind = k;
-    if (index) *index = i;
+    if (kind)
+        *kind = k;
+    if (index)
+        *index = i;
 }
 
 int checkUnreadMail()

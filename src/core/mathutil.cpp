@@ -5,10 +5,7 @@
 #include "core/state.h"
 #include "platform/random.h"
 
-static double round6(double v)
-{
-    return std::round(v * 1e6) / 1e6;
-}
+static double round6(double v) { return std::round(v * 1e6) / 1e6; }
 
 void buildTables()
 {
@@ -41,10 +38,7 @@ float getSin(float angle)
     return (float)sinTbl[deg];
 }
 
-float getCos(float angle)
-{
-    return getSin(angle + 90.0f);
-}
+float getCos(float angle) { return getSin(angle + 90.0f); }
 
 float getAngle(float dx, float dy)
 {

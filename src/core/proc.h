@@ -20,8 +20,8 @@ enum Proc : int {
 
 // Sub-states of the field process.
 enum FieldSub : int {
-    FIELD_ENTER = 0,               // entry from the log-in
-    FIELD_BACK_FROM_BATTLE = 1,    // entry from the battle
+    FIELD_ENTER = 0,              // entry from the log-in
+    FIELD_BACK_FROM_BATTLE = 1,   // entry from the battle
     FIELD_RETURN_TRANSITION = 2,
     FIELD_LOOP = 3,
     FIELD_BATTLE_CAPTURE = 4,
@@ -33,7 +33,7 @@ enum FieldSub : int {
     FIELD_DATA_READY = 102,
     FIELD_ENTRY_TRANSITION = 103,
     FIELD_ENTRY_WAIT = 104,
-    FIELD_MAP_CHANGE = 200,        // set by the map change and the event tiles
+    FIELD_MAP_CHANGE = 200,   // set by the map change and the event tiles
     FIELD_MAP_LEAVE = 201,
     FIELD_EVENT_WAIT = 202,
     FIELD_MAP_ARRIVE = 204,

@@ -11,10 +11,7 @@ namespace {
 
 constexpr char kUnknown[] = "???";
 
-int num(const char* r, int f)
-{
-    return getIntegerToken(r, '|', f);
-}
+int num(const char* r, int f) { return getIntegerToken(r, '|', f); }
 
 // Field f unescaped into buf (at most 1023 bytes).
 const char* textField(const char* r, int f, char (&buf)[1024])
@@ -35,7 +32,8 @@ void storeOrUnknown(char* out, int size, const char* text)
 // Stores the text when it fits, else leaves the field.
 void storeIfFits(char* out, int size, const char* text)
 {
-    if (static_cast<int>(std::strlen(text)) < size) std::strcpy(out, text);
+    if (static_cast<int>(std::strlen(text)) < size)
+        std::strcpy(out, text);
 }
 
 void clearSkill(SKILL_DATA& s)
@@ -46,11 +44,12 @@ void clearSkill(SKILL_DATA& s)
     std::memset(s.techs, 0, sizeof s.techs);
 }
 
-}  // namespace
+}   // namespace
 
 int fillPetKP(int slot, const char* record)
 {
-    if (loggingOut || slot < 0 || slot >= 5 || !record) return 0;
+    if (loggingOut || slot < 0 || slot >= 5 || !record)
+        return 0;
     PET_DATA& p = petTable[slot];
     MaskedRecord r = openMaskedRecord(record);
     if (r.mask == 0) {
@@ -60,7 +59,8 @@ int fillPetKP(int slot, const char* record)
     p.used = 1;
     int32_t v;
     r.number(1, &p.graphicNo);
-    if (r.number(2, &v)) p.state = static_cast<int16_t>(v);
+    if (r.number(2, &v))
+        p.state = static_cast<int16_t>(v);
     r.number(3, &p.lp);
     r.number(4, &p.maxLp);
     r.number(5, &p.fp);
@@ -68,10 +68,13 @@ int fillPetKP(int slot, const char* record)
     r.number(7, &p.valueK7);
     r.number(8, &p.valueK8);
     r.number(9, &p.level);
-    for (int i = 0; i < 6; i++) r.number(10 + i, &p.valueK10[i]);
-    for (int i = 0; i < 4; i++) r.number(16 + i, &p.valueK16[i]);
+    for (int i = 0; i < 6; i++)
+        r.number(10 + i, &p.valueK10[i]);
+    for (int i = 0; i < 4; i++)
+        r.number(16 + i, &p.valueK16[i]);
     r.number(20, &p.valueK20);
-    if (r.number(21, &v)) p.valueK21 = static_cast<int16_t>(v);
+    if (r.number(21, &v))
+        p.valueK21 = static_cast<int16_t>(v);
     r.text(22, p.name, sizeof p.name);
     r.text(23, p.nickname, sizeof p.nickname);
     if (r.number(24, &v)) {
@@ -84,7 +87,8 @@ int fillPetKP(int slot, const char* record)
 
 int fillPetKP2(int slot, const char* record)
 {
-    if (loggingOut || slot < 0 || slot >= 5 || !record) return 0;
+    if (loggingOut || slot < 0 || slot >= 5 || !record)
+        return 0;
     PET_DATA& p = petTable[slot];
     MaskedRecord r = openMaskedRecord(record);
     if (r.mask == 0) {
@@ -94,25 +98,32 @@ int fillPetKP2(int slot, const char* record)
         return 0;
     }
     p.used = 1;
-    for (int i = 0; i < 5; i++) r.number(1 + i, &p.valueP1[i]);
-    for (int i = 0; i < 4; i++) r.number(6 + i, &p.valueP6[i]);
-    for (int i = 0; i < 6; i++) r.number(10 + i, &p.valueP10[i]);
+    for (int i = 0; i < 5; i++)
+        r.number(1 + i, &p.valueP1[i]);
+    for (int i = 0; i < 4; i++)
+        r.number(6 + i, &p.valueP6[i]);
+    for (int i = 0; i < 6; i++)
+        r.number(10 + i, &p.valueP10[i]);
     r.number(16, &p.orderKey);
     return r.mask;
 }
 
 void fillPetTechs(int slot, const char* record)
 {
-    if (loggingOut || slot < 0 || slot >= 5 || !record || !petTable[slot].used) return;
+    if (loggingOut || slot < 0 || slot >= 5 || !record || !petTable[slot].used)
+        return;
     PET_DATA& p = petTable[slot];
     std::memset(p.techs, 0, sizeof p.techs);
     char buf[1024];
     for (int g = 0;; g++) {
         int f = 1 + 8 * g;
-        if (!fieldExists(record, '|', f)) break;
+        if (!fieldExists(record, '|', f))
+            break;
         int idx = num(record, f);
-        if (idx < 0) break;
-        if (idx >= 10) continue;
+        if (idx < 0)
+            break;
+        if (idx >= 10)
+            continue;
         PET_TECH& t = p.techs[idx];
         textField(record, f + 2, buf);
         if (buf[0] == '\0') {
@@ -136,15 +147,19 @@ void fillPetTechs(int slot, const char* record)
 
 int fillSkillsCS(const char* record)
 {
-    if (loggingOut || !record) return 0;
+    if (loggingOut || !record)
+        return 0;
     int wantRecipes = 0;
     char buf[1024];
     for (int g = 0;; g++) {
         int f = 1 + 11 * g;
-        if (!fieldExists(record, '|', f)) break;
+        if (!fieldExists(record, '|', f))
+            break;
         int idx = num(record, f);
-        if (idx < 0) break;
-        if (idx >= SKILL_COUNT) continue;
+        if (idx < 0)
+            break;
+        if (idx >= SKILL_COUNT)
+            continue;
         SKILL_DATA& s = skillTable[idx];
         textField(record, f + 2, buf);
         int s4 = num(record, f + 3);
@@ -164,7 +179,8 @@ int fillSkillsCS(const char* record)
         s.category = num(record, f + 8);
         s.valueS10 = num(record, f + 9);
         s.displayKey = num(record, f + 10);
-        if (s.category == 1) wantRecipes |= 1 << idx;
+        if (s.category == 1)
+            wantRecipes |= 1 << idx;
     }
     sortSkillOrder(skillTable, skillOrder, SKILL_COUNT);
     skillSwapPending = 0;
@@ -173,7 +189,8 @@ int fillSkillsCS(const char* record)
 
 void fillSkillTechs(int skill, const char* record)
 {
-    if (loggingOut || skill < 0 || skill >= SKILL_COUNT || !record) return;
+    if (loggingOut || skill < 0 || skill >= SKILL_COUNT || !record)
+        return;
     SKILL_DATA& s = skillTable[skill];
     std::memset(s.techs, 0, sizeof s.techs);
     char buf[1024];
@@ -181,7 +198,8 @@ void fillSkillTechs(int skill, const char* record)
     for (int g = 0; n < SKILL_TECH_COUNT && fieldExists(record, '|', 1 + 6 * g); g++) {
         int f = 1 + 6 * g;
         textField(record, f, buf);
-        if (buf[0] == '\0') continue;
+        if (buf[0] == '\0')
+            continue;
         SKILL_TECH& t = s.techs[n++];
         storeOrUnknown(t.name, sizeof t.name, buf);
         storeOrUnknown(t.text, sizeof t.text, textField(record, f + 1, buf));
@@ -197,7 +215,8 @@ void fillSkillTechs(int skill, const char* record)
 
 void fillRecipes(int skill, const char* record)
 {
-    if (loggingOut || skill < 0 || skill >= SKILL_COUNT || !record) return;
+    if (loggingOut || skill < 0 || skill >= SKILL_COUNT || !record)
+        return;
     SKILL_DATA& s = skillTable[skill];
     s.recipeRebirth = rebirthOn;
     char buf[1024];
@@ -223,7 +242,8 @@ void fillRecipes(int skill, const char* record)
 
 void fillTitles(const char* record)
 {
-    if (loggingOut || !record) return;
+    if (loggingOut || !record)
+        return;
     char buf[1024];
     for (int i = 0; i < TITLE_COUNT; i++) {
         TITLE_DATA& t = titleTable[i];
@@ -245,7 +265,8 @@ void fillTitles(const char* record)
 
 int fillPartyCN(int slot, const char* record)
 {
-    if (loggingOut || slot < 0 || slot >= 5 || !record) return 0;
+    if (loggingOut || slot < 0 || slot >= 5 || !record)
+        return 0;
     PARTY_DATA& p = partyTable[slot];
     MaskedRecord r = openMaskedRecord(record);
     if (r.mask == 0) {
@@ -259,7 +280,8 @@ int fillPartyCN(int slot, const char* record)
     r.number(4, &p.valueN4);
     r.number(5, &p.valueN5);
     char name[1024];
-    if (r.text(6, name, sizeof name)) storeOrUnknown(p.name, 17, name);
+    if (r.text(6, name, sizeof name))
+        storeOrUnknown(p.name, 17, name);
     return r.mask;
 }
 
@@ -272,11 +294,13 @@ static void emptyAddress(ADDRESS_DATA& a)
 
 void fillAddressAB(const char* record)
 {
-    if (loggingOut || !record) return;
+    if (loggingOut || !record)
+        return;
     char buf[1024];
     for (int i = 0; i < ADDRESS_COUNT; i++) {
         int f = 1 + 7 * i;
-        if (!fieldExists(record, '|', f)) break;
+        if (!fieldExists(record, '|', f))
+            break;
         ADDRESS_DATA& a = addressBook[i];
         if (num(record, f) <= 0) {
             emptyAddress(a);
@@ -298,7 +322,8 @@ void fillAddressAB(const char* record)
 
 void fillAddressABG(const char* record)
 {
-    if (loggingOut || !record) return;
+    if (loggingOut || !record)
+        return;
     char buf[1024];
     for (int i = 0; i < ADDRESS_COUNT && fieldExists(record, '|', 1 + 2 * i); i++) {
         ADDRESS_DATA& a = addressBook[i];
@@ -309,7 +334,8 @@ void fillAddressABG(const char* record)
 
 int fillAddressABI(int entry, const char* record)
 {
-    if (loggingOut || entry < 0 || entry >= ADDRESS_COUNT || !record) return 0;
+    if (loggingOut || entry < 0 || entry >= ADDRESS_COUNT || !record)
+        return 0;
     ADDRESS_DATA& a = addressBook[entry];
     if (num(record, 1) <= 0) {
         emptyAddress(a);
@@ -329,7 +355,4 @@ int fillAddressABI(int entry, const char* record)
     return clearMail;
 }
 
-void setOwnCaption(const char* text)
-{
-    storeOrUnknown(ownCaption, sizeof ownCaption, text ? text : "");
-}
+void setOwnCaption(const char* text) { storeOrUnknown(ownCaption, sizeof ownCaption, text ? text : ""); }

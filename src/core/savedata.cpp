@@ -15,15 +15,13 @@ namespace {
 
 constexpr int kSaveFileSize = static_cast<int>(sizeof(SAVE_DATA)) + 1;
 
-inline int charIndex(int character)
-{
-    return character == 1 ? 1 : 0;
-}
+inline int charIndex(int character) { return character == 1 ? 1 : 0; }
 
 void copyLoginField(char* dst, const char* text)
 {
     std::memset(dst, 0, LOGIN_FIELD_SIZE);
-    if (text) copyTextCut(dst, text, LOGIN_FIELD_SIZE);
+    if (text)
+        copyTextCut(dst, text, LOGIN_FIELD_SIZE);
 }
 
 void makeDefaultRecord(SAVE_DATA& d)
@@ -46,10 +44,8 @@ void makeDefaultRecord(SAVE_DATA& d)
 void encodeRecord(const SAVE_DATA& d, uint8_t (&out)[2048], int& outLen)
 {
     SAVE_DATA copy = d;
-    std::memset(reinterpret_cast<uint8_t*>(&copy) + LOGIN_FIELDS_BEGIN, 0,
-                LOGIN_FIELDS_END - LOGIN_FIELDS_BEGIN);
-    encodeSaveData(reinterpret_cast<uint8_t*>(&copy), sizeof copy, SAVE_FILE_KEY, out, &outLen,
-                   sizeof out);
+    std::memset(reinterpret_cast<uint8_t*>(&copy) + LOGIN_FIELDS_BEGIN, 0, LOGIN_FIELDS_END - LOGIN_FIELDS_BEGIN);
+    encodeSaveData(reinterpret_cast<uint8_t*>(&copy), sizeof copy, SAVE_FILE_KEY, out, &outLen, sizeof out);
     std::memset(&copy, 0, sizeof copy);
 }
 
@@ -64,11 +60,12 @@ int writeRecordFile(const char* path, const SAVE_DATA& d)
 void copyFileIfPresent(const char* from, const char* to)
 {
     std::vector<uint8_t> bytes;
-    if (!plat::readWholeFile(from, bytes, 64u << 20)) return;
+    if (!plat::readWholeFile(from, bytes, 64u << 20))
+        return;
     plat::writeWholeFile(to, bytes.data(), bytes.size());
 }
 
-}  // namespace
+}   // namespace
 
 int makeSaveFolders()
 {
@@ -99,9 +96,11 @@ int findSaveSlot()
     for (int i = 0; i < SAVE_SLOT_COUNT; i++) {
         char path[300];
         std::snprintf(path, sizeof path, "%.255s\\save.dat", slotPaths[i]);
-        if (plat::fileExists(path)) return 0;
+        if (plat::fileExists(path))
+            return 0;
     }
-    if (plat::fileExists("data\\save.dat")) return 1;
+    if (plat::fileExists("data\\save.dat"))
+        return 1;
     return 2;
 }
 
@@ -121,29 +120,35 @@ int writeDefaultSaveData(const char* path)
 
 void initDefaultSlot(int slot)
 {
-    if (slot < 0 || slot >= SAVE_SLOT_COUNT) return;
+    if (slot < 0 || slot >= SAVE_SLOT_COUNT)
+        return;
     makeDefaultRecord(saveSlotTable[slot]);
 }
 
 int readSaveSlot(int slot)
 {
-    if (slot < 0 || slot >= SAVE_SLOT_COUNT) return 0;
+    if (slot < 0 || slot >= SAVE_SLOT_COUNT)
+        return 0;
     char path[300];
     std::snprintf(path, sizeof path, "%s\\%s", slotPaths[slot], "save.dat");
     FILE* f = plat::openFile(path, "rb");
-    if (!f) return 0;
+    if (!f)
+        return 0;
     uint8_t buf[2048];
     size_t n = std::fread(buf, 1, sizeof buf, f);
     bool err = std::ferror(f) != 0;
     std::fclose(f);
-    if (err || n < 2) return 0;
+    if (err || n < 2)
+        return 0;
     uint8_t out[2048];
     int outLen = 0;
     decodeSaveData(buf, static_cast<int>(n), SAVE_FILE_KEY, out, &outLen);
-    if (outLen != static_cast<int>(sizeof(SAVE_DATA))) return 0;
+    if (outLen != static_cast<int>(sizeof(SAVE_DATA)))
+        return 0;
     SAVE_DATA d;
     std::memcpy(&d, out, sizeof d);
-    if (d.magic != SAVE_DATA_MAGIC) return 0;
+    if (d.magic != SAVE_DATA_MAGIC)
+        return 0;
     saveSlotTable[slot] = d;
     return 1;
 }
@@ -151,13 +156,15 @@ int readSaveSlot(int slot)
 int getFreeSlot()
 {
     for (int i = 0; i < SAVE_SLOT_COUNT; i++)
-        if (!slotLoaded[i]) return i;
+        if (!slotLoaded[i])
+            return i;
     return -1;
 }
 
 void deleteSlotFiles(int slot)
 {
-    if (slot < 0 || slot >= SAVE_SLOT_COUNT) return;
+    if (slot < 0 || slot >= SAVE_SLOT_COUNT)
+        return;
     static const char* const names[] = {"save.dat", "mail.dat", "guildmail.dat"};
     for (const char* name : names) {
         char path[300];
@@ -190,14 +197,9 @@ int initSaveData()
     makeSaveFolders();
     initSlotPaths();
     switch (findSaveSlot()) {
-    case 1:
-        migrateOldSaveData();
-        break;
-    case 2:
-        writeDefaultSaveData("data\\0\\save.dat");
-        break;
-    default:
-        break;
+    case 1: migrateOldSaveData(); break;
+    case 2: writeDefaultSaveData("data\\0\\save.dat"); break;
+    default: break;
     }
     loadAllSlots();
     currentSlot = 0;
@@ -207,7 +209,8 @@ int initSaveData()
 
 int currentSlotNumber()
 {
-    if (currentSlot < 0 || currentSlot >= slotCount) return -1;
+    if (currentSlot < 0 || currentSlot >= slotCount)
+        return -1;
     return slotOrder[currentSlot];
 }
 
@@ -219,25 +222,30 @@ const char* currentSlotPath()
 
 static SAVE_DATA* slotAtPosition(int position)
 {
-    if (position < 0 || position >= slotCount) return nullptr;
+    if (position < 0 || position >= slotCount)
+        return nullptr;
     int s = slotOrder[position];
-    if (s < 0 || s >= SAVE_SLOT_COUNT) return nullptr;
+    if (s < 0 || s >= SAVE_SLOT_COUNT)
+        return nullptr;
     return &saveSlotTable[s];
 }
 
 void setSlotAccountName(const char* text, int position)
 {
-    if (SAVE_DATA* d = slotAtPosition(position)) copyLoginField(d->accountName, text);
+    if (SAVE_DATA* d = slotAtPosition(position))
+        copyLoginField(d->accountName, text);
 }
 
 void setSlotPassword(const char* text, int position)
 {
-    if (SAVE_DATA* d = slotAtPosition(position)) copyLoginField(d->password, text);
+    if (SAVE_DATA* d = slotAtPosition(position))
+        copyLoginField(d->password, text);
 }
 
 void setSlotAccountExtra(const char* text, int position)
 {
-    if (SAVE_DATA* d = slotAtPosition(position)) copyLoginField(d->accountExtra, text);
+    if (SAVE_DATA* d = slotAtPosition(position))
+        copyLoginField(d->accountExtra, text);
 }
 
 void loadSlotToSaveData()
@@ -250,7 +258,8 @@ void loadSlotToSaveData()
 
 void storeSaveDataToSlot()
 {
-    if (SAVE_DATA* d = slotAtPosition(currentSlot)) *d = saveData;
+    if (SAVE_DATA* d = slotAtPosition(currentSlot))
+        *d = saveData;
 }
 
 int writeSaveData()
@@ -285,43 +294,26 @@ int loadSettings()
     return 1;
 }
 
-void setSaveAccountName(const char* text)
-{
-    copyLoginField(saveData.accountName, text);
-}
+void setSaveAccountName(const char* text) { copyLoginField(saveData.accountName, text); }
 
-void setSavePassword(const char* text)
-{
-    copyLoginField(saveData.password, text);
-}
+void setSavePassword(const char* text) { copyLoginField(saveData.password, text); }
 
-void setSaveAccountExtra(const char* text)
-{
-    copyLoginField(saveData.accountExtra, text);
-}
+void setSaveAccountExtra(const char* text) { copyLoginField(saveData.accountExtra, text); }
 
 static void copyLoginOut(char* buffer, const char* field)
 {
-    if (!buffer) return;
+    if (!buffer)
+        return;
     int n = static_cast<int>(strnlen(field, LOGIN_FIELD_SIZE - 1));
     std::memcpy(buffer, field, static_cast<size_t>(n));
     buffer[n] = '\0';
 }
 
-void getSaveAccountName(char* buffer)
-{
-    copyLoginOut(buffer, saveData.accountName);
-}
+void getSaveAccountName(char* buffer) { copyLoginOut(buffer, saveData.accountName); }
 
-void getSavePassword(char* buffer)
-{
-    copyLoginOut(buffer, saveData.password);
-}
+void getSavePassword(char* buffer) { copyLoginOut(buffer, saveData.password); }
 
-void getSaveAccountExtra(char* buffer)
-{
-    copyLoginOut(buffer, saveData.accountExtra);
-}
+void getSaveAccountExtra(char* buffer) { copyLoginOut(buffer, saveData.accountExtra); }
 
 void collectSoundSettings()
 {
@@ -395,15 +387,9 @@ void applyChatSettings(int character)
     chatSoundOn = saveData.chatSound[c];
 }
 
-void collectAddressSortMode()
-{
-    saveData.addressSortMode = static_cast<uint8_t>(addressSortMode);
-}
+void collectAddressSortMode() { saveData.addressSortMode = static_cast<uint8_t>(addressSortMode); }
 
-void applyAddressSortMode()
-{
-    addressSortMode = saveData.addressSortMode > 2 ? 0 : saveData.addressSortMode;
-}
+void applyAddressSortMode() { addressSortMode = saveData.addressSortMode > 2 ? 0 : saveData.addressSortMode; }
 
 void collectBgmNo(int row)
 {
@@ -417,7 +403,4 @@ void applyBgmNo(int character)
     bgmReqNo = bgmNoSetting;
 }
 
-int settingsCursorMode()
-{
-    return saveData.cursorMode;
-}
+int settingsCursorMode() { return saveData.cursorMode; }

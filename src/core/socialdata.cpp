@@ -6,42 +6,39 @@
 #include "core/records.h"
 #include "core/tokens.h"
 
-void cycleChatTextSize()
-{
-    chatTextSize = chatTextSize <= 0 ? 2 : chatTextSize - 1;
-}
+void cycleChatTextSize() { chatTextSize = chatTextSize <= 0 ? 2 : chatTextSize - 1; }
 
-void initChatState()
-{
-    chatRange = 1;
-}
+void initChatState() { chatRange = 1; }
 
 int findFreeMiniMailSender()
 {
     for (int i = 0; i < 20; i++)
-        if (!miniMailSenders[i].used) return i;
+        if (!miniMailSenders[i].used)
+            return i;
     return -1;
 }
 
 int findMiniMailSender(int senderId)
 {
     for (int i = 0; i < 20; i++)
-        if (miniMailSenders[i].used && miniMailSenders[i].senderId == senderId) return i;
+        if (miniMailSenders[i].used && miniMailSenders[i].senderId == senderId)
+            return i;
     return -1;
 }
 
 void clearMiniMailSender(int card)
 {
-    if (card < 0 || card >= 20) return;
+    if (card < 0 || card >= 20)
+        return;
     miniMailSenders[card].used = 0;
     std::memset(miniMailHistory[card], 0, sizeof miniMailHistory[card]);
 }
 
 void pushMiniMail(int card, int sent, const char* date, const char* text)
 {
-    if (card < 0 || card >= 20 || !miniMailSenders[card].used) return;
-    std::memmove(&miniMailHistory[card][1], &miniMailHistory[card][0],
-                 sizeof(MINI_MAIL_ENTRY) * 9);
+    if (card < 0 || card >= 20 || !miniMailSenders[card].used)
+        return;
+    std::memmove(&miniMailHistory[card][1], &miniMailHistory[card][0], sizeof(MINI_MAIL_ENTRY) * 9);
     MINI_MAIL_ENTRY& m = miniMailHistory[card][0];
     std::memset(&m, 0, sizeof m);
     m.unread = sent ? 0 : 1;
@@ -52,21 +49,23 @@ void pushMiniMail(int card, int sent, const char* date, const char* text)
 
 void sortAddressBook()
 {
-    for (int i = 0; i < 60; i++) addressBookOrder[i] = i;
+    for (int i = 0; i < 60; i++)
+        addressBookOrder[i] = i;
     auto used = [](int i) { return addressBook[i].used != 0; };
     std::stable_sort(addressBookOrder, addressBookOrder + 60, [&](int a, int b) {
-        if (used(a) != used(b)) return used(a);
-        if (!used(a)) return false;
+        if (used(a) != used(b))
+            return used(a);
+        if (!used(a))
+            return false;
         const ADDRESS_DATA& x = addressBook[a];
         const ADDRESS_DATA& y = addressBook[b];
         switch (addressSortMode) {
-        case 1:
-            return std::strcmp(x.name, y.name) < 0;
+        case 1: return std::strcmp(x.name, y.name) < 0;
         case 2:
-            if ((x.online > 0) != (y.online > 0)) return x.online > 0;
+            if ((x.online > 0) != (y.online > 0))
+                return x.online > 0;
             return x.regNo < y.regNo;
-        default:
-            return x.regNo < y.regNo;
+        default: return x.regNo < y.regNo;
         }
     });
 }

@@ -159,14 +159,13 @@ ITEM_DATA itemTable[ITEM_SLOT_COUNT];
 namespace {
 
 // A text buffer holding `text`, zero to its end.
-template <size_t N>
-void setText(char (&buffer)[N], const char* text)
+template <size_t N> void setText(char (&buffer)[N], const char* text)
 {
     std::memset(buffer, 0, N);
     std::strncpy(buffer, text, N - 1);
 }
 
-}  // namespace
+}   // namespace
 
 void resetCoreState()
 {

@@ -17,8 +17,8 @@ struct PLAYER_STATUS {
     int32_t valueC10[3];   // C10-C12
     int32_t valueC16[6];   // C16-C21
     int32_t valueC22;
-    int32_t valueD5[6];    // D5-D10
-    int32_t valueD1[4];    // D1-D4
+    int32_t valueD5[6];   // D5-D10
+    int32_t valueD1[4];   // D1-D4
     int32_t attributes[4];
     int32_t injuryLevel;
     int32_t valueD14;
@@ -93,7 +93,7 @@ struct MaskedRecord {
     int mask;
     int nextField;
     int field(int bit);
-    int number(int bit, int32_t* out);                 // 1 when stored
-    int text(int bit, char* out, int outSize);         // 1 when stored (fits)
+    int number(int bit, int32_t* out);           // 1 when stored
+    int text(int bit, char* out, int outSize);   // 1 when stored (fits)
 };
 MaskedRecord openMaskedRecord(const char* record);

@@ -5,10 +5,7 @@
 
 namespace {
 
-inline bool isLead(char c)
-{
-    return static_cast<unsigned char>(c) >= 0x80;
-}
+inline bool isLead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 struct EscapePair {
     char character;
@@ -19,9 +16,12 @@ constexpr EscapePair kEscapes[] = {{'\n', 'n'}, {',', 'c'}, {'|', 'z'}, {'\\', '
 
 int digit62(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 36;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 36;
     return -1;
 }
 
@@ -32,23 +32,23 @@ inline uint8_t squareMod(int i, int m)
     return static_cast<uint8_t>(static_cast<int32_t>(sq) % m);
 }
 
-inline bool inverted(int j, int key)
-{
-    return key % 7 == j % 5 || j % 2 == key % 2;
-}
+inline bool inverted(int j, int key) { return key % 7 == j % 5 || j % 2 == key % 2; }
 
-}  // namespace
+}   // namespace
 
 const char* skipToSeparator(const char* text, char separator)
 {
-    if (!text) return nullptr;
+    if (!text)
+        return nullptr;
     for (const char* p = text; *p;) {
         if (isLead(*p)) {
-            if (p[1] == '\0') return nullptr;
+            if (p[1] == '\0')
+                return nullptr;
             p += 2;
             continue;
         }
-        if (*p == separator) return p + 1;
+        if (*p == separator)
+            return p + 1;
         p++;
     }
     return nullptr;
@@ -62,10 +62,12 @@ int copyToken(const char* text, char separator, int size, char* out)
         char c = *p++;
         if (isLead(c)) {
             out[i++] = c;
-            if (i >= size) break;
+            if (i >= size)
+                break;
             char d = *p++;
             out[i] = d;
-            if (d == '\0') return 1;
+            if (d == '\0')
+                return 1;
             i++;
             continue;
         }
@@ -74,7 +76,8 @@ int copyToken(const char* text, char separator, int size, char* out)
             return 0;
         }
         out[i] = c;
-        if (c == '\0') return 1;
+        if (c == '\0')
+            return 1;
         i++;
     }
     out[size < 0 ? 0 : size] = '\0';
@@ -83,7 +86,8 @@ int copyToken(const char* text, char separator, int size, char* out)
 
 int getStringToken(const char* text, char separator, int n, int size, char* out)
 {
-    if (!out) return 1;
+    if (!out)
+        return 1;
     if (!text || size < 0) {
         out[0] = '\0';
         return 1;
@@ -101,11 +105,13 @@ int getStringToken(const char* text, char separator, int n, int size, char* out)
 
 int fieldExists(const char* text, char separator, int n)
 {
-    if (!text) return 0;
+    if (!text)
+        return 0;
     const char* p = text;
     for (int k = 1; k < n; k++) {
         p = skipToSeparator(p, separator);
-        if (!p) return 0;
+        if (!p)
+            return 0;
     }
     return 1;
 }
@@ -114,7 +120,8 @@ int getIntegerToken(const char* text, char separator, int n)
 {
     char buf[128];
     getStringToken(text, separator, n, sizeof buf - 1, buf);
-    if (buf[0] == '\0') return -1;
+    if (buf[0] == '\0')
+        return -1;
     return std::atoi(buf);
 }
 
@@ -122,14 +129,17 @@ int getIntegerTokenEx(const char* text, char separator, int n, int* out)
 {
     char buf[128];
     int r = getStringToken(text, separator, n, sizeof buf - 1, buf);
-    if (buf[0] == '\0') return 2;
-    if (out) *out = std::atoi(buf);
+    if (buf[0] == '\0')
+        return 2;
+    if (out)
+        *out = std::atoi(buf);
     return r;
 }
 
 int a62toi(const char* text)
 {
-    if (!text) return 0;
+    if (!text)
+        return 0;
     uint32_t value = 0;
     int sign = 1;
     for (const char* p = text; *p; p++) {
@@ -139,7 +149,8 @@ int a62toi(const char* text)
             continue;
         }
         int d = digit62(*p);
-        if (d < 0) return 0;
+        if (d < 0)
+            return 0;
         value += static_cast<uint32_t>(d);
     }
     int32_t v = static_cast<int32_t>(value);
@@ -150,24 +161,28 @@ int getInteger62Token(const char* text, char separator, int n)
 {
     char buf[128];
     getStringToken(text, separator, n, sizeof buf - 1, buf);
-    if (buf[0] == '\0') return -1;
+    if (buf[0] == '\0')
+        return -1;
     return a62toi(buf);
 }
 
 char getEscapeChar(char letter)
 {
     for (const auto& e : kEscapes)
-        if (e.letter == letter) return e.character;
+        if (e.letter == letter)
+            return e.character;
     return letter;
 }
 
 char* unescapeString(char* text)
 {
-    if (!text) return text;
+    if (!text)
+        return text;
     char* w = text;
     for (const char* r = text; *r;) {
         if (*r == '\\') {
-            if (r[1] == '\0') break;  // a lone backslash at the end is dropped
+            if (r[1] == '\0')
+                break;   // a lone backslash at the end is dropped
             *w++ = getEscapeChar(r[1]);
             r += 2;
             continue;
@@ -180,14 +195,17 @@ char* unescapeString(char* text)
 
 char* escapeString(const char* source, char* destination, int size)
 {
-    if (!destination || size <= 0) return destination;
+    if (!destination || size <= 0)
+        return destination;
     int w = 0;
     if (source) {
         for (const char* r = source; *r;) {
             char c = *r;
             if (isLead(c)) {
-                if (r[1] == '\0') break;  // lone lead byte at the end
-                if (w + 2 >= size) break;
+                if (r[1] == '\0')
+                    break;   // lone lead byte at the end
+                if (w + 2 >= size)
+                    break;
                 destination[w++] = c;
                 destination[w++] = r[1];
                 r += 2;
@@ -195,13 +213,16 @@ char* escapeString(const char* source, char* destination, int size)
             }
             const EscapePair* esc = nullptr;
             for (const auto& e : kEscapes)
-                if (e.character == c) esc = &e;
+                if (e.character == c)
+                    esc = &e;
             if (esc) {
-                if (w + 2 >= size) break;
+                if (w + 2 >= size)
+                    break;
                 destination[w++] = '\\';
                 destination[w++] = esc->letter;
             } else {
-                if (w + 1 >= size) break;
+                if (w + 1 >= size)
+                    break;
                 destination[w++] = c;
             }
             r++;
@@ -216,38 +237,39 @@ char* makeEscapeString(const char* source, char* destination, int size)
     return escapeString(source, destination, size);
 }
 
-char* makeStringFromEscaped(char* text)
-{
-    return unescapeString(text);
-}
+char* makeStringFromEscaped(char* text) { return unescapeString(text); }
 
 char* removeChars(char* text, const char* set)
 {
-    if (!text || !set) return text;
+    if (!text || !set)
+        return text;
     char* w = text;
     for (const char* r = text; *r; r++)
-        if (!std::strchr(set, *r)) *w++ = *r;
+        if (!std::strchr(set, *r))
+            *w++ = *r;
     *w = '\0';
     return text;
 }
 
-void encodeSaveData(uint8_t* source, int length, int key, uint8_t* destination, int* outLength,
-                    int destinationSize)
+void encodeSaveData(uint8_t* source, int length, int key, uint8_t* destination, int* outLength, int destinationSize)
 {
     if (length <= 0 || !source || !destination) {
-        if (outLength) *outLength = 0;
+        if (outLength)
+            *outLength = 0;
         return;
     }
     if (destinationSize < length + 1) {
         int n = destinationSize < 0 ? 0 : destinationSize;
         std::memcpy(destination, source, static_cast<size_t>(n));
-        if (outLength) *outLength = n;
+        if (outLength)
+            *outLength = n;
         return;
     }
     uint8_t sum = 0;
     for (int j = 0; j < length; j++) {
         sum = static_cast<uint8_t>(sum + source[j]);
-        if (inverted(j, key)) source[j] = static_cast<uint8_t>(~source[j]);
+        if (inverted(j, key))
+            source[j] = static_cast<uint8_t>(~source[j]);
     }
     int p = std::abs(key % length);
     for (int i = 0; i <= length; i++) {
@@ -258,14 +280,15 @@ void encodeSaveData(uint8_t* source, int length, int key, uint8_t* destination, 
         else
             destination[i] = static_cast<uint8_t>(squareMod(i, 7) * sum + source[i - 1]);
     }
-    if (outLength) *outLength = length + 1;
+    if (outLength)
+        *outLength = length + 1;
 }
 
-void decodeSaveData(const uint8_t* source, int length, int key, uint8_t* destination,
-                    int* outLength)
+void decodeSaveData(const uint8_t* source, int length, int key, uint8_t* destination, int* outLength)
 {
     if (length < 2 || !source || !destination) {
-        if (outLength) *outLength = 0;
+        if (outLength)
+            *outLength = 0;
         return;
     }
     int n = length - 1;
@@ -278,8 +301,10 @@ void decodeSaveData(const uint8_t* source, int length, int key, uint8_t* destina
             destination[i - 1] = static_cast<uint8_t>(source[i] - squareMod(i, 7) * sum);
     }
     for (int i = 0; i < n; i++)
-        if (inverted(i, key)) destination[i] = static_cast<uint8_t>(~destination[i]);
-    if (outLength) *outLength = n;
+        if (inverted(i, key))
+            destination[i] = static_cast<uint8_t>(~destination[i]);
+    if (outLength)
+        *outLength = n;
 }
 
 int cp949CutLength(const char* text, int length)
@@ -287,8 +312,10 @@ int cp949CutLength(const char* text, int length)
     int i = 0;
     while (i < length && text[i]) {
         int step = isLead(text[i]) ? 2 : 1;
-        if (step == 2 && text[i + 1] == '\0') break;
-        if (i + step > length) break;
+        if (step == 2 && text[i + 1] == '\0')
+            break;
+        if (i + step > length)
+            break;
         i += step;
     }
     return i;
@@ -296,7 +323,8 @@ int cp949CutLength(const char* text, int length)
 
 void copyTextCut(char* destination, const char* source, int size)
 {
-    if (!destination || size <= 0) return;
+    if (!destination || size <= 0)
+        return;
     if (!source) {
         destination[0] = '\0';
         return;

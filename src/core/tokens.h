@@ -30,10 +30,8 @@ char* removeChars(char* text, const char* set);
 
 // The scrambler of the save files. encodeSaveData inverts bytes of source in
 // place: pass a copy. The output is length + 1 bytes.
-void encodeSaveData(uint8_t* source, int length, int key, uint8_t* destination, int* outLength,
-                    int destinationSize);
-void decodeSaveData(const uint8_t* source, int length, int key, uint8_t* destination,
-                    int* outLength);
+void encodeSaveData(uint8_t* source, int length, int key, uint8_t* destination, int* outLength, int destinationSize);
+void decodeSaveData(const uint8_t* source, int length, int key, uint8_t* destination, int* outLength);
 
 // Largest n <= length such that text[0..n) does not end inside a two-byte character.
 int cp949CutLength(const char* text, int length);

@@ -51,21 +51,29 @@ void setMark(ACTION* t, uint16_t bit, int value)
     }
 }
 
-bool validDir(int dir)
-{
-    return dir >= 0 && dir < 8;
-}
+bool validDir(int dir) { return dir >= 0 && dir < 8; }
 
 // Codes whose effect includes the direction.
 bool takesDirection(int code)
 {
     switch (code) {
-    case CA_STAND: case CA_WALK_POSE: case CA_STAND_POSE: case CA_BATTLE: case CA_LEADER: case CA_BATTLE2:
-    case CA_BATTLE3: case CA_WAIT: case CA_POSE_MARK: case CA_FLASH: case CA_COMPANION_WAIT:
-    case CA_COMPANION_FLASH: case CA_WALK_FACING: case CA_STOP: case CA_POSE_ON: case CA_POSE_OFF:
-        return true;
-    default:
-        return code >= CA_POSE_FIRST && code <= CA_POSE_LAST;
+    case CA_STAND:
+    case CA_WALK_POSE:
+    case CA_STAND_POSE:
+    case CA_BATTLE:
+    case CA_LEADER:
+    case CA_BATTLE2:
+    case CA_BATTLE3:
+    case CA_WAIT:
+    case CA_POSE_MARK:
+    case CA_FLASH:
+    case CA_COMPANION_WAIT:
+    case CA_COMPANION_FLASH:
+    case CA_WALK_FACING:
+    case CA_STOP:
+    case CA_POSE_ON:
+    case CA_POSE_OFF: return true;
+    default: return code >= CA_POSE_FIRST && code <= CA_POSE_LAST;
     }
 }
 
@@ -133,10 +141,7 @@ void setAttached(ACTION* t, int extra)
         w->attached->animNo = extra;
 }
 
-int mountActionFor(const ACTION* t)
-{
-    return t->action == ACTION_WALK ? ACTION_WALK : ACTION_STAND;
-}
+int mountActionFor(const ACTION* t) { return t->action == ACTION_WALK ? ACTION_WALK : ACTION_STAND; }
 
 void startMotion(ACTION* t, int motion)
 {
@@ -145,7 +150,7 @@ void startMotion(ACTION* t, int motion)
         w->motionCount = 0;
 }
 
-} // namespace
+}   // namespace
 
 void setLeaderFlag(ACTION* t) { setFlags(t, OBJFLAG_LEADER); }
 void clearLeaderFlag(ACTION* t) { clearFlags(t, OBJFLAG_LEADER); }
@@ -286,9 +291,7 @@ void applyCharaAction(ACTION* t, int x, int y, int dir, int code, int value, int
         setCompanionFlashState(t);
         t->dir = dir;
         break;
-    case CA_WALK_FACING:
-        walkWithFacing(t, x, y, dir);
-        break;
+    case CA_WALK_FACING: walkWithFacing(t, x, y, dir); break;
     case CA_STOP:
         placeChara(t, x, y);
         clearCharaSteps(t);
@@ -331,8 +334,7 @@ void applyCharaAction(ACTION* t, int x, int y, int dir, int code, int value, int
         startMotion(t, MOTION_SPIN_IN);
         t->animNo = value;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -340,8 +342,7 @@ void applyPlayerAction(int x, int y, int dir, int code, int value, int extra)
 {
     ACTION* t = pPlayerChara;
     bool dirCode = code == 5 || (code >= 7 && code <= 16) || code == CA_WALK_POSE || code == CA_STAND_POSE ||
-                   (code >= CA_BATTLE && code <= CA_STOP && code != 43) || code == CA_POSE_ON ||
-                   code == CA_POSE_OFF;
+                   (code >= CA_BATTLE && code <= CA_STOP && code != 43) || code == CA_POSE_ON || code == CA_POSE_OFF;
     if (dirCode && !validDir(dir)) {
         logOnce("CA: own code %d with direction %d; dropped", code, dir);
         return;
@@ -352,19 +353,31 @@ void applyPlayerAction(int x, int y, int dir, int code, int value, int extra)
         restorePlayerGrid();
     };
     switch (code) {
-    case CA_STAND:
-        setPlayerMotion(ACTION_STAND);
-        break;
+    case CA_STAND: setPlayerMotion(ACTION_STAND); break;
     case CA_WALK:
         playerStatus.speedPercent = value == -1 ? DEFAULT_SPEED : value;
         if (t)
             t->speed = playerStatus.speedPercent;
         setPlayerMotion(ACTION_WALK);
         break;
-    case 2: case 3: case 4: case 6: case 17: case 18: case 19:
-        setPlayerMotion(code);
-        break;
-    case 5: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 17:
+    case 18:
+    case 19: setPlayerMotion(code); break;
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
         setPlayerDir(dir);
         setPlayerMotion(code);
         break;
@@ -376,9 +389,7 @@ void applyPlayerAction(int x, int y, int dir, int code, int value, int extra)
         setPlayerDir(dir);
         setPlayerMotion(ACTION_STAND);
         break;
-    case CA_BATTLE:
-        place();
-        break;
+    case CA_BATTLE: place(); break;
     case CA_LEADER:
         place();
         if (value == 1)
@@ -429,9 +440,7 @@ void applyPlayerAction(int x, int y, int dir, int code, int value, int extra)
         setPlayerCompanionFlashState();
         setPlayerDir(dir);
         break;
-    case CA_WALK_FACING:
-        setPlayerDir(dir);
-        break;
+    case CA_WALK_FACING: setPlayerDir(dir); break;
     case CA_STOP:
         setPlayerPos(x, y);
         syncPlayerTask();
@@ -481,7 +490,6 @@ void applyPlayerAction(int x, int y, int dir, int code, int value, int extra)
             t->animNo = value;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

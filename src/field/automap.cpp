@@ -64,12 +64,9 @@ bool readSquare(int no, int x0, int y0, int n, Square& sq)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-int autoMapSize()
-{
-    return autoMapSizes[autoMapZoom >= 0 && autoMapZoom < AUTO_MAP_ZOOMS ? autoMapZoom : 1];
-}
+int autoMapSize() { return autoMapSizes[autoMapZoom >= 0 && autoMapZoom < AUTO_MAP_ZOOMS ? autoMapZoom : 1]; }
 
 int buildAutoMap(int no, int cx, int cy)
 {

@@ -35,10 +35,7 @@ enum CharaExtraBit : int {
     EXTRA_COMPANION = 4,
 };
 
-bool isOwn(const ACTION* t)
-{
-    return t == pPlayerChara;
-}
+bool isOwn(const ACTION* t) { return t == pPlayerChara; }
 
 // The player's side: the own task and the own companion.
 bool ownSide(ACTION* t)
@@ -57,15 +54,9 @@ void screenOf(ACTION* t)
     t->y = (int)std::floor(sy + 0.5f);
 }
 
-bool inRange(int n, int lo, int hi)
-{
-    return n >= lo && n <= hi;
-}
+bool inRange(int n, int lo, int hi) { return n >= lo && n <= hi; }
 
-bool mountedBody(int g)
-{
-    return inRange(g, 100000, 100999) || inRange(g, 105000, 106800);
-}
+bool mountedBody(int g) { return inRange(g, 100000, 100999) || inRange(g, 105000, 106800); }
 
 // The rider's action after a special motion ends.
 int ridingAction(int g)
@@ -90,7 +81,14 @@ int ownerGraphic(ACTION* t)
 bool loopsFor256(int action)
 {
     switch (action) {
-    case 0: case 1: case 3: case 11: case 13: case 15: case 18: case 19: return true;
+    case 0:
+    case 1:
+    case 3:
+    case 11:
+    case 13:
+    case 15:
+    case 18:
+    case 19: return true;
     default: return false;
     }
 }
@@ -98,7 +96,15 @@ bool loopsFor256(int action)
 bool loops(int action)
 {
     switch (action) {
-    case 0: case 1: case 3: case 6: case 12: case 13: case 14: case 15: case 16: return true;
+    case 0:
+    case 1:
+    case 3:
+    case 6:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16: return true;
     default: return false;
     }
 }
@@ -368,17 +374,11 @@ void makeCompanion(ACTION* t, CHARA_WORK* w, const char* record, int n)
     w->companion = c;
 }
 
-} // namespace
+}   // namespace
 
-CHARA_WORK* charaWork(ACTION* t)
-{
-    return t ? static_cast<CHARA_WORK*>(t->yobi) : nullptr;
-}
+CHARA_WORK* charaWork(ACTION* t) { return t ? static_cast<CHARA_WORK*>(t->yobi) : nullptr; }
 
-int isCharaMoving(const ACTION* t)
-{
-    return t ? t->work4[3] : 0;
-}
+int isCharaMoving(const ACTION* t) { return t ? t->work4[3] : 0; }
 
 void setCharaMoving(ACTION* t, int moving)
 {
@@ -508,7 +508,7 @@ void jumpTo(ACTION* t, int gridX, int gridY)
     placeChara(t, gridX, gridY);
 }
 
-} // namespace
+}   // namespace
 
 void pushCharaStep(ACTION* t, int gridX, int gridY)
 {
@@ -627,7 +627,7 @@ void moveBy(ACTION* t, float vx, float vy)
     t->gy = (int)(t->my / CELL_UNITS);
 }
 
-} // namespace
+}   // namespace
 
 float setCharaStep(ACTION* t, int gridX, int gridY, int speed, float factor)
 {
@@ -698,11 +698,18 @@ void setCharaMotion(ACTION* t, int action, int restart)
             switch (action) {
             case 0: t->action = 0; break;
             case 1: t->action = 1; break;
-            case 2: case 3: case 4: t->action = 3; break;
-            case 5: case 6: t->action = 5; break;
-            case 8: case 10: t->action = 8; break;
+            case 2:
+            case 3:
+            case 4: t->action = 3; break;
+            case 5:
+            case 6: t->action = 5; break;
+            case 8:
+            case 10: t->action = 8; break;
             case 9: t->action = 9; break;
-            default: t->action = 0; m->action = 0; break;
+            default:
+                t->action = 0;
+                m->action = 0;
+                break;
             }
         } else if (mountedBody(g)) {
             t->action = ACTION_MOUNTED;
@@ -726,9 +733,7 @@ int runCharaMotion(ACTION* t)
     case MOTION_MOUNT: return runMounting(t, w);
     case MOTION_DISMOUNT: return runDismounting(t, w);
     case MOTION_SPIN_IN: return runSpinIn(t, w);
-    default:
-        charaSpecialMotion(t) = MOTION_NONE;
-        return 0;
+    default: charaSpecialMotion(t) = MOTION_NONE; return 0;
     }
 }
 

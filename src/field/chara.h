@@ -15,7 +15,7 @@ struct CHARA_WORK {
     ACTION* waitMark;
     uint32_t speechEnd;
     int32_t itemExtra;
-    char* speechText;      // malloc-allocated; freed with the task
+    char* speechText;   // malloc-allocated; freed with the task
     int32_t speechColour, speechLength, speechSize;
     ACTION* companion;
     ACTION* attached;

@@ -54,7 +54,7 @@ struct Marks {
     uint16_t flags;
     uint16_t state;
     int value;
-    bool own;           // the player's status holds them
+    bool own;   // the player's status holds them
     bool companion;
     FIELD_OBJECT* entry;
 };
@@ -84,9 +84,12 @@ Marks readMarks(ACTION* t)
     if (m.companion) {
         m.flags &= (uint16_t)(OBJFLAG_BATTLE3 | OBJFLAG_BATTLE);
         uint16_t s = 0;
-        if (m.state & OBJSTATE_COMPANION_WAIT) s |= OBJSTATE_WAIT;
-        if (m.state & OBJSTATE_COMPANION_FLASH) s |= OBJSTATE_FLASH;
-        if (m.state & OBJSTATE_COMPANION_FLASH_SOUND) s |= OBJSTATE_FLASH_SOUND;
+        if (m.state & OBJSTATE_COMPANION_WAIT)
+            s |= OBJSTATE_WAIT;
+        if (m.state & OBJSTATE_COMPANION_FLASH)
+            s |= OBJSTATE_FLASH;
+        if (m.state & OBJSTATE_COMPANION_FLASH_SOUND)
+            s |= OBJSTATE_FLASH_SOUND;
         m.state = s;
     }
     return m;
@@ -126,10 +129,7 @@ ACTION* markOver(ACTION* t, int graphic)
     return m;
 }
 
-const char* taskText(const ACTION* t, int at)
-{
-    return t->charaText + at;
-}
+const char* taskText(const ACTION* t, int at) { return t->charaText + at; }
 
 // The name text and colour of a name mode; null when none is shown.
 const char* nameFor(ACTION* t, int mode, int* colour)
@@ -206,8 +206,8 @@ void drawBalloon(ACTION* t, CHARA_WORK* w, int head)
 }
 
 // Splits the message part of a chat line into the balloon's buffer.
-void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs, const char* text, int colour,
-                 int size, int length)
+void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs, const char* text, int colour, int size,
+                 int length)
 {
     releaseCharaSpeech(t);
     w->speechEnd = plat::getTickCount() + (uint32_t)durationMs;
@@ -237,7 +237,8 @@ void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs,
     if (n <= SPEECH_LINE_BYTES) {
         std::memcpy(buf, msg, (size_t)n);
     } else {
-        int first = getCharPosKind(msg, SPEECH_LINE_BYTES) == CHAR_POS_TRAIL ? SPEECH_LINE_BYTES - 1 : SPEECH_LINE_BYTES;
+        int first =
+            getCharPosKind(msg, SPEECH_LINE_BYTES) == CHAR_POS_TRAIL ? SPEECH_LINE_BYTES - 1 : SPEECH_LINE_BYTES;
         std::memcpy(buf, msg, (size_t)first);
         std::memcpy(buf + SPEECH_LINE2_AT, msg + first, (size_t)(n - first));
     }
@@ -245,7 +246,7 @@ void storeSpeech(ACTION* t, CHARA_WORK* w, const char* nameText, int durationMs,
     w->speechLength = n;
 }
 
-} // namespace
+}   // namespace
 
 int markerGraphic(int value)
 {

@@ -14,10 +14,7 @@
 
 namespace {
 
-bool mapOwnsMouse()
-{
-    return (mouse.ownerLayer & 0xFF) < OWNER_WINDOW;
-}
+bool mapOwnsMouse() { return (mouse.ownerLayer & 0xFF) < OWNER_WINDOW; }
 
 void setRouteGoalAtCursor(uint32_t now)
 {
@@ -27,12 +24,9 @@ void setRouteGoalAtCursor(uint32_t now)
     routeGoalTime = now;
 }
 
-bool routeGoalDue(uint32_t now)
-{
-    return now >= routeGoalTime + ROUTE_GOAL_INTERVAL_MS;
-}
+bool routeGoalDue(uint32_t now) { return now >= routeGoalTime + ROUTE_GOAL_INTERVAL_MS; }
 
-} // namespace
+}   // namespace
 
 void updateMapCursor()
 {

@@ -58,10 +58,7 @@ FILE* openCutFile(int n, CutFile which, char (&path)[64])
     return f;
 }
 
-int16_t le16(const uint8_t* p)
-{
-    return (int16_t)(p[0] | p[1] << 8);
-}
+int16_t le16(const uint8_t* p) { return (int16_t)(p[0] | p[1] << 8); }
 
 int32_t le32(const uint8_t* p)
 {
@@ -114,7 +111,7 @@ void roundedScreen(float mx, float my, int* sx, int* sy)
     *sy = (int)std::floor(fy + 0.5f);
 }
 
-} // namespace
+}   // namespace
 
 void enterMap(int, int no, int cutNo, int kind)
 {
@@ -268,8 +265,7 @@ void drawCutObject(int x, int y, int cell, int sx, int sy)
         int bmp = 0;
         getGraphicIndex(r->graphic, &bmp);
         DRAW_ATTR a = pieceAttr(*r);
-        addMapObjectDraw(bmp, (float)(CELL_UNITS * x), (float)(CELL_UNITS * y), sx - r->offsetX, sy - r->offsetY,
-                         &a);
+        addMapObjectDraw(bmp, (float)(CELL_UNITS * x), (float)(CELL_UNITS * y), sx - r->offsetX, sy - r->offsetY, &a);
         return;
     }
     if (r->kind != CUT_ANIMATED)

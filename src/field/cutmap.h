@@ -10,10 +10,10 @@
 struct ACTION;
 
 constexpr int CUT_OBJECT_MAX = 50000;
-constexpr int CUT_MAP_SIZE = 399;                    // cells on each side at most
+constexpr int CUT_MAP_SIZE = 399;   // cells on each side at most
 constexpr int CUT_CELLS = CUT_MAP_SIZE * CUT_MAP_SIZE;
-constexpr int CUT_COLOR_BYTES = CUT_CELLS * 3;       // R, G, B per cell
-constexpr int CUT_CELL_FIRST = 1000;                 // cell c names record c - 1000
+constexpr int CUT_COLOR_BYTES = CUT_CELLS * 3;   // R, G, B per cell
+constexpr int CUT_CELL_FIRST = 1000;             // cell c names record c - 1000
 
 enum CutKind : int16_t { CUT_EMPTY = -1, CUT_STATIC = 0, CUT_ANIMATED = 1 };
 
@@ -25,7 +25,7 @@ struct CUT_HEADER {
 struct CUT_OBJECT_RECORD {
     int32_t graphic;
     int16_t kind;
-    int16_t srcX, srcY;       // plus 320 and 240
+    int16_t srcX, srcY;   // plus 320 and 240
     int16_t width, height;
     int16_t offsetX, offsetY;
 };

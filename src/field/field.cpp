@@ -8,14 +8,9 @@
 // The field comes with its own module: there is no map, no object and no
 // own character yet, so these have nothing to act on.
 
+bool mapKindChanged() { return false; }
 
-bool mapKindChanged()
-{
-    return false;
-}
-
-void rememberMapNumbers() {}
-
+void rememberMapNumbers() { }
 
 void resetField()
 {
@@ -44,4 +39,3 @@ void resetField()
     mapOriginX = mapOriginY = 0;
     initTileRemap();
 }
-

@@ -33,4 +33,3 @@ bool mapKindChanged();
 void rememberMapNumbers();
 
 void resetField();
-

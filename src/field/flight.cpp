@@ -57,7 +57,7 @@ void queueTaskImage(const ACTION* t, int x, int y)
     addDispBitmap(x - ox, y - oy, 10, t->graphicNo, 0, &t->attr);
 }
 
-} // namespace
+}   // namespace
 
 int carrierKind(int graphic)
 {
@@ -75,15 +75,9 @@ SEAT_OFFSET seatOffset(int carrierGraphic, int seat, int dir)
     return seatOffsetTable[carrierKind(carrierGraphic)][seat][dir];
 }
 
-int swoopAngle(int dir)
-{
-    return validDir(dir, "carrier") ? swoopAngleTable[dir] : 0;
-}
+int swoopAngle(int dir) { return validDir(dir, "carrier") ? swoopAngleTable[dir] : 0; }
 
-int isWarping()
-{
-    return procSubNo == FIELD_FLIGHT_START || procSubNo == FIELD_FLIGHT || procSubNo == FIELD_LANDING;
-}
+int isWarping() { return procSubNo == FIELD_FLIGHT_START || procSubNo == FIELD_FLIGHT || procSubNo == FIELD_LANDING; }
 
 void storeFlightParty(const FLIGHT_PARTY& party)
 {

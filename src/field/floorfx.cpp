@@ -19,18 +19,18 @@ namespace {
 // One step of a floor animation: a graphic shown for some frames, or a jump.
 constexpr int16_t ANIM_REPEAT = -1;
 struct FLOOR_ANIM_STEP {
-    int16_t frames;     // ANIM_REPEAT: jump to entry `graphic`
+    int16_t frames;   // ANIM_REPEAT: jump to entry `graphic`
     int32_t graphic;
 };
 
 using DrifterAnim = std::array<FLOOR_ANIM_STEP, 7>;
 constexpr DrifterAnim drifterAnim(int first)
 {
-    return {{{8, first}, {8, first + 1}, {8, first + 2}, {8, first + 3}, {4, first + 4}, {4, first + 5},
-             {ANIM_REPEAT, 0}}};
+    return {
+        {{8, first}, {8, first + 1}, {8, first + 2}, {8, first + 3}, {4, first + 4}, {4, first + 5}, {ANIM_REPEAT, 0}}};
 }
-constexpr std::array<DrifterAnim, 4> drifterAnims = {
-    drifterAnim(232508), drifterAnim(232520), drifterAnim(232514), drifterAnim(232526)};
+constexpr std::array<DrifterAnim, 4> drifterAnims = {drifterAnim(232508), drifterAnim(232520), drifterAnim(232514),
+                                                     drifterAnim(232526)};
 
 constexpr int SHIP_FRAMES_FIRST = 232532, SHIP_FRAME_COUNT = 16;
 using ShipAnim = std::array<FLOOR_ANIM_STEP, SHIP_FRAME_COUNT + 1>;
@@ -71,8 +71,7 @@ void setFloorImage(ACTION* t, int graphic, int addX, int addY)
 }
 
 // Advances the task's animation; 1 at an end mark.
-template <size_t N>
-int stepFloorAnimation(ACTION* t, const std::array<FLOOR_ANIM_STEP, N>& table, int kind)
+template <size_t N> int stepFloorAnimation(ACTION* t, const std::array<FLOOR_ANIM_STEP, N>& table, int kind)
 {
     FLOOR_TASK* w = floorTask(t);
     if (kind != w->lastKind) {
@@ -160,14 +159,10 @@ void spawnDrifter(const ACTION* player)
 bool drifterGone(int kind, int x, int y)
 {
     switch (kind) {
-    case 0:
-        return x < -150 || y > 630;
-    case 1:
-        return x > 790 || y < -150;
-    case 2:
-        return x > 790 || y > 630;
-    default:
-        return x < -150 || y < -150;
+    case 0: return x < -150 || y > 630;
+    case 1: return x > 790 || y < -150;
+    case 2: return x > 790 || y > 630;
+    default: return x < -150 || y < -150;
     }
 }
 
@@ -182,10 +177,7 @@ void startAmbientTask()
     t->attr = skyAttr();
 }
 
-void slowDown(float* speed, float by, float floor)
-{
-    *speed = std::max(*speed - by, floor);
-}
+void slowDown(float* speed, float by, float floor) { *speed = std::max(*speed - by, floor); }
 
 // The spectacle's wind and sounds at t ms of an event of f ms.
 void runAmbientEvent(FLOOR_TASK* w, int64_t t, int64_t f)
@@ -350,17 +342,11 @@ void startShip(int state, int map, int cellX, int cellY)
         newFloorTask((uint8_t)(ship->prio + 1), runShipCompanion, (uint8_t)(ship->dispPrio + 1));
 }
 
-} // namespace
+}   // namespace
 
-int isWaveFloor()
-{
-    return (mapNo >= 40000 && mapNo <= 41999) || mapNo == 59000 || mapNo == 59001 || mapNo == 59100;
-}
+int isWaveFloor() { return (mapNo >= 40000 && mapNo <= 41999) || mapNo == 59000 || mapNo == 59001 || mapNo == 59100; }
 
-int isDrifterFloor()
-{
-    return (mapNo >= 40000 && mapNo <= 40999) || mapNo == 59000 || mapNo == 59001;
-}
+int isDrifterFloor() { return (mapNo >= 40000 && mapNo <= 40999) || mapNo == 59000 || mapNo == 59001; }
 
 ACTION* findTaskByProc(ActionFunc proc)
 {
@@ -372,10 +358,7 @@ ACTION* findTaskByProc(ActionFunc proc)
     return nullptr;
 }
 
-void spawnFloorDrifter()
-{
-    stepFloorEffects(pPlayerChara);
-}
+void spawnFloorDrifter() { stepFloorEffects(pPlayerChara); }
 
 void stepFloorEffects(ACTION* player)
 {
@@ -426,15 +409,9 @@ void runAmbientTask(ACTION* t)
     queueSkyTiles();
 }
 
-void runMoverA(ACTION* t)
-{
-    moveMover(t, 1.0f);
-}
+void runMoverA(ACTION* t) { moveMover(t, 1.0f); }
 
-void runMoverB(ACTION* t)
-{
-    moveMover(t, -1.0f);
-}
+void runMoverB(ACTION* t) { moveMover(t, -1.0f); }
 
 void runShip(ACTION* t)
 {

@@ -16,12 +16,12 @@ constexpr int MOVER_B_GRAPHICS[2] = {14645, 14646};   // "SH" groups 100 and 101
 // The work area of every floor-effect task.
 struct FLOOR_TASK {
     int mapNo;
-    int kind;           // drifters: 0-3
-    int lastKind;       // the animation's kind at its last step; -1 none
+    int kind;       // drifters: 0-3
+    int lastKind;   // the animation's kind at its last step; -1 none
     int animPos;
     int animWait;
-    int state;          // movers and the ship: 1 arriving, 2 resting, 3 leaving
-    int frames;         // frames run
+    int state;    // movers and the ship: 1 arriving, 2 resting, 3 leaving
+    int frames;   // frames run
     float speed;
     float dir;          // degrees
     float mapX, mapY;   // map position or anchor
@@ -60,12 +60,6 @@ void runShip(ACTION* t);
 void runShipCompanion(ACTION* t);
 
 // A screen coordinate rounded as the drawing code does (+0.5, truncated).
-inline int roundPixel(float v)
-{
-    return (int)(std::clamp(v, -1.0e6f, 1.0e6f) + 0.5f);
-}
+inline int roundPixel(float v) { return (int)(std::clamp(v, -1.0e6f, 1.0e6f) + 0.5f); }
 
-inline FLOOR_TASK* floorTask(ACTION* t)
-{
-    return static_cast<FLOOR_TASK*>(t->yobi);
-}
+inline FLOOR_TASK* floorTask(ACTION* t) { return static_cast<FLOOR_TASK*>(t->yobi); }

@@ -21,7 +21,18 @@ constexpr int PME_TEXT_MAX = 64;
 
 enum ActionField { AF_ID = 1, AF_X, AF_Y, AF_CODE, AF_DIR, AF_VALUE, AF_EXTRA };
 enum PmeField {
-    PF_TYPE = 1, PF_ID, PF_X, PF_Y, PF_DIR, PF_GRAPHIC, PF_LEVEL, PF_VALUE, PF_NAME, PF_TITLES, PF_MARK40, PF_MARK80,
+    PF_TYPE = 1,
+    PF_ID,
+    PF_X,
+    PF_Y,
+    PF_DIR,
+    PF_GRAPHIC,
+    PF_LEVEL,
+    PF_VALUE,
+    PF_NAME,
+    PF_TITLES,
+    PF_MARK40,
+    PF_MARK80,
 };
 
 void actionRecord(const char* r)
@@ -54,7 +65,7 @@ int patternOf(int type, bool bound)
     return bound ? boundTo[type] : unbound[type];
 }
 
-} // namespace
+}   // namespace
 
 void recvCA(int, const char* text)
 {

@@ -13,13 +13,15 @@ namespace {
 
 constexpr int BALLOON_MS = 5000;
 
-}  // namespace
+}   // namespace
 
 void recvTK(int, int a1, const char* a2, int a3, int a4)
 {
-    if (loggingOut || !a2) return;
+    if (loggingOut || !a2)
+        return;
     // Only the first byte of field 1 is looked at.
-    if (a2[0] != 'P') return;
+    if (a2[0] != 'P')
+        return;
     // Colour and size index the chat log's and the balloon's tables.
     if (a3 < 0 || a3 >= CHAT_COLOR_COUNT || a4 < 0 || a4 >= CHAT_SIZE_COUNT) {
         logOnce("TK: colour %d size %d dropped", a3, a4);
@@ -31,11 +33,13 @@ void recvTK(int, int a1, const char* a2, int a3, int a4)
     text[cp949CutLength(text, static_cast<int>(std::strlen(text)))] = '\0';
     makeStringFromEscaped(text);
     showChatText(text, a3, a4);
-    if (a1 < 0) return;
+    if (a1 < 0)
+        return;
     int length = static_cast<int>(std::strlen(text));
     if (ownCharaTask() && a1 == playerStatus.objectId) {
         showOwnBalloon(BALLOON_MS, text, a3, a4, length);
         return;
     }
-    if (ACTION* task = findCharaTask(a1)) showCharaBalloon(task, BALLOON_MS, text, a3, a4, length);
+    if (ACTION* task = findCharaTask(a1))
+        showCharaBalloon(task, BALLOON_MS, text, a3, a4, length);
 }

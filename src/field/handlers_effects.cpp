@@ -30,12 +30,9 @@ void setStrength(int16_t* level, int value)
     *level = (int16_t)value;
 }
 
-} // namespace
+}   // namespace
 
-void recvSH(int, int kind, int value, int map, int cellX, int cellY)
-{
-    startMapEffect(kind, value, map, cellX, cellY);
-}
+void recvSH(int, int kind, int value, int map, int cellX, int cellY) { startMapEffect(kind, value, map, cellX, cellY); }
 
 void recvEF(int, int flags, int value, const char*)
 {

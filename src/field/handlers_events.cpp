@@ -35,7 +35,7 @@ void returnToTownInstead()
     sendEO(netSocket, 0);
 }
 
-} // namespace
+}   // namespace
 
 void recvEV(int, int seq, int flag)
 {

@@ -126,12 +126,9 @@ bool mapChangeAcceptable(int group, int no, int width, int height, int x, int y)
     return no == 0 || (width > 0 && height > 0);
 }
 
-} // namespace
+}   // namespace
 
-int sendWalkRoute(int x, int y, const char* route)
-{
-    return sendW(netSocket, x, y, route);
-}
+int sendWalkRoute(int x, int y, const char* route) { return sendW(netSocket, x, y, route); }
 
 void recvLI(int, int id, int time, int subNo, int offset)
 {
@@ -191,12 +188,12 @@ void recvM(int, int group, int no, int x1, int y1, int x2, int y2, const char* r
         viewReloadRequest = 1;
 }
 
-void recvCC(int, int group, int no, int width, int height, int x, int y, int headerA, int headerB, int kind,
-            int music, int cutNo)
+void recvCC(int, int group, int no, int width, int height, int x, int y, int headerA, int headerB, int kind, int music,
+            int cutNo)
 {
     if (!mapChangeAcceptable(group, no, width, height, x, y)) {
-        logOnce("CC: map %d of group %d, sub %d, %d x %d, cell %d,%d refused", no, group, mapSubNo, width, height,
-                x, y);
+        logOnce("CC: map %d of group %d, sub %d, %d x %d, cell %d,%d refused", no, group, mapSubNo, width, height, x,
+                y);
         return;
     }
     warpAreaWait = 1;

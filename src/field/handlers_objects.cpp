@@ -27,8 +27,21 @@ constexpr int PARTY_SLOT_COUNT = 5;
 
 // Field numbers of a character entry.
 enum CharaField {
-    CF_TYPE = 1, CF_ID, CF_X, CF_Y, CF_DIR, CF_GRAPHIC, CF_LEVEL, CF_VALUE, CF_NAME, CF_TITLES,
-    CF_MARK40, CF_MARK80, CF_UNUSED, CF_TEXT2, CF_EXTRA,
+    CF_TYPE = 1,
+    CF_ID,
+    CF_X,
+    CF_Y,
+    CF_DIR,
+    CF_GRAPHIC,
+    CF_LEVEL,
+    CF_VALUE,
+    CF_NAME,
+    CF_TITLES,
+    CF_MARK40,
+    CF_MARK80,
+    CF_UNUSED,
+    CF_TEXT2,
+    CF_EXTRA,
 };
 
 // Field n when it is a number of at most maxDigits digits of the base
@@ -50,15 +63,9 @@ bool numberField(const char* entry, int n, int base, size_t maxDigits, int* out)
     return true;
 }
 
-bool decimalField(const char* entry, int n, int* out)
-{
-    return numberField(entry, n, 10, 9, out);
-}
+bool decimalField(const char* entry, int n, int* out) { return numberField(entry, n, 10, 9, out); }
 
-bool base62Field(const char* entry, int n, int* out)
-{
-    return numberField(entry, n, 62, 5, out);
-}
+bool base62Field(const char* entry, int n, int* out) { return numberField(entry, n, 62, 5, out); }
 
 // A marker field: set when a number other than 0.
 int markerField(const char* entry, int n)
@@ -67,10 +74,7 @@ int markerField(const char* entry, int n)
     return decimalField(entry, n, &v) && v != 0 ? 1 : 0;
 }
 
-bool onMap(int x, int y)
-{
-    return x >= 0 && y >= 0 && x < mapWidth && y < mapHeight;
-}
+bool onMap(int x, int y) { return x >= 0 && y >= 0 && x < mapWidth && y < mapHeight; }
 
 // Field n unescaped into out (size bytes with the zero).
 void textField(const char* entry, int n, char* out, int size)
@@ -151,8 +155,8 @@ ACTION* ownCharaEntry(const CharaEntry& c)
 
 ACTION* otherCharaEntry(const CharaEntry& c)
 {
-    setCharaObject(c.id, c.graphic, c.x, c.y, c.dir, c.name, c.titles, c.text2, c.level, c.value, c.mark40,
-                   c.mark80, c.type);
+    setCharaObject(c.id, c.graphic, c.x, c.y, c.dir, c.name, c.titles, c.text2, c.level, c.value, c.mark40, c.mark80,
+                   c.type);
     ACTION* task = getObjectTask(c.id);
     int slot = partySlotOf(c.id);
     if (slot >= 0) {
@@ -218,7 +222,7 @@ void goldEntry(const char* entry)
     setGoldObject(id, goldPileGraphic(amount), x, y, 0, amount, text);
 }
 
-} // namespace
+}   // namespace
 
 int goldPileGraphic(int amount)
 {
@@ -226,8 +230,8 @@ int goldPileGraphic(int amount)
         int upTo, graphic;
     };
     static constexpr Pile piles[] = {
-        {49, 27400},     {99, 27401},     {999, 27402},    {4999, 27403},   {9999, 27404},
-        {49999, 27405},  {99999, 27406},  {499999, 27407}, {999999, 27408},
+        {49, 27400},    {99, 27401},    {999, 27402},    {4999, 27403},   {9999, 27404},
+        {49999, 27405}, {99999, 27406}, {499999, 27407}, {999999, 27408},
     };
     for (const Pile& p : piles)
         if (amount <= p.upTo)

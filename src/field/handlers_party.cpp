@@ -18,10 +18,7 @@ constexpr int CP2_SPEED_BIT = 18;
 // Answers of "PR": (kind, answer).
 enum PartyAnswer { PR_LEFT = 0, PR_JOINED = 1 };
 
-bool hasBit(int mask, int bit)
-{
-    return (mask & 1) || (mask & (1 << bit));
-}
+bool hasBit(int mask, int bit) { return (mask & 1) || (mask & (1 << bit)); }
 
 void joinSlot(int n)
 {
@@ -35,43 +32,51 @@ void joinSlot(int n)
     }
     ACTION* task = findCharaTask(p.objectId);
     p.task = task;
-    if (task) markCharaInParty(task, n == 0);
+    if (task)
+        markCharaInParty(task, n == 0);
 }
 
 // The slot was emptied already; before is what it held.
 void leaveSlot(int n, const PARTY_DATA& before)
 {
     ACTION* task = static_cast<ACTION*>(before.task);
-    if (before.used && before.objectId != playerStatus.objectId && task) unmarkCharaInParty(task);
+    if (before.used && before.objectId != playerStatus.objectId && task)
+        unmarkCharaInParty(task);
     int x = task ? task->gx : -1;
     int y = task ? task->gy : -1;
     int left = 0;
     int next = -1;
     for (int i = 0; i < PARTY_SLOTS; i++) {
-        if (!partyTable[i].used) continue;
+        if (!partyTable[i].used)
+            continue;
         left++;
-        if (i > n && next < 0) next = i;
+        if (i > n && next < 0)
+            next = i;
     }
     if (left <= 1) {
         partyFlag = 0;
         dissolveParty();
         return;
     }
-    if (next >= 0 || x >= 0 || y >= 0) closePartyGap(next, x, y);
+    if (next >= 0 || x >= 0 || y >= 0)
+        closePartyGap(next, x, y);
 }
 
-}  // namespace
+}   // namespace
 
 void recvCP2(int, const char* a1)
 {
-    if (loggingOut || !a1) return;
+    if (loggingOut || !a1)
+        return;
     int mask = fillStatusCP2(a1);
-    if (hasBit(mask, CP2_SPEED_BIT)) setOwnCharaSpeed(playerStatus.speedPercent);
+    if (hasBit(mask, CP2_SPEED_BIT))
+        setOwnCharaSpeed(playerStatus.speedPercent);
 }
 
 void recvCN(int, int a1, const char* a2)
 {
-    if (loggingOut || !a2) return;
+    if (loggingOut || !a2)
+        return;
     if (a1 < 0 || a1 >= PARTY_SLOTS) {
         logOnce("CN: party slot %d dropped", a1);
         return;
@@ -85,8 +90,10 @@ void recvCN(int, int a1, const char* a2)
 
 void recvPR(int, int a1, int a2)
 {
-    if (loggingOut) return;
-    if (a1 == PR_JOINED && a2 == 1) markOwnInParty(0);
+    if (loggingOut)
+        return;
+    if (a1 == PR_JOINED && a2 == 1)
+        markOwnInParty(0);
     if (a1 == PR_LEFT && a2 == 1) {
         partyFlag = 0;
         dissolveParty();

@@ -8,7 +8,14 @@
 #include "net/senders.h"
 
 const std::array<DIR_OFFSET, 8> dirOffset = {{
-    {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
+    {0, -1},
+    {1, -1},
+    {1, 0},
+    {1, 1},
+    {0, 1},
+    {-1, 1},
+    {-1, 0},
+    {-1, -1},
 }};
 
 void setMap(int group, int no, int width, int height, int headerA, int headerB, int kind, int cutNo)
@@ -28,10 +35,7 @@ void checkPosSum()
         sendCH(netSocket, 0);
 }
 
-void storePosSum()
-{
-    posSum = playerGridX + playerGridY;
-}
+void storePosSum() { posSum = playerGridX + playerGridY; }
 
 void setPlayerGrid(int x, int y)
 {
@@ -84,10 +88,7 @@ int viewIndex(int x, int y)
     return (y - viewY1) * viewWidth + (x - viewX1);
 }
 
-void invalidateView()
-{
-    lastDrawnCellX = lastDrawnCellY = -1;
-}
+void invalidateView() { lastDrawnCellX = lastDrawnCellY = -1; }
 
 void screenToMap(float screenX, float screenY, float* mapX, float* mapY)
 {

@@ -140,10 +140,7 @@ int spanRows(int w, int run)
     return n < 1 ? 1 : n;
 }
 
-size_t spanSize(int rows, int w, int run)
-{
-    return 2 * ((size_t)(rows - 1) * (size_t)w + (size_t)run);
-}
+size_t spanSize(int rows, int w, int run) { return 2 * ((size_t)(rows - 1) * (size_t)w + (size_t)run); }
 
 // Reads a group's bytes at offset into span; the bytes read (0 when the
 // seek fails, fewer at the end of the file).
@@ -204,7 +201,7 @@ bool rectCells(int x1, int y1, int x2, int y2, int max, int* cells)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int makeMapPath(int group, int subNo, int no, char* out, int size)
 {
@@ -280,8 +277,8 @@ int openMapFile(int subNo, int group, int no, int width, int height, int headerA
     return writeBlankMapFile(path, headerA, headerB, width, height) == 0 ? 1 : -1;
 }
 
-int writeMapArea(int group, int no, int x1, int y1, int x2, int y2, const uint16_t* tiles,
-                 const uint16_t* objects, uint16_t* flags)
+int writeMapArea(int group, int no, int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects,
+                 uint16_t* flags)
 {
     int w = 0, h = 0;
     FILE* f = openCacheFile(group, no, "r+b", &w, &h);
@@ -321,8 +318,7 @@ int writeMapArea(int group, int no, int x1, int y1, int x2, int y2, const uint16
     return 0;
 }
 
-int readMapArea(int group, int no, int x1, int y1, int x2, int y2, uint16_t* tiles, uint16_t* objects,
-                uint16_t* flags)
+int readMapArea(int group, int no, int x1, int y1, int x2, int y2, uint16_t* tiles, uint16_t* objects, uint16_t* flags)
 {
     int cells = 0;
     if (!tiles || !objects || !flags)
@@ -364,8 +360,7 @@ uint16_t calcMapCrc(const uint8_t* bytes, int count)
     return r;
 }
 
-int checkMapArea(int group, int no, int x1, int y1, int x2, int y2, int tileSum, int objectSum,
-                 int flagSum)
+int checkMapArea(int group, int no, int x1, int y1, int x2, int y2, int tileSum, int objectSum, int flagSum)
 {
     int cells = 0;
     if (!rectCells(x1, y1, x2, y2, MAP_READ_CELLS, &cells)) {

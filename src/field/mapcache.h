@@ -61,20 +61,18 @@ int writeBlankMapFile(const char* path, int headerA, int headerB, int width, int
 // order in each array) clipped to the map; marks the flag cells with 0xC000
 // in place and copies them into the view of the current map. -1 when the
 // file does not exist.
-int writeMapArea(int group, int no, int x1, int y1, int x2, int y2, const uint16_t* tiles,
-                 const uint16_t* objects, uint16_t* flags);
+int writeMapArea(int group, int no, int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects,
+                 uint16_t* flags);
 // Reads a rectangle (at most 51 x 51 cells, exclusive ends) of the map's
 // cache file into the three arrays (2601 cells each, zeroed first, row
 // stride x2 - x1); -1 when the file does not exist (arrays untouched) or the
 // rectangle is too large.
-int readMapArea(int group, int no, int x1, int y1, int x2, int y2, uint16_t* tiles, uint16_t* objects,
-                uint16_t* flags);
+int readMapArea(int group, int no, int x1, int y1, int x2, int y2, uint16_t* tiles, uint16_t* objects, uint16_t* flags);
 uint16_t calcMapCrc(const uint8_t* bytes, int count);
 // 1 when the three sums match the cached area of the current group; else
 // sends "M" for it and returns 0. A rectangle of no cells or more than 2601
 // is refused (0, nothing sent).
-int checkMapArea(int group, int no, int x1, int y1, int x2, int y2, int tileSum, int objectSum,
-                 int flagSum);
+int checkMapArea(int group, int no, int x1, int y1, int x2, int y2, int tileSum, int objectSum, int flagSum);
 // Plans the strips that the coming step in dir needs; 1 when there is one.
 int planAreaRequests(int dir);
 // Before a step batch whose first step goes in dir: sends "M" for the

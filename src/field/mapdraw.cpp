@@ -31,15 +31,9 @@ MAP_DRAW makeRecord(int bitmap, float mapX, float mapY, int screenX, int screenY
     return r;
 }
 
-float depthKey(const MAP_DRAW& r)
-{
-    return r.mapX - r.mapY;
-}
+float depthKey(const MAP_DRAW& r) { return r.mapX - r.mapY; }
 
-bool samePlace(const MAP_DRAW& a, const MAP_DRAW& b)
-{
-    return a.mapX == b.mapX && a.mapY == b.mapY;
-}
+bool samePlace(const MAP_DRAW& a, const MAP_DRAW& b) { return a.mapX == b.mapX && a.mapY == b.mapY; }
 
 // Strict order of the sorted list: nearer the viewer (smaller key) first.
 bool drawsBefore(const MAP_DRAW& a, const MAP_DRAW& b)
@@ -52,10 +46,7 @@ bool drawsBefore(const MAP_DRAW& a, const MAP_DRAW& b)
     return a.index < b.index;
 }
 
-bool isMarker(const MAP_DRAW& r)
-{
-    return getGraphicNo(r.bitmap) == MAP_ORDER_MARKER;
-}
+bool isMarker(const MAP_DRAW& r) { return getGraphicNo(r.bitmap) == MAP_ORDER_MARKER; }
 
 // The order is not transitive in every case (equal keys at two places), which
 // std::sort may not be given: an insertion sort stays inside the list.
@@ -104,10 +95,7 @@ void soundCell(int n, int sx, int sy)
     }
 }
 
-bool tileOnScreen(int sx, int sy)
-{
-    return sx >= -32 && sx < 672 && sy >= -24 && sy < 504;
-}
+bool tileOnScreen(int sx, int sy) { return sx >= -32 && sx < 672 && sy >= -24 && sy < 504; }
 
 void drawTile(int stored, int sx, int sy, int sounds)
 {
@@ -160,12 +148,9 @@ template <class F> void walkViewCells(F cell)
     }
 }
 
-} // namespace
+}   // namespace
 
-void resetDrawLists()
-{
-    mapDrawCount = mapObjectCount = mapKind3Count = mapExtraCount = 0;
-}
+void resetDrawLists() { mapDrawCount = mapObjectCount = mapKind3Count = mapExtraCount = 0; }
 
 int addMapDraw(int bitmap, float mapX, float mapY, int screenX, int screenY, int front, const DRAW_ATTR* attr)
 {
@@ -316,10 +301,7 @@ void drawFieldMap(int sounds)
     updateAmbientSe();
 }
 
-void redrawFieldMap()
-{
-    drawFieldMap(1);
-}
+void redrawFieldMap() { drawFieldMap(1); }
 
 void drawMapFloor()
 {

@@ -19,13 +19,13 @@ constexpr int MAP_ORDER_MARKER = 1;
 
 struct MAP_DRAW {
     int32_t bitmap;
-    int32_t index;            // position when added; an extra: its parent's
-    float mapX, mapY;         // depth ordering; an extra copies its parent's
+    int32_t index;      // position when added; an extra: its parent's
+    float mapX, mapY;   // depth ordering; an extra copies its parent's
     int16_t screenX, screenY;
     uint8_t front;
     DRAW_ATTR attr;
-    MAP_DRAW* frontExtras;    // drawn in front; extras chain through this field
-    MAP_DRAW* backExtras;     // drawn behind; extras chain through this field
+    MAP_DRAW* frontExtras;   // drawn in front; extras chain through this field
+    MAP_DRAW* backExtras;    // drawn behind; extras chain through this field
 };
 
 extern std::array<MAP_DRAW, MAP_DRAW_MAX> mapDrawList, mapObjectList, mapKind3List, mapExtraList;

@@ -16,19 +16,12 @@ namespace {
 constexpr int TEXT_FIELD_MAX = 255;
 constexpr const char* NO_NAME = "???";
 
-bool validIndex(int i)
-{
-    return i >= 0 && i < FIELD_OBJECT_MAX;
-}
+bool validIndex(int i) { return i >= 0 && i < FIELD_OBJECT_MAX; }
 
-bool fits(const char* text, size_t limit)
-{
-    return text && std::strlen(text) <= limit;
-}
+bool fits(const char* text, size_t limit) { return text && std::strlen(text) <= limit; }
 
 // Copies text into a field of limit bytes plus a zero when it fits.
-template <size_t N>
-void storeText(char (&field)[N], const char* text)
+template <size_t N> void storeText(char (&field)[N], const char* text)
 {
     static_assert(N >= 1);
     if (fits(text, N - 1))
@@ -155,11 +148,10 @@ ACTION* makeEntryTask(int i)
 
 bool standsOn(const FIELD_OBJECT& o, int gridX, int gridY, int kindBits)
 {
-    return o.useFlag != OBJECT_FREE && o.task && (o.kindMask & kindBits) && o.task->gx == gridX &&
-           o.task->gy == gridY;
+    return o.useFlag != OBJECT_FREE && o.task && (o.kindMask & kindBits) && o.task->gx == gridX && o.task->gy == gridY;
 }
 
-} // namespace
+}   // namespace
 
 int findObject(int id)
 {
@@ -199,10 +191,7 @@ FIELD_OBJECT* objectOfTask(ACTION* task)
     return &o;
 }
 
-int isObjectAt(int gridX, int gridY, int kindBits)
-{
-    return getObjectIdAt(gridX, gridY, kindBits) != -1 ? 1 : 0;
-}
+int isObjectAt(int gridX, int gridY, int kindBits) { return getObjectIdAt(gridX, gridY, kindBits) != -1 ? 1 : 0; }
 
 int getObjectIdAt(int gridX, int gridY, int kindBits)
 {
@@ -241,7 +230,9 @@ int getObjectKindMask(int objectType)
 {
     switch (objectType) {
     case OBJTYPE_PLAYER: return KIND_PLAYER;
-    case OBJTYPE_6: case OBJTYPE_13: case OBJTYPE_27: return KIND_OTHER | KIND_TYPE6;
+    case OBJTYPE_6:
+    case OBJTYPE_13:
+    case OBJTYPE_27: return KIND_OTHER | KIND_TYPE6;
     case OBJTYPE_32: return KIND_OTHER | KIND_TYPE32;
     case OBJTYPE_71: return KIND_OTHER | KIND_TYPE71;
     default: return KIND_OTHER;
@@ -251,7 +242,8 @@ int getObjectKindMask(int objectType)
 int getObjectDrawClass(int objectType)
 {
     switch (objectType) {
-    case OBJTYPE_PLAYER: case OBJTYPE_32: return DRAWCLASS_PLAYER;
+    case OBJTYPE_PLAYER:
+    case OBJTYPE_32: return DRAWCLASS_PLAYER;
     case OBJTYPE_3: return DRAWCLASS_TYPE3;
     default: return DRAWCLASS_OTHER;
     }
@@ -363,8 +355,7 @@ int addObjectEntry(int id, int graphicNo, int gridX, int gridY, int dir, const c
     return 1;
 }
 
-void setItemObject(int id, int graphicNo, int gridX, int gridY, int dir, int itemValue, const char* name,
-                   int itemExtra)
+void setItemObject(int id, int graphicNo, int gridX, int gridY, int dir, int itemValue, const char* name, int itemExtra)
 {
     int i = findObject(id);
     if (i < 0) {
@@ -500,8 +491,7 @@ void createObjectTasks()
         case KIND_GOLD:
             std::strcpy(t->charaText + CHARA_NAME, fits(o.itemName, OBJECT_NAME_MAX) ? o.itemName : NO_NAME);
             break;
-        default:
-            continue;
+        default: continue;
         }
         t->flags |= (uint32_t)o.drawClass;
     }
@@ -524,10 +514,7 @@ void createObjectTask(int id)
     t->flags |= (uint32_t)o.drawClass;
 }
 
-void resetRecentIds()
-{
-    recentItemCount = 0;
-}
+void resetRecentIds() { recentItemCount = 0; }
 
 int checkRecentItem(int image, int gridX, int gridY)
 {

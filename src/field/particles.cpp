@@ -40,15 +40,9 @@ constexpr std::array<CLOUD_PIECE, 3> lowCloudPieces = {{{0, -240, 320, 290}, {-3
 constexpr std::array<CLOUD_PIECE, 3> highCloudPieces = {
     {{-320, -480, 320, 290}, {0, -480, 320, 240}, {-320, -181, 320, 240}}};
 
-int rnd()
-{
-    return plat::random();
-}
+int rnd() { return plat::random(); }
 
-int fallLevel(int i)
-{
-    return procNo == PROC_BATTLE ? battleWeather[i] : *fallKinds[i].level;
-}
+int fallLevel(int i) { return procNo == PROC_BATTLE ? battleWeather[i] : *fallKinds[i].level; }
 
 // A new falling particle of kind i; startY0 for the catch-up steps.
 bool spawnFalling(int i, bool startY0)
@@ -105,12 +99,9 @@ int heavySpawnCount(int i, int level)
 bool fallenOut(const PARTICLE& p)
 {
     switch (p.kind) {
-    case PARTICLE_STREAK:
-        return p.x >= 640 || p.y >= 480;
-    case PARTICLE_FLAKE:
-        return p.x >= 740 || p.y >= 480;
-    default:
-        return p.y >= 480;
+    case PARTICLE_STREAK: return p.x >= 640 || p.y >= 480;
+    case PARTICLE_FLAKE: return p.x >= 740 || p.y >= 480;
+    default: return p.y >= 480;
     }
 }
 
@@ -166,10 +157,7 @@ void runFallMover(int i)
     moveFalling(i);
 }
 
-int signOf(float v)
-{
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
-}
+int signOf(float v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 // A fixed-point coordinate moved by a wind step and a camera shift.
 int64_t movedFixed(int pos, float step, int shift)
@@ -220,7 +208,7 @@ void dropDriftObject()
             p->kind = PARTICLE_CLOUD_LOW;
 }
 
-} // namespace
+}   // namespace
 
 void initParticles()
 {

@@ -34,17 +34,17 @@ enum WeatherFlag : int {
 };
 
 struct PARTICLE {
-    int x, y;             // screen pixels (clouds: the whole-pixel part)
-    int dx, dy;           // falling kinds: pixels a step; clouds: 16.16 position
-    int factor;           // clouds: per mille of the wind
-    int variant;          // clouds: piece 0-2 of the cloud graphic
-    int width, height;    // blocks: 1-8
-    int shapeTimer;       // blocks: steps until the next shape
+    int x, y;            // screen pixels (clouds: the whole-pixel part)
+    int dx, dy;          // falling kinds: pixels a step; clouds: 16.16 position
+    int factor;          // clouds: per mille of the wind
+    int variant;         // clouds: piece 0-2 of the cloud graphic
+    int width, height;   // blocks: 1-8
+    int shapeTimer;      // blocks: steps until the next shape
     PARTICLE* prev;
     PARTICLE* next;
     int16_t kind;
-    int16_t shade;        // blocks: 0-2
-    int16_t look;         // flakes: 0-1; blocks: 0-3
+    int16_t shade;   // blocks: 0-2
+    int16_t look;    // flakes: 0-1; blocks: 0-3
 };
 
 extern std::array<PARTICLE, MAX_PARTICLES> particlePool;
@@ -57,8 +57,8 @@ extern std::array<int16_t, 4> battleWeather;
 extern int16_t particleCount1, particleCount2, particleCount4, windParticleCount;
 extern int16_t windLevel6, windLevel7;
 extern float windSpeed;
-extern int16_t windDir;           // degrees, 0 right, 90 up the screen
-extern int16_t driftTimer;        // frames until the drifting object; -1 off
+extern int16_t windDir;      // degrees, 0 right, 90 up the screen
+extern int16_t driftTimer;   // frames until the drifting object; -1 off
 extern int16_t driftAmount, driftDir;
 extern ACTION* driftTask;
 // Direction 0-7 of the player's current step; -1 while standing.

@@ -169,8 +169,8 @@ int pickUp(ACTION* carrierTask, const char* record)
         logOnce("CA 81: carrier direction %d; dropped", carrierTask->dir);
         return 1;
     }
-    ACTION* chain = createCarrierChain(carrierTask->animNo, carrierTask->gx, carrierTask->gy, carrierTask->dir,
-                                       seconds);
+    ACTION* chain =
+        createCarrierChain(carrierTask->animNo, carrierTask->gx, carrierTask->gy, carrierTask->dir, seconds);
     if (!chain)
         return 1;
     copyRiders(chain, ids);
@@ -246,7 +246,7 @@ void placeMember(ACTION* chain, ACTION* m, int baseX, int baseY, int offX, int o
     m->y = m->y2;
 }
 
-} // namespace
+}   // namespace
 
 int16_t& chainPhase(ACTION* chain) { return charaSpecialMotion(chain); }
 int16_t& chainSavedDir(ACTION* chain) { return charaSavedDir(chain); }
@@ -257,10 +257,7 @@ int32_t& memberSeat(ACTION* member) { return member->state; }
 int32_t& memberPhase(ACTION* member) { return member->work[0]; }
 int32_t& memberCount(ACTION* member) { return member->work[1]; }
 
-PARTY_CHAIN* chainWork(ACTION* chain)
-{
-    return chain ? static_cast<PARTY_CHAIN*>(chain->yobi) : nullptr;
-}
+PARTY_CHAIN* chainWork(ACTION* chain) { return chain ? static_cast<PARTY_CHAIN*>(chain->yobi) : nullptr; }
 
 int ridingAction(int graphic)
 {
@@ -535,10 +532,7 @@ ACTION* findPartyChain(int objectId)
     return nullptr;
 }
 
-void clearPartyChains()
-{
-    partyChainTop = nullptr;
-}
+void clearPartyChains() { partyChainTop = nullptr; }
 
 void deletePartyChains()
 {

@@ -8,10 +8,7 @@
 namespace {
 
 // Cell numbers that block or keep a cell free without a graphic lookup.
-bool isBlockingNo(int n)
-{
-    return n == 2 || n == 5 || n == 6 || n == 9 || n == 10;
-}
+bool isBlockingNo(int n) { return n == 2 || n == 5 || n == 6 || n == 9 || n == 10; }
 constexpr int KEEP_FREE_NO = 4;
 constexpr int GRAPHIC_FIRST = 1000;
 constexpr int LOW_GRAPHIC_FIRST = 60, LOW_GRAPHIC_LAST = 79;
@@ -88,10 +85,7 @@ int dirOfOffset(int dx, int dy)
     return -1;
 }
 
-int sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
+int sign(int v) { return (v > 0) - (v < 0); }
 
 // The search's walker: the cell reached and the last step added.
 struct RouteWalk {
@@ -100,10 +94,7 @@ struct RouteWalk {
     bool full;
 };
 
-bool freeCell(int x, int y)
-{
-    return isBlockedCell(x, y) == 0;
-}
+bool freeCell(int x, int y) { return isBlockedCell(x, y) == 0; }
 
 bool appendStep(RouteWalk& w, int dir)
 {
@@ -213,7 +204,7 @@ void straightFinish(RouteWalk& w, int gx, int gy, bool alongX)
     }
 }
 
-} // namespace
+}   // namespace
 
 void buildPassGrid(int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects,
                    const uint16_t* flags, uint16_t* grid)
@@ -255,8 +246,8 @@ void buildPassGrid(int x1, int y1, int x2, int y2, const uint16_t* tiles, const 
     }
 }
 
-void makePassGrid(int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects,
-                  const uint16_t* flags, uint16_t* grid)
+void makePassGrid(int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects, const uint16_t* flags,
+                  uint16_t* grid)
 {
     if (mapKind != MAP_KIND_CUT) {
         buildPassGrid(x1, y1, x2, y2, tiles, objects, flags, grid);
@@ -284,10 +275,7 @@ int isBlockedCell(int x, int y)
     return i < 0 || passGrid[i] == PASS_BLOCKED;
 }
 
-int getCellDirection(int x1, int y1, int x2, int y2)
-{
-    return getDirection((float)(x2 - x1), (float)(y2 - y1));
-}
+int getCellDirection(int x1, int y1, int x2, int y2) { return getDirection((float)(x2 - x1), (float)(y2 - y1)); }
 
 void popRouteStep()
 {

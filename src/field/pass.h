@@ -29,8 +29,8 @@ extern int16_t pendingFaceDir;
 
 // Builds the grid of the window x1..x2-1, y1..y2-1 from its three layers
 // (row stride x2 - x1); a cut map takes only the 0x100 bit of its flags.
-void makePassGrid(int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects,
-                  const uint16_t* flags, uint16_t* grid);
+void makePassGrid(int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects, const uint16_t* flags,
+                  uint16_t* grid);
 void buildPassGrid(int x1, int y1, int x2, int y2, const uint16_t* tiles, const uint16_t* objects,
                    const uint16_t* flags, uint16_t* grid);
 // makePassGrid of the view window and its layers into passGrid (after a

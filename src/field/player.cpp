@@ -30,30 +30,15 @@ int statusSpeed()
     return s <= 0 ? DEFAULT_SPEED : s;
 }
 
-void orNameFlags(int bits)
-{
-    playerStatus.nameFlags = (int16_t)(playerStatus.nameFlags | bits);
-}
+void orNameFlags(int bits) { playerStatus.nameFlags = (int16_t)(playerStatus.nameFlags | bits); }
 
-void clearNameFlags(int bits)
-{
-    playerStatus.nameFlags = (int16_t)(playerStatus.nameFlags & ~bits);
-}
+void clearNameFlags(int bits) { playerStatus.nameFlags = (int16_t)(playerStatus.nameFlags & ~bits); }
 
-void orState(int bits)
-{
-    playerStatus.stateFlags = (int16_t)(playerStatus.stateFlags | bits);
-}
+void orState(int bits) { playerStatus.stateFlags = (int16_t)(playerStatus.stateFlags | bits); }
 
-void clearState(int bits)
-{
-    playerStatus.stateFlags = (int16_t)(playerStatus.stateFlags & ~bits);
-}
+void clearState(int bits) { playerStatus.stateFlags = (int16_t)(playerStatus.stateFlags & ~bits); }
 
-bool fits(const char* text, size_t limit)
-{
-    return text && std::strlen(text) <= limit;
-}
+bool fits(const char* text, size_t limit) { return text && std::strlen(text) <= limit; }
 
 // Field n of the title text, unescaped, into out when it fits in size - 1
 // bytes; true when stored.
@@ -81,7 +66,7 @@ ACTION* createPlayerTask(int graphic, int x, int y, int dir)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 void setPlayerChara(int graphic, int gridX, int gridY, int dir)
 {
@@ -144,10 +129,7 @@ void setPlayerGraphic(int graphic, int dir)
         pPlayerChara->dir = dir;
 }
 
-void setPlayerPos(int gridX, int gridY)
-{
-    setPlayerGrid(gridX, gridY);
-}
+void setPlayerPos(int gridX, int gridY) { setPlayerGrid(gridX, gridY); }
 
 void syncPlayerTask()
 {
@@ -173,30 +155,15 @@ void setPlayerDir(int dir)
         pPlayerChara->dir = dir;
 }
 
-void setPlayerMotion(int action)
-{
-    setCharaMotion(pPlayerChara, action, action != ACTION_WALK);
-}
+void setPlayerMotion(int action) { setCharaMotion(pPlayerChara, action, action != ACTION_WALK); }
 
-void setPlayerMoving()
-{
-    setCharaMoving(pPlayerChara, 1);
-}
+void setPlayerMoving() { setCharaMoving(pPlayerChara, 1); }
 
-void clearPlayerMoving()
-{
-    setCharaMoving(pPlayerChara, 0);
-}
+void clearPlayerMoving() { setCharaMoving(pPlayerChara, 0); }
 
-int isPlayerMoving()
-{
-    return isCharaMoving(pPlayerChara);
-}
+int isPlayerMoving() { return isCharaMoving(pPlayerChara); }
 
-void setPlayerMovingTo(int moving)
-{
-    setCharaMoving(pPlayerChara, moving);
-}
+void setPlayerMovingTo(int moving) { setCharaMoving(pPlayerChara, moving); }
 
 ACTION* playerCompanion()
 {
@@ -328,15 +295,9 @@ void sendFacingObject()
     lastFacingTime = now;
 }
 
-int playerObjectId()
-{
-    return playerStatus.objectId;
-}
+int playerObjectId() { return playerStatus.objectId; }
 
-void clearPlayerCarried()
-{
-    clearState(PLAYER_CARRIED);
-}
+void clearPlayerCarried() { clearState(PLAYER_CARRIED); }
 
 void sendPlayerState(int value)
 {
@@ -349,7 +310,4 @@ void sendPlayerState(int value)
         playerStatus.stateFlags = (int16_t)(playerStatus.stateFlags & ~PLAYER_POSE);
 }
 
-int getPlayerState()
-{
-    return (playerStatus.stateFlags & PLAYER_POSE) ? playerStatus.stateValue : 0;
-}
+int getPlayerState() { return (playerStatus.stateFlags & PLAYER_POSE) ? playerStatus.stateValue : 0; }

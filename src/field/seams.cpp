@@ -13,17 +13,11 @@ namespace {
 constexpr int16_t NAME_LEADER = PLAYER_LEADER;
 constexpr int16_t NAME_MEMBER = PLAYER_IN_PARTY;
 
-}  // namespace
+}   // namespace
 
-ACTION* ownCharaTask()
-{
-    return pPlayerChara;
-}
+ACTION* ownCharaTask() { return pPlayerChara; }
 
-ACTION* findCharaTask(int objectId)
-{
-    return getObjectTask(objectId);
-}
+ACTION* findCharaTask(int objectId) { return getObjectTask(objectId); }
 
 // The marks of field characters live on their object entries.
 void markCharaInParty(ACTION* task, int leader)
@@ -44,25 +38,17 @@ void unmarkCharaInParty(ACTION* task)
         o->flags &= (uint16_t)~OBJFLAG_IN_PARTY;
 }
 
-void closePartyGap(int slot, int x, int y)
-{
-    followPartyLeader(slot, x, y);
-}
-void stopCharaWalk(ACTION* task)
-{
-    clearCharaSteps(task);
-}
+void closePartyGap(int slot, int x, int y) { followPartyLeader(slot, x, y); }
+void stopCharaWalk(ACTION* task) { clearCharaSteps(task); }
 
 void markOwnInParty(int leader)
 {
     playerStatus.nameFlags = static_cast<int16_t>(playerStatus.nameFlags | NAME_MEMBER);
-    if (leader) playerStatus.nameFlags = static_cast<int16_t>(playerStatus.nameFlags | NAME_LEADER);
+    if (leader)
+        playerStatus.nameFlags = static_cast<int16_t>(playerStatus.nameFlags | NAME_LEADER);
 }
 
-void dissolveParty()
-{
-    clearPartySlots();
-}
+void dissolveParty() { clearPartySlots(); }
 
 void setOwnCharaSpeed(int percent)
 {

@@ -31,7 +31,7 @@ void keepBatchSteps(int n)
         walkStepNum = (int16_t)n;
 }
 
-} // namespace
+}   // namespace
 
 void rememberMapWindow()
 {
@@ -46,10 +46,7 @@ void clearRouteStop()
     stopKind = STOP_NONE;
 }
 
-int isStopTile(int x, int y)
-{
-    return flagKind(x, y) == FLAG_STOP;
-}
+int isStopTile(int x, int y) { return flagKind(x, y) == FLAG_STOP; }
 
 int isGateTile(int x, int y)
 {
@@ -60,18 +57,14 @@ int isGateTile(int x, int y)
     case GATE_ALWAYS_2:
     case GATE_ALWAYS_3:
     case GATE_ALWAYS_4:
-    case GATE_ALWAYS_5:
-        return 1;
-    case GATE_MORNING:
-        return getDayPhase(&gameTime) == PHASE_MORNING;
+    case GATE_ALWAYS_5: return 1;
+    case GATE_MORNING: return getDayPhase(&gameTime) == PHASE_MORNING;
     case GATE_DAY: {
         int phase = getDayPhase(&gameTime);
         return phase == PHASE_DAY || phase == PHASE_EVENING;
     }
-    case GATE_NIGHT:
-        return getDayPhase(&gameTime) == PHASE_NIGHT;
-    default:
-        return 0;
+    case GATE_NIGHT: return getDayPhase(&gameTime) == PHASE_NIGHT;
+    default: return 0;
     }
 }
 
@@ -130,17 +123,10 @@ int fireRouteStop()
     if (stopCountdown > 0)
         return 0;
     switch (stopKind) {
-    case STOP_EVENT:
-        sendTileEvent();
-        break;
-    case STOP_ENCOUNT:
-        sendEncount();
-        break;
-    case STOP_TILE:
-        sendStopTileEvent();
-        break;
-    default:
-        break;
+    case STOP_EVENT: sendTileEvent(); break;
+    case STOP_ENCOUNT: sendEncount(); break;
+    case STOP_TILE: sendStopTileEvent(); break;
+    default: break;
     }
     stopPending = 0;
     stopCountdown = 0;
@@ -183,15 +169,9 @@ void sendEncount()
     sendEN(netSocket, playerGridX, playerGridY);
 }
 
-void resetEncounterChance()
-{
-    encountRate = encountRateBase;
-}
+void resetEncounterChance() { encountRate = encountRateBase; }
 
-void resetEncounterSteps()
-{
-    encountSteps = 0;
-}
+void resetEncounterSteps() { encountSteps = 0; }
 
 void clearFieldWaits()
 {

@@ -16,7 +16,7 @@ enum StopKind : int16_t {
 enum GateKind : int {
     GATE_ALWAYS_1 = 3,
     GATE_MORNING = 6,
-    GATE_DAY = 7,       // day and evening
+    GATE_DAY = 7,   // day and evening
     GATE_NIGHT = 8,
     GATE_ALWAYS_2 = 9,
     GATE_ALWAYS_3 = 10,

@@ -21,10 +21,7 @@ namespace {
 
 constexpr int DEFAULT_SPEED = 100;
 
-ACTION* playerTask()
-{
-    return playerTaskHook ? playerTaskHook() : nullptr;
-}
+ACTION* playerTask() { return playerTaskHook ? playerTaskHook() : nullptr; }
 
 void setPlayerDir(int dir)
 {
@@ -62,20 +59,11 @@ void popCharaStep(ACTION* task)
         popCharaStepHook(task);
 }
 
-bool anyWalkWait()
-{
-    return encountWait || eventWait || eventWait2;
-}
+bool anyWalkWait() { return encountWait || eventWait || eventWait2; }
 
-bool partyOn()
-{
-    return partyFlag != 0;
-}
+bool partyOn() { return partyFlag != 0; }
 
-bool isLeader()
-{
-    return (playerStatus.nameFlags & STATUS_PARTY_LEADER) != 0;
-}
+bool isLeader() { return (playerStatus.nameFlags & STATUS_PARTY_LEADER) != 0; }
 
 ACTION* slotTask(int slot)
 {
@@ -84,10 +72,7 @@ ACTION* slotTask(int slot)
     return static_cast<ACTION*>(partyTable[slot].task);
 }
 
-ACTION* chainTask(int i)
-{
-    return i < PARTY_SLOTS ? slotTask(partyOrder[i]) : nullptr;
-}
+ACTION* chainTask(int i) { return i < PARTY_SLOTS ? slotTask(partyOrder[i]) : nullptr; }
 
 // A character at rest on its target cell.
 bool charaAtRest(const ACTION* t)
@@ -139,10 +124,7 @@ void sendTurn(int dir)
     sendWalkRoute(playerGridX, playerGridY, text);
 }
 
-bool leadingParty()
-{
-    return partyOn() && isLeader();
-}
+bool leadingParty() { return partyOn() && isLeader(); }
 
 void passStepToFollower(int x, int y)
 {
@@ -232,17 +214,11 @@ void countMountStep()
     }
 }
 
-} // namespace
+}   // namespace
 
-int playerSpeedPercent()
-{
-    return playerStatus.speedPercent > 0 ? playerStatus.speedPercent : DEFAULT_SPEED;
-}
+int playerSpeedPercent() { return playerStatus.speedPercent > 0 ? playerStatus.speedPercent : DEFAULT_SPEED; }
 
-bool isWalkingLead()
-{
-    return !partyOn() || isLeader();
-}
+bool isWalkingLead() { return !partyOn() || isLeader(); }
 
 void restorePlayerGrid()
 {
@@ -343,8 +319,7 @@ void walkPlayer()
                 int dir = walkStepDir[0] & 7;
                 requestAreas(dir);
                 popWalkStep();
-                startPlayerStep(playerGridX + dirOffset[dir].dx, playerGridY + dirOffset[dir].dy,
-                                playerSpeedPercent());
+                startPlayerStep(playerGridX + dirOffset[dir].dx, playerGridY + dirOffset[dir].dy, playerSpeedPercent());
                 passStepToFollower(playerGridX, playerGridY);
             }
         }

@@ -36,8 +36,8 @@ extern uint32_t lastTurnTime, lastFaceTime;
 // The own character's task and the field character tasks, as the walk
 // drives them. The game installs the own-character and character-task
 // functions; while one is missing the walk goes on without that part.
-extern ACTION* (*playerTaskHook)();          // the own task, or none
-extern ACTION* (*playerCompanionHook)();     // its companion, or none
+extern ACTION* (*playerTaskHook)();        // the own task, or none
+extern ACTION* (*playerCompanionHook)();   // its companion, or none
 extern void (*setPlayerDirHook)(int dir);
 extern void (*setPlayerMotionHook)(int motion);
 extern void (*setPlayerMovingHook)(int moving);

@@ -26,10 +26,7 @@ constexpr uint32_t WANDER_FLAGS = CHARA_TASK_FLAGS | CHARA_NO_FOLLOWER;
 enum Step { KEEP_ON, DRAW, END };
 
 // Patterns without puffs keep their started flag in puff1.
-bool started(const WANDER_WORK* w)
-{
-    return w->puff1 != nullptr;
-}
+bool started(const WANDER_WORK* w) { return w->puff1 != nullptr; }
 
 void markStarted(WANDER_WORK* w)
 {
@@ -37,10 +34,7 @@ void markStarted(WANDER_WORK* w)
     w->puff1 = &startedMark;
 }
 
-bool loops(int action)
-{
-    return action == 0 || action == 1 || (action >= 12 && action <= 16);
-}
+bool loops(int action) { return action == 0 || action == 1 || (action >= 12 && action <= 16); }
 
 void toScreen(float mx, float my, int* x, int* y)
 {
@@ -50,21 +44,14 @@ void toScreen(float mx, float my, int* x, int* y)
     *y = (int)(sy + (sy < 0 ? -0.5f : 0.5f));
 }
 
-uint32_t elapsed(const WANDER_WORK* w)
-{
-    return plat::getTickCount() - w->startTick;
-}
+uint32_t elapsed(const WANDER_WORK* w) { return plat::getTickCount() - w->startTick; }
 
-ACTION* puffAt(ACTION* t)
-{
-    return createFieldOneShot(PUFF_GRAPHIC, t->gx, t->gy, 0, 0, t->dispPrio);
-}
+ACTION* puffAt(ACTION* t) { return createFieldOneShot(PUFF_GRAPHIC, t->gx, t->gy, 0, 0, t->dispPrio); }
 
 void queueBody(ACTION* t, int x, int y)
 {
     if (!(t->flags & ACT_NO_SPRITE))
-        addDispBitmap(x + getAnimationOffset(t, 0), y + getAnimationOffset(t, 1), COPY_PRIO, t->graphicNo, 0,
-                      &t->attr);
+        addDispBitmap(x + getAnimationOffset(t, 0), y + getAnimationOffset(t, 1), COPY_PRIO, t->graphicNo, 0, &t->attr);
 }
 
 Step walkPattern(ACTION* t, WANDER_WORK* w)
@@ -209,17 +196,11 @@ void drawOrdinary(ACTION* t)
                    &t->attr);
 }
 
-} // namespace
+}   // namespace
 
-WANDER_WORK* wanderWork(ACTION* t)
-{
-    return t ? static_cast<WANDER_WORK*>(t->yobi) : nullptr;
-}
+WANDER_WORK* wanderWork(ACTION* t) { return t ? static_cast<WANDER_WORK*>(t->yobi) : nullptr; }
 
-int makeOdd(int v)
-{
-    return (v & 1) ? v : v + 1;
-}
+int makeOdd(int v) { return (v & 1) ? v : v + 1; }
 
 int wrapDir(int d)
 {

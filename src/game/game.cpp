@@ -58,7 +58,7 @@ int sendHudRequestNow(int request, int a, int b, int c)
     }
 }
 
-} // namespace
+}   // namespace
 
 void installGameHooks()
 {
@@ -103,12 +103,24 @@ void installGameHooks()
     sendChatLineHook = sendChatLine;
     getCombatantHoverInfo = combatantHoverInfo;
     setChatInputFocus = [] { setEditFocus(&chatInput); };
-    beginLogoutTransition = [] { captureTransitionScreen(); frameMode = 2; newTransition = 1; };
-    playLogoutTransition = [] { if (playTransition(14, 8, 2.0f) != 1) return 0; frameMode = 0; return 1; };
+    beginLogoutTransition = [] {
+        captureTransitionScreen();
+        frameMode = 2;
+        newTransition = 1;
+    };
+    playLogoutTransition = [] {
+        if (playTransition(14, 8, 2.0f) != 1)
+            return 0;
+        frameMode = 0;
+        return 1;
+    };
     deleteWorldPartyChains = deletePartyChains;
     boardCarrierHook = [] { serverWindowType = -1; };
     removeWorldObjects = dropWorldObjects;
-    returnToTown = [] { sendCharLoginGate(netSocket); returnTownFlag = 1; };
+    returnToTown = [] {
+        sendCharLoginGate(netSocket);
+        returnTownFlag = 1;
+    };
     markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };
     walkedAway = isWalkedAway;
     markNewTransition = [] { newTransition = 1; };
@@ -123,8 +135,13 @@ void installGameHooks()
     };
     gatherParticles = drawParticles;
     waveFloorTest = isWaveFloor;
-    wavePlayerPosition = [](float* x, float* y) { *x = playerMapX; *y = playerMapY; };
-    noticeServerName = [] { return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0]; };
+    wavePlayerPosition = [](float* x, float* y) {
+        *x = playerMapX;
+        *y = playerMapY;
+    };
+    noticeServerName = [] {
+        return (const char*)serverDisplayName[selectedServer >= 0 && selectedServer < 12 ? selectedServer : 0];
+    };
     sendRebirthEnd = [] { return sendAC(netSocket, playerGridX, playerGridY, '>'); };
     // battle
     checkAnyLevelUp = checkResultLevelUp;

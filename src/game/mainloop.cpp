@@ -17,7 +17,6 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 
-
 void sendKeepAlive()
 {
     if (!netReady)
@@ -94,8 +93,7 @@ int runMainLoop()
 {
     if (!initGame())
         return 0;
-    while (mainLoopTurn()) {
-    }
+    while (mainLoopTurn()) { }
     endGame();
     return 0;
 }

@@ -28,18 +28,15 @@
 #include "core/chardata.h"
 #include "windows/service/servicewin.h"
 
-
-void captureTransitionScreen()
-{
-    copyBackBufferToBattleSurface();
-}
+void captureTransitionScreen() { copyBackBufferToBattleSurface(); }
 
 void updateDayPalette()
 {
     int p = getDayPhase(&gameTime);
     if (p != dayPhase) {
         dayPhase = p;
-        if (autoDayPalette == 1) changePalette(p, 3600);
+        if (autoDayPalette == 1)
+            changePalette(p, 3600);
     }
     updateTimeLimit();
 }
@@ -292,9 +289,7 @@ void runFieldProc()
         drawFieldFirstFrame();
         procSubNo = FIELD_LOOP;
         [[fallthrough]];
-    case FIELD_LOOP:
-        fieldLoop();
-        break;
+    case FIELD_LOOP: fieldLoop(); break;
     case FIELD_BATTLE_CAPTURE:
         captureTransitionScreen();
         frameMode = 2;
@@ -434,8 +429,7 @@ void runFieldProc()
         applyServerBgm();
         procSubNo = FIELD_SHOW;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -527,20 +521,11 @@ static void runTitleForEdition()
 {
     switch (installedEdition) {
     case 0:
-    case 1:
-        runTitleProc();
-        break;
-    case 2:
-        runTitleProc2();
-        break;
-    case 3:
-        runTitleProc3();
-        break;
-    case 4:
-        runTitleProc4();
-        break;
-    default:
-        break;
+    case 1: runTitleProc(); break;
+    case 2: runTitleProc2(); break;
+    case 3: runTitleProc3(); break;
+    case 4: runTitleProc4(); break;
+    default: break;
     }
 }
 
@@ -572,9 +557,7 @@ void runProc()
         runTasks();
         drawTextEntry();
         break;
-    case PROC_ENTRY_RESET:
-        runEntryReset();
-        break;
+    case PROC_ENTRY_RESET: runEntryReset(); break;
     case PROC_LOGIN:
         frameMode = 0;
         runLoginProc();
@@ -584,16 +567,9 @@ void runProc()
         runLogoutProc();
         runAction();
         break;
-    case PROC_FIELD:
-        runFieldProc();
-        break;
-    case PROC_BATTLE:
-        runBattleProcess();
-        break;
-    case PROC_CONNECTION_LOST:
-        runConnectionLost();
-        break;
-    default:
-        break;
+    case PROC_FIELD: runFieldProc(); break;
+    case PROC_BATTLE: runBattleProcess(); break;
+    case PROC_CONNECTION_LOST: runConnectionLost(); break;
+    default: break;
     }
 }

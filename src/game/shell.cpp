@@ -28,17 +28,15 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 
-
 // DirectDraw의 초기화에 실패했습니다.
 static const char TXT_DD_FAILED[] =
     "DirectDraw\xc0\xc7 \xc3\xca\xb1\xe2\xc8\xad\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ";
 
-
 // ---- desktop colour: the desktop of this host has no colour to change ----
 
-void saveSysColor() {}
-void setSysColor() {}
-void restoreSysColor() {}
+void saveSysColor() { }
+void setSysColor() { }
+void restoreSysColor() { }
 
 // ---- command line ----
 
@@ -75,10 +73,7 @@ static bool readIntValue(const char* key, int* out)
     return std::sscanf(p + std::strlen(key), "%d", out) == 1;
 }
 
-static bool hasWord(const char* key)
-{
-    return std::strstr(cmdLine, key) != nullptr;
-}
+static bool hasWord(const char* key) { return std::strstr(cmdLine, key) != nullptr; }
 
 namespace {
 
@@ -89,29 +84,43 @@ struct VersionKey {
 
 // Per kind and edition: the key and the versioned file-name pattern.
 const VersionKey versionKeys[DATA_KIND_COUNT][EDITION_COUNT] = {
-    {{"graphicbin:", "graphic_%d.bin"}, {"graphicbinex:", "graphicex_%d.bin"},
-     {"graphicbinv2:", "graphicv2_%d.bin"}, {"graphicbinv3:", "graphicv3_%d.bin"},
-     {"graphicbin_zeb2:", "ZEB2\\graphic_zeb2_%d.bin"}, {"graphicbin_zeb3:", "ZEB3\\graphic_zeb3_%d.bin"},
+    {{"graphicbin:", "graphic_%d.bin"},
+     {"graphicbinex:", "graphicex_%d.bin"},
+     {"graphicbinv2:", "graphicv2_%d.bin"},
+     {"graphicbinv3:", "graphicv3_%d.bin"},
+     {"graphicbin_zeb2:", "ZEB2\\graphic_zeb2_%d.bin"},
+     {"graphicbin_zeb3:", "ZEB3\\graphic_zeb3_%d.bin"},
      {"graphicbin_rj:", "RJ\\graphic_rj_%d.bin"}},
-    {{"graphicinfobin:", "graphicInfo_%d.bin"}, {"graphicinfobinex:", "graphicinfoex_%d.bin"},
-     {"graphicinfobinv2:", "graphicinfov2_%d.bin"}, {"graphicinfobinv3:", "graphicinfov3_%d.bin"},
+    {{"graphicinfobin:", "graphicInfo_%d.bin"},
+     {"graphicinfobinex:", "graphicinfoex_%d.bin"},
+     {"graphicinfobinv2:", "graphicinfov2_%d.bin"},
+     {"graphicinfobinv3:", "graphicinfov3_%d.bin"},
      {"graphicinfobin_zeb2:", "ZEB2\\graphicinfo_zeb2_%d.bin"},
      {"graphicinfobin_zeb3:", "ZEB3\\graphicinfo_zeb3_%d.bin"},
      {"graphicinfobin_rj:", "RJ\\graphicinfo_rj_%d.bin"}},
-    {{"animebin:", "anime_%d.bin"}, {"animebinex:", "animeex_%d.bin"}, {"animebinv2:", "animev2_%d.bin"},
-     {"animebinv3:", "animev3_%d.bin"}, {"animebin_zeb2:", "ZEB2\\anime_zeb2_%d.bin"},
-     {"animebin_zeb3:", "ZEB3\\anime_zeb3_%d.bin"}, {"animebin_rj:", "RJ\\anime_rj_%d.bin"}},
-    {{"animeinfobin:", "animeinfo_%d.bin"}, {"animeinfobinex:", "animeinfoex_%d.bin"},
-     {"animeinfobinv2:", "animeinfov2_%d.bin"}, {"animeinfobinv3:", "animeinfov3_%d.bin"},
+    {{"animebin:", "anime_%d.bin"},
+     {"animebinex:", "animeex_%d.bin"},
+     {"animebinv2:", "animev2_%d.bin"},
+     {"animebinv3:", "animev3_%d.bin"},
+     {"animebin_zeb2:", "ZEB2\\anime_zeb2_%d.bin"},
+     {"animebin_zeb3:", "ZEB3\\anime_zeb3_%d.bin"},
+     {"animebin_rj:", "RJ\\anime_rj_%d.bin"}},
+    {{"animeinfobin:", "animeinfo_%d.bin"},
+     {"animeinfobinex:", "animeinfoex_%d.bin"},
+     {"animeinfobinv2:", "animeinfov2_%d.bin"},
+     {"animeinfobinv3:", "animeinfov3_%d.bin"},
      {"animeinfobin_zeb2:", "ZEB2\\animeinfo_zeb2_%d.bin"},
      {"animeinfobin_zeb3:", "ZEB3\\animeinfo_zeb3_%d.bin"},
      {"animeinfobin_rj:", "RJ\\animeinfo_rj_%d.bin"}},
-    {{"coordinatebin:", "coordinate_%d.bin"}, {"coordinatebinex:", "coordinateex_%d.bin"},
-     {"coordinatebinv2:", "coordinatev2_%d.bin"}, {"coordinatebinv3:", "coordinatev3_%d.bin"},
+    {{"coordinatebin:", "coordinate_%d.bin"},
+     {"coordinatebinex:", "coordinateex_%d.bin"},
+     {"coordinatebinv2:", "coordinatev2_%d.bin"},
+     {"coordinatebinv3:", "coordinatev3_%d.bin"},
      {"coordinatebin_zeb2:", "ZEB2\\coordinate_zeb2_%d.bin"},
      {"coordinatebin_zeb3:", "ZEB3\\coordinate_zeb3_%d.bin"},
      {"coordinatebin_rj:", "RJ\\coordinate_rj_%d.bin"}},
-    {{"coordinateinfobin:", "coordinateinfo_%d.bin"}, {"coordinateinfobinex:", "coordinateinfoex_%d.bin"},
+    {{"coordinateinfobin:", "coordinateinfo_%d.bin"},
+     {"coordinateinfobinex:", "coordinateinfoex_%d.bin"},
      {"coordinateinfobinv2:", "coordinateinfov2_%d.bin"},
      {"coordinateinfobinv3:", "coordinateinfov3_%d.bin"},
      {"coordinateinfobin_zeb2:", "ZEB2\\coordinateinfo_zeb2_%d.bin"},
@@ -131,7 +140,7 @@ void applyVersionKey(int kind, int edition)
         std::snprintf(dataFileName[kind][edition], DATA_NAME_SIZE, k.pattern, v);
 }
 
-} // namespace
+}   // namespace
 
 void analyzeCommandLine()
 {
@@ -151,8 +160,7 @@ void analyzeCommandLine()
     for (int e = 0; e < EDITION_COUNT; e++)
         for (int kind = DATA_CRD; kind <= DATA_CRD_INFO; kind++) {
             int src = -1;
-            if (std::sscanf(dataFileName[kind][e], "*%d", &src) == 1 && src >= 0 && src < EDITION_COUNT &&
-                src != e)
+            if (std::sscanf(dataFileName[kind][e], "*%d", &src) == 1 && src >= 0 && src < EDITION_COUNT && src != e)
                 std::memcpy(dataFileName[kind][e], dataFileName[kind][src], DATA_NAME_SIZE);
         }
 
@@ -229,7 +237,7 @@ static void recordKeyDown(uint32_t vk)
 static void recordKeyUp(uint32_t vk)
 {
     uint8_t& s = keyState[vk & 0xFF];
-    s &= (uint8_t)~(KEY_HOLD | KEY_DOWN);
+    s &= (uint8_t) ~(KEY_HOLD | KEY_DOWN);
     s |= KEY_RELEASE;
 }
 
@@ -244,20 +252,15 @@ void defWindowProc(const plat::Msg& msg)
         if (msg.wparam == plat::VKEY_F1 + 3)   // Alt+F4
             plat::postMessage(plat::MSG_SYSCOMMAND, plat::SC_CLOSE_CMD);
         break;
-    case plat::MSG_SETCURSOR:
-        plat::showSystemCursor(true);
-        break;
-    default:
-        break;
+    case plat::MSG_SETCURSOR: plat::showSystemCursor(true); break;
+    default: break;
     }
 }
 
 int windowProc(const plat::Msg& msg)
 {
     switch (msg.id) {
-    case plat::MSG_DESTROY:
-        plat::postQuitMessage();
-        return 0;
+    case plat::MSG_DESTROY: plat::postQuitMessage(); return 0;
     case plat::MSG_SIZE:
         displayActive = msg.wparam == plat::SIZE_MINIMIZED ? 0 : 2;
         setNextFrameTimeNow();
@@ -362,32 +365,18 @@ int windowProc(const plat::Msg& msg)
         if (displayActive == 2)
             handleRightDoubleClick(msg.x, msg.y);
         return 0;
-    case plat::MSG_LBUTTONUP:
-        handleLeftButtonUp(msg.x, msg.y);
-        return 0;
-    case plat::MSG_RBUTTONUP:
-        handleRightButtonUp(msg.x, msg.y);
-        return 0;
-    case plat::MSG_MBUTTONDOWN:
-        return 0;
+    case plat::MSG_LBUTTONUP: handleLeftButtonUp(msg.x, msg.y); return 0;
+    case plat::MSG_RBUTTONUP: handleRightButtonUp(msg.x, msg.y); return 0;
+    case plat::MSG_MBUTTONDOWN: return 0;
     case plat::MSG_MOUSEWHEEL:
         if (displayActive == 2)
             addMouseWheel(-msg.wheel);
         return 0;
-    case plat::MSG_IME_STARTCOMPOSITION:
-        return 0;
-    case plat::MSG_IME_ENDCOMPOSITION:
-        imeCompStr[0] = 0;
-        return 0;
-    case plat::MSG_IME_COMPOSITION:
-        handleImeComposition((uint32_t)msg.lparam);
-        return 0;
-    case plat::MSG_IME_NOTIFY:
-        readImeModes();
-        return 0;
-    default:
-        defWindowProc(msg);
-        return 0;
+    case plat::MSG_IME_STARTCOMPOSITION: return 0;
+    case plat::MSG_IME_ENDCOMPOSITION: imeCompStr[0] = 0; return 0;
+    case plat::MSG_IME_COMPOSITION: handleImeComposition((uint32_t)msg.lparam); return 0;
+    case plat::MSG_IME_NOTIFY: readImeModes(); return 0;
+    default: defWindowProc(msg); return 0;
     }
 }
 

@@ -32,7 +32,6 @@
 #include "ui/mouse.h"
 #include "ui/winsys.h"
 
-
 static void stopBox(const char* cp949Text)
 {
     plat::messageBox(cp949Text, plat::Codepage::CP949, TXT_CAPTION_NOTICE, plat::Codepage::GBK,
@@ -82,17 +81,13 @@ static void resetLogoAttr()
     logoAttr.color[3] = 255;
 }
 
-static void setLogoColor(int v)
-{
-    logoAttr.color[0] = logoAttr.color[1] = logoAttr.color[2] = (uint8_t)v;
-}
+static void setLogoColor(int v) { logoAttr.color[0] = logoAttr.color[1] = logoAttr.color[2] = (uint8_t)v; }
 
 static bool skipPressed()
 {
-    return mouseButtonEvent() || (keyState[plat::VKEY_RETURN] & KEY_HOLD) ||
-           (keyState[plat::VKEY_SPACE] & KEY_HOLD) || (keyState[plat::VKEY_ESCAPE] & KEY_HOLD);
+    return mouseButtonEvent() || (keyState[plat::VKEY_RETURN] & KEY_HOLD) || (keyState[plat::VKEY_SPACE] & KEY_HOLD) ||
+           (keyState[plat::VKEY_ESCAPE] & KEY_HOLD);
 }
-
 
 void beginOpeningLogo()
 {
@@ -140,7 +135,15 @@ constexpr LOGO_STEP logoStepTbl[LOGO_STEP_COUNT] = {
     /* 10 */ {LOGO_KEEP_FADED, 0, 0, 0, 0, 11, 0},
     /* 11 */ {LOGO_FADE_AFTER, 0, 19, 60, 2000, 12, 0},
     /* 12 */ {LOGO_NEXT_FADED, 0, 0, 0, 0, 5, 0},
-    /* 13 to 21 */ {}, {}, {}, {}, {}, {}, {}, {}, {},
+    /* 13 to 21 */ {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
     /* 22 */ {LOGO_SHOW, 245158, 31, 30, 0, 23, 0},
     /* 23 */ {LOGO_KEEP_FADED, 0, 0, 0, 0, 24, 0},
     /* 24 */ {LOGO_FADE_AFTER, 0, 19, 30, 4000, 25, 0},
@@ -151,20 +154,11 @@ constexpr LOGO_STEP logoStepTbl[LOGO_STEP_COUNT] = {
     /* 29 */ {LOGO_PICK_FADED, 22027, 0, 0, 0, 1, 18},
 };
 
-bool logoFaded()
-{
-    return palFading == 0;
-}
+bool logoFaded() { return palFading == 0; }
 
-void keepLogoTime()
-{
-    logoKeptTime = plat::getTickCount();
-}
+void keepLogoTime() { logoKeptTime = plat::getTickCount(); }
 
-bool logoWaited(uint32_t ms)
-{
-    return plat::getTickCount() - logoKeptTime >= ms;
-}
+bool logoWaited(uint32_t ms) { return plat::getTickCount() - logoKeptTime >= ms; }
 
 // One frame of a regular step.
 void runLogoTableStep(const LOGO_STEP& st)
@@ -195,16 +189,12 @@ void runLogoTableStep(const LOGO_STEP& st)
         if (logoFaded())
             logoStep = graphicExists(st.graphic) ? st.next : st.other;
         break;
-    case LOGO_OWN:
-        break;
+    case LOGO_OWN: break;
     }
 }
 
 // The step after the first logo pair: the title logo, else the two others.
-int logoAfterTitle()
-{
-    return graphicExists(22029) ? 9 : 5;
-}
+int logoAfterTitle() { return graphicExists(22029) ? 9 : 5; }
 
 // One frame of a step with its own code; true when the sequence ends after
 // this frame, and *acknowledged set when the installation message was closed.
@@ -235,9 +225,7 @@ bool runLogoOwnStep(bool* acknowledged)
         clearBackBuffer();
         logoStep = 15;
         break;
-    case 15:
-        logoPicture = -1;
-        return true;
+    case 15: logoPicture = -1; return true;
     case 16:
         resetMessageBox();
         logoStep = 17;
@@ -291,13 +279,12 @@ bool runLogoOwnStep(bool* acknowledged)
             logoStep = logoAfterTitle();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 int openingLogoFrame()
 {
@@ -391,18 +378,16 @@ int fadeInNowLoading()
     return 1;
 }
 
-int fadeOutNowLoading()
-{
-    return runLoadingFade(19);
-}
+int fadeOutNowLoading() { return runLoadingFade(19); }
 
 void drawModeChangeNotice()
 {
     emptyQueues();
     // 묘화 기능을 변경하고 있습니다
-    addText(220, 223, 3, 0, 0,
-            "\xb9\xa6\xc8\xad \xb1\xe2\xb4\xc9\xc0\xbb \xba\xaf\xb0\xe6\xc7\xcf\xb0\xed \xc0\xd6\xbd\xc0\xb4\xcf\xb4\xd9",
-            0, 0);
+    addText(
+        220, 223, 3, 0, 0,
+        "\xb9\xa6\xc8\xad \xb1\xe2\xb4\xc9\xc0\xbb \xba\xaf\xb0\xe6\xc7\xcf\xb0\xed \xc0\xd6\xbd\xc0\xb4\xcf\xb4\xd9",
+        0, 0);
     drawWindowFrame(245310, 196, 180, 256, 96, 223, -1, (int)0x80FFFFFF, 74, 54);
     sortDispList();
     clearBackBuffer();
@@ -443,15 +428,17 @@ int initGame()
         return 0;
     if (!initSpriteTables()) {
         // 메모리의 확보에 실패했습니다.
-        stopBox("\xb8\xde\xb8\xf0\xb8\xae\xc0\xc7 \xc8\xae\xba\xb8\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ");
+        stopBox(
+            "\xb8\xde\xb8\xf0\xb8\xae\xc0\xc7 \xc8\xae\xba\xb8\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ");
         return 0;
     }
     resetSpriteSurfaces();
     int r = loadGraphicInfo(dataFilePath[DATA_GRAPHIC], dataFilePath[DATA_GRAPHIC_INFO]);
     if (r == 1) {
         // 请用Vellorin最新登陆器启动游戏!
-        plat::messageBox("\xc7\xeb\xd3\xc3Vellorin\xd7\xee\xd0\xc2\xb5\xc7\xc2\xbd\xc6\xf7\xc6\xf4\xb6\xaf\xd3\xce\xcf\xb7!",
-                         TXT_CAPTION_NOTICE, plat::MB_OK_ONLY | plat::MB_ICON_STOP, plat::Codepage::GBK);
+        plat::messageBox(
+            "\xc7\xeb\xd3\xc3Vellorin\xd7\xee\xd0\xc2\xb5\xc7\xc2\xbd\xc6\xf7\xc6\xf4\xb6\xaf\xd3\xce\xcf\xb7!",
+            TXT_CAPTION_NOTICE, plat::MB_OK_ONLY | plat::MB_ICON_STOP, plat::Codepage::GBK);
         return 0;
     }
     if (r == 2) {

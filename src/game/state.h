@@ -25,7 +25,7 @@ extern float transRowSpeed[TRANSITION_ROWS];
 extern float transRowPos[TRANSITION_ROWS];   // x offset (kinds 12, 13) or y (kinds 14 to 17)
 extern int transRowMoves[TRANSITION_ROWS];   // movements not yet undone, so a row comes home exactly
 extern int transRowsMoving;
-extern int transArriving;                    // arriving kinds: -1 before the start, 0 running
+extern int transArriving;   // arriving kinds: -1 before the start, 0 running
 extern float transAccel;
 extern int transStepRows;
 extern int transKind;

@@ -19,10 +19,7 @@ struct RowMove {
 };
 RowMove moves[2 * ROWS + 2];
 
-float home(int r)
-{
-    return (transKind == 12 || transKind == 13) ? 0.0f : static_cast<float>(r);
-}
+float home(int r) { return (transKind == 12 || transKind == 13) ? 0.0f : static_cast<float>(r); }
 
 // Rows of kinds 16 and 17 move at most 100 pixels a frame.
 float moveOf(float speed)
@@ -78,8 +75,7 @@ int frameMoves(int n)
         for (int k = 0; k <= n; k++)
             add(count, ROWS - 1 - k, -1);
         break;
-    default:
-        break;
+    default: break;
     }
     return count;
 }
@@ -134,15 +130,11 @@ bool leavingDone()
 {
     switch (transKind) {
     case 12:
-    case 13:
-        return std::fabs(transRowPos[241]) > 640.0f;
+    case 13: return std::fabs(transRowPos[241]) > 640.0f;
     case 14:
-    case 15:
-        return transRowPos[241] < -640.0f || transRowPos[241] > 640.0f;
-    case 16:
-        return transRowPos[ROWS - 1] > 600.0f;
-    default:
-        return transRowMoves[0] > 0;   // 17: row 0 has begun to move
+    case 15: return transRowPos[241] < -640.0f || transRowPos[241] > 640.0f;
+    case 16: return transRowPos[ROWS - 1] > 600.0f;
+    default: return transRowMoves[0] > 0;   // 17: row 0 has begun to move
     }
 }
 
@@ -151,12 +143,9 @@ int rowLimit()
     switch (transKind) {
     case 12:
     case 14:
-    case 15:
-        return 241;
-    case 13:
-        return 240;
-    default:
-        return ROWS;
+    case 15: return 241;
+    case 13: return 240;
+    default: return ROWS;
     }
 }
 
@@ -182,7 +171,7 @@ void start(int kind, signed char step, float accel, int defStep)
     resetRows();
 }
 
-} // namespace
+}   // namespace
 
 int playTransition(int kind, signed char step, float accel)
 {
@@ -250,7 +239,6 @@ int playTransition(int kind, signed char step, float accel)
         }
         return 0;
 
-    default:
-        return 1;
+    default: return 1;
     }
 }

@@ -65,10 +65,7 @@ void freeRow(ANIME_INDEX& r)
 // A file's edition-relative bitmap number as a bitmap index; numbers from
 // the file may be anything, so the sum wraps instead of overflowing (every
 // user bounds the index).
-int32_t rebase(int32_t bmpNo, int base)
-{
-    return (int32_t)((uint32_t)bmpNo + (uint32_t)base);
-}
+int32_t rebase(int32_t bmpNo, int base) { return (int32_t)((uint32_t)bmpNo + (uint32_t)base); }
 
 void closeFile(FILE*& f)
 {
@@ -88,7 +85,7 @@ void boxAnimBroken(int edition, int count)
                      plat::MB_OK_ONLY | plat::MB_ICON_STOP);
 }
 
-} // namespace
+}   // namespace
 
 int allocAnimeIndex()
 {
@@ -285,10 +282,7 @@ int searchAnime(int key, int low, int high)
     return -1;
 }
 
-int findAnime(int key)
-{
-    return searchAnime(key, 0, animeIndexCount - 1);
-}
+int findAnime(int key) { return searchAnime(key, 0, animeIndexCount - 1); }
 
 int freeAnimation(ANIME_LRU_NODE* node)
 {
@@ -331,8 +325,9 @@ int loadCoordinates(int row)
         char msg[32];
         std::snprintf(msg, sizeof msg, "%d / 1000", a.coordCount);
         // 좌표 데이터량이 이상합니다.
-        plat::messageBox(msg, "\xc1\xc2\xc7\xa5 \xb5\xa5\xc0\xcc\xc5\xcd\xb7\xae\xc0\xcc \xc0\xcc\xbb\xf3\xc7\xd5\xb4\xcf\xb4\xd9. ",
-                         plat::MB_OK_ONLY | plat::MB_ICON_STOP);
+        plat::messageBox(
+            msg, "\xc1\xc2\xc7\xa5 \xb5\xa5\xc0\xcc\xc5\xcd\xb7\xae\xc0\xcc \xc0\xcc\xbb\xf3\xc7\xd5\xb4\xcf\xb4\xd9. ",
+            plat::MB_OK_ONLY | plat::MB_ICON_STOP);
         return 0;
     }
     static CRD_RECORD crdBuf[MAX_ANIME_COORDS];
@@ -564,17 +559,14 @@ int stepAnime(ACTION* t, int speed, int mode, bool mirrorStill, bool battle)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int stepAnimation(ACTION* task, int speed, int mode, int mirrorStill)
 {
     return stepAnime(task, speed, mode, mirrorStill != 0, false);
 }
 
-int stepBattleAnimation(ACTION* task, int mode)
-{
-    return stepAnime(task, task->animSpeed, mode, true, true);
-}
+int stepBattleAnimation(ACTION* task, int mode) { return stepAnime(task, task->animSpeed, mode, true, true); }
 
 int getAnimationOffset(ACTION* task, int axis)
 {

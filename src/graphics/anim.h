@@ -95,7 +95,7 @@ struct ANIME_COORD {
     int16_t x, y;
 };
 struct ANIME_LRU_NODE {
-    int row;              // -1 free
+    int row;   // -1 free
     int bytes;
     ANIME_LRU_NODE* next;
     ANIME_LRU_NODE* prev;

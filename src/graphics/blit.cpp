@@ -16,8 +16,8 @@ bool deviceDraws()
 }
 
 // The textured quad over (dx0, dy0)-(dx1, dy1) from the source rectangle.
-int drawPieceQuad(float dx0, float dy0, float dx1, float dy1, const BLT_RECT& r, plat::Surface* surface,
-                  int flags, uint32_t color)
+int drawPieceQuad(float dx0, float dy0, float dx1, float dy1, const BLT_RECT& r, plat::Surface* surface, int flags,
+                  uint32_t color)
 {
     DIRECT_DRAW* dd = pDirectDraw;
     float tw = dd->textureWidth, th = dd->textureHeight;
@@ -52,7 +52,7 @@ int drawPieceQuad(float dx0, float dy0, float dx1, float dy1, const BLT_RECT& r,
     return plat::drawQuad(dd->device, v);
 }
 
-} // namespace
+}   // namespace
 
 int bltPiece(int x, int y, const BLT_RECT* rect, plat::Surface* surface, int flags, uint32_t color)
 {
@@ -167,9 +167,8 @@ int bltPieceScaled(int x, int y, const BLT_RECT* rect, float sx, float sy, plat:
         return 0;
 
     if (deviceDraws())
-        return drawPieceQuad(static_cast<float>(dst.left), static_cast<float>(dst.top),
-                             static_cast<float>(dst.right), static_cast<float>(dst.bottom), src, surface, flags,
-                             color);
+        return drawPieceQuad(static_cast<float>(dst.left), static_cast<float>(dst.top), static_cast<float>(dst.right),
+                             static_cast<float>(dst.bottom), src, surface, flags, color);
     if (flags & 8)
         return 0;
     return plat::bltStretch(pDirectDraw->backBuffer, dst, surface, src, true, (flags & 1) != 0, (flags & 2) != 0);
@@ -198,8 +197,8 @@ int bltFastClip(int x, int y, BLT_RECT* rect, plat::Surface* surface)
     return plat::bltCopy(pDirectDraw->backBuffer, x, y, surface, rect, false);
 }
 
-void copyPieceToSurface(plat::Surface* surface, const uint8_t* image, int imageWidth, int imageHeight, int x,
-                        int row, int width, int height, const COLOR_CACHE_ENTRY* table)
+void copyPieceToSurface(plat::Surface* surface, const uint8_t* image, int imageWidth, int imageHeight, int x, int row,
+                        int width, int height, const COLOR_CACHE_ENTRY* table)
 {
     uint16_t* px;
     int pitch;
@@ -238,8 +237,7 @@ inline void plotCell(uint16_t* px, long long size, long long off, int pitchPx, u
             px[o] = c;
 }
 
-template <typename CellColor>
-void drawMap(int x, int y, int W, int H, MapBlink& blink, CellColor colorOf)
+template <typename CellColor> void drawMap(int x, int y, int W, int H, MapBlink& blink, CellColor colorOf)
 {
     plat::Surface* s = pAutoMapSurface;
     if (!s || !pDirectDraw || !pDirectDraw->backBuffer || W <= 0 || H <= 0 || W > 1024 || H > 1024)
@@ -279,7 +277,7 @@ void drawMap(int x, int y, int W, int H, MapBlink& blink, CellColor colorOf)
     plat::bltCopy(pDirectDraw->backBuffer, bx, by, s, &src, true);
 }
 
-} // namespace
+}   // namespace
 
 void drawIndexedMap(int x, int y, const uint8_t* cells, int width, int height, int)
 {

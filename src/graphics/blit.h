@@ -14,8 +14,8 @@ using BLT_RECT = plat::Rect;
 // left-right, bit 1 up-down, bit 3 additive); colour: A8R8G8B8 (tint and
 // translucency, used with a device). 0 when nothing was drawn.
 int bltPiece(int x, int y, const BLT_RECT* rect, plat::Surface* surface, int flags, uint32_t color);
-int bltPieceScaled(int x, int y, const BLT_RECT* rect, float sx, float sy, plat::Surface* surface,
-                   int flags, uint32_t color);
+int bltPieceScaled(int x, int y, const BLT_RECT* rect, float sx, float sy, plat::Surface* surface, int flags,
+                   uint32_t color);
 // Plain (unkeyed) blit clipped to the screen; the rectangle is cut as drawn.
 int bltFastClip(int x, int y, BLT_RECT* rect, plat::Surface* surface);
 
@@ -23,8 +23,8 @@ int bltFastClip(int x, int y, BLT_RECT* rect, plat::Surface* surface);
 // surface row k from image row (row - k), columns from x, through the
 // table's pixels or paletteTable16 when the table is null. The image is
 // imageWidth x imageHeight bytes; rows and columns outside it are not read.
-void copyPieceToSurface(plat::Surface* surface, const uint8_t* image, int imageWidth, int imageHeight,
-                        int x, int row, int width, int height, const COLOR_CACHE_ENTRY* table);
+void copyPieceToSurface(plat::Surface* surface, const uint8_t* image, int imageWidth, int imageHeight, int x, int row,
+                        int width, int height, const COLOR_CACHE_ENTRY* table);
 
 // Minimaps: width x height cells as diamonds on the auto-map work surface,
 // blitted to the back buffer near (x, y).

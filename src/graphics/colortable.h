@@ -7,10 +7,10 @@
 constexpr int COLOR_CACHE_SIZE = 104;
 
 struct COLOR_CACHE_ENTRY {
-    int32_t key;          // bitmap index; -1 free
+    int32_t key;   // bitmap index; -1 free
     int32_t palIdx;
     int32_t palVersion;
-    int32_t age;          // 0 drawn this frame
+    int32_t age;   // 0 drawn this frame
     union {
         uint32_t raw[256];
         uint16_t pixels[256];   // 16-bit display: the first 512 bytes

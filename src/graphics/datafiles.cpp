@@ -41,14 +41,12 @@ namespace {
 
 // The original release.
 constexpr CheckList releaseTable[] = {
-    {0, 32, 627391746u}, {1, 32, 10055960u}, {2, 7, 27863072u}, {3, 7, 38220u},
-    {10, 2, 939952972u}, {11, 2, 13740320u}, {12, 4, 10318010u}, {13, 4, 10164u},
-    {16, 6, 940296094u}, {17, 6, 13741200u}, {18, 1, 10086394u}, {19, 1, 9924u},
-    {22, 22, 68115446u}, {23, 22, 781680u}, {24, 11, 823430u}, {25, 11, 4080u},
-    {26, 2, 5118688u}, {27, 2, 15191u},
-    {28, 2, 250880199u}, {29, 2, 441320u}, {30, 3, 1471930u}, {31, 3, 4116u},
-    {34, 1, 48504488u}, {35, 1, 183680u}, {36, 2, 710550u}, {37, 2, 1860u},
-    {40, 1, 5580163u}, {41, 1, 133880u},
+    {0, 32, 627391746u}, {1, 32, 10055960u}, {2, 7, 27863072u},   {3, 7, 38220u},      {10, 2, 939952972u},
+    {11, 2, 13740320u},  {12, 4, 10318010u}, {13, 4, 10164u},     {16, 6, 940296094u}, {17, 6, 13741200u},
+    {18, 1, 10086394u},  {19, 1, 9924u},     {22, 22, 68115446u}, {23, 22, 781680u},   {24, 11, 823430u},
+    {25, 11, 4080u},     {26, 2, 5118688u},  {27, 2, 15191u},     {28, 2, 250880199u}, {29, 2, 441320u},
+    {30, 3, 1471930u},   {31, 3, 4116u},     {34, 1, 48504488u},  {35, 1, 183680u},    {36, 2, 710550u},
+    {37, 2, 1860u},      {40, 1, 5580163u},  {41, 1, 133880u},
 };
 
 #ifdef VELLORIN_DATA_LIST_FILE
@@ -74,11 +72,10 @@ const CheckList* findCheck(int index)
 
 void fileErrorBox(const char* text)
 {
-    plat::messageBox(text, "\xc6\xc4\xc0\xcf \xbf\xa1\xb7\xaf" /* 파일 에러 */,
-                     plat::MB_OK_ONLY | plat::MB_ICON_STOP);
+    plat::messageBox(text, "\xc6\xc4\xc0\xcf \xbf\xa1\xb7\xaf" /* 파일 에러 */, plat::MB_OK_ONLY | plat::MB_ICON_STOP);
 }
 
-} // namespace
+}   // namespace
 
 int selectDataCheckList(int list)
 {
@@ -105,8 +102,7 @@ int checkDataFile(const char* path, int tableIndex)
     if (v > 0 && v < list->count) {
         // %s 는 최신 버젼이 아닙니다.
         std::snprintf(msg, sizeof msg,
-                      "%s \xb4\xc2 \xc3\xd6\xbd\xc5 \xb9\xf6\xc1\xaf\xc0\xcc \xbe\xc6\xb4\xd5\xb4\xcf\xb4\xd9. ",
-                      path);
+                      "%s \xb4\xc2 \xc3\xd6\xbd\xc5 \xb9\xf6\xc1\xaf\xc0\xcc \xbe\xc6\xb4\xd5\xb4\xcf\xb4\xd9. ", path);
         fileErrorBox(msg);
         return 0;
     }

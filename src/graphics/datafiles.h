@@ -5,8 +5,15 @@
 #include <cstdint>
 
 constexpr int EDITION_COUNT = 7;
-enum DataKind { DATA_GRAPHIC, DATA_GRAPHIC_INFO, DATA_ANIME, DATA_ANIME_INFO, DATA_CRD, DATA_CRD_INFO,
-                DATA_KIND_COUNT };
+enum DataKind {
+    DATA_GRAPHIC,
+    DATA_GRAPHIC_INFO,
+    DATA_ANIME,
+    DATA_ANIME_INFO,
+    DATA_CRD,
+    DATA_CRD_INFO,
+    DATA_KIND_COUNT
+};
 constexpr int DATA_NAME_SIZE = 128;
 constexpr int DATA_PATH_SIZE = 256;
 

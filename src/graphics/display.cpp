@@ -20,8 +20,8 @@ static const char TXT_NO_BACKBUFFER[] =
 static const char TXT_NO_D3D[] =
     "Direct3D \xbf\xc0\xba\xea\xc1\xa7\xc6\xae\xc0\xc7 \xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0. ";
 // 설정한 묘화 기능으로 기동할 수 없었습니다. \n묘화 기능　N(으)로 기동합니다.
-#define TXT_MODE_HEAD                                                                                  \
-    "\xbc\xb3\xc1\xa4\xc7\xd1 \xb9\xa6\xc8\xad \xb1\xe2\xb4\xc9\xc0\xb8\xb7\xce \xb1\xe2\xb5\xbf\xc7\xd2 " \
+#define TXT_MODE_HEAD                                                                                                  \
+    "\xbc\xb3\xc1\xa4\xc7\xd1 \xb9\xa6\xc8\xad \xb1\xe2\xb4\xc9\xc0\xb8\xb7\xce \xb1\xe2\xb5\xbf\xc7\xd2 "             \
     "\xbc\xf6 \xbe\xf8\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9. \n\xb9\xa6\xc8\xad \xb1\xe2\xb4\xc9\xa1\xa1"
 static const char TXT_MODE1[] = TXT_MODE_HEAD "1\xc0\xb8\xb7\xce \xb1\xe2\xb5\xbf\xc7\xd5\xb4\xcf\xb4\xd9. ";
 static const char TXT_MODE2[] = TXT_MODE_HEAD "2\xb7\xce \xb1\xe2\xb5\xbf\xc7\xd5\xb4\xcf\xb4\xd9. ";
@@ -117,10 +117,7 @@ plat::Surface* createSurface(int16_t width, int16_t height, uint16_t colorKey, u
     return s;
 }
 
-void releaseSurface(plat::Surface* s)
-{
-    plat::releaseSurface(s);
-}
+void releaseSurface(plat::Surface* s) { plat::releaseSurface(s); }
 
 // Mode 1 from here on: the device goes, the file and M1 say so.
 static int fallBackToMode1()
@@ -300,25 +297,13 @@ int isSurfaceLost()
     return 0;
 }
 
-int getDrawMode()
-{
-    return drawMode;
-}
+int getDrawMode() { return drawMode; }
 
-int isDirect3DActive()
-{
-    return pDirectDraw && pDirectDraw->direct3D ? 1 : 0;
-}
+int isDirect3DActive() { return pDirectDraw && pDirectDraw->direct3D ? 1 : 0; }
 
-bool hasD3DDevice()
-{
-    return isDirect3DActive() != 0;
-}
+bool hasD3DDevice() { return isDirect3DActive() != 0; }
 
-bool displayExists()
-{
-    return pDirectDraw != nullptr && backBufferPixels != nullptr;
-}
+bool displayExists() { return pDirectDraw != nullptr && backBufferPixels != nullptr; }
 
 int createDisplayWorkSurfaces()
 {

@@ -21,16 +21,16 @@ constexpr uint32_t TEXCAPS_SQUAREONLY = 0x20;
 
 struct DIRECT_DRAW {
     plat::Surface* backBuffer;
-    plat::Device* device;       // null in drawing mode 1
-    int direct3D;               // 1 while a device interface is held
+    plat::Device* device;   // null in drawing mode 1
+    int direct3D;           // 1 while a device interface is held
     int width;
     int height;
-    int deviceKind;             // 2 RGB, 3 HAL, 4 T&L HAL
+    int deviceKind;   // 2 RGB, 3 HAL, 4 T&L HAL
     uint32_t textureCaps;
     int16_t textureWidth;
     int16_t textureHeight;
     int colorKeyEnabled;
-    PALDATA* palData;           // 256 entries
+    PALDATA* palData;   // 256 entries
 };
 
 extern DIRECT_DRAW* pDirectDraw;
@@ -50,7 +50,7 @@ extern int redShift, greenShift, blueShift;
 
 // The back buffer the frame is drawn into (640x480 RGB565).
 extern uint16_t* backBufferPixels;
-extern int backBufferPitch;       // in bytes
+extern int backBufferPitch;   // in bytes
 
 // The 640x480 work surfaces: battle (the transition picture, a copy of the
 // back buffer) and auto-map. Made by the work-surface set-up, released with

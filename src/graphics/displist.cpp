@@ -17,23 +17,17 @@
 #include "graphics/state.h"
 
 const int waveTbl[64] = {
-    0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  10,  11,  11,  11,  12,  12,  12,  11,  11,  11,  10,
-    9, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,   -1,  -2,  -3,  -4,  -5,  -6,  -7,  -8,  -9,  -10, -10,
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10, 10, 11, 11, 11, 12, 12, 12, 11, 11, 11,  10,
+    9,   9,   8,   7,   6,   5,   4,   3,   2,   1,   0,  -1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -10,
     -11, -11, -11, -12, -12, -12, -11, -11, -11, -10, -9, -9, -8, -7, -6, -5, -4, -3, -2, -1,
 };
 
 // The text queue hands its chains to the list (the reset installs it).
-bool queueTextChain(TEXT_ITEM* first, int priority)
-{
-    return addDispCallback(first, priority) >= 0;
-}
+bool queueTextChain(TEXT_ITEM* first, int priority) { return addDispCallback(first, priority) >= 0; }
 
 namespace {
 
-bool isWater(int bmp)
-{
-    return bmp >= 3096 && bmp <= 3105;
-}
+bool isWater(int bmp) { return bmp >= 3096 && bmp <= 3105; }
 
 // Stores one entry; the number is already checked and mapped.
 int store(int x, int y, int prio, int bmp, int pickNo, const DRAW_ATTR* attr)
@@ -68,8 +62,7 @@ int storeSpecial(int x, int y, int prio, uint8_t kind, void* owner)
 
 uint32_t colorWord(const DRAW_ATTR& a)
 {
-    return (uint32_t)a.color[0] | (uint32_t)a.color[1] << 8 | (uint32_t)a.color[2] << 16 |
-           (uint32_t)a.color[3] << 24;
+    return (uint32_t)a.color[0] | (uint32_t)a.color[1] << 8 | (uint32_t)a.color[2] << 16 | (uint32_t)a.color[3] << 24;
 }
 
 // A box entry: the rectangle packed in x and y, the style in the colour word.
@@ -151,10 +144,7 @@ void drawSpriteEntry(DISP_ENTRY& e)
 }
 
 // The wave effect of wave floors, which the field reports.
-bool onWaveFloor()
-{
-    return waveFloorTest && waveFloorTest() != 0;
-}
+bool onWaveFloor() { return waveFloorTest && waveFloorTest() != 0; }
 
 void drawWave()
 {
@@ -185,7 +175,7 @@ void drawWave()
         waveAmp += 2;
 }
 
-} // namespace
+}   // namespace
 
 int addDispSprite(int x, int y, int prio, int number, int pickNo, const DRAW_ATTR* attr)
 {
@@ -359,28 +349,19 @@ void drawDispList()
         DISP_ENTRY& e = dispList[n];
         switch (e.kind) {
         case DISP_SPRITE:
-        case DISP_SPRITE_PART:
-            drawSpriteEntry(e);
-            break;
-        case DISP_BOX:
-            drawDispBox(e, e.bmpNo);
-            break;
+        case DISP_SPRITE_PART: drawSpriteEntry(e); break;
+        case DISP_BOX: drawDispBox(e, e.bmpNo); break;
         case DISP_TEXT:
             if (e.owner)
                 flushTextLayer(static_cast<TEXT_ITEM*>(e.owner));
             break;
-        case DISP_WAVE:
-            drawWave();
-            break;
-        case DISP_PARTICLES:
-            plotParticles();
-            break;
+        case DISP_WAVE: drawWave(); break;
+        case DISP_PARTICLES: plotParticles(); break;
         case DISP_AUTOMAP:
             if (drawAutoMapHook)
                 drawAutoMapHook(e.x, e.y);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     ageColorCache();
@@ -397,10 +378,7 @@ void storeWavePosition()
     wavePrevY = (int)std::clamp(y, -1.0e9f, 1.0e9f);
 }
 
-void advanceWavePhase()
-{
-    wavePhaseFloat += 0.25f;
-}
+void advanceWavePhase() { wavePhaseFloat += 0.25f; }
 
 void wrapWavePhase(float* phase)
 {

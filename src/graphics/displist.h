@@ -22,7 +22,7 @@ enum DispKind : uint8_t {
 struct DISP_ENTRY {
     int32_t x, y;
     int32_t bmpNo;
-    void* owner;          // ACTION of a task sprite, first TEXT_ITEM of a text chain
+    void* owner;   // ACTION of a task sprite, first TEXT_ITEM of a text chain
     int32_t pickNo;
     DRAW_ATTR attr;
     uint8_t kind;

@@ -9,7 +9,7 @@ constexpr int TEXT_QUEUE_SIZE = 4096;
 constexpr int TEXT_ITEM_LEN = 259;
 
 struct FONT_ENTRY {
-    void* handle;        // non-null once created
+    void* handle;   // non-null once created
     int singleWidth;
     int lineHeight;
     int doubleWidth;
@@ -56,8 +56,7 @@ int initFont(int face);
 void releaseFont();
 void clearTextQueue();
 int clearTextLayer(int layer);
-int addText(int x, int y, int layer, int font, int color, const char* text, int hitKind,
-            int boxColor);
+int addText(int x, int y, int layer, int font, int color, const char* text, int hitKind, int boxColor);
 int addTextColor(int x, int y, int layer, int color, const char* text, int hitKind);
 int addTextFont(int x, int y, int layer, int font, int color, const char* text, int hitKind);
 // As addText for a text in the GBK code page.

@@ -11,21 +11,15 @@ struct RidingRange {
     int first, last, base;
 };
 constexpr RidingRange ridingRanges[6] = {
-    {100000, 100173, 0},   {100250, 100423, 28},  {105000, 105173, 56},
-    {105250, 105423, 84},  {106000, 106173, 112}, {106250, 106423, 140},
+    {100000, 100173, 0},  {100250, 100423, 28},  {105000, 105173, 56},
+    {105250, 105423, 84}, {106000, 106173, 112}, {106250, 106423, 140},
 };
 
-} // namespace
+}   // namespace
 
-int replaceSpriteNo(int n)
-{
-    return n;
-}
+int replaceSpriteNo(int n) { return n; }
 
-int replaceGraphicNo(int n)
-{
-    return n;
-}
+int replaceGraphicNo(int n) { return n; }
 
 int classifyGraphicNo(int n)
 {

@@ -12,30 +12,26 @@
 #include "platform/platform.h"
 
 const PAL_FILE_ENTRY palFileTbl[PAL_FILES] = {
-    {"pal\\palet_00.vmp"},     {"pal\\palet_01.vmp"},     {"pal\\palet_02.vmp"},
-    {"pal\\palet_03.vmp"},     {"pal\\palet_04.vmp"},     {"pal\\palet_05.vmp"},
-    {"pal\\palet_06.vmp"},     {"pal\\palet_07.vmp"},     {"pal\\palet_08.vmp"},
-    {"pal\\palet_09.vmp"},     {"pal\\palet_10.vmp"},     {"pal\\palet_11.vmp"},
-    {"pal\\palet_12.vmp"},     {"pal\\palet_13.vmp"},     {"pal\\palet_14.vmp"},
-    {"pal\\palet_15.vmp"},     {"pal\\palet_opA.vmp"},    {"pal\\palet_opB.vmp"},
-    {"pal\\palet_opC.vmp"},    {"pal\\palet_black.vmp"},  {"pal\\palet_white.vmp"},
-    {"pal\\palet_logo00.vmp"}, {"pal\\palet_logo01.vmp"}, {"pal\\palet_logo02.vmp"},
-    {"pal\\palet_opAex.vmp"},  {"pal\\palet_opBex.vmp"},  {"pal\\palet_ld2.vmp"},
-    {"pal\\palet_ssv2.vmp"},   {"pal\\palet_tiex.vmp"},   {"pal\\palet_tiv2_1.vmp"},
-    {"pal\\palet_tiv2_2.vmp"}, {"pal\\palet_e_s.vmp"},    {"pal\\palet_10.vmp"},
-    {"pal\\palet_06.vmp"},     {"pal\\palet_08.vmp"},     {"pal\\palet_04.vmp"},
-    {"pal\\palet_14.vmp"},     {"pal\\palet_15.vmp"},     {"pal\\palet_e_s.vmp"},
+    {"pal\\palet_00.vmp"},    {"pal\\palet_01.vmp"},     {"pal\\palet_02.vmp"},     {"pal\\palet_03.vmp"},
+    {"pal\\palet_04.vmp"},    {"pal\\palet_05.vmp"},     {"pal\\palet_06.vmp"},     {"pal\\palet_07.vmp"},
+    {"pal\\palet_08.vmp"},    {"pal\\palet_09.vmp"},     {"pal\\palet_10.vmp"},     {"pal\\palet_11.vmp"},
+    {"pal\\palet_12.vmp"},    {"pal\\palet_13.vmp"},     {"pal\\palet_14.vmp"},     {"pal\\palet_15.vmp"},
+    {"pal\\palet_opA.vmp"},   {"pal\\palet_opB.vmp"},    {"pal\\palet_opC.vmp"},    {"pal\\palet_black.vmp"},
+    {"pal\\palet_white.vmp"}, {"pal\\palet_logo00.vmp"}, {"pal\\palet_logo01.vmp"}, {"pal\\palet_logo02.vmp"},
+    {"pal\\palet_opAex.vmp"}, {"pal\\palet_opBex.vmp"},  {"pal\\palet_ld2.vmp"},    {"pal\\palet_ssv2.vmp"},
+    {"pal\\palet_tiex.vmp"},  {"pal\\palet_tiv2_1.vmp"}, {"pal\\palet_tiv2_2.vmp"}, {"pal\\palet_e_s.vmp"},
+    {"pal\\palet_10.vmp"},    {"pal\\palet_06.vmp"},     {"pal\\palet_08.vmp"},     {"pal\\palet_04.vmp"},
+    {"pal\\palet_14.vmp"},    {"pal\\palet_15.vmp"},     {"pal\\palet_e_s.vmp"},
 };
 
 const uint8_t palTintTbl[PAL_FILES][3] = {
-    {128, 128, 128}, {90, 120, 150},  {128, 86, 86},   {128, 120, 120}, {128, 160, 128},
-    {160, 160, 128}, {160, 128, 128}, {160, 128, 160}, {128, 128, 160}, {96, 144, 160},
-    {128, 160, 160}, {128, 160, 144}, {112, 112, 112}, {96, 96, 96},    {128, 192, 255},
-    {255, 255, 255}, {128, 192, 255}, {128, 128, 128}, {128, 128, 128}, {0, 0, 0},
-    {255, 255, 255}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128},
-    {128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128},
-    {128, 128, 128}, {128, 128, 128}, {128, 160, 160}, {160, 128, 128}, {128, 128, 160},
-    {128, 160, 128}, {128, 192, 255}, {255, 255, 255}, {128, 128, 128},
+    {128, 128, 128}, {90, 120, 150},  {128, 86, 86},   {128, 120, 120}, {128, 160, 128}, {160, 160, 128},
+    {160, 128, 128}, {160, 128, 160}, {128, 128, 160}, {96, 144, 160},  {128, 160, 160}, {128, 160, 144},
+    {112, 112, 112}, {96, 96, 96},    {128, 192, 255}, {255, 255, 255}, {128, 192, 255}, {128, 128, 128},
+    {128, 128, 128}, {0, 0, 0},       {255, 255, 255}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128},
+    {128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128},
+    {128, 128, 128}, {128, 128, 128}, {128, 160, 160}, {160, 128, 128}, {128, 128, 160}, {128, 160, 128},
+    {128, 192, 255}, {255, 255, 255}, {128, 128, 128},
 };
 
 constexpr int PAL_FILE_BYTES = PAL_COUNT * 3;
@@ -45,14 +41,14 @@ static const char TXT_USE_LAUNCHER[] =
     "\xc7\xeb\xca\xb9\xd3\xc3Vellorin\xd7\xee\xd0\xc2\xb5\xc7\xc2\xbd\xc6\xf7\xb5\xc7\xc2\xbd!";
 
 static const uint8_t FIXED_LOW[16][3] = {
-    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128},    {128, 0, 128},
-    {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {222, 0, 0},    {255, 95, 0},
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {222, 0, 0}, {255, 95, 0},
     {255, 255, 160}, {0, 95, 210},    {80, 210, 255},  {40, 225, 40},
 };
 static const uint8_t FIXED_HIGH[16][3] = {
-    {245, 195, 150}, {225, 160, 95},  {195, 125, 70}, {155, 85, 30}, {70, 65, 55},  {40, 35, 30},
-    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},  {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255},   {0, 255, 255},  {255, 255, 255},
+    {245, 195, 150}, {225, 160, 95},  {195, 125, 70},  {155, 85, 30},   {70, 65, 55}, {40, 35, 30},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},  {255, 255, 0},
+    {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 static void writeFixedColors(PALETTEENTRY* p)
@@ -223,7 +219,4 @@ void updatePalette()
     buildTintMaps();
 }
 
-void advancePaletteStepCounter()
-{
-    palVersionCount++;
-}
+void advancePaletteStepCounter() { palVersionCount++; }

@@ -26,9 +26,9 @@ extern int palFading;
 extern int palFadeStep;
 extern int palVersionCount;
 extern int palInitDone;
-extern uint8_t tint[3];             // blue, green, red; 128 = unchanged
+extern uint8_t tint[3];   // blue, green, red; 128 = unchanged
 extern int tintIdx;
-extern uint8_t tintMap[3][256];     // blue, green, red
+extern uint8_t tintMap[3][256];   // blue, green, red
 
 int initPalette();
 int loadPaletteFile(int index, PALETTEENTRY* out);

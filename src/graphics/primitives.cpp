@@ -14,7 +14,6 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 
-
 // VellVM载图
 static const char SHOT_FOLDER[] = "VellVM\xd4\xd8\xcd\xbc";
 // 오늘은 더 이상 화상을 보존할 수 없습니다.
@@ -36,11 +35,7 @@ static void report(const char* text, plat::Codepage cp = plat::Codepage::CP949)
         logError("%s", plat::toUtf8(text, cp).c_str());
 }
 
-int clearSurface(plat::Surface* surface)
-{
-    return plat::fillRect(surface, nullptr, 0);
-}
-
+int clearSurface(plat::Surface* surface) { return plat::fillRect(surface, nullptr, 0); }
 
 void drawBox(int x1, int y1, int x2, int y2, uint32_t color, int mode)
 {
@@ -260,8 +255,7 @@ void screenShotName(int n, char* hostName, int hostSize, char* ownName, int ownS
     std::tm tmv{};
     localtime_r(&t, &tmv);
     char file[32];
-    std::snprintf(file, sizeof file, "VM%02d%02d%02d_%03d.bmp", tmv.tm_year % 100, tmv.tm_mon + 1, tmv.tm_mday,
-                  n);
+    std::snprintf(file, sizeof file, "VM%02d%02d%02d_%03d.bmp", tmv.tm_year % 100, tmv.tm_mon + 1, tmv.tm_mday, n);
     std::string folder = plat::toUtf8(SHOT_FOLDER, plat::Codepage::GBK);
     if (hostName)
         std::snprintf(hostName, hostSize, "%s/%s", folder.c_str(), file);

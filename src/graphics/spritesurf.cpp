@@ -35,11 +35,10 @@ void forgetColorTable(int bmp)
 void fillSpritePalNo()
 {
     static const int runs[][3] = {
-        {1, 74, 110300},     {75, 90, 110380},    {91, 105, 110400},   {106, 154, 110420},
-        {155, 156, 110500},  {157, 192, 110600},  {193, 228, 110650},  {229, 244, 110700},
-        {245, 261, 110750},  {262, 1261, 113000}, {1262, 1273, 110401}, {1274, 1274, 110414},
-        {1275, 1275, 110504}, {1276, 1279, 110376}, {1280, 1288, 110469}, {1289, 1354, 110520},
-        {1355, 1389, 114165}, {1390, 1392, 110767}, {1393, 1396, 110505}, {1397, 1400, 110396},
+        {1, 74, 110300},      {75, 90, 110380},     {91, 105, 110400},    {106, 154, 110420},   {155, 156, 110500},
+        {157, 192, 110600},   {193, 228, 110650},   {229, 244, 110700},   {245, 261, 110750},   {262, 1261, 113000},
+        {1262, 1273, 110401}, {1274, 1274, 110414}, {1275, 1275, 110504}, {1276, 1279, 110376}, {1280, 1288, 110469},
+        {1289, 1354, 110520}, {1355, 1389, 114165}, {1390, 1392, 110767}, {1393, 1396, 110505}, {1397, 1400, 110396},
         {1401, 1406, 110509}, {1407, 1420, 110586}, {1421, 1450, 110770}, {1451, 1461, 114200},
     };
     spritePalNo[0] = 0;
@@ -85,7 +84,7 @@ void dropChain(int owner)
     spriteSurface[owner].firstPiece = nullptr;
 }
 
-} // namespace
+}   // namespace
 
 int allocSpriteSurfaces()
 {
@@ -107,10 +106,7 @@ void freeSpriteSurfaces()
     }
 }
 
-void limitSpriteLoad(int on)
-{
-    spriteLoadLimit = on;
-}
+void limitSpriteLoad(int on) { spriteLoadLimit = on; }
 
 // The pool's surfaces go with the display.
 static void releasePieces()
@@ -134,9 +130,9 @@ int initWorkSurfaces()
     if (!createDisplayWorkSurfaces()) {
         // 오토 맵 작업용 표면의 작성에 실패했습니다. / 배틀 표면의 작성에 실패했습니다.
         errorBox(pAutoMapSurface ? "\xb9\xe8\xc6\xb2 \xc7\xa5\xb8\xe9\xc0\xc7 \xc0\xdb\xbc\xba\xbf\xa1 "
-                                  "\xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. "
-                                : "\xbf\xc0\xc5\xe4 \xb8\xca \xc0\xdb\xbe\xf7\xbf\xeb \xc7\xa5\xb8\xe9\xc0\xc7 "
-                                  "\xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ");
+                                   "\xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. "
+                                 : "\xbf\xc0\xc5\xe4 \xb8\xca \xc0\xdb\xbe\xf7\xbf\xeb \xc7\xa5\xb8\xe9\xc0\xc7 "
+                                   "\xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ");
         return 0;
     }
     bool video = true;
@@ -152,7 +148,8 @@ int initWorkSurfaces()
         p.surface = createSurface((int16_t)pieceWidth, (int16_t)pieceHeight, 0, DDSCAPS_SYSTEMMEMORY);
         if (!p.surface) {
             // SYSRAM 표면의 작성에 실패했습니다.
-            errorBox("SYSRAM \xc7\xa5\xb8\xe9\xc0\xc7 \xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ");
+            errorBox(
+                "SYSRAM \xc7\xa5\xb8\xe9\xc0\xc7 \xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ");
             return 0;
         }
         systemPieceCount++;
@@ -302,8 +299,8 @@ int drawSpritePieces(DISP_ENTRY* e, SURFACE_PIECE* p)
         }
         table = s.colorTable;
     }
-    copyPieceToSurface(p->surface, decodedPixels, decodedWidth, decodedHeight, p->pieceX,
-                       s.height - p->pieceY - 1, w, h, table);
+    copyPieceToSurface(p->surface, decodedPixels, decodedWidth, decodedHeight, p->pieceX, s.height - p->pieceY - 1, w,
+                       h, table);
     if (!slot)
         s.ownPalette = decodedPalSize > 0 ? 1 : 0;
     p->palIdx = (int16_t)keyIdx;
@@ -375,7 +372,4 @@ void releaseSpritePalettes()
         p = nullptr;
 }
 
-void copyBackBufferToBattleSurface()
-{
-    copyBackBufferToWorkSurface();
-}
+void copyBackBufferToBattleSurface() { copyBackBufferToWorkSurface(); }

@@ -20,7 +20,7 @@ struct SURFACE_PIECE {
     uint32_t lastUsed;        // drawFrameCount of its last drawing
     int16_t pieceX, pieceY;   // top-left within the graphic
     SURFACE_PIECE* next;
-    int16_t palIdx;           // -1 never converted
+    int16_t palIdx;   // -1 never converted
     int16_t palVersion;
     int16_t palSlot;
 };

@@ -20,10 +20,7 @@ uint32_t rd32(const uint8_t* p)
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-bool validIndex(int index)
-{
-    return pSpriteInfo && index >= 0 && index < maxGraphics;
-}
+bool validIndex(int index) { return pSpriteInfo && index >= 0 && index < maxGraphics; }
 
 // The 32-bit stamp of a graphic-info file in auto.dat: the seconds of its
 // modification time, crossed with its inode change time to the nanosecond
@@ -40,7 +37,7 @@ bool fileStamp(const char* path, uint32_t* stamp)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int initSpriteTables()
 {
@@ -109,8 +106,9 @@ int loadGraphicInfo(char* const* graphicPaths, char* const* infoPaths)
         char msg[128];
         std::snprintf(msg, sizeof msg, "MAX_GRAPHICS=%d, Need=%lld", maxGraphics, (long long)need);
         // sprmgr MAX_GRAPHICS 가 충분하지 않습니다.
-        plat::messageBox(msg, "sprmgr MAX_GRAPHICS \xb0\xa1 \xc3\xe6\xba\xd0\xc7\xcf\xc1\xf6 \xbe\xca\xbd\xc0\xb4\xcf\xb4\xd9. ",
-                         plat::MB_OK_ONLY | plat::MB_ICON_STOP);
+        plat::messageBox(
+            msg, "sprmgr MAX_GRAPHICS \xb0\xa1 \xc3\xe6\xba\xd0\xc7\xcf\xc1\xf6 \xbe\xca\xbd\xc0\xb4\xcf\xb4\xd9. ",
+            plat::MB_OK_ONLY | plat::MB_ICON_STOP);
         closeGraphicFiles();
         return 3;
     }
@@ -241,8 +239,8 @@ int getGraphicNo(int index)
     return pSpriteInfo[index].graphicNo;
 }
 
-uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* dest, uint32_t destCap,
-                         int* width, int* height, uint32_t* decodedSize, int* paletteSize)
+uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* dest, uint32_t destCap, int* width,
+                         int* height, uint32_t* decodedSize, int* paletteSize)
 {
     if (!dest || !record || recordLen < 16 || record[0] != 'R' || record[1] != 'D')
         return nullptr;
@@ -257,8 +255,7 @@ uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* des
         start = 20;
     }
     // Sizes are bounded before any multiplication can overflow.
-    if (w == 0 || h == 0 || w > destCap || h > destCap || palSize > destCap ||
-        (uint64_t)w * h + palSize > destCap) {
+    if (w == 0 || h == 0 || w > destCap || h > destCap || palSize > destCap || (uint64_t)w * h + palSize > destCap) {
         logOnce("sprmgr: graphic of %ux%u (+%u) does not fit the decode buffer", w, h, palSize);
         return nullptr;
     }
@@ -374,12 +371,9 @@ struct AUTO_MAP_HEADER {
 #pragma pack(pop)
 static_assert(sizeof(AUTO_MAP_HEADER) == 14);
 
-void autoMapPath(char* out, size_t size)
-{
-    std::snprintf(out, size, "%s\\auto.dat", dataFolder);
-}
+void autoMapPath(char* out, size_t size) { std::snprintf(out, size, "%s\\auto.dat", dataFolder); }
 
-} // namespace
+}   // namespace
 
 void makeAutoMapColor()
 {
@@ -416,8 +410,8 @@ int readAutoMapColor(const char* path, char* const* infoPaths)
         return 0;
     AUTO_MAP_HEADER h{};
     static uint8_t table[AUTO_MAP_COLORS];
-    bool ok = std::fread(&h, sizeof h, 1, f) == 1 && h.version == 2 && h.stamp[0] == now[0] &&
-              h.stamp[1] == now[1] && h.stamp[2] == now[2] && std::fread(table, 1, sizeof table, f) == sizeof table;
+    bool ok = std::fread(&h, sizeof h, 1, f) == 1 && h.version == 2 && h.stamp[0] == now[0] && h.stamp[1] == now[1] &&
+              h.stamp[2] == now[2] && std::fread(table, 1, sizeof table, f) == sizeof table;
     std::fclose(f);
     if (!ok)
         return 0;

@@ -73,8 +73,8 @@ int readGraphic(int index, uint8_t** pixels, int* width, int* height, int* palet
 // Decodes one "RD" record of recordLen bytes into dest (destCap bytes).
 // Returns dest, or null when the record is not "RD", is cut short, or does
 // not fit.
-uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* dest, uint32_t destCap,
-                         int* width, int* height, uint32_t* decodedSize, int* paletteSize);
+uint8_t* decodeGraphicRD(const uint8_t* record, uint32_t recordLen, uint8_t* dest, uint32_t destCap, int* width,
+                         int* height, uint32_t* decodedSize, int* paletteSize);
 
 void initAutoMapColor(char* const* infoPaths);
 void makeAutoMapColor();

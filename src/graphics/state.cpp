@@ -138,28 +138,25 @@ constexpr COLOR_CACHE_ENTRY BASE_COLOR_TABLE_START{-1, -1, 0, 0, {}};
 constexpr char DATA_FILE_NAME_START[DATA_KIND_COUNT][EDITION_COUNT][DATA_NAME_SIZE] = {
     {"Graphic.bin", "GraphicEx.bin", "GraphicV2.bin", "GraphicV3.bin", "ZEB2\\Graphic_ZEB2.bin",
      "ZEB3\\Graphic_ZEB3.bin", "RJ\\Graphic_RJ.bin"},
-    {"GraphicInfo.bin", "GraphicInfoEx.bin", "GraphicInfoV2.bin", "GraphicInfoV3.bin",
-     "ZEB2\\GraphicInfo_ZEB2.bin", "ZEB3\\GraphicInfo_ZEB3.bin", "RJ\\GraphicInfo_RJ.bin"},
-    {"Anime.bin", "AnimeEx.bin", "AnimeV2.bin", "AnimeV3.bin", "ZEB2\\Anime_ZEB2.bin",
-     "ZEB3\\Anime_ZEB3.bin", "NULL"},
-    {"AnimeInfo.bin", "AnimeInfoEx.bin", "AnimeInfoV2.bin", "AnimeInfoV3.bin",
-     "ZEB2\\AnimeInfo_ZEB2.bin", "ZEB3\\AnimeInfo_ZEB3.bin", "NULL"},
+    {"GraphicInfo.bin", "GraphicInfoEx.bin", "GraphicInfoV2.bin", "GraphicInfoV3.bin", "ZEB2\\GraphicInfo_ZEB2.bin",
+     "ZEB3\\GraphicInfo_ZEB3.bin", "RJ\\GraphicInfo_RJ.bin"},
+    {"Anime.bin", "AnimeEx.bin", "AnimeV2.bin", "AnimeV3.bin", "ZEB2\\Anime_ZEB2.bin", "ZEB3\\Anime_ZEB3.bin", "NULL"},
+    {"AnimeInfo.bin", "AnimeInfoEx.bin", "AnimeInfoV2.bin", "AnimeInfoV3.bin", "ZEB2\\AnimeInfo_ZEB2.bin",
+     "ZEB3\\AnimeInfo_ZEB3.bin", "NULL"},
     {"*3", "*3", "*3", "Crd.bin", "*3", "*3", "*3"},
     {"*3", "*3", "*3", "CrdInfo.bin", "*3", "*3", "*3"},
 };
 
 // Widths and heights are the layout's own; glyphs are placed on that grid.
 constexpr FONT_ENTRY FONT_TBL_START[FONT_COUNT] = {
-    {nullptr, 9, 17, 17, 17, -1, 16},  {nullptr, 8, 15, 15, 15, -1, 14},
-    {nullptr, 11, 21, 21, 21, -1, 19}, {nullptr, 9, 17, 17, 17, 1, 16},
-    {nullptr, 8, 15, 15, 15, 1, 16},   {nullptr, 11, 21, 21, 21, 1, 16},
-    {nullptr, 11, 21, 21, 21, 1, 20},  {nullptr, 25, 49, 49, 49, -1, 48},
-    {nullptr, 5, 11, 10, 11, 0, 11},   {nullptr, 6, 12, 12, 12, -1, 12},
-    {nullptr, 8, 16, 16, 16, -1, 16},  {nullptr, 10, 20, 20, 20, -1, 20},
+    {nullptr, 9, 17, 17, 17, -1, 16}, {nullptr, 8, 15, 15, 15, -1, 14},  {nullptr, 11, 21, 21, 21, -1, 19},
+    {nullptr, 9, 17, 17, 17, 1, 16},  {nullptr, 8, 15, 15, 15, 1, 16},   {nullptr, 11, 21, 21, 21, 1, 16},
+    {nullptr, 11, 21, 21, 21, 1, 20}, {nullptr, 25, 49, 49, 49, -1, 48}, {nullptr, 5, 11, 10, 11, 0, 11},
+    {nullptr, 6, 12, 12, 12, -1, 12}, {nullptr, 8, 16, 16, 16, -1, 16},  {nullptr, 10, 20, 20, 20, -1, 20},
     {nullptr, 6, 12, 12, 12, 0, 12},
 };
 
-} // namespace
+}   // namespace
 
 void resetGraphicsState()
 {

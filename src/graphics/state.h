@@ -38,7 +38,7 @@ struct CheckList {
     uint32_t current;   // current size
 };
 extern char pathBuf[DATA_KIND_COUNT][EDITION_COUNT][DATA_PATH_SIZE];   // what dataFilePath points at
-extern const CheckList* checkTable;   // the list selectDataCheckList chose
+extern const CheckList* checkTable;                                    // the list selectDataCheckList chose
 extern size_t checkCount;
 
 // ---- displist
@@ -52,7 +52,7 @@ extern int createdMarker;   // its address marks a created font
 constexpr int PAL_FIRST = 16, PAL_COUNT = 224;
 // The fade: target colours and the working colours and steps per frame.
 extern PALETTEENTRY palTarget[PAL_COUNT];
-extern float palCurF[PAL_COUNT][3];     // red, green, blue
+extern float palCurF[PAL_COUNT][3];   // red, green, blue
 extern float palStepF[PAL_COUNT][3];
 extern float tintCurF[3], tintStepF[3];
 

@@ -13,7 +13,8 @@ void checkAlbumFlags(int stamp, const char* maskText)
     int c = charSlotNo == 1 ? 1 : 0;
     for (int i = 0; i < ALBUM_ENTRY_COUNT / 32; i++) {
         int mask = 0;
-        if (getIntegerTokenEx(maskText, '|', i + 1, &mask) == 2) break;
+        if (getIntegerTokenEx(maskText, '|', i + 1, &mask) == 2)
+            break;
         for (int k = 0; k < 32; k++) {
             int no = 32 * i + k + 1;
             ALBUM_DATA& e = albumFile.entries[c][no - 1];

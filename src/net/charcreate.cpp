@@ -51,21 +51,21 @@ struct MotionStep {
     int code, loops, offset;
 };
 constexpr std::array<MotionStep, 16> motionCycle = {{{1, 2, 0},
-                                                 {3, 2, 0},
-                                                 {5, 1, -2},
-                                                 {5, 1, -1},
-                                                 {5, 1, 0},
-                                                 {5, 1, 1},
-                                                 {5, 1, 2},
-                                                 {5, 1, 3},
-                                                 {6, 1, 0},
-                                                 {7, 1, 0},
-                                                 {8, 1, 0},
-                                                 {9, 1, 0},
-                                                 {10, 1, 0},
-                                                 {11, 1, 0},
-                                                 {12, 1, 0},
-                                                 {13, 1, 0}}};
+                                                     {3, 2, 0},
+                                                     {5, 1, -2},
+                                                     {5, 1, -1},
+                                                     {5, 1, 0},
+                                                     {5, 1, 1},
+                                                     {5, 1, 2},
+                                                     {5, 1, 3},
+                                                     {6, 1, 0},
+                                                     {7, 1, 0},
+                                                     {8, 1, 0},
+                                                     {9, 1, 0},
+                                                     {10, 1, 0},
+                                                     {11, 1, 0},
+                                                     {12, 1, 0},
+                                                     {13, 1, 0}}};
 
 // The form's refusals, in the order OK checks them.
 enum FormMessage : int {
@@ -80,23 +80,20 @@ enum FormMessage : int {
 };
 
 constexpr std::array<const char*, FORM_MESSAGE_COUNT> formMessages = {
-    "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xfb\xd7\xd6!",                           // 请输入名字!
-    "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xb5\xe3\xca\xfd\xb7\xd6\xc5\xe4\xcd\xea", // 请将人物点数分配完
-    "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xca\xf4\xd0\xd4\xb7\xd6\xc5\xe4\xcd\xea", // 请将人物属性分配完
-    "\xb4\xcb\xbd\xc7\xc9\xab\xc3\xfb\xd2\xd1\xbe\xad\xb4\xe6\xd4\xda",         // 此角色名已经存在
-    "\xc3\xfb\xd7\xd6\xc4\xda\xbb\xb9\xd3\xd0\xb7\xc7\xb7\xa8\xd7\xd6\xb7\xfb", // 名字内还有非法字符
+    "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xfb\xd7\xd6!",                                  // 请输入名字!
+    "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xb5\xe3\xca\xfd\xb7\xd6\xc5\xe4\xcd\xea",   // 请将人物点数分配完
+    "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xca\xf4\xd0\xd4\xb7\xd6\xc5\xe4\xcd\xea",   // 请将人物属性分配完
+    "\xb4\xcb\xbd\xc7\xc9\xab\xc3\xfb\xd2\xd1\xbe\xad\xb4\xe6\xd4\xda",           // 此角色名已经存在
+    "\xc3\xfb\xd7\xd6\xc4\xda\xbb\xb9\xd3\xd0\xb7\xc7\xb7\xa8\xd7\xd6\xb7\xfb",   // 名字内还有非法字符
     " | \xb3\xaa \\ \xb9\xae\xc0\xda\xb0\xa1 \xc6\xf7\xc7\xd4\xb5\xc7\xb4\xc2 \xc0\xcc\xb8\xa7\xc0\xba \xbb\xe7"
-    "\xbf\xeb\xc7\xd2 \xbc\xf6 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9! ",          //  | 나 \ 문자가 포함되는 이름은 사용할 수 없습니다!
-    " \xc8\xcb\xce\xef\xc3\xfb\xb2\xbb\xb5\xc3\xb4\xf8\xd3\xd0GM\xd7\xd6\xb7\xfb", //  人物名不得带有GM字符
+    "\xbf\xeb\xc7\xd2 \xbc\xf6 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9! ",   //  | 나 \ 문자가 포함되는 이름은 사용할 수 없습니다!
+    " \xc8\xcb\xce\xef\xc3\xfb\xb2\xbb\xb5\xc3\xb4\xf8\xd3\xd0GM\xd7\xd6\xb7\xfb",   //  人物名不得带有GM字符
 };
 
 constexpr const char* CREATE_FAILED_TEXT =
-    "\xc4\xb3\xb8\xaf\xc5\xcd\xc0\xc7 \xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. "; // 캐릭터의 작성에 실패했습니다.
+    "\xc4\xb3\xb8\xaf\xc5\xcd\xc0\xc7 \xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ";   // 캐릭터의 작성에 실패했습니다.
 
-bool inRect(int x, int y, int w, int h)
-{
-    return mouse.x >= x && mouse.x < x + w && mouse.y >= y && mouse.y < y + h;
-}
+bool inRect(int x, int y, int w, int h) { return mouse.x >= x && mouse.x < x + w && mouse.y >= y && mouse.y < y + h; }
 
 // An image button: held image while the left button is held over it, hover
 // image while the mouse is only over it; 1 on a left press.
@@ -175,10 +172,7 @@ bool hasGm(const char* s)
     return false;
 }
 
-int excludedOf(int j)
-{
-    return (j + 2) % ATTRIBUTE_COUNT;
-}
+int excludedOf(int j) { return (j + 2) % ATTRIBUTE_COUNT; }
 
 void drawNumber(int x, int y, int value)
 {
@@ -187,7 +181,7 @@ void drawNumber(int x, int y, int value)
     addTextFont(x, y, 0, 8, 131, text, 0);
 }
 
-} // namespace
+}   // namespace
 
 void stepPreviewMotion(ACTION* task)
 {
@@ -391,10 +385,8 @@ int getNewCharPortrait()
     switch (newLookClass) {
     case 0:
         return convertGraphicNo200To30(convertGraphicNo240To200(p)) + facePartB + (facePartA + 100 * lookColour) * 10;
-    case 1:
-        return convertGraphicNo240To200(p) + facePartB + (facePartA + 5 * lookColour) * 5;
-    default:
-        return p + (facePartA + 5 * lookColour) * 5 + facePartB;
+    case 1: return convertGraphicNo240To200(p) + facePartB + (facePartA + 5 * lookColour) * 5;
+    default: return p + (facePartA + 5 * lookColour) * 5 + facePartB;
     }
 }
 
@@ -414,10 +406,7 @@ void fillCreateValues()
         createCharValues[2 + POINT_COUNT + j] = newAttributeValues[j];
 }
 
-void requestNewCharFromForm()
-{
-    requestCreateNewChar(charSlotNo, newCharName, createCharValues);
-}
+void requestNewCharFromForm() { requestCreateNewChar(charSlotNo, newCharName, createCharValues); }
 
 int runCreateForm()
 {
@@ -442,21 +431,19 @@ int runCreateForm()
             }
         for (int i = 0; i < POINT_COUNT; i++) {
             int y = 199 + 14 * i;
-            if (newPointValues[i] > 0 && imageButton(504, y, 11, 11, 245056, 245057, 245058, 504, y) &&
-                lowerPoint(i))
+            if (newPointValues[i] > 0 && imageButton(504, y, 11, 11, 245056, 245057, 245058, 504, y) && lowerPoint(i))
                 playSe(51, 320);
             if (canRaisePoint(i) && imageButton(518, y, 11, 11, 245059, 245057, 245058, 518, y) && raisePoint(i))
                 playSe(51, 320);
         }
         for (int j = 0; j < ATTRIBUTE_COUNT; j++) {
             if (newAttributeValues[excludedOf(j)] != 0)
-                continue; // both buttons hidden
+                continue;   // both buttons hidden
             int y = 307 + 14 * j;
             if (newAttributeValues[j] > 0 && imageButton(504, y, 11, 11, 245056, 245057, 245058, 504, y) &&
                 lowerAttribute(j))
                 playSe(51, 320);
-            if (newAttributeValues[j] < ATTRIBUTE_MAX &&
-                imageButton(518, y, 11, 11, 245059, 245057, 245058, 518, y)) {
+            if (newAttributeValues[j] < ATTRIBUTE_MAX && imageButton(518, y, 11, 11, 245059, 245057, 245058, 518, y)) {
                 int r = raiseAttribute(j);
                 if (r == 1)
                     playSe(51, 320);
@@ -480,7 +467,7 @@ int runCreateForm()
             result = 2;
         }
     } else if (formState == FORM_CONFIRM) {
-        int r = runYesNoBoxDefault(320, 240, "\xc8\xb7\xb6\xa8\xc2\xf0?", 0); // 确定吗?
+        int r = runYesNoBoxDefault(320, 240, "\xc8\xb7\xb6\xa8\xc2\xf0?", 0);   // 确定吗?
         if (r == 2) {
             formState = FORM_EDIT;
         } else if (r == 1) {
@@ -579,7 +566,6 @@ void runCharCreateProc()
         if (runMessageBox(CREATE_FAILED_TEXT))
             setProcSub(PROC_CHAR_SELECT, CHARSEL_FIGURES);
         break;
-    default:
-        break;
+    default: break;
     }
 }

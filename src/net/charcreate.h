@@ -24,7 +24,7 @@ enum CreateFormState : int {
     FORM_EDIT = 1,
     FORM_CONFIRM = 10,
     FORM_SENT = 11,
-    FORM_MESSAGE = 100, // 100 + 2k open, 101 + 2k shown
+    FORM_MESSAGE = 100,   // 100 + 2k open, 101 + 2k shown
 };
 
 constexpr int POINT_COUNT = 5;

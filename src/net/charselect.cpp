@@ -50,13 +50,13 @@ constexpr std::array<LOGIN_BUTTON, BTN_COUNT> slotButtons = {{
 
 constexpr const char* MAINTENANCE_TEXT =
     "\xc7\xf6\xc0\xe7 \xc0\xcc \xbc\xad\xb9\xf6\xb4\xc2 \xb8\xde\xc0\xce\xc6\xae\xb3\xcd\xbd\xba\xc1\xdf\xc0\xd4"
-    "\xb4\xcf\xb4\xd9. "; // 현재 이 서버는 메인트넌스중입니다.
+    "\xb4\xcf\xb4\xd9. ";   // 현재 이 서버는 메인트넌스중입니다.
 constexpr const char* ALREADY_ONLINE_TEXT =
-    "\xb4\xcb\xd5\xca\xba\xc5\xd2\xd1\xbe\xad\xd4\xda\xcf\xdf, \xc7\xeb\xce\xf0\xd6\xd8\xb8\xb4\xb5\xc7\xc2\xbd!"; // 此帐号已经在线, 请勿重复登陆!
+    "\xb4\xcb\xd5\xca\xba\xc5\xd2\xd1\xbe\xad\xd4\xda\xcf\xdf, \xc7\xeb\xce\xf0\xd6\xd8\xb8\xb4\xb5\xc7\xc2\xbd!";   // 此帐号已经在线, 请勿重复登陆!
 constexpr const char* NO_ANSWER_TEXT =
-    "\xbc\xad\xb9\xf6\xc0\xc7 \xc0\xc0\xb4\xe4\xc0\xcc \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. "; // 서버의 응답이 없습니다.
+    "\xbc\xad\xb9\xf6\xc0\xc7 \xc0\xc0\xb4\xe4\xc0\xcc \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. ";   // 서버의 응답이 없습니다.
 constexpr const char* DELETE_FAILED_TEXT =
-    "\xc4\xb3\xb8\xaf\xc5\xcd \xbb\xe8\xc1\xa6\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. "; // 캐릭터 삭제에 실패했습니다.
+    "\xc4\xb3\xb8\xaf\xc5\xcd \xbb\xe8\xc1\xa6\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ";   // 캐릭터 삭제에 실패했습니다.
 
 LOGIN_BUTTON placed(int slot, int b)
 {
@@ -114,12 +114,11 @@ void takeSlotAction(int slot, int action)
         makeSlotFigure(slot);
         playSe(51, 320);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-} // namespace
+}   // namespace
 
 int getLookClass(int g)
 {
@@ -142,27 +141,22 @@ void cycleSlotLook(CHAR_LIST_DATA& c, int step)
         c.lookClass = cls;
     int target = c.lookClass + step;
     switch (c.lookClass * 10 + target + 1) {
-    case 0 * 10 + 1 + 1: // 0 to 1
+    case 0 * 10 + 1 + 1:   // 0 to 1
         g = convertGraphicNo30To200(g);
         break;
-    case 0 * 10 - 1 + 1: // 0 to 2
+    case 0 * 10 - 1 + 1:   // 0 to 2
         g = convertGraphicNo200To240(convertGraphicNo30To200(g));
         break;
-    case 1 * 10 + 2 + 1:
-        g = convertGraphicNo200To240(g);
-        break;
+    case 1 * 10 + 2 + 1: g = convertGraphicNo200To240(g); break;
     case 1 * 10 + 0 + 1:
         g = (g >= 200000 && g <= 202699) ? convertGraphicNo200To240(g) : convertGraphicNo200To30(g);
         break;
-    case 2 * 10 + 3 + 1: // 2 to 0
+    case 2 * 10 + 3 + 1:   // 2 to 0
         g = (g >= 240000 && g <= 241399) ? convertGraphicNo200To30(convertGraphicNo240To200(g))
                                          : convertGraphicNo240To200(g);
         break;
-    case 2 * 10 + 1 + 1:
-        g = convertGraphicNo240To200(g);
-        break;
-    default:
-        break;
+    case 2 * 10 + 1 + 1: g = convertGraphicNo240To200(g); break;
+    default: break;
     }
     c.lookGraphic = g;
 }
@@ -262,10 +256,7 @@ const char* getCharListFailText(int result)
     return NO_ANSWER_TEXT;
 }
 
-const char* getCharDeleteFailText(int result)
-{
-    return result == -1 ? NO_ANSWER_TEXT : DELETE_FAILED_TEXT;
-}
+const char* getCharDeleteFailText(int result) { return result == -1 ? NO_ANSWER_TEXT : DELETE_FAILED_TEXT; }
 
 void takeCharListResult(int r)
 {
@@ -349,10 +340,14 @@ void runCharSelectProc()
         break;
     }
     case CHARSEL_DELETE_QUESTION: {
-        int r = runYesNoBox(320, 240, "\xd5\xe6\xb5\xc4\xd2\xaa\xc9\xbe\xb3\xfd\xb4\xcb\xc8\xcb\xce\xef?", 0, 0, 0); // 真的要删除此人物?
+        int r = runYesNoBox(320, 240, "\xd5\xe6\xb5\xc4\xd2\xaa\xc9\xbe\xb3\xfd\xb4\xcb\xc8\xcb\xce\xef?", 0, 0,
+                            0);   // 真的要删除此人物?
         if (ctrlHintBox) {
-            addTextGbk(166, 326, 2, 0, 4, "\xc7\xeb\xb0\xb4\xd7\xa1" "CTRL\xbc\xfc", 0); // 请按住CTRL键
-            addTextGbk(166, 346, 2, 0, 4, "\xd4\xd9\xb5\xe3\xa1\xbcYes\xa1\xbd", 0);      // 再点〖Yes〗
+            addTextGbk(166, 326, 2, 0, 4,
+                       "\xc7\xeb\xb0\xb4\xd7\xa1"
+                       "CTRL\xbc\xfc",
+                       0);                                                             // 请按住CTRL键
+            addTextGbk(166, 346, 2, 0, 4, "\xd4\xd9\xb5\xe3\xa1\xbcYes\xa1\xbd", 0);   // 再点〖Yes〗
         }
         takeDeleteAnswer(r);
         break;
@@ -373,13 +368,12 @@ void runCharSelectProc()
         if (runGuildLeaderNotice(320, 240))
             procSubNo = CHARSEL_FIGURES;
         break;
-    default:
-        break;
+    default: break;
     }
 
     int sub = procSubNo;
-    if (procNo == PROC_CHAR_SELECT && ((sub >= CHARSEL_FIGURES && sub <= CHARSEL_DELETE_FAILED_MSG) ||
-                                       sub == CHARSEL_GUILD_LEADER)) {
+    if (procNo == PROC_CHAR_SELECT &&
+        ((sub >= CHARSEL_FIGURES && sub <= CHARSEL_DELETE_FAILED_MSG) || sub == CHARSEL_GUILD_LEADER)) {
         bool active = sub == CHARSEL_SLOTS;
         for (int slot = 0; slot < 2 && procNo == PROC_CHAR_SELECT; slot++) {
             int action = drawCharSlot(slot, active ? 0 : 1);

@@ -44,7 +44,8 @@ constexpr int DEFAULT_FIGURE_ANIME = 100900;
 
 constexpr int LOOK_COUNT = 14;
 // Offsets of the 14 looks' animations from their row's base.
-constexpr std::array<int, LOOK_COUNT> lookAnimeOffset = {2, 27, 52, 77, 102, 127, 152, 252, 277, 302, 327, 352, 377, 402};
+constexpr std::array<int, LOOK_COUNT> lookAnimeOffset = {2,   27,  52,  77,  102, 127, 152,
+                                                         252, 277, 302, 327, 352, 377, 402};
 
 extern ACTION* slotFigure[2];
 extern int chosenLookGraphic;

@@ -30,16 +30,13 @@ struct ServerCommand {
 };
 
 // Accepted commands that change nothing.
-void ignoreLine(int, const Args&) {}
+void ignoreLine(int, const Args&) { }
 
 const ServerCommand commandTable[] = {
     {"XYD", "iii", [](int s, const Args& a) { recvXYD(s, a.i[1], a.i[2], a.i[3]); }},
-    {"MC", "iiiiiiiii", [](int s, const Args& a) {
-         recvMC(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.i[8], a.i[9]);
-     }},
-    {"M", "iiiiiis", [](int s, const Args& a) {
-         recvM(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.s[7]);
-     }},
+    {"MC", "iiiiiiiii",
+     [](int s, const Args& a) { recvMC(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.i[8], a.i[9]); }},
+    {"M", "iiiiiis", [](int s, const Args& a) { recvM(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.s[7]); }},
     {"EV", "ii", [](int s, const Args& a) { recvEV(s, a.i[1], a.i[2]); }},
     {"EP", "ii", [](int s, const Args& a) { recvEP(s, a.i[1], a.i[2]); }},
     {"EN", "ii", [](int s, const Args& a) { recvEN(s, a.i[1], a.i[2]); }},
@@ -54,15 +51,15 @@ const ServerCommand commandTable[] = {
     {"BT", "ii", [](int s, const Args& a) { recvBT(s, a.i[1], a.i[2]); }},
     {"MSG", "isi", [](int s, const Args& a) { recvMSG(s, a.i[1], a.s[2], a.i[3]); }},
     {"AL", "is", [](int s, const Args& a) { recvAL(s, a.i[1], a.s[2]); }},
-    {"ALI", "iiiiiiiiiiiiiiiss", [](int s, const Args& a) {
-         recvALI(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.i[8], a.i[9], a.i[10], a.i[11],
-                a.i[12], a.i[13], a.i[14], a.i[15], a.s[16], a.s[17]);
+    {"ALI", "iiiiiiiiiiiiiiiss",
+     [](int s, const Args& a) {
+         recvALI(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.i[8], a.i[9], a.i[10], a.i[11], a.i[12],
+                 a.i[13], a.i[14], a.i[15], a.s[16], a.s[17]);
      }},
     {"ALN", "is", ignoreLine},
     {"ALO", "i", ignoreLine},
-    {"PME", "iiiiiiis", [](int s, const Args& a) {
-         recvPME(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.s[8]);
-     }},
+    {"PME", "iiiiiiis",
+     [](int s, const Args& a) { recvPME(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.s[8]); }},
     {"AB", "s", [](int s, const Args& a) { recvAB(s, a.s[1]); }},
     {"ABG", "s", [](int s, const Args& a) { recvABG(s, a.s[1]); }},
     {"ABI", "is", [](int s, const Args& a) { recvABI(s, a.i[1], a.s[2]); }},
@@ -77,9 +74,10 @@ const ServerCommand commandTable[] = {
     {"PRV", "s", [](int s, const Args& a) { recvPRV(s, a.s[1]); }},
     {"PRL", "s", [](int s, const Args& a) { recvPRL(s, a.s[1]); }},
     {"PRA", "s", [](int s, const Args& a) { recvPRA(s, a.s[1]); }},
-    {"PRD", "sisssiisisiss", [](int s, const Args& a) {
-         recvPRD(s, a.s[1], a.i[2], a.s[3], a.s[4], a.s[5], a.i[6], a.i[7], a.s[8], a.i[9], a.s[10], a.i[11],
-                a.s[12], a.s[13]);
+    {"PRD", "sisssiisisiss",
+     [](int s, const Args& a) {
+         recvPRD(s, a.s[1], a.i[2], a.s[3], a.s[4], a.s[5], a.i[6], a.i[7], a.s[8], a.i[9], a.s[10], a.i[11], a.s[12],
+                 a.s[13]);
      }},
     {"PRE", "s", [](int s, const Args& a) { recvPRE(s, a.s[1]); }},
     {"PRM", "isi", [](int s, const Args& a) { recvPRM(s, a.i[1], a.s[2], a.i[3]); }},
@@ -132,9 +130,10 @@ const ServerCommand commandTable[] = {
     {"PLAYSE", "iii", [](int s, const Args& a) { recvPLAYSE(s, a.i[1], a.i[2], a.i[3]); }},
     {"ES", "iii", [](int s, const Args& a) { recvES(s, a.i[1], a.i[2], a.i[3]); }},
     {"MN", "s", [](int s, const Args& a) { recvMN(s, a.s[1]); }},
-    {"CC", "iiiiiiiiiii", [](int s, const Args& a) {
-         recvCC(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.i[8], a.i[9], a.i[10], a.i[11]);
-     }},
+    {"CC", "iiiiiiiiiii",
+     [](int s,
+        const Args&
+            a) { recvCC(s, a.i[1], a.i[2], a.i[3], a.i[4], a.i[5], a.i[6], a.i[7], a.i[8], a.i[9], a.i[10], a.i[11]); }},
     {"ClientLogin", "isi", [](int s, const Args& a) { recvClientLogin(s, a.i[1], a.s[2], a.i[3]); }},
     {"CreateNewChar", "sis", [](int s, const Args& a) { recvCreateNewChar(s, a.s[1], a.i[2], a.s[3]); }},
     {"CharDelete", "ss", [](int s, const Args& a) { recvCharDelete(s, a.s[1], a.s[2]); }},
@@ -168,7 +167,7 @@ struct CommandIndex {
 };
 const CommandIndex commandIndex;
 
-} // namespace
+}   // namespace
 
 int dispatchServerLine(int socket, const char* line)
 {
@@ -203,10 +202,7 @@ int dispatchServerLine(int socket, const char* line)
     return 0;
 }
 
-int serverCommandCount()
-{
-    return COMMAND_COUNT;
-}
+int serverCommandCount() { return COMMAND_COUNT; }
 
 const char* serverCommandName(int index)
 {

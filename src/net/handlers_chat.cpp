@@ -27,7 +27,7 @@ constexpr const char* IP_CHANGED_TEXT =
 constexpr const char* IP_RECOVERED_TEXT =
     "\xcb\xe4\xc8\xbb\xc8\xe7\xb4\xcb\xa3\xac\xc1\xaa\xbb\xfa\xbb\xb9\xca\xc7\xbb\xd8\xb8\xb4\xc1\xcb.            ";
 
-}  // namespace
+}   // namespace
 
 void sendChatLine(const char* text, int color)
 {
@@ -41,12 +41,14 @@ void sendChatLine(const char* text, int color)
 void showChatText(const char* text, int color, int size)
 {
     addChatLine(text, color, size);
-    if (chatSoundOn) playSe(SE_CHAT, SCREEN_CENTER_X);
+    if (chatSoundOn)
+        playSe(SE_CHAT, SCREEN_CENTER_X);
 }
 
 void recvSTK(int, const char* a1)
 {
-    if (!a1) return;
+    if (!a1)
+        return;
     char text[CHAT_RECV_TEXT_MAX + 1];
     copyTextCut(text, a1, sizeof text);
     makeStringFromEscaped(text);
@@ -55,7 +57,8 @@ void recvSTK(int, const char* a1)
 
 void recvIP(int, const char* a1)
 {
-    if (!a1) return;
+    if (!a1)
+        return;
     // A text longer than the kept one is compared as it would be kept.
     char text[SERVER_IP_TEXT_SIZE];
     copyTextCut(text, a1, sizeof text);
@@ -64,10 +67,12 @@ void recvIP(int, const char* a1)
         serverIpKept = 1;
         return;
     }
-    if (std::strstr(keptServerIp, text)) return;
+    if (std::strstr(keptServerIp, text))
+        return;
     char line[IP_WARNING_SIZE];
     int n = std::snprintf(line, sizeof line, IP_CHANGED_TEXT, keptServerIp, text);
-    if (n >= static_cast<int>(sizeof line)) line[cp949CutLength(line, static_cast<int>(std::strlen(line)))] = '\0';
+    if (n >= static_cast<int>(sizeof line))
+        line[cp949CutLength(line, static_cast<int>(std::strlen(line)))] = '\0';
     addChatLine(line, SYSTEM_TEXT_COLOR, SYSTEM_TEXT_SIZE);
     addChatLine(IP_RECOVERED_TEXT, SYSTEM_TEXT_COLOR, SYSTEM_TEXT_SIZE);
     std::strcpy(keptServerIp, text);

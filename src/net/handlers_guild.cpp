@@ -2,20 +2,23 @@
 
 // The handlers of this family take their arguments and change nothing yet.
 
-void recvGC(int) {}
-void recvGI(int, const char*) {}
-void recvGT(int, const char*) {}
-void recvGM(int, const char*) {}
-void recvGMI(int, int, const char*) {}
-void recvRGM(int, int) {}
-void recvGML(int, int, const char*, int) {}
-void recvGD(int, int) {}
-void recvPRV(int, const char*) {}
-void recvPRL(int, const char*) {}
-void recvPRA(int, const char*) {}
-void recvPRD(int, const char*, int, const char*, const char*, const char*, int, int, const char*, int, const char*, int, const char*, const char*) {}
-void recvPRE(int, const char*) {}
-void recvPRM(int, int, const char*, int) {}
-void recvPRW(int, int, int, int, int, const char*) {}
-void recvPRAD(int, const char*) {}
-void recvMAC(int, int, int) {}
+void recvGC(int) { }
+void recvGI(int, const char*) { }
+void recvGT(int, const char*) { }
+void recvGM(int, const char*) { }
+void recvGMI(int, int, const char*) { }
+void recvRGM(int, int) { }
+void recvGML(int, int, const char*, int) { }
+void recvGD(int, int) { }
+void recvPRV(int, const char*) { }
+void recvPRL(int, const char*) { }
+void recvPRA(int, const char*) { }
+void recvPRD(int, const char*, int, const char*, const char*, const char*, int, int, const char*, int, const char*, int,
+             const char*, const char*)
+{
+}
+void recvPRE(int, const char*) { }
+void recvPRM(int, int, const char*, int) { }
+void recvPRW(int, int, int, int, int, const char*) { }
+void recvPRAD(int, const char*) { }
+void recvMAC(int, int, int) { }

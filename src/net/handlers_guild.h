@@ -26,7 +26,8 @@ void recvPRL(int socket, const char* a1);
 // "PRA": second profile list
 void recvPRA(int socket, const char* a1);
 // "PRD": profile data
-void recvPRD(int socket, const char* a1, int a2, const char* a3, const char* a4, const char* a5, int a6, int a7, const char* a8, int a9, const char* a10, int a11, const char* a12, const char* a13);
+void recvPRD(int socket, const char* a1, int a2, const char* a3, const char* a4, const char* a5, int a6, int a7,
+             const char* a8, int a9, const char* a10, int a11, const char* a12, const char* a13);
 // "PRE": remove a mini-mail-book card
 void recvPRE(int socket, const char* a1);
 // "PRM": mini mail arrived

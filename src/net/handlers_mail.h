@@ -8,7 +8,8 @@ void recvMSG(int socket, int a1, const char* a2, int a3);
 // "AL": monster-album presence masks with their stamp
 void recvAL(int socket, int a1, const char* a2);
 // "ALI": one monster-album entry
-void recvALI(int socket, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11, int a12, int a13, int a14, int a15, const char* a16, const char* a17);
+void recvALI(int socket, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
+             int a12, int a13, int a14, int a15, const char* a16, const char* a17);
 // "AB": the whole address book
 void recvAB(int socket, const char* a1);
 // "ABG": the two status texts of every address-book entry

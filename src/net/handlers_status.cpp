@@ -20,36 +20,37 @@ constexpr int REBIRTH_MS_PER_SECOND = 1000;
 // Bit 0x02 of the permission flags is never kept.
 constexpr int PERMISSION_NEVER = 0x02;
 
-}  // namespace
+}   // namespace
 
 void recvCP(int, const char* a1)
 {
-    if (loggingOut || !a1) return;
+    if (loggingOut || !a1)
+        return;
     fillStatusCP(a1);
 }
 
 void recvCJ(int, int, const char* a2)
 {
-    if (loggingOut || !a2) return;
+    if (loggingOut || !a2)
+        return;
     setOwnCaption(a2);
 }
 
-void recvHL(int, int) {}
+void recvHL(int, int) { }
 
 void recvFS(int, int a1)
 {
-    if (loggingOut) return;
+    if (loggingOut)
+        return;
     playerStatus.permissionFlags = static_cast<int16_t>(a1 & ~PERMISSION_NEVER);
 }
 
-void recvPOS(int, int a1)
-{
-    playerStatus.battleRow = static_cast<int16_t>(a1);
-}
+void recvPOS(int, int a1) { playerStatus.battleRow = static_cast<int16_t>(a1); }
 
 void recvBT(int, int a1, int a2)
 {
-    if (loggingOut) return;
+    if (loggingOut)
+        return;
     PLAYER_STATUS& s = playerStatus;
     s.rebirthTimeRunning = a2;
     // Whole seconds from the server; the milliseconds stay within 32 bits.
@@ -58,10 +59,7 @@ void recvBT(int, int a1, int a2)
     s.rebirthTimeStamp = static_cast<int32_t>(plat::getTickCount());
 }
 
-void recvLVUP(int, int a1)
-{
-    unspentBonusPoints = a1;
-}
+void recvLVUP(int, int a1) { unspentBonusPoints = a1; }
 
 void recvPLVUP(int, int a1, int a2)
 {

@@ -39,12 +39,9 @@ int waitAnswer(int (*verdict)())
     return verdict();
 }
 
-bool validSlot()
-{
-    return charSlotNo == 0 || charSlotNo == 1;
-}
+bool validSlot() { return charSlotNo == 0 || charSlotNo == 1; }
 
-} // namespace
+}   // namespace
 
 void requestCharList()
 {
@@ -64,7 +61,7 @@ void requestCharLogin()
     }
     markSent();
     if (!validSlot())
-        loginState.reqState = 2; // nothing to log in: a failed answer
+        loginState.reqState = 2;   // nothing to log in: a failed answer
 }
 
 void requestCharLogout()
@@ -105,8 +102,7 @@ int waitCharLogin()
 
 int waitCharLogout()
 {
-    return waitAnswer(
-        [] { return loginState.charLogoutResult == 1 ? 1 : loginState.charLogoutResult == 2 ? 2 : -2; });
+    return waitAnswer([] { return loginState.charLogoutResult == 1 ? 1 : loginState.charLogoutResult == 2 ? 2 : -2; });
 }
 
 int waitCreateNewChar()

@@ -14,7 +14,7 @@ struct LOGIN_STATE {
     uint16_t createCharResult;
     uint16_t charLoginResult;
     uint16_t charLogoutResult;
-    int reqState;          // 0 idle, 1 waiting, 2 answered
+    int reqState;   // 0 idle, 1 waiting, 2 answered
     uint32_t reqStartTick;
 };
 

@@ -32,15 +32,9 @@ constexpr int NOTICE_W = 384;
 constexpr int NOTICE_H = 192;
 constexpr int NOTICE_BUTTON_PRIO = 214;
 
-bool mouseIn(int x, int y, int w, int h)
-{
-    return mouse.x >= x && mouse.x < x + w && mouse.y >= y && mouse.y < y + h;
-}
+bool mouseIn(int x, int y, int w, int h) { return mouse.x >= x && mouse.x < x + w && mouse.y >= y && mouse.y < y + h; }
 
-bool leftPressed()
-{
-    return (mouse.events & MOUSE_LEFT_DOWN) != 0;
-}
+bool leftPressed() { return (mouse.events & MOUSE_LEFT_DOWN) != 0; }
 
 bool frameReady(ACTION* frame)
 {
@@ -104,8 +98,8 @@ struct NOTICE_LINE {
 };
 
 // One frame of a notice: 0, or the 1-based number of the button pressed.
-int runNotice(ACTION*& frame, int cx, int cy, const NOTICE_BUTTON* buttons, int buttonCount,
-              const NOTICE_LINE* lines, int lineCount, bool gbk)
+int runNotice(ACTION*& frame, int cx, int cy, const NOTICE_BUTTON* buttons, int buttonCount, const NOTICE_LINE* lines,
+              int lineCount, bool gbk)
 {
     forgetDeadFrame(frame);
     if (!frame)
@@ -194,13 +188,11 @@ void requestLogoutUnlessDone()
 
 const PROGRESS_ROW progressRows[PROGRESS_BOX_COUNT] = {
     {"\xc8\xcb\xce\xef\xbd\xc7\xc9\xab\xb6\xc1\xc8\xa1\xd6\xd0...", true, requestCharList,
-     waitCharList},  // 人物角色读取中...
-    {"\xc4\xb3\xb8\xaf\xc5\xcd \xbb\xe8\xc1\xa6\xc1\xdf", false, requestCharDelete,
-     waitCharDelete},  // 캐릭터 삭제중
-    {"\xc8\xcb\xce\xef\xb4\xb4\xbd\xa8\xd6\xd0...", true, requestCreateFromForm,
-     waitCreateNewChar},  // 人物创建中...
-    {"\xb5\xc7\xc8\xeb\xd6\xd0", true, requestCharLogin, waitCharLogin},           // 登入中
-    {"\xd7\xa2\xcf\xfa\xd6\xd0", true, requestLogoutUnlessDone, waitCharLogout},   // 注销中
+     waitCharList},   // 人物角色读取中...
+    {"\xc4\xb3\xb8\xaf\xc5\xcd \xbb\xe8\xc1\xa6\xc1\xdf", false, requestCharDelete, waitCharDelete},   // 캐릭터 삭제중
+    {"\xc8\xcb\xce\xef\xb4\xb4\xbd\xa8\xd6\xd0...", true, requestCreateFromForm, waitCreateNewChar},   // 人物创建中...
+    {"\xb5\xc7\xc8\xeb\xd6\xd0", true, requestCharLogin, waitCharLogin},                               // 登入中
+    {"\xd7\xa2\xcf\xfa\xd6\xd0", true, requestLogoutUnlessDone, waitCharLogout},                       // 注销中
 };
 
 int progressUnits(int id, int len)
@@ -224,8 +216,8 @@ int runProgressBox(int id)
     if (b.step == PROGRESS_CREATE) {
         b.units = progressUnits(id, len);
         b.x = (10 - b.units) * 64 / 2;
-        b.textX = id == PROGRESS_CREATE_CHAR ? b.x + (b.units * 64 - (len / 2) * 17) / 2
-                                             : b.x + (b.units * 64 - len * 8) / 2;
+        b.textX =
+            id == PROGRESS_CREATE_CHAR ? b.x + (b.units * 64 - (len / 2) * 17) / 2 : b.x + (b.units * 64 - len * 8) / 2;
         b.frame = createFrameTask(b.x, 192, b.units * 64, 96, BOX_FRAME_STYLE, 1);
         b.step = PROGRESS_SEND;
     } else if (b.step == PROGRESS_SEND) {
@@ -247,7 +239,7 @@ int runProgressBox(int id)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int isFrameAlive(const ACTION* task)
 {
@@ -260,20 +252,11 @@ int isFrameAlive(const ACTION* task)
     return 0;
 }
 
-void resetMessageBox()
-{
-    messageBox.created = 0;
-}
+void resetMessageBox() { messageBox.created = 0; }
 
-int runMessageBox(const char* text)
-{
-    return runMessageBoxText(text, false);
-}
+int runMessageBox(const char* text) { return runMessageBoxText(text, false); }
 
-int runMessageBoxGbk(const char* text)
-{
-    return runMessageBoxText(text, true);
-}
+int runMessageBoxGbk(const char* text) { return runMessageBoxText(text, true); }
 
 int runYesNoBox(int cx, int cy, const char* text, int color, int width, int height)
 {
@@ -299,22 +282,19 @@ int runYesNoBox(int cx, int cy, const char* text, int color, int width, int heig
     return 0;
 }
 
-int runYesNoBoxDefault(int cx, int cy, const char* text, int color)
-{
-    return runYesNoBox(cx, cy, text, color, 0, 0);
-}
+int runYesNoBoxDefault(int cx, int cy, const char* text, int color) { return runYesNoBox(cx, cy, text, color, 0, 0); }
 
 int runDeleteWarning(int cx, int cy)
 {
     static const NOTICE_BUTTON buttons[] = {
-        {-118, 48, 90, 18, "\xc8\xb7\xc8\xcf\xc9\xbe\xb3\xfd"},  // 确认删除
-        {28, 48, 90, 18, "\xb7\xc5\xc6\xfa\xc9\xbe\xb3\xfd"},    // 放弃删除
+        {-118, 48, 90, 18, "\xc8\xb7\xc8\xcf\xc9\xbe\xb3\xfd"},   // 确认删除
+        {28, 48, 90, 18, "\xb7\xc5\xc6\xfa\xc9\xbe\xb3\xfd"},     // 放弃删除
     };
     static const NOTICE_LINE lines[] = {
-        {-76, "*******\xa1\xbc \xd7\xa2\xd2\xe2 \xa1\xbd*******"},  // *******〖 注意 〗*******
+        {-76, "*******\xa1\xbc \xd7\xa2\xd2\xe2 \xa1\xbd*******"},   // *******〖 注意 〗*******
         {-44, "\xc9\xbe\xb3\xfd\xc8\xcb\xce\xef\xb5\xc4\xb2\xd9\xd7\xf7\xca\xc7\xb2\xbb\xbf\xc9\xc4\xe6\xb5\xc4!!"},
         // 删除人物的操作是不可逆的!!
-        {-20, "\xc7\xeb\xbf\xbc\xc2\xc7\xc7\xe5\xb3\xfe\xd4\xd9\xd1\xa1\xd4\xf1\xc5\xb6!!"},  // 请考虑清楚再选择哦!!
+        {-20, "\xc7\xeb\xbf\xbc\xc2\xc7\xc7\xe5\xb3\xfe\xd4\xd9\xd1\xa1\xd4\xf1\xc5\xb6!!"},   // 请考虑清楚再选择哦!!
         {4, ""},
     };
     return runNotice(yesNoFrame, cx, cy, buttons, 2, lines, 4, true);
@@ -323,14 +303,14 @@ int runDeleteWarning(int cx, int cy)
 int runGuildLeaderNotice(int cx, int cy)
 {
     static const NOTICE_BUTTON buttons[] = {
-        {-27, 48, 54, 18, "\xb5\xb9\xbe\xc6\xbf\xc2\xb4\xd9"},  // 돌아온다
+        {-27, 48, 54, 18, "\xb5\xb9\xbe\xc6\xbf\xc2\xb4\xd9"},   // 돌아온다
     };
     static const NOTICE_LINE lines[] = {
         {-76, "\xb1\xe6\xb5\xe5\xc0\xc7 \xc3\xa5\xc0\xd3\xc0\xda\xb4\xc2 \xbb\xe8\xc1\xa6\xc7\xd2 \xbc\xf6 "
-              "\xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. "},  // 길드의 책임자는 삭제할 수 없습니다.
-        {-44, "\xb1\xe6\xb5\xe5\xb8\xa6 \xc7\xd8\xbb\xea\xc7\xcf\xb4\xc2\xc1\xf6,"},         // 길드를 해산하는지,
-        {-20, "\xb1\xe6\xb5\xe5\xb8\xa6 \xc5\xbb\xc5\xf0\xc7\xcf\xb0\xed \xb3\xaa\xbc\xad,"},  // 길드를 탈퇴하고 나서,
-        {4, "\xbb\xe8\xc1\xa6\xc7\xd8 \xc1\xd6\xbc\xbc\xbf\xe4. "},                           // 삭제해 주세요.
+              "\xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. "},   // 길드의 책임자는 삭제할 수 없습니다.
+        {-44, "\xb1\xe6\xb5\xe5\xb8\xa6 \xc7\xd8\xbb\xea\xc7\xcf\xb4\xc2\xc1\xf6,"},   // 길드를 해산하는지,
+        {-20, "\xb1\xe6\xb5\xe5\xb8\xa6 \xc5\xbb\xc5\xf0\xc7\xcf\xb0\xed \xb3\xaa\xbc\xad,"},   // 길드를 탈퇴하고 나서,
+        {4, "\xbb\xe8\xc1\xa6\xc7\xd8 \xc1\xd6\xbc\xbc\xbf\xe4. "},                             // 삭제해 주세요.
     };
     return runNotice(guildNoticeFrame, cx, cy, buttons, 1, lines, 4, false);
 }
@@ -363,10 +343,7 @@ void setCreateCharRequest(int slot, const char* name, const int values[CREATE_VA
         r.values[i] = values ? values[i] : 0;
 }
 
-int isMouseInButton(const LOGIN_BUTTON& b)
-{
-    return mouseIn(b.x, b.y, b.w, b.h) ? 1 : 0;
-}
+int isMouseInButton(const LOGIN_BUTTON& b) { return mouseIn(b.x, b.y, b.w, b.h) ? 1 : 0; }
 
 void addSpriteColored(int x, int y, int prio, int graphicNo, int param, int color)
 {

@@ -37,10 +37,7 @@ const char kServerLogout[] = "\xd3\xc9\xd3\xda\xbb\xf0\xd0\xc7\xc8\xcb\xc7\xd6\x
                              "\xc8\xe7\xb9\xfb\xb2\xbb\xb3\xc9\xb9\xa6\xa3\xac\xcb\xb5\xc3\xf7\xc4\xe3\xb5\xc4"
                              "\xc4\xd4\xd7\xd3\xd0\xe8\xd2\xaaReboot...";
 
-void setMessage(char* out, const char* text)
-{
-    copyBounded(out, text, LOG_MESSAGE_SIZE);
-}
+void setMessage(char* out, const char* text) { copyBounded(out, text, LOG_MESSAGE_SIZE); }
 
 // The end of every log-out road: no link, no tasks, server selection.
 void leaveToServerSelect()
@@ -50,7 +47,7 @@ void leaveToServerSelect()
     setProc(PROC_SERVER_SELECT);
 }
 
-} // namespace
+}   // namespace
 
 int runLogoutTransition()
 {
@@ -103,8 +100,7 @@ void runLoginProc()
         if (runMessageBox(loginMessage) == 1)
             setProc(PROC_SERVER_SELECT);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -122,9 +118,7 @@ void runLogoutProc()
         deleteAllAction();
         procSubNo = LOGOUT_BOX_RESET;
         break;
-    case LOGOUT_BOX_RESET:
-        procSubNo = LOGOUT_BOX;
-        break;
+    case LOGOUT_BOX_RESET: procSubNo = LOGOUT_BOX; break;
     case LOGOUT_BOX: {
         // "注销中": the box sends requestCharLogout unless the server already
         // logged the character out (charLogoutResult 2), then waitCharLogout.
@@ -159,7 +153,6 @@ void runLogoutProc()
         if (runMessageBox(logoutMessage) == 1)
             leaveToServerSelect();
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -24,10 +24,7 @@ void closeSocket()
     netSocket = -1;
 }
 
-void onRpcFailure(const char* what)
-{
-    breakConnection(what);
-}
+void onRpcFailure(const char* what) { breakConnection(what); }
 
 // Sends what the socket takes now; false when the link broke.
 bool flushSendBuffer()
@@ -64,7 +61,7 @@ bool readKeyWord(const char* cmd, const char* key, char* out, int size)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void readNetSettings(const char* commandLine)
 {
@@ -157,10 +154,7 @@ void closeNetwork()
     freeRpcBuffers();
 }
 
-void resetConnect()
-{
-    connectState = 0;
-}
+void resetConnect() { connectState = 0; }
 
 void breakConnection(const char* why)
 {

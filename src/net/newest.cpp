@@ -17,10 +17,7 @@ namespace {
 // one more: what exceeds 14336 bytes overflows.
 constexpr int NEWEST_HTTP_MAX = NEWEST_BUF_SIZE - 2048;
 
-bool pastDeadline()
-{
-    return plat::getTickCount() - newestStart > NEWEST_DEADLINE_MS;
-}
+bool pastDeadline() { return plat::getTickCount() - newestStart > NEWEST_DEADLINE_MS; }
 
 int remainingMs()
 {
@@ -37,7 +34,7 @@ bool noteNamesServer()
     return std::strstr(newestBuf, search) != nullptr;
 }
 
-} // namespace
+}   // namespace
 
 int isSafeNewestPath(const char* path)
 {

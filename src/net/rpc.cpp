@@ -15,7 +15,8 @@ constexpr char rpcBase62Digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGH
 struct LetterTables {
     uint8_t letterValue[256] = {};
     int8_t digitValue[256];
-    constexpr LetterTables() : digitValue()
+    constexpr LetterTables()
+        : digitValue()
     {
         for (int i = 0; i < 256; i++)
             digitValue[i] = -1;
@@ -29,10 +30,7 @@ constexpr LetterTables tables;
 
 using namespace rpcbuf;
 
-int nullSendHook(int, const char*, int)
-{
-    return 0;
-}
+int nullSendHook(int, const char*, int) { return 0; }
 
 // The LZW dictionary of one coding call.
 struct LzwEntry {
@@ -82,15 +80,9 @@ struct BitReader {
     }
 };
 
-bool invertedAt(int j, int key)
-{
-    return j % 5 == key % 7 || j % 2 == key % 2;
-}
+bool invertedAt(int j, int key) { return j % 5 == key % 7 || j % 2 == key % 2; }
 
-int32_t square32(int k)
-{
-    return (int32_t)((uint32_t)k * (uint32_t)k);
-}
+int32_t square32(int k) { return (int32_t)((uint32_t)k * (uint32_t)k); }
 
 int absMod(int key, int len)
 {
@@ -98,7 +90,7 @@ int absMod(int key, int len)
     return q < 0 ? -q : q;
 }
 
-} // namespace
+}   // namespace
 
 int initRpc(RpcSendFunc sendHook, int workSize, int)
 {
@@ -116,8 +108,7 @@ int initRpc(RpcSendFunc sendHook, int workSize, int)
     letterBuf = (uint8_t*)std::calloc(3 * w, 1);
     scrambledBuf = (uint8_t*)std::calloc(3 * w, 1);
     frameBuf = (uint8_t*)std::calloc(3 * w, 1);
-    bool ok = pRpcLine && escapeBuf && intTextBuf && pRpcArgv && decodedBuf && letterBuf && scrambledBuf &&
-              frameBuf;
+    bool ok = pRpcLine && escapeBuf && intTextBuf && pRpcArgv && decodedBuf && letterBuf && scrambledBuf && frameBuf;
     for (int k = 0; k < RPC_ARG_BUFS; k++) {
         pRpcArgBufs[k] = (char*)std::calloc(w, 1);
         ok = ok && pRpcArgBufs[k];
@@ -239,10 +230,7 @@ char** decodeRecvLine(const char* line)
     return pRpcArgv;
 }
 
-int decodeIntArg(const char* text)
-{
-    return text ? decodeBase62(text) : 0;
-}
+int decodeIntArg(const char* text) { return text ? decodeBase62(text) : 0; }
 
 const char* decodeStrArg(const char* text)
 {
@@ -381,7 +369,7 @@ int encodeLine(const char* message, char* out, int outSize)
     if (!frameBuf || !out || outSize < 2)
         return -1;
     int n = (int)strnlen(message, (size_t)w) + 1;
-    if (n > w) // the senders never build more than W - 1 bytes
+    if (n > w)   // the senders never build more than W - 1 bytes
         n = w;
     int frameLen;
     if (n < 100) {

@@ -16,9 +16,9 @@ using RpcFailFunc = void (*)(const char* what);
 extern int rpcScrambleKey;   // P
 // 0 silences the note on lines too short to decode (the fuzzer).
 extern int rpcLogShortLines;
-extern int rpcWorkLen;       // W
-extern char* pRpcLine;       // message buffer (W bytes)
-extern char** pRpcArgv;      // arguments of the last received line
+extern int rpcWorkLen;    // W
+extern char* pRpcLine;    // message buffer (W bytes)
+extern char** pRpcArgv;   // arguments of the last received line
 extern char* pRpcArgBufs[RPC_ARG_BUFS];
 extern RpcSendFunc pRpcSendFunc;
 extern RpcFailFunc pRpcFailFunc;

@@ -61,7 +61,8 @@ int sendPGML(int socket, int member, int petSlot, int itemSlot, const char* text
 // "PRV": bit 1 asks for "PRL", bit 2 for "PRA"
 int sendPRV(int socket, int lists);
 // "PRS": the own profile: three pairs of a category id and its text ("비공개" when the category is 0, a hidden entry), then the free text (field-escaped)
-int sendPRS(int socket, int category1, const char* text1, int category2, const char* text2, int category3, const char* text3, const char* freeText);
+int sendPRS(int socket, int category1, const char* text1, int category2, const char* text2, int category3,
+            const char* text3, const char* freeText);
 // "PRD": kind and key of the profile asked for: 0 an address-book entry (its index), 1 a guild member (its id), 2 a mini-mail card (its id), 3 the field character at a chosen cell (its object id)
 int sendPRD(int socket, int kind, int key);
 // "PRE": mini-mail-book card index, text
@@ -125,9 +126,12 @@ int sendWN(int socket, int x, int y, int windowNo, int objectId, int button, con
 // "SP": x, y, direction
 int sendSP(int socket, int x, int y, int direction);
 // "ClientLogin": account id, password, account id again, a fixed 7-digit text
-int sendClientLogin(int socket, const char* account, const char* password, const char* accountAgain, const char* loginKey);
+int sendClientLogin(int socket, const char* account, const char* password, const char* accountAgain,
+                    const char* loginKey);
 // "CreateNewChar": slot, name, body graphic, face graphic, five point values, four attribute values
-int sendCreateNewChar(int socket, int slot, const char* name, int bodyGraphic, int faceGraphic, int point1, int point2, int point3, int point4, int point5, int attribute1, int attribute2, int attribute3, int attribute4);
+int sendCreateNewChar(int socket, int slot, const char* name, int bodyGraphic, int faceGraphic, int point1, int point2,
+                      int point3, int point4, int point5, int attribute1, int attribute2, int attribute3,
+                      int attribute4);
 // "CharDelete": the selected slot's character value
 int sendCharDelete(int socket, int charId);
 // "CharLogin": three values of the selected slot's character-list record

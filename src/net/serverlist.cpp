@@ -38,15 +38,9 @@ LOGIN_BUTTON rowButton(int n)
     return LOGIN_BUTTON{113, 108 + 32 * (n % ROWS_PER_PAGE), 184, 32, 245461 + n, 245441 + n, 245441 + n};
 }
 
-bool leftPressed(const LOGIN_BUTTON& b)
-{
-    return (getLoginButtonState(b) & 0x01) != 0;
-}
+bool leftPressed(const LOGIN_BUTTON& b) { return (getLoginButtonState(b) & 0x01) != 0; }
 
-bool serverUsed(int n)
-{
-    return n >= 0 && n < SERVER_MAX && serverList[n].used;
-}
+bool serverUsed(int n) { return n >= 0 && n < SERVER_MAX && serverList[n].used; }
 
 const char* displayName(int n)
 {
@@ -117,7 +111,7 @@ void closeConnectBox()
     connectBox = nullptr;
 }
 
-} // namespace
+}   // namespace
 
 int toggleServerPage()
 {
@@ -162,17 +156,16 @@ const char* getConnectFailText(int result, int loginCode)
 {
     switch (result) {
     case CONNECT_NO_NETWORK:
-        return "\xb3\xd7\xc6\xae\xbf\xf6\xc5\xa9\xb0\xa1 \xc1\xd8\xba\xf1\xb5\xc7\xc1\xf6 \xbe\xca\xbe\xd2\xbd\xc0\xb4\xcf\xb4\xd9. "; // 네트워크가 준비되지 않았습니다.
+        return "\xb3\xd7\xc6\xae\xbf\xf6\xc5\xa9\xb0\xa1 \xc1\xd8\xba\xf1\xb5\xc7\xc1\xf6 \xbe\xca\xbe\xd2\xbd\xc0\xb4\xcf\xb4\xd9. ";   // 네트워크가 준비되지 않았습니다.
     case CONNECT_FAILED:
         if (loginCode == 1)
-            return "\xce\xde\xb7\xa8\xc1\xac\xbd\xd3\xb4\xcb\xb7\xfe\xce\xf1\xc6\xf7"; // 无法连接此服务器
+            return "\xce\xde\xb7\xa8\xc1\xac\xbd\xd3\xb4\xcb\xb7\xfe\xce\xf1\xc6\xf7";   // 无法连接此服务器
         if (loginCode == 1234)
-            return "\xc0\xcc \xbc\xad\xb9\xf6\xb4\xc2 \xc8\xa5\xc0\xe2\xc7\xd5\xb4\xcf\xb4\xd9. "; // 이 서버는 혼잡합니다.
-        return "\xb7\xfe\xce\xf1\xc6\xf7\xc3\xbb\xd3\xd0\xcf\xec\xd3\xa6"; // 服务器没有响应
+            return "\xc0\xcc \xbc\xad\xb9\xf6\xb4\xc2 \xc8\xa5\xc0\xe2\xc7\xd5\xb4\xcf\xb4\xd9. ";   // 이 서버는 혼잡합니다.
+        return "\xb7\xfe\xce\xf1\xc6\xf7\xc3\xbb\xd3\xd0\xcf\xec\xd3\xa6";   // 服务器没有响应
     case CONNECT_NEWEST_FAILED:
-        return "\xbb\xf1\xc8\xa1\xb7\xfe\xce\xf1\xc6\xf7\xc1\xd0\xb1\xed\xca\xa7\xb0\xdc!"; // 获取服务器列表失败!
-    default:
-        return "";
+        return "\xbb\xf1\xc8\xa1\xb7\xfe\xce\xf1\xc6\xf7\xc1\xd0\xb1\xed\xca\xa7\xb0\xdc!";   // 获取服务器列表失败!
+    default: return "";
     }
 }
 
@@ -185,7 +178,8 @@ int runConnectStep()
 {
     int result = CONNECT_PENDING;
     if (connectStep == 0) {
-        std::snprintf(connectText, sizeof connectText, "%s\xb7\xfe\xce\xf1\xc6\xf7 \xc1\xac\xbd\xd3\xd6\xd0", // %s服务器 连接中
+        std::snprintf(connectText, sizeof connectText,
+                      "%s\xb7\xfe\xce\xf1\xc6\xf7 \xc1\xac\xbd\xd3\xd6\xd0",   // %s服务器 连接中
                       displayName(selectedServer));
         boxUnits = (getTextWidth(connectText, 0) + 111) / 64;
         if (boxUnits < 2)
@@ -256,9 +250,7 @@ void runServerListProc()
         playBgm(17);
         procSubNo = SERVERLIST_LIST;
         break;
-    case SERVERLIST_LIST:
-        runListInput();
-        break;
+    case SERVERLIST_LIST: runListInput(); break;
     case SERVERLIST_PREPARE:
         resetConnectStep();
         procSubNo = SERVERLIST_CONNECTING;
@@ -284,9 +276,10 @@ void runServerListProc()
     case SERVERLIST_MSG:
         if (errorTextGbk ? runMessageBoxGbk(errorText) : runMessageBox(errorText)) {
             if (loginState.loginCode == 1) {
-                std::snprintf(errorText, sizeof errorText, "%s",
-                              "\xb4\xeb\xb9\xae\xc0\xda\xbf\xcd \xbc\xd2\xb9\xae\xc0\xda\xc0\xc7 \xc0\xdf\xb8\xf8\xc7\xd8, "
-                              "\xb1\xe2\xc8\xa3\xb0\xa1 \xb3\xd6\xb0\xed \xc0\xd8\xb0\xed\xb4\xc2 \xbe\xf8\xbd\xc0\xb4\xcf\xb1\xee? "); // 대문자와 소문자의 잘못해, 기호가 넣고 잊고는 없습니까?
+                std::snprintf(
+                    errorText, sizeof errorText, "%s",
+                    "\xb4\xeb\xb9\xae\xc0\xda\xbf\xcd \xbc\xd2\xb9\xae\xc0\xda\xc0\xc7 \xc0\xdf\xb8\xf8\xc7\xd8, "
+                    "\xb1\xe2\xc8\xa3\xb0\xa1 \xb3\xd6\xb0\xed \xc0\xd8\xb0\xed\xb4\xc2 \xbe\xf8\xbd\xc0\xb4\xcf\xb1\xee? ");   // 대문자와 소문자의 잘못해, 기호가 넣고 잊고는 없습니까?
                 resetMessageBox();
                 procSubNo = SERVERLIST_MSG2;
             } else {
@@ -300,8 +293,7 @@ void runServerListProc()
         if (runMessageBox(errorText))
             procSubNo = SERVERLIST_LIST;
         break;
-    default:
-        break;
+    default: break;
     }
     drawServerList();
 }

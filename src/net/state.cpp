@@ -76,7 +76,7 @@ char* decodedBuf;
 uint8_t* letterBuf;
 uint8_t* scrambledBuf;
 uint8_t* frameBuf;
-} // namespace rpcbuf
+}   // namespace rpcbuf
 
 // loginreq
 LOGIN_STATE loginState;

@@ -19,7 +19,7 @@ extern char* decodedBuf;
 extern uint8_t* letterBuf;
 extern uint8_t* scrambledBuf;
 extern uint8_t* frameBuf;
-} // namespace rpcbuf
+}   // namespace rpcbuf
 
 // newest: when the note request started (its deadline counts from there).
 extern uint32_t newestStart;

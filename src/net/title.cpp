@@ -44,14 +44,16 @@ constexpr int FADE_STEP = 6;
 constexpr int BRIGHT_STEP = 4;
 
 // 用户名和密码不能为空
-constexpr const char* EMPTY_FIELD_TEXT = "\xd3\xc3\xbb\xa7\xc3\xfb\xba\xcd\xc3\xdc\xc2\xeb\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5";
+constexpr const char* EMPTY_FIELD_TEXT =
+    "\xd3\xc3\xbb\xa7\xc3\xfb\xba\xcd\xc3\xdc\xc2\xeb\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5";
 
 struct OPENING_PICTURE {
     int graphic;
     int prio;
 };
 constexpr OPENING_PICTURE openingPictures4[] = {{246681, 3}, {246684, 4}, {246685, 5}, {246686, 6}, {0, 0}};
-constexpr OPENING_PICTURE openingPictures3[] = {{245150, 3}, {245151, 4}, {245152, 5}, {245156, 6}, {245157, 7}, {0, 0}};
+constexpr OPENING_PICTURE openingPictures3[] = {{245150, 3}, {245151, 4}, {245152, 5},
+                                                {245156, 6}, {245157, 7}, {0, 0}};
 
 // How an opening picture comes in.
 enum OpeningRamp : int {
@@ -83,15 +85,9 @@ constexpr int OLD_FIELD_STEP = 31;
 constexpr BUTTON oldOkButton{243, 427, 243, 427, 64, 20, 22003, 22003, nullptr};
 constexpr BUTTON oldQuitButton{375, 427, 375, 427, 64, 20, 22004, 22004, nullptr};
 
-bool leftPressed()
-{
-    return (mouse.events & MOUSE_LEFT_DOWN) != 0;
-}
+bool leftPressed() { return (mouse.events & MOUSE_LEFT_DOWN) != 0; }
 
-bool focusKey()
-{
-    return (keyState[plat::VKEY_TAB] & KEY_REPEAT) || (keyState[plat::VKEY_RETURN] & KEY_REPEAT);
-}
+bool focusKey() { return (keyState[plat::VKEY_TAB] & KEY_REPEAT) || (keyState[plat::VKEY_RETURN] & KEY_REPEAT); }
 
 void focusField(int no)
 {
@@ -153,10 +149,10 @@ int filledResult(int fieldCount)
 
 void initTwoFieldForm()
 {
-    initEditField(&accountFields[FIELD_ACCOUNT], 259, 360, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1,
-                  ACCOUNT_MAX, 0, 0);
-    initEditField(&accountFields[FIELD_PASSWORD], 259, 391, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1,
-                  PASSWORD_MAX, 0, 1);
+    initEditField(&accountFields[FIELD_ACCOUNT], 259, 360, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1, ACCOUNT_MAX,
+                  0, 0);
+    initEditField(&accountFields[FIELD_PASSWORD], 259, 391, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1, PASSWORD_MAX,
+                  0, 1);
     initEditField(&accountFields[FIELD_EXTRA], 259, 422, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1, EXTRA_MAX, 0,
                   0);
     formFocus = FIELD_ACCOUNT;
@@ -197,10 +193,7 @@ int runTwoFieldForm()
 // The account form's panel stands under the fields.
 constexpr int ACCOUNT_PANEL_X = 159, ACCOUNT_PANEL_Y = 350;
 
-void drawPicture(int graphic, int prio, int color)
-{
-    addSpriteColored(0, 0, prio, graphic, 0, color);
-}
+void drawPicture(int graphic, int prio, int color) { addSpriteColored(0, 0, prio, graphic, 0, color); }
 
 void drawCentred(int graphic, int prio)
 {
@@ -253,10 +246,7 @@ void runEmptyFieldStates()
     }
 }
 
-bool fadeDone()
-{
-    return palReqNo == palCurNo && !palFadeActive;
-}
+bool fadeDone() { return palReqNo == palCurNo && !palFadeActive; }
 
 // The older editions' answer to the form: settings record, then a fade.
 void takeOldFormResult(int result, int leavePalette)
@@ -283,7 +273,7 @@ int oldLevel()
     return level == 1 || level == 2 ? level : 0;
 }
 
-} // namespace
+}   // namespace
 
 int getInstalledEdition()
 {
@@ -297,25 +287,13 @@ int getInstalledEdition()
     return -1;
 }
 
-void initAccountForm()
-{
-    initTwoFieldForm();
-}
+void initAccountForm() { initTwoFieldForm(); }
 
-int runAccountForm()
-{
-    return runTwoFieldForm();
-}
+int runAccountForm() { return runTwoFieldForm(); }
 
-void initAccountForm3()
-{
-    initTwoFieldForm();
-}
+void initAccountForm3() { initTwoFieldForm(); }
 
-int runAccountForm3()
-{
-    return runTwoFieldForm();
-}
+int runAccountForm3() { return runTwoFieldForm(); }
 
 void initAccountFormOld(int level)
 {
@@ -431,23 +409,17 @@ void runOldTitleSteps(int formLevel, int titleGraphic, int leavePalette)
         if (fadeDone())
             setProc(PROC_SERVER_SELECT);
         break;
-    default:
-        runEmptyFieldStates();
-        break;
+    default: runEmptyFieldStates(); break;
     }
 }
 
-} // namespace
+}   // namespace
 
 void runTitleProc4()
 {
     switch (procSubNo) {
-    case TITLE_START:
-        startOpening(42);
-        break;
-    case TITLE_OPENING:
-        runOpening(openingPictures4, RAMP_ALPHA);
-        break;
+    case TITLE_START: startOpening(42); break;
+    case TITLE_OPENING: runOpening(openingPictures4, RAMP_ALPHA); break;
     case TITLE_FORM_INIT:
         initSaveData();
         initAccountForm();
@@ -486,9 +458,7 @@ void runTitleProc4()
         setProc(PROC_SERVER_SELECT);
         break;
     }
-    default:
-        runEmptyFieldStates();
-        break;
+    default: runEmptyFieldStates(); break;
     }
 }
 

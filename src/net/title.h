@@ -12,7 +12,7 @@ enum TitleSub : int {
     TITLE_APPLY = 4,
     TITLE_EMPTY_START = 5,
     TITLE_EMPTY_SHOW = 6,
-    TITLE_LEAVE_FADE = 7,    // older editions: the palette fade after OK
+    TITLE_LEAVE_FADE = 7,   // older editions: the palette fade after OK
 };
 
 // Results of the account forms.

@@ -15,8 +15,8 @@ namespace plat {
 
 namespace {
 
-constexpr int BLOCK = 1024;       // frames mixed per inner pass
-constexpr int RAMP = 128;         // frames of a volume or pan glide
+constexpr int BLOCK = 1024;   // frames mixed per inner pass
+constexpr int RAMP = 128;     // frames of a volume or pan glide
 constexpr uint32_t EV_BIT_STOP = 1u << AUDIO_EVENT_STOP;
 
 struct Sample {
@@ -53,12 +53,12 @@ struct Voice {
     // mixer only
     uint32_t mixGen = 0;
     bool active = false;
-    uint64_t fpos = 0;     // 32.32 frames
-    float gl = 0, gr = 0;  // gains in effect
-    float sl = 0, sr = 0;  // glide steps
+    uint64_t fpos = 0;      // 32.32 frames
+    float gl = 0, gr = 0;   // gains in effect
+    float sl = 0, sr = 0;   // glide steps
     int rampLeft = 0;
     int lastVol = 1, lastPan = 1;
-    float tl = 0, tr = 0;  // target gains
+    float tl = 0, tr = 0;   // target gains
     bool stopping = false;
 };
 
@@ -77,10 +77,7 @@ float accL[BLOCK], accR[BLOCK];
 float srcL[BLOCK], srcR[BLOCK];
 float srcGain = 0;
 
-bool validHandle(int h)
-{
-    return h > 0 && h < AUDIO_MAX_BUFFERS && voices[h].used;
-}
+bool validHandle(int h) { return h > 0 && h < AUDIO_MAX_BUFFERS && voices[h].used; }
 
 // Lets go of a voice's sample; its handle may then be taken again.
 void finishVoice(Voice& v)
@@ -180,8 +177,7 @@ float gainOf(int v)
     return std::pow(10.0f, (float)v / 2000.0f);
 }
 
-template <int BITS, int CH>
-inline void frameAt(const uint8_t* d, uint32_t i, float& l, float& r)
+template <int BITS, int CH> inline void frameAt(const uint8_t* d, uint32_t i, float& l, float& r)
 {
     if constexpr (BITS == 16) {
         int16_t a, b;
@@ -206,8 +202,7 @@ inline void frameAt(const uint8_t* d, uint32_t i, float& l, float& r)
 
 // Renders up to n frames of one voice into the accumulators. Returns false
 // when a non-looping voice ran to its end.
-template <int BITS, int CH>
-bool renderVoice(Voice& v, const Sample& s, int n, uint64_t step, bool loop, bool stream)
+template <int BITS, int CH> bool renderVoice(Voice& v, const Sample& s, int n, uint64_t step, bool loop, bool stream)
 {
     const uint8_t* d = s.data;
     const uint32_t frames = s.frames;
@@ -342,7 +337,7 @@ void mixVoice(Voice& v, int n, int rate)
     v.quiet.store(!v.active, std::memory_order_release);
 }
 
-} // namespace
+}   // namespace
 
 float audioGain(int v) { return gainOf(v); }
 
@@ -438,8 +433,7 @@ uint32_t audioBufferBytes(int buffer)
     return s >= 0 ? samples[s].bytes : 0;
 }
 
-bool audioLock(int buffer, uint32_t offset, uint32_t bytes, uint8_t** p1, uint32_t* n1,
-               uint8_t** p2, uint32_t* n2)
+bool audioLock(int buffer, uint32_t offset, uint32_t bytes, uint8_t** p1, uint32_t* n1, uint8_t** p2, uint32_t* n2)
 {
     if (!validHandle(buffer) || !p1 || !n1)
         return false;
@@ -628,4 +622,4 @@ void audioMix(int16_t* out, int frames)
     framesMixed.fetch_add((uint64_t)total);
 }
 
-} // namespace plat
+}   // namespace plat

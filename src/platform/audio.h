@@ -16,12 +16,11 @@ struct PcmFormat {
     int blockAlign() const { return channels * bits / 8; }
     bool valid() const
     {
-        return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= 1000 &&
-               rate <= 192000;
+        return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= 1000 && rate <= 192000;
     }
 };
 
-constexpr int AUDIO_VOLUME_MIN = -10000;  // hundredths of a decibel
+constexpr int AUDIO_VOLUME_MIN = -10000;   // hundredths of a decibel
 constexpr int AUDIO_PAN_LEFT = -10000;
 constexpr int AUDIO_PAN_RIGHT = 10000;
 constexpr int AUDIO_MAX_BUFFERS = 1024;
@@ -29,9 +28,9 @@ constexpr int AUDIO_MAX_BUFFERS = 1024;
 // Events of a stream buffer, in the order they are reported when several wait.
 enum AudioEvent : int {
     AUDIO_EVENT_FAILED = -1,
-    AUDIO_EVENT_START = 0,   // playback reached the buffer's first byte
-    AUDIO_EVENT_MIDDLE = 1,  // playback reached the notification offset
-    AUDIO_EVENT_STOP = 2,    // the buffer was stopped
+    AUDIO_EVENT_START = 0,    // playback reached the buffer's first byte
+    AUDIO_EVENT_MIDDLE = 1,   // playback reached the notification offset
+    AUDIO_EVENT_STOP = 2,     // the buffer was stopped
 };
 
 // A device calls audioMix from its own thread. open() reports the rate.
@@ -73,8 +72,7 @@ uint32_t audioBufferBytes(int buffer);
 
 // Write access from offset, in up to two regions (the second at the start
 // when the range wraps).
-bool audioLock(int buffer, uint32_t offset, uint32_t bytes, uint8_t** p1, uint32_t* n1,
-               uint8_t** p2, uint32_t* n2);
+bool audioLock(int buffer, uint32_t offset, uint32_t bytes, uint8_t** p1, uint32_t* n1, uint8_t** p2, uint32_t* n2);
 void audioUnlock(int buffer);
 
 void audioPlay(int buffer, bool loop);
@@ -108,4 +106,4 @@ uint64_t audioFramesMixed();
 // Gain of a level in hundredths of a decibel (10^(v/2000)); -10000 is 0.
 float audioGain(int hundredthsDb);
 
-} // namespace plat
+}   // namespace plat

@@ -99,8 +99,8 @@ bool parseSmf(const uint8_t* d, size_t size, int rate, std::vector<MidiEvent>& o
                 if (!readVarLen(d, end, i, mlen) || mlen > end - i)
                     break;
                 if (type == 0x51 && mlen == 3)
-                    raw.push_back({tick, t, order++, 0xFF, 0, 0,
-                                   (uint32_t)d[i] << 16 | (uint32_t)d[i + 1] << 8 | d[i + 2]});
+                    raw.push_back(
+                        {tick, t, order++, 0xFF, 0, 0, (uint32_t)d[i] << 16 | (uint32_t)d[i + 1] << 8 | d[i + 2]});
                 i += mlen;
                 if (type == 0x2F)
                     break;
@@ -295,7 +295,7 @@ void silenceSynth()
     midi->sounding.store(false);
 }
 
-void quietLog(int, const char*, void*) {}
+void quietLog(int, const char*, void*) { }
 
 const char* findSoundfont()
 {
@@ -314,7 +314,7 @@ const char* findSoundfont()
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 bool midiOpen()
 {
@@ -423,4 +423,4 @@ void midiSetReverb(int timeMs, int mixDb)
 
 bool midiPlaying() { return midi && midi->playing.load(); }
 
-} // namespace plat
+}   // namespace plat

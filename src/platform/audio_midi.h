@@ -31,4 +31,4 @@ void midiSetReverb(int timeMs, int mixDb);
 // True while the piece still has events or repeats to play.
 bool midiPlaying();
 
-} // namespace plat
+}   // namespace plat

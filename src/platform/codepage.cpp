@@ -10,23 +10,21 @@ namespace plat {
 
 namespace {
 
-const char* iconvName(Codepage cp) {
-    return cp == Codepage::GBK ? "GBK" : "CP949";
-}
+const char* iconvName(Codepage cp) { return cp == Codepage::GBK ? "GBK" : "CP949"; }
 
 // Guards the shared descriptors and their shift state.
 std::mutex g_lock;
 
 // Descriptors opened once: [code page][0 = to UTF-8, 1 = from UTF-8].
-iconv_t descriptor(Codepage cp, bool fromUtf8) {
+iconv_t descriptor(Codepage cp, bool fromUtf8)
+{
     static iconv_t cache[2][2] = {{(iconv_t)-1, (iconv_t)-1}, {(iconv_t)-1, (iconv_t)-1}};
     static bool tried[2][2] = {};
     int c = cp == Codepage::GBK ? 1 : 0;
     int d = fromUtf8 ? 1 : 0;
     if (!tried[c][d]) {
         tried[c][d] = true;
-        cache[c][d] = fromUtf8 ? iconv_open(iconvName(cp), "UTF-8")
-                               : iconv_open("UTF-8", iconvName(cp));
+        cache[c][d] = fromUtf8 ? iconv_open(iconvName(cp), "UTF-8") : iconv_open("UTF-8", iconvName(cp));
         if (cache[c][d] == (iconv_t)-1)
             std::fprintf(stderr, "iconv: no %s converter\n", iconvName(cp));
     }
@@ -34,18 +32,22 @@ iconv_t descriptor(Codepage cp, bool fromUtf8) {
 }
 
 // Length of the UTF-8 sequence starting with lead, 1 for a stray byte.
-size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC2) return 2;
+size_t utf8Length(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    if (lead >= 0xE0)
+        return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2)
+        return 2;
     return 1;
 }
 
 // Converts with the code page's descriptor; a bad or cut sequence becomes
 // bad and skip(pos, left) bytes are passed over.
 template <typename Skip>
-std::string convert(Codepage cp, bool fromUtf8, const char* in, size_t len, const char* bad,
-                    Skip skip) {
+std::string convert(Codepage cp, bool fromUtf8, const char* in, size_t len, const char* bad, Skip skip)
+{
     std::string out;
     std::lock_guard<std::mutex> lock(g_lock);
     iconv_t cd = descriptor(cp, fromUtf8);
@@ -73,7 +75,7 @@ std::string convert(Codepage cp, bool fromUtf8, const char* in, size_t len, cons
             continue;
         out += bad;
         if (errno == EINVAL)
-            break;  // cut short at the end
+            break;   // cut short at the end
         size_t n = skip(src, left);
         src += n;
         left -= n;
@@ -85,7 +87,8 @@ std::string convert(Codepage cp, bool fromUtf8, const char* in, size_t len, cons
 const char kReplacement[] = "\xEF\xBF\xBD";
 
 // Decodes UTF-8; bad sequences become U+FFFD.
-std::u32string decodeUtf8(const std::string& s) {
+std::u32string decodeUtf8(const std::string& s)
+{
     std::u32string out;
     out.reserve(s.size());
     size_t i = 0;
@@ -118,26 +121,23 @@ std::u32string decodeUtf8(const std::string& s) {
     return out;
 }
 
-} // namespace
+}   // namespace
 
-std::string toUtf8(const char* text, Codepage cp) {
-    return text ? toUtf8(text, std::strlen(text), cp) : std::string();
-}
+std::string toUtf8(const char* text, Codepage cp) { return text ? toUtf8(text, std::strlen(text), cp) : std::string(); }
 
-std::string toUtf8(const char* text, size_t len, Codepage cp) {
+std::string toUtf8(const char* text, size_t len, Codepage cp)
+{
     if (!text || len == 0)
         return {};
     if (cp == Codepage::UTF8)
         return std::string(text, len);
-    return convert(cp, false, text, len, kReplacement,
-                   [](const char*, size_t) { return size_t{1}; });
+    return convert(cp, false, text, len, kReplacement, [](const char*, size_t) { return size_t{1}; });
 }
 
-std::u32string toUtf32(const char* text, size_t len, Codepage cp) {
-    return decodeUtf8(toUtf8(text, len, cp));
-}
+std::u32string toUtf32(const char* text, size_t len, Codepage cp) { return decodeUtf8(toUtf8(text, len, cp)); }
 
-std::string fromUtf8(const char* utf8, Codepage cp) {
+std::string fromUtf8(const char* utf8, Codepage cp)
+{
     if (!utf8 || !*utf8)
         return {};
     if (cp == Codepage::UTF8)
@@ -153,4 +153,4 @@ std::string fromUtf8(const char* utf8, Codepage cp) {
     return convert(cp, true, utf8, std::strlen(utf8), "?", skipChar);
 }
 
-} // namespace plat
+}   // namespace plat

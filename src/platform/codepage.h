@@ -13,4 +13,4 @@ std::string toUtf8(const char* text, size_t len, Codepage cp);
 std::u32string toUtf32(const char* text, size_t len, Codepage cp);
 std::string fromUtf8(const char* utf8, Codepage cp);
 
-} // namespace plat
+}   // namespace plat

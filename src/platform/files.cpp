@@ -16,7 +16,8 @@ namespace {
 
 // ASCII lower case; a byte >= 0x80 and the byte after it are one character
 // and are kept as they are.
-std::string fold(const std::string& s) {
+std::string fold(const std::string& s)
+{
     std::string out = s;
     for (size_t i = 0; i < out.size(); ++i) {
         unsigned char c = out[i];
@@ -29,16 +30,17 @@ std::string fold(const std::string& s) {
 }
 
 struct Listing {
-    std::unordered_map<std::string, std::string> byFolded;  // folded -> actual
+    std::unordered_map<std::string, std::string> byFolded;   // folded -> actual
     std::unordered_set<std::string> exact;
 };
 
 std::mutex g_lock;
-std::unordered_map<std::string, Listing> g_listings;  // host folder -> names
-std::string g_cwd;  // relative keys are valid for this working folder
+std::unordered_map<std::string, Listing> g_listings;   // host folder -> names
+std::string g_cwd;                                     // relative keys are valid for this working folder
 
 // Listing of a host folder, null when it cannot be read.
-const Listing* listing(const std::string& folder) {
+const Listing* listing(const std::string& folder)
+{
     auto it = g_listings.find(folder);
     if (it != g_listings.end())
         return &it->second;
@@ -57,7 +59,8 @@ const Listing* listing(const std::string& folder) {
     return &g_listings.emplace(folder, std::move(l)).first->second;
 }
 
-void checkWorkingFolder() {
+void checkWorkingFolder()
+{
     char buf[4096];
     if (!getcwd(buf, sizeof buf))
         return;
@@ -67,7 +70,8 @@ void checkWorkingFolder() {
     }
 }
 
-std::string parentOf(const std::string& host) {
+std::string parentOf(const std::string& host)
+{
     size_t slash = host.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
@@ -77,19 +81,22 @@ std::string parentOf(const std::string& host) {
 }
 
 // The layer changed something in host's folder.
-void touched(const std::string& host) {
+void touched(const std::string& host)
+{
     std::lock_guard<std::mutex> lock(g_lock);
     g_listings.erase(parentOf(host));
 }
 
-bool isFolder(const std::string& host) {
+bool isFolder(const std::string& host)
+{
     struct stat st;
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-} // namespace
+}   // namespace
 
-std::string hostPath(const char* gamePath) {
+std::string hostPath(const char* gamePath)
+{
     if (!gamePath)
         return {};
     // Separators, never inside a two-byte character.
@@ -133,7 +140,7 @@ std::string hostPath(const char* gamePath) {
                 if (it != l->byFolded.end())
                     name = it->second;
                 else
-                    resolving = false;  // the rest does not exist yet
+                    resolving = false;   // the rest does not exist yet
             }
         }
         if (!out.empty() && out.back() != '/')
@@ -143,7 +150,8 @@ std::string hostPath(const char* gamePath) {
     return out;
 }
 
-FILE* openFile(const char* gamePath, const char* mode) {
+FILE* openFile(const char* gamePath, const char* mode)
+{
     std::string host = hostPath(gamePath);
     FILE* f = std::fopen(host.c_str(), mode);
     if (f && std::strpbrk(mode, "wa+"))
@@ -151,19 +159,22 @@ FILE* openFile(const char* gamePath, const char* mode) {
     return f;
 }
 
-bool fileExists(const char* gamePath) {
+bool fileExists(const char* gamePath)
+{
     struct stat st;
     return stat(hostPath(gamePath).c_str(), &st) == 0;
 }
 
-int64_t fileSize(const char* gamePath) {
+int64_t fileSize(const char* gamePath)
+{
     struct stat st;
     if (stat(hostPath(gamePath).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return st.st_size;
 }
 
-bool fileTimes(const char* gamePath, FileTimes* out) {
+bool fileTimes(const char* gamePath, FileTimes* out)
+{
     struct stat st;
     if (!out || stat(hostPath(gamePath).c_str(), &st) != 0)
         return false;
@@ -174,7 +185,8 @@ bool fileTimes(const char* gamePath, FileTimes* out) {
     return true;
 }
 
-bool makeFolder(const char* gamePath) {
+bool makeFolder(const char* gamePath)
+{
     std::string host = hostPath(gamePath);
     if (mkdir(host.c_str(), 0755) == 0) {
         touched(host);
@@ -183,7 +195,8 @@ bool makeFolder(const char* gamePath) {
     return errno == EEXIST && isFolder(host);
 }
 
-bool removeFile(const char* gamePath) {
+bool removeFile(const char* gamePath)
+{
     std::string host = hostPath(gamePath);
     if (unlink(host.c_str()) != 0)
         return false;
@@ -191,15 +204,15 @@ bool removeFile(const char* gamePath) {
     return true;
 }
 
-bool readWholeFile(const char* gamePath, std::vector<uint8_t>& out, size_t maxBytes) {
+bool readWholeFile(const char* gamePath, std::vector<uint8_t>& out, size_t maxBytes)
+{
     out.clear();
     std::string host = hostPath(gamePath);
     FILE* f = std::fopen(host.c_str(), "rb");
     if (!f)
         return false;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > maxBytes) {
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
         std::fclose(f);
         return false;
     }
@@ -212,7 +225,8 @@ bool readWholeFile(const char* gamePath, std::vector<uint8_t>& out, size_t maxBy
     return ok;
 }
 
-bool writeWholeFile(const char* gamePath, const void* data, size_t size) {
+bool writeWholeFile(const char* gamePath, const void* data, size_t size)
+{
     std::string host = hostPath(gamePath);
     std::string tmp = host + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
@@ -229,9 +243,10 @@ bool writeWholeFile(const char* gamePath, const void* data, size_t size) {
     return ok;
 }
 
-void forgetFolderCache() {
+void forgetFolderCache()
+{
     std::lock_guard<std::mutex> lock(g_lock);
     g_listings.clear();
 }
 
-} // namespace plat
+}   // namespace plat

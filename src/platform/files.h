@@ -36,12 +36,11 @@ bool makeFolder(const char* gamePath);
 bool removeFile(const char* gamePath);
 
 // Whole-file helpers. readWholeFile fails on a file larger than maxBytes.
-bool readWholeFile(const char* gamePath, std::vector<uint8_t>& out,
-                   size_t maxBytes = 256u << 20);
+bool readWholeFile(const char* gamePath, std::vector<uint8_t>& out, size_t maxBytes = 256u << 20);
 // Writes a temporary file beside the target and renames it over the target.
 bool writeWholeFile(const char* gamePath, const void* data, size_t size);
 
 // Forgets cached folder listings (after files were made outside the layer).
 void forgetFolderCache();
 
-} // namespace plat
+}   // namespace plat

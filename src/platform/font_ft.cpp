@@ -46,7 +46,7 @@ struct FaceState {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::string path;
-    int sizeSet = -1;  // height << 8 | width
+    int sizeSet = -1;   // height << 8 | width
     std::unordered_map<uint64_t, std::unique_ptr<CachedGlyph>> cache;
     std::unordered_map<int, int> ascent;
 
@@ -55,8 +55,10 @@ struct FaceState {
     {
         cache.clear();
         ascent.clear();
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
         face = nullptr;
         library = nullptr;
         sizeSet = -1;
@@ -65,7 +67,8 @@ struct FaceState {
     bool setSize(int px, int width = 0)
     {
         int key = px << 8 | width;
-        if (sizeSet == key) return true;
+        if (sizeSet == key)
+            return true;
         if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(width), static_cast<FT_UInt>(px)) != 0)
             return false;
         sizeSet = key;
@@ -87,7 +90,8 @@ const char* const kKnownPaths[] = {
 bool readable(const std::string& p)
 {
     FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     std::fclose(f);
     return true;
 }
@@ -95,9 +99,11 @@ bool readable(const std::string& p)
 std::string fontconfigMatch()
 {
     std::string result;
-    if (!FcInit()) return result;
+    if (!FcInit())
+        return result;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Zen Hei"));
-    if (!pat) return result;
+    if (!pat)
+        return result;
     FcLangSet* langs = FcLangSetCreate();
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ko"));
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("zh-cn"));
@@ -110,10 +116,8 @@ std::string fontconfigMatch()
         FcChar8* file = nullptr;
         FcLangSet* have = nullptr;
         bool covers = FcPatternGetLangSet(match, FC_LANG, 0, &have) == FcResultMatch &&
-                      FcLangSetHasLang(have, reinterpret_cast<const FcChar8*>("ko")) ==
-                          FcLangEqual &&
-                      FcLangSetHasLang(have, reinterpret_cast<const FcChar8*>("zh-cn")) !=
-                          FcLangDifferentLang;
+                      FcLangSetHasLang(have, reinterpret_cast<const FcChar8*>("ko")) == FcLangEqual &&
+                      FcLangSetHasLang(have, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
         if (covers && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
             result = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
@@ -123,15 +127,17 @@ std::string fontconfigMatch()
     return result;
 }
 
-}  // namespace
+}   // namespace
 
 std::string findCjkFontFile()
 {
     // The known faces first: their look is the one the layout was checked with.
     for (const char* p : kKnownPaths)
-        if (readable(p)) return p;
+        if (readable(p))
+            return p;
     std::string m = fontconfigMatch();
-    if (!m.empty() && readable(m)) return m;
+    if (!m.empty() && readable(m))
+        return m;
     return std::string();
 }
 
@@ -140,7 +146,8 @@ bool openGlyphFace(const std::string& path)
     FaceState& s = state();
     s.close();
     std::string file = path.empty() ? findCjkFontFile() : path;
-    if (file.empty()) return false;
+    if (file.empty())
+        return false;
     if (FT_Init_FreeType(&s.library) != 0) {
         s.library = nullptr;
         return false;
@@ -155,27 +162,20 @@ bool openGlyphFace(const std::string& path)
     return true;
 }
 
-void closeGlyphFace()
-{
-    state().close();
-}
+void closeGlyphFace() { state().close(); }
 
-bool glyphFaceOpen()
-{
-    return state().face != nullptr;
-}
+bool glyphFaceOpen() { return state().face != nullptr; }
 
-const std::string& glyphFacePath()
-{
-    return state().path;
-}
+const std::string& glyphFacePath() { return state().path; }
 
 int glyphAscent(int pixelHeight)
 {
     FaceState& s = state();
-    if (!s.face) return pixelHeight;
+    if (!s.face)
+        return pixelHeight;
     auto it = s.ascent.find(pixelHeight);
-    if (it != s.ascent.end()) return it->second;
+    if (it != s.ascent.end())
+        return it->second;
     int a = pixelHeight;
     if (s.setSize(pixelHeight)) {
         // Centre the em box in the line: the face's own ascender runs high.
@@ -191,20 +191,23 @@ int glyphAscent(int pixelHeight)
 const Glyph* renderGlyph(char32_t cp, int pixelHeight, bool bold, int pixelWidth)
 {
     FaceState& s = state();
-    if (!s.face || pixelHeight <= 0 || pixelHeight > 255) return nullptr;
-    if (pixelWidth < 0 || pixelWidth > 255 || pixelWidth == pixelHeight) pixelWidth = 0;
+    if (!s.face || pixelHeight <= 0 || pixelHeight > 255)
+        return nullptr;
+    if (pixelWidth < 0 || pixelWidth > 255 || pixelWidth == pixelHeight)
+        pixelWidth = 0;
     uint64_t key = (static_cast<uint64_t>(cp) << 24) | (static_cast<uint64_t>(pixelHeight) << 16) |
                    (static_cast<uint64_t>(pixelWidth) << 8) | (bold ? 1u : 0u);
     auto it = s.cache.find(key);
-    if (it != s.cache.end()) return &it->second->glyph;
+    if (it != s.cache.end())
+        return &it->second->glyph;
 
     auto cg = std::make_unique<CachedGlyph>();
     if (s.setSize(pixelHeight, pixelWidth)) {
         FT_UInt index = FT_Get_Char_Index(s.face, cp);
-        if (index != 0 &&
-            FT_Load_Glyph(s.face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
+        if (index != 0 && FT_Load_Glyph(s.face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
             FT_GlyphSlot slot = s.face->glyph;
-            if (bold) FT_GlyphSlot_Embolden(slot);
+            if (bold)
+                FT_GlyphSlot_Embolden(slot);
             if (slot->format != FT_GLYPH_FORMAT_BITMAP)
                 FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
             const FT_Bitmap& bm = slot->bitmap;
@@ -214,9 +217,7 @@ const Glyph* renderGlyph(char32_t cp, int pixelHeight, bool bold, int pixelWidth
             for (int y = 0; y < h; y++) {
                 const uint8_t* row = bm.buffer + y * bm.pitch;
                 for (int x = 0; x < w; x++) {
-                    bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO
-                                   ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                   : row[x] >= 128;
+                    bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
                     cg->bits[static_cast<size_t>(y * w + x)] = ink ? 1 : 0;
                 }
             }
@@ -237,4 +238,4 @@ const Glyph* renderGlyph(char32_t cp, int pixelHeight, bool bold, int pixelWidth
     return g;
 }
 
-} // namespace plat
+}   // namespace plat

@@ -15,10 +15,10 @@ struct GlyphRun {
 struct Glyph {
     int width = 0;   // bitmap size in pixels
     int height = 0;
-    int left = 0;    // from the pen position
-    int top = 0;     // from the baseline, upwards
-    const uint8_t* bits = nullptr;  // width x height, 1 = ink
-    const GlyphRun* runs = nullptr; // the same ink, row by row, left to right
+    int left = 0;                     // from the pen position
+    int top = 0;                      // from the baseline, upwards
+    const uint8_t* bits = nullptr;    // width x height, 1 = ink
+    const GlyphRun* runs = nullptr;   // the same ink, row by row, left to right
     int runCount = 0;
 };
 
@@ -39,4 +39,4 @@ const Glyph* renderGlyph(char32_t codePoint, int pixelHeight, bool bold, int pix
 // Baseline distance from the top of a line of that height.
 int glyphAscent(int pixelHeight);
 
-} // namespace plat
+}   // namespace plat

@@ -14,8 +14,8 @@ namespace plat {
 class HeadlessBackend final : public Backend {
 public:
     struct BoxRecord {
-        std::string text;     // UTF-8
-        std::string caption;  // UTF-8
+        std::string text;      // UTF-8
+        std::string caption;   // UTF-8
         uint32_t flags;
     };
 
@@ -52,8 +52,9 @@ public:
     // Host text events as the SDL backend turns them into messages: a
     // composition (UTF-8; cursor and selection in characters; an empty text
     // ends it) and finished text.
-    void injectComposition(const char* utf8, int start, int length,
-                           const std::vector<std::string>& candidates = {}, int selection = 0) {
+    void injectComposition(const char* utf8, int start, int length, const std::vector<std::string>& candidates = {},
+                           int selection = 0)
+    {
         hostTextEditing(input_, utf8, start, length, candidates, selection);
     }
     void injectText(const char* utf8) { hostTextInput(input_, utf8); }
@@ -82,7 +83,8 @@ public:
     void startTextInput() override { textInput_ = true; }
     void stopTextInput() override { textInput_ = false; }
     bool textInputActive() const override { return textInput_; }
-    void setTextInputRect(int x, int y, int w, int h) override {
+    void setTextInputRect(int x, int y, int w, int h) override
+    {
         rect_[0] = x;
         rect_[1] = y;
         rect_[2] = w;
@@ -119,4 +121,4 @@ private:
     std::vector<std::string> urls_;
 };
 
-} // namespace plat
+}   // namespace plat

@@ -74,4 +74,4 @@ bool HeadlessAudio::writeWave(const std::string& path) const
     return std::fclose(f) == 0;
 }
 
-} // namespace plat
+}   // namespace plat

@@ -12,7 +12,11 @@ namespace plat {
 
 class HeadlessAudio final : public AudioDevice {
 public:
-    explicit HeadlessAudio(int rate = 44100, bool canOpen = true) : rate_(rate), canOpen_(canOpen) {}
+    explicit HeadlessAudio(int rate = 44100, bool canOpen = true)
+        : rate_(rate)
+        , canOpen_(canOpen)
+    {
+    }
 
     bool open(int& rate) override;
     void close() override { open_ = false; }
@@ -39,4 +43,4 @@ private:
     std::vector<int16_t> rec_;
 };
 
-} // namespace plat
+}   // namespace plat

@@ -8,4 +8,4 @@ namespace plat {
 // The virtual key of a scancode; 0 when the game has no key for it.
 uint8_t virtualKeyFor(int scancode);
 
-} // namespace plat
+}   // namespace plat

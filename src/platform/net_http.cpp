@@ -25,7 +25,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
         sink->overflow = true;
         std::memcpy(sink->out + sink->length, data, room);
         sink->length += (int)room;
-        return 0; // ends the transfer
+        return 0;   // ends the transfer
     }
     std::memcpy(sink->out + sink->length, data, n);
     sink->length += (int)n;
@@ -34,7 +34,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 
 std::once_flag curlInit;
 
-} // namespace
+}   // namespace
 
 int httpGet(const char* url, const char* agent, int timeoutMs, char* out, int capacity, int* length)
 {
@@ -72,4 +72,4 @@ int httpGet(const char* url, const char* agent, int timeoutMs, char* out, int ca
     return rc == CURLE_OK ? HTTP_OK : HTTP_FAILED;
 }
 
-} // namespace plat
+}   // namespace plat

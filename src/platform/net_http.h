@@ -5,8 +5,8 @@ namespace plat {
 
 enum HttpResult : int {
     HTTP_OK = 0,
-    HTTP_FAILED = -1,    // no answer, an error status or the time-out
-    HTTP_TOO_LONG = -2,  // the body is longer than the buffer allows
+    HTTP_FAILED = -1,     // no answer, an error status or the time-out
+    HTTP_TOO_LONG = -2,   // the body is longer than the buffer allows
 };
 
 // Fetches url without any cache, with the given agent text and a time-out
@@ -14,4 +14,4 @@ enum HttpResult : int {
 // terminated; *length gets the body's size (up to capacity).
 int httpGet(const char* url, const char* agent, int timeoutMs, char* out, int capacity, int* length);
 
-} // namespace plat
+}   // namespace plat

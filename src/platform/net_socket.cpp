@@ -23,12 +23,9 @@ int fail()
     lastError = errno;
     return -1;
 }
-} // namespace
+}   // namespace
 
-int netLastError()
-{
-    return lastError;
-}
+int netLastError() { return lastError; }
 
 int tcpSocket()
 {
@@ -160,4 +157,4 @@ int tcpAccept(int listener)
     return s < 0 ? fail() : s;
 }
 
-} // namespace plat
+}   // namespace plat

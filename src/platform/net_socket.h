@@ -40,4 +40,4 @@ int tcpListenLoopback(uint16_t port, uint16_t* boundPort, int backlog = 8);
 // Accepts one waiting connection (non-blocking listener): socket or -1.
 int tcpAccept(int listener);
 
-} // namespace plat
+}   // namespace plat

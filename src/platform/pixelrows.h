@@ -30,13 +30,9 @@ inline uint16_t mulOf(uint32_t c) { return static_cast<uint16_t>(c + (c >> 7)); 
 constexpr uint16_t R_BITS = 0xF800, G_BITS = 0x07E0, B_BITS = 0x001F;
 
 // (x * w) >> 8 for w up to 256, x a channel in place.
-inline unsigned weigh(unsigned x, unsigned w, unsigned bits)
-{
-    return w >= 256 ? x : (((x * (w << 8)) >> 16) & bits);
-}
+inline unsigned weigh(unsigned x, unsigned w, unsigned bits) { return w >= 256 ? x : (((x * (w << 8)) >> 16) & bits); }
 
-template <int M>
-inline uint16_t shadeOne(uint16_t s, uint16_t d, const Shade& sh)
+template <int M> inline uint16_t shadeOne(uint16_t s, uint16_t d, const Shade& sh)
 {
     if (M == COPY)
         return s;
@@ -78,8 +74,7 @@ inline __m128i weighV(__m128i x, const Weights& k, int c)
 
 #if defined(__SSE2__)
 // Eight pixels: the source block s over the destination block d.
-template <bool Keyed, int M>
-inline __m128i shadeBlock(__m128i s, __m128i d, const Weights& k, __m128i key)
+template <bool Keyed, int M> inline __m128i shadeBlock(__m128i s, __m128i d, const Weights& k, __m128i key)
 {
     const __m128i rb = _mm_set1_epi16(static_cast<short>(R_BITS));
     const __m128i gb = _mm_set1_epi16(static_cast<short>(G_BITS));
@@ -121,8 +116,7 @@ inline Weights weightsOf(const Shade& sh)
     return k;
 }
 
-template <bool Reverse>
-inline __m128i loadSrc(const uint16_t* src, int i)
+template <bool Reverse> inline __m128i loadSrc(const uint16_t* src, int i)
 {
     return Reverse ? reverse8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 7)))
                    : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -192,16 +186,10 @@ bool avx2RectsAllowed();
 
 // A run of n pixels (a few dozen): memcpy picks the widest stores there are
 // and needs no loop of a length that changes every row.
-inline void copyRun(uint16_t* dst, const uint16_t* src, int n)
-{
-    std::memcpy(dst, src, static_cast<size_t>(n) * 2);
-}
+inline void copyRun(uint16_t* dst, const uint16_t* src, int n) { std::memcpy(dst, src, static_cast<size_t>(n) * 2); }
 
 // Whether a rect form takes rows of w pixels here.
-inline bool haveRectForm(int w)
-{
-    return haveAvx512() || (w >= 16 && haveAvx2() && avx2RectsAllowed());
-}
+inline bool haveRectForm(int w) { return haveAvx512() || (w >= 16 && haveAvx2() && avx2RectsAllowed()); }
 
 // The widest rect form there is: false when there is none for w (the
 // caller then works by runs or rows).
@@ -243,4 +231,4 @@ inline RowFn pickRow(const Shade& sh, bool reverse)
 #undef VROW
 }
 
-} // namespace plat::rows
+}   // namespace plat::rows

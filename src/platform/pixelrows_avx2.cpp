@@ -24,8 +24,7 @@ __attribute__((target("avx2"))) inline __m256i weigh16(__m256i x, const Weights1
     return _mm256_or_si256(_mm256_mulhi_epu16(x, k.w[c]), _mm256_and_si256(x, k.full[c]));
 }
 
-template <int M>
-__attribute__((target("avx2"))) inline __m256i shade16(__m256i s, __m256i d, const Weights16& k)
+template <int M> __attribute__((target("avx2"))) inline __m256i shade16(__m256i s, __m256i d, const Weights16& k)
 {
     const __m256i rb = _mm256_set1_epi16(static_cast<short>(R_BITS));
     const __m256i gb = _mm256_set1_epi16(static_cast<short>(G_BITS));
@@ -42,16 +41,15 @@ __attribute__((target("avx2"))) inline __m256i shade16(__m256i s, __m256i d, con
     } else if (M == ADD) {
         r = _mm256_and_si256(_mm256_adds_epu16(r, _mm256_and_si256(d, rb)), rb);
         g = _mm256_and_si256(
-            _mm256_srli_epi16(
-                _mm256_adds_epu16(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(_mm256_and_si256(d, gb), 5)), 5),
+            _mm256_srli_epi16(_mm256_adds_epu16(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(_mm256_and_si256(d, gb), 5)),
+                              5),
             gb);
         b = _mm256_srli_epi16(_mm256_adds_epu16(_mm256_slli_epi16(b, 11), _mm256_slli_epi16(d, 11)), 11);
     }
     return _mm256_or_si256(_mm256_or_si256(r, g), b);
 }
 
-template <int M>
-__attribute__((target("avx2"))) void run16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
+template <int M> __attribute__((target("avx2"))) void run16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
 {
     Weights16 k;
     const uint16_t ws[3] = {sh.wr, sh.wg, sh.wb};
@@ -72,8 +70,8 @@ __attribute__((target("avx2"))) void run16(uint16_t* dst, const uint16_t* src, i
 // Rows of at least 16 pixels, 16 at a time; key pixels keep the destination
 // by a blend, and the last block (overlapping) is worked out first.
 template <bool Keyed, int M>
-__attribute__((target("avx2"))) void rect16(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src,
-                                            ptrdiff_t srcPitch, int w, int h, const Shade& sh)
+__attribute__((target("avx2"))) void rect16(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch,
+                                            int w, int h, const Shade& sh)
 {
     Weights16 k;
     const uint16_t ws[3] = {sh.wr, sh.wg, sh.wb};
@@ -83,7 +81,8 @@ __attribute__((target("avx2"))) void rect16(uint16_t* dst, ptrdiff_t dstPitch, c
     }
     k.wd = _mm256_set1_epi16(static_cast<short>(sh.wd >= 256 ? 0xFFFF : sh.wd << 8));
     const __m256i key = _mm256_set1_epi16(static_cast<short>(sh.key));
-    auto block = [&](const uint16_t* s, uint16_t* d) __attribute__((target("avx2"))) {
+    auto block = [&](const uint16_t* s, uint16_t* d) __attribute__((target("avx2")))
+    {
         __m256i sv = load16(s);
         __m256i dv = (Keyed || M >= BLEND) ? load16(d) : _mm256_setzero_si256();
         __m256i out = shade16<M>(sv, dv, k);
@@ -121,8 +120,7 @@ struct Weights32 {
 
 // One channel of the source weighted; with Part every weight is below 256,
 // so the pass-through of a weight of 256 is left out.
-template <bool Part>
-TARGET512 inline __m512i weigh32(__m512i x, const Weights32& k, int c)
+template <bool Part> TARGET512 inline __m512i weigh32(__m512i x, const Weights32& k, int c)
 {
     if (Part)
         return _mm512_mulhi_epu16(x, k.w[c]);
@@ -130,8 +128,7 @@ TARGET512 inline __m512i weigh32(__m512i x, const Weights32& k, int c)
 }
 
 // Blue is the lowest channel: weighted, it never spills below its bits.
-template <int M, bool Part>
-TARGET512 inline __m512i shade32(__m512i s, __m512i d, const Weights32& k)
+template <int M, bool Part> TARGET512 inline __m512i shade32(__m512i s, __m512i d, const Weights32& k)
 {
     const __m512i rb = _mm512_set1_epi16(static_cast<short>(R_BITS));
     const __m512i gb = _mm512_set1_epi16(static_cast<short>(G_BITS));
@@ -148,8 +145,8 @@ TARGET512 inline __m512i shade32(__m512i s, __m512i d, const Weights32& k)
     } else if (M == ADD) {
         r = _mm512_and_si512(_mm512_adds_epu16(r, _mm512_and_si512(d, rb)), rb);
         g = _mm512_and_si512(
-            _mm512_srli_epi16(
-                _mm512_adds_epu16(_mm512_slli_epi16(g, 5), _mm512_slli_epi16(_mm512_and_si512(d, gb), 5)), 5),
+            _mm512_srli_epi16(_mm512_adds_epu16(_mm512_slli_epi16(g, 5), _mm512_slli_epi16(_mm512_and_si512(d, gb), 5)),
+                              5),
             gb);
         b = _mm512_srli_epi16(_mm512_adds_epu16(_mm512_slli_epi16(b, 11), _mm512_slli_epi16(d, 11)), 11);
     }
@@ -185,7 +182,7 @@ TARGET512 void rect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, pt
 
 template <bool Keyed, int M>
 void rect32Weights(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
-              const Shade& sh)
+                   const Shade& sh)
 {
     if (M != COPY && sh.wr < 256 && sh.wg < 256 && sh.wb < 256)
         rect32<Keyed, M, true>(dst, dstPitch, src, srcPitch, w, h, sh);
@@ -195,7 +192,7 @@ void rect32Weights(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdi
 
 template <bool Keyed>
 void rect32Mode(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
-              const Shade& sh, int mode)
+                const Shade& sh, int mode)
 {
     switch (mode) {
     case COPY: rect32<Keyed, COPY, false>(dst, dstPitch, src, srcPitch, w, h, sh); break;
@@ -205,7 +202,7 @@ void rect32Mode(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_
     }
 }
 
-} // namespace
+}   // namespace
 
 bool haveAvx2()
 {
@@ -219,20 +216,14 @@ int rectForms = RECTS_ALL;
 
 bool haveAvx512()
 {
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl");
+    static const bool yes =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
     return yes && rectForms >= RECTS_ALL;
 }
 
-void limitRectForms(int forms)
-{
-    rectForms = forms;
-}
+void limitRectForms(int forms) { rectForms = forms; }
 
-bool avx2RectsAllowed()
-{
-    return rectForms >= RECTS_AVX2;
-}
+bool avx2RectsAllowed() { return rectForms >= RECTS_AVX2; }
 
 void shadeRect32(uint16_t* dst, ptrdiff_t dstPitch, const uint16_t* src, ptrdiff_t srcPitch, int w, int h,
                  const Shade& sh)
@@ -266,18 +257,18 @@ void shadeRun16(uint16_t* dst, const uint16_t* src, int n, const Shade& sh)
     }
 }
 
-} // namespace plat::rows
+}   // namespace plat::rows
 
 #else
 
 namespace plat::rows {
 bool haveAvx2() { return false; }
 bool haveAvx512() { return false; }
-void limitRectForms(int) {}
+void limitRectForms(int) { }
 bool avx2RectsAllowed() { return false; }
-void shadeRun16(uint16_t*, const uint16_t*, int, const Shade&) {}
-void shadeRect32(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int, int, const Shade&) {}
-void shadeRect16(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int, int, const Shade&) {}
-} // namespace plat::rows
+void shadeRun16(uint16_t*, const uint16_t*, int, const Shade&) { }
+void shadeRect32(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int, int, const Shade&) { }
+void shadeRect16(uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, int, int, const Shade&) { }
+}   // namespace plat::rows
 
 #endif

@@ -18,7 +18,8 @@ Backend* g_backend = nullptr;
 std::mutex g_postLock;
 std::deque<Msg> g_posted;
 
-bool takePosted(Msg& out) {
+bool takePosted(Msg& out)
+{
     std::lock_guard<std::mutex> lock(g_postLock);
     if (g_posted.empty())
         return false;
@@ -29,40 +30,46 @@ bool takePosted(Msg& out) {
 
 int clampTo(int v, int n) { return v < 0 ? 0 : v >= n ? n - 1 : v; }
 
-} // namespace
+}   // namespace
 
 // The system cursor's display count: shown while it is 0 or more.
 static int g_cursorCount = 0;
 
-void setBackend(Backend* b) {
+void setBackend(Backend* b)
+{
     g_backend = b;
     g_cursorCount = 0;
     resetTextInput();
 }
 Backend* backend() { return g_backend; }
 
-void setWindowTitle(const char* title, Codepage cp) {
+void setWindowTitle(const char* title, Codepage cp)
+{
     if (g_backend)
         g_backend->setWindowTitle(toUtf8(title, cp).c_str());
 }
 
-bool createWindow(const char* title, int x, int y, bool windowed) {
+bool createWindow(const char* title, int x, int y, bool windowed)
+{
     return g_backend && g_backend->createWindow(title, x, y, windowed);
 }
 
-void restyleWindow(bool windowed, int x, int y) {
+void restyleWindow(bool windowed, int x, int y)
+{
     if (g_backend)
         g_backend->restyleWindow(windowed, x, y);
 }
 
-void destroyWindow() {
+void destroyWindow()
+{
     if (g_backend)
         g_backend->destroyWindow();
 }
 
 bool hasWindow() { return g_backend && g_backend->hasWindow(); }
 
-bool peekMessage(Msg& out) {
+bool peekMessage(Msg& out)
+{
     if (takePosted(out))
         return true;
     if (!g_backend || !g_backend->pollHostMessage(out))
@@ -72,12 +79,14 @@ bool peekMessage(Msg& out) {
     return true;
 }
 
-void postMessage(const Msg& msg) {
+void postMessage(const Msg& msg)
+{
     std::lock_guard<std::mutex> lock(g_postLock);
     g_posted.push_back(msg);
 }
 
-void postMessage(uint32_t id, uint32_t wparam, int32_t lparam) {
+void postMessage(uint32_t id, uint32_t wparam, int32_t lparam)
+{
     Msg m;
     m.id = id;
     m.wparam = wparam;
@@ -87,12 +96,14 @@ void postMessage(uint32_t id, uint32_t wparam, int32_t lparam) {
 
 void postQuitMessage() { postMessage(MSG_QUIT); }
 
-void clearPostedMessages() {
+void clearPostedMessages()
+{
     std::lock_guard<std::mutex> lock(g_postLock);
     g_posted.clear();
 }
 
-void present(const uint16_t* pixels, int pitchBytes) {
+void present(const uint16_t* pixels, int pitchBytes)
+{
     if (g_backend)
         g_backend->present(pixels, pitchBytes);
 }
@@ -101,12 +112,13 @@ bool vsyncActive() { return g_backend && g_backend->vsyncActive(); }
 
 void (*boxNotShownLog)(const char* line) = nullptr;
 
-int messageBox(const char* text, const char* caption, uint32_t flags, Codepage cp) {
+int messageBox(const char* text, const char* caption, uint32_t flags, Codepage cp)
+{
     return messageBox(text, cp, caption, cp, flags);
 }
 
-int messageBox(const char* text, Codepage textCp, const char* caption, Codepage captionCp,
-               uint32_t flags) {
+int messageBox(const char* text, Codepage textCp, const char* caption, Codepage captionCp, uint32_t flags)
+{
     std::string t = toUtf8(text, textCp);
     std::string c = toUtf8(caption, captionCp);
     if (!g_backend) {
@@ -119,25 +131,29 @@ int messageBox(const char* text, Codepage textCp, const char* caption, Codepage 
 uint32_t getTickCount() { return static_cast<uint32_t>(getTick64()); }
 uint64_t getTick64() { return g_backend ? g_backend->ticks64() : 0; }
 
-void sleepMs(uint32_t ms) {
+void sleepMs(uint32_t ms)
+{
     if (g_backend)
         g_backend->sleepMs(ms);
 }
 
-int showSystemCursor(bool show) {
+int showSystemCursor(bool show)
+{
     g_cursorCount += show ? 1 : -1;
     if (g_backend)
         g_backend->showSystemCursor(g_cursorCount >= 0);
     return g_cursorCount;
 }
 
-int createColorCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) {
+int createColorCursor(const uint32_t* argb, int w, int h, int hotX, int hotY)
+{
     if (!g_backend || !argb || w <= 0 || h <= 0 || w > 256 || h > 256)
         return 0;
     return g_backend->createCursor(argb, w, h, clampTo(hotX, w), clampTo(hotY, h));
 }
 
-int createColorCursor(const uint16_t* rgb565, int w, int h, int hotX, int hotY) {
+int createColorCursor(const uint16_t* rgb565, int w, int h, int hotX, int hotY)
+{
     if (!rgb565 || w <= 0 || h <= 0 || w > 256 || h > 256)
         return 0;
     std::vector<uint32_t> argb((size_t)w * h);
@@ -151,7 +167,8 @@ int createColorCursor(const uint16_t* rgb565, int w, int h, int hotX, int hotY) 
     return createColorCursor(argb.data(), w, h, hotX, hotY);
 }
 
-void setCursor(int handle) {
+void setCursor(int handle)
+{
     if (g_backend)
         g_backend->setCursor(handle);
 }
@@ -160,21 +177,24 @@ bool pointerInClient() { return g_backend && g_backend->pointerInClient(); }
 
 bool hasDisplay() { return g_backend && g_backend->hasDisplay(); }
 
-void openUrl(const char* url) {
+void openUrl(const char* url)
+{
     if (g_backend)
         g_backend->openUrl(url ? url : "");
     else
         std::fprintf(stderr, "help page: %s\n", url ? url : "");
 }
 
-void startTextInput() {
+void startTextInput()
+{
     if (g_backend)
         g_backend->startTextInput();
 }
 
-void stopTextInput() {
+void stopTextInput()
+{
     if (g_backend)
         g_backend->stopTextInput();
 }
 
-} // namespace plat
+}   // namespace plat

@@ -14,20 +14,20 @@ namespace plat {
 // Message kinds delivered to the shell's window procedure.
 enum MsgId : uint32_t {
     MSG_NONE = 0,
-    MSG_QUIT,              // the loop ends
-    MSG_DESTROY,           // the window is gone
-    MSG_CLOSE,             // close request (posted or default of SYSCOMMAND close)
-    MSG_SIZE,              // wparam: SIZE_RESTORED or SIZE_MINIMIZED
-    MSG_ACTIVATE,          // wparam: ACTIVE_NO, ACTIVE_YES or ACTIVE_CLICK
-    MSG_SYSCOMMAND,        // wparam: SC_CLOSE_CMD
-    MSG_SETCURSOR,         // wparam: HIT_CLIENT or HIT_OTHER
-    MSG_NCMOUSEMOVE,       // the mouse left the client area
-    MSG_MOUSEMOVE,         // x, y
-    MSG_KEYDOWN,           // wparam: virtual key; lparam bit 30: key was down
-    MSG_KEYUP,             // wparam: virtual key
-    MSG_SYSKEYDOWN,        // key with Alt, or F10
+    MSG_QUIT,          // the loop ends
+    MSG_DESTROY,       // the window is gone
+    MSG_CLOSE,         // close request (posted or default of SYSCOMMAND close)
+    MSG_SIZE,          // wparam: SIZE_RESTORED or SIZE_MINIMIZED
+    MSG_ACTIVATE,      // wparam: ACTIVE_NO, ACTIVE_YES or ACTIVE_CLICK
+    MSG_SYSCOMMAND,    // wparam: SC_CLOSE_CMD
+    MSG_SETCURSOR,     // wparam: HIT_CLIENT or HIT_OTHER
+    MSG_NCMOUSEMOVE,   // the mouse left the client area
+    MSG_MOUSEMOVE,     // x, y
+    MSG_KEYDOWN,       // wparam: virtual key; lparam bit 30: key was down
+    MSG_KEYUP,         // wparam: virtual key
+    MSG_SYSKEYDOWN,    // key with Alt, or F10
     MSG_SYSKEYUP,
-    MSG_CHAR,              // wparam: one byte of cp949 text
+    MSG_CHAR,   // wparam: one byte of cp949 text
     MSG_LBUTTONDOWN,
     MSG_LBUTTONUP,
     MSG_LBUTTONDBLCLK,
@@ -35,7 +35,7 @@ enum MsgId : uint32_t {
     MSG_RBUTTONUP,
     MSG_RBUTTONDBLCLK,
     MSG_MBUTTONDOWN,
-    MSG_MOUSEWHEEL,        // wheel: 120 per notch, positive away from the user
+    MSG_MOUSEWHEEL,   // wheel: 120 per notch, positive away from the user
     MSG_IME_STARTCOMPOSITION,
     MSG_IME_ENDCOMPOSITION,
     MSG_IME_COMPOSITION,   // lparam: change flags
@@ -52,9 +52,9 @@ struct Msg {
     uint32_t id = MSG_NONE;
     uint32_t wparam = 0;
     int32_t lparam = 0;
-    int32_t x = 0;        // mouse position in client pixels (640x480)
+    int32_t x = 0;   // mouse position in client pixels (640x480)
     int32_t y = 0;
-    int32_t wheel = 0;    // MSG_MOUSEWHEEL delta
+    int32_t wheel = 0;   // MSG_MOUSEWHEEL delta
 };
 
 // ---- message boxes ------------------------------------------------------
@@ -81,13 +81,13 @@ constexpr int SCREEN_H = 480;
 // What the display layer offers (surface.h, raster.h). The defaults are the
 // real backend's: a 16-bit picture, every device kind, no texture limits.
 struct DisplayCaps {
-    int desktopDepth = 16;          // bits per pixel the window mode sees
-    bool deviceObject = true;       // the device interface can be had at all
+    int desktopDepth = 16;                 // bits per pixel the window mode sees
+    bool deviceObject = true;              // the device interface can be had at all
     bool device[3] = {true, true, true};   // RGB, HAL, T&L HAL
-    uint32_t deviceCaps = 0x400;    // 0x400: draws pre-transformed vertices
-    uint32_t textureCaps = 0;       // 0x2 power of two, 0x20 square only
-    bool deviceStateFails = false;  // render-state set-up refused
-    int textureProbeMisses = 0;     // read-backs of a bound texture that fail
+    uint32_t deviceCaps = 0x400;           // 0x400: draws pre-transformed vertices
+    uint32_t textureCaps = 0;              // 0x2 power of two, 0x20 square only
+    bool deviceStateFails = false;         // render-state set-up refused
+    int textureProbeMisses = 0;            // read-backs of a bound texture that fail
     bool surfacesLost = false;
 };
 
@@ -132,7 +132,7 @@ public:
     virtual void stopTextInput() = 0;
     virtual bool textInputActive() const { return false; }
     // Screen rectangle of the game's text cursor (textinput.h).
-    virtual void setTextInputRect(int, int, int, int) {}
+    virtual void setTextInputRect(int, int, int, int) { }
     // UTF-8; empty when the clipboard holds no text.
     virtual std::string clipboardText() { return {}; }
 
@@ -164,12 +164,10 @@ void present(const uint16_t* pixels, int pitchBytes);
 bool vsyncActive();
 
 // Texts in the given code page, converted for the host.
-int messageBox(const char* text, const char* caption, uint32_t flags,
-               Codepage cp = Codepage::CP949);
+int messageBox(const char* text, const char* caption, uint32_t flags, Codepage cp = Codepage::CP949);
 // Text and caption in code pages of their own (a Korean text under a
 // Chinese caption).
-int messageBox(const char* text, Codepage textCp, const char* caption,
-               Codepage captionCp, uint32_t flags);
+int messageBox(const char* text, Codepage textCp, const char* caption, Codepage captionCp, uint32_t flags);
 
 // The 32-bit millisecond count the game stores, and the 64-bit one it paces by.
 uint32_t getTickCount();
@@ -193,4 +191,4 @@ void stopTextInput();
 // The installed backend's display capabilities (the defaults without one).
 DisplayCaps displayCaps();
 
-} // namespace plat
+}   // namespace plat

@@ -11,4 +11,4 @@ constexpr int RANDOM_MAX = 32767;
 void seedRandom(uint32_t seed);
 int random();   // 0 .. RANDOM_MAX
 
-} // namespace plat
+}   // namespace plat

@@ -22,10 +22,7 @@ Device* createDevice(Surface* target, int kind)
     return d;
 }
 
-void releaseDevice(Device* d)
-{
-    delete d;
-}
+void releaseDevice(Device* d) { delete d; }
 
 bool setupDeviceState(Device* d, bool colorKey)
 {
@@ -74,10 +71,7 @@ void setBlend(Device* d, Blend b)
 namespace {
 
 // First pixel whose centre (an integer coordinate) lies at or right of e.
-inline int firstPixel(float e)
-{
-    return static_cast<int>(std::ceil(e));
-}
+inline int firstPixel(float e) { return static_cast<int>(std::ceil(e)); }
 
 // Point sampling; truncation is the floor for the positive part, and
 // anything left of the texture clamps to its first texel anyway.
@@ -94,7 +88,7 @@ constexpr int MAX_SPAN = 4096;
 int cols[MAX_SPAN];
 uint16_t line[MAX_SPAN];
 
-} // namespace
+}   // namespace
 
 int drawQuad(Device* d, const TLVertex v[4])
 {
@@ -222,22 +216,23 @@ int drawQuad(Device* d, const TLVertex v[4])
         }
     }
     if (whole && rowDir) {
-        const uint16_t* first = reinterpret_cast<const uint16_t*>(
-                                    reinterpret_cast<const uint8_t*>(tex->pixels) +
-                                    static_cast<ptrdiff_t>(rowFirst) * tex->pitch) + cols[0];
+        const uint16_t* first = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(tex->pixels) +
+                                                                  static_cast<ptrdiff_t>(rowFirst) * tex->pitch) +
+                                cols[0];
         uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
-                                                    static_cast<ptrdiff_t>(py0) * dst->pitch) + px0;
-        if (rows::shadeRectWide(out, dst->pitch, first, rowDir * static_cast<ptrdiff_t>(tex->pitch), n, py1 - py0,
-                                sh))
+                                                    static_cast<ptrdiff_t>(py0) * dst->pitch) +
+                        px0;
+        if (rows::shadeRectWide(out, dst->pitch, first, rowDir * static_cast<ptrdiff_t>(tex->pitch), n, py1 - py0, sh))
             return SURF_OK;
     }
     int lastRow = -1;
     for (int py = py0; py < py1; py++) {
         int ty = rowDir ? rowFirst + rowDir * (py - py0) : texel(v0 + (static_cast<float>(py) - y0) * dv, tex->height);
-        const uint16_t* trow = reinterpret_cast<const uint16_t*>(
-            reinterpret_cast<const uint8_t*>(tex->pixels) + static_cast<ptrdiff_t>(ty) * tex->pitch);
+        const uint16_t* trow = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(tex->pixels) +
+                                                                 static_cast<ptrdiff_t>(ty) * tex->pitch);
         uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
-                                                    static_cast<ptrdiff_t>(py) * dst->pitch) + px0;
+                                                    static_cast<ptrdiff_t>(py) * dst->pitch) +
+                        px0;
         if (runs) {
             // Only the runs of non-key texels are shaded.
             int c0 = cols[0], c1 = cols[0] + n;
@@ -271,4 +266,4 @@ int drawQuad(Device* d, const TLVertex v[4])
     return SURF_OK;
 }
 
-} // namespace plat
+}   // namespace plat

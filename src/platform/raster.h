@@ -13,9 +13,9 @@ namespace plat {
 enum DeviceKind : int { DEVICE_RGB = 2, DEVICE_HAL = 3, DEVICE_TNL_HAL = 4 };
 
 enum Blend : uint8_t {
-    BLEND_ONE_ZERO,                 // source replaces
-    BLEND_SRCALPHA_INVSRCALPHA,     // translucent by the diffuse alpha
-    BLEND_ONE_ONE,                  // additive, saturating
+    BLEND_ONE_ZERO,               // source replaces
+    BLEND_SRCALPHA_INVSRCALPHA,   // translucent by the diffuse alpha
+    BLEND_ONE_ONE,                // additive, saturating
 };
 
 // x, y in screen pixels; diffuse is A8R8G8B8; u, v in texture units (0-1).
@@ -31,11 +31,11 @@ struct Device {
     Surface* target = nullptr;
     int kind = DEVICE_RGB;
     Surface* texture[TEXTURE_STAGES] = {};
-    int boundStage = 0;             // the stage last given a texture
+    int boundStage = 0;   // the stage last given a texture
     Blend blend = BLEND_ONE_ZERO;
     bool colorKey = false;
     Rect viewport{0, 0, 0, 0};
-    int readBacks = 0;              // getTexture calls (probe misses)
+    int readBacks = 0;   // getTexture calls (probe misses)
 };
 
 // Null when the capabilities have no device of this kind.
@@ -52,4 +52,4 @@ void setBlend(Device* d, Blend b);
 // with the texture last bound. Returns SURF_OK or an error.
 int drawQuad(Device* d, const TLVertex v[4]);
 
-} // namespace plat
+}   // namespace plat

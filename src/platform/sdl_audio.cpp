@@ -88,7 +88,7 @@ private:
     bool sub_ = false;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<AudioDevice> makeSdlAudioDevice() { return std::make_unique<SdlAudio>(); }
 
@@ -106,4 +106,4 @@ SdlAudioStats sdlAudioStats()
     return s;
 }
 
-} // namespace plat
+}   // namespace plat

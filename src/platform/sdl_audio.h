@@ -15,11 +15,11 @@ std::unique_ptr<AudioDevice> makeSdlAudioDevice();
 struct SdlAudioStats {
     uint64_t callbacks = 0;
     uint64_t frames = 0;
-    uint64_t late = 0;     // callbacks that took longer than the audio they made
-    double maxMs = 0;      // longest callback
-    double totalMs = 0;    // time spent in callbacks
-    double wallMs = 0;     // first callback's start to the last one's end
+    uint64_t late = 0;    // callbacks that took longer than the audio they made
+    double maxMs = 0;     // longest callback
+    double totalMs = 0;   // time spent in callbacks
+    double wallMs = 0;    // first callback's start to the last one's end
 };
 SdlAudioStats sdlAudioStats();
 
-} // namespace plat
+}   // namespace plat

@@ -27,19 +27,22 @@ int clampTo(int v, int hi) { return v < 0 ? 0 : v >= hi ? hi - 1 : v; }
 
 class SdlBackend final : public Backend {
 public:
-    ~SdlBackend() override {
+    ~SdlBackend() override
+    {
         destroyWindow();
         SDL_SetCursor(SDL_GetDefaultCursor());
         cursors_.clear();   // before SDL goes
         SDL_Quit();
     }
 
-    void setWindowTitle(const char* title) override {
+    void setWindowTitle(const char* title) override
+    {
         if (window_)
             SDL_SetWindowTitle(window_, title ? title : "");
     }
 
-    bool createWindow(const char* title, int x, int y, bool windowed) override {
+    bool createWindow(const char* title, int x, int y, bool windowed) override
+    {
         destroyWindow();
         bool placed = windowed && x >= 0 && y >= 0;
         Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -59,13 +62,12 @@ public:
             std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_)
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
-                                         SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+            texture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
         if (!texture_) {
             std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
             destroyWindow();
@@ -75,12 +77,12 @@ public:
         stale_ = true;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RendererInfo info;
-        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         return true;
     }
 
-    void restyleWindow(bool windowed, int x, int y) override {
+    void restyleWindow(bool windowed, int x, int y) override
+    {
         if (!window_)
             return;
         SDL_DisplayMode desk;
@@ -97,7 +99,8 @@ public:
         }
     }
 
-    void destroyWindow() override {
+    void destroyWindow() override
+    {
         if (texture_)
             SDL_DestroyTexture(texture_);
         if (renderer_)
@@ -112,7 +115,8 @@ public:
 
     bool hasWindow() const override { return window_ != nullptr; }
 
-    bool pollHostMessage(Msg& out) override {
+    bool pollHostMessage(Msg& out) override
+    {
         SDL_Event ev;
         while (pending_.empty() && SDL_PollEvent(&ev))
             translate(ev);
@@ -123,7 +127,8 @@ public:
         return true;
     }
 
-    void present(const uint16_t* pixels, int pitchBytes) override {
+    void present(const uint16_t* pixels, int pitchBytes) override
+    {
         if (!texture_ || !pixels)
             return;
         // A frame equal to the one on screen is not sent again: an idle
@@ -138,7 +143,8 @@ public:
     }
 
     // Compares with the frame on screen and keeps the new one.
-    bool sameAsShown(const uint16_t* pixels, int pitchBytes) {
+    bool sameAsShown(const uint16_t* pixels, int pitchBytes)
+    {
         const size_t rowBytes = SCREEN_W * sizeof(uint16_t);
         shown_.resize(SCREEN_W * SCREEN_H);
         bool same = true;
@@ -155,7 +161,8 @@ public:
 
     bool vsyncActive() const override { return vsync_; }
 
-    int messageBox(const char* textUtf8, const char* captionUtf8, uint32_t flags) override {
+    int messageBox(const char* textUtf8, const char* captionUtf8, uint32_t flags) override
+    {
         bool cancel = (flags & MB_OK_CANCEL) != 0;
         Uint32 okFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         if (!cancel)
@@ -188,8 +195,8 @@ public:
         if (error) {
             // No box (no display, or X without its core fonts): the default
             // button, OK, is taken.
-            std::string line = std::string("message box not shown (") + error + "), OK taken: " + data.title +
-                               ": " + data.message;
+            std::string line =
+                std::string("message box not shown (") + error + "), OK taken: " + data.title + ": " + data.message;
             std::fprintf(stderr, "%s\n", line.c_str());
             if (boxNotShownLog)
                 boxNotShownLog(line.c_str());
@@ -205,9 +212,10 @@ public:
 
     void showSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
-    int createCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) override {
-        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888));
+    int createCursor(const uint32_t* argb, int w, int h, int hotX, int hotY) override
+    {
+        SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
         if (!surface)
             return 0;
         CursorPtr cursor(SDL_CreateColorCursor(surface.get(), hotX, hotY));
@@ -220,7 +228,8 @@ public:
     }
 
     // SDL shows the set cursor only over the window, as the class cursor.
-    void setCursor(int handle) override {
+    void setCursor(int handle) override
+    {
         if (handle > 0 && handle <= (int)cursors_.size())
             SDL_SetCursor(cursors_[handle - 1].get());
         else
@@ -229,7 +238,8 @@ public:
 
     bool pointerInClient() const override { return window_ && SDL_GetMouseFocus() == window_; }
 
-    bool hasDisplay() const override {
+    bool hasDisplay() const override
+    {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))
             return false;
@@ -238,7 +248,8 @@ public:
         return (x11 && *x11) || (wayland && *wayland);
     }
 
-    void openUrl(const char* url) override {
+    void openUrl(const char* url) override
+    {
         if (hasDisplay()) {
             std::string arg = url ? url : "";
             char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
@@ -256,7 +267,8 @@ public:
     bool textInputActive() const override { return SDL_IsTextInputActive(); }
 
     // The game's 640x480 rectangle in window pixels.
-    void setTextInputRect(int x, int y, int w, int h) override {
+    void setTextInputRect(int x, int y, int w, int h) override
+    {
         SDL_Rect r{x, y, w, h};
         if (renderer_) {
             int x1, y1, x2, y2;
@@ -267,7 +279,8 @@ public:
         SDL_SetTextInputRect(&r);
     }
 
-    std::string clipboardText() override {
+    std::string clipboardText() override
+    {
         if (!SDL_HasClipboardText())
             return {};
         char* t = SDL_GetClipboardText();
@@ -277,7 +290,8 @@ public:
     }
 
 private:
-    void push(uint32_t id, uint32_t wparam = 0, int32_t lparam = 0) {
+    void push(uint32_t id, uint32_t wparam = 0, int32_t lparam = 0)
+    {
         Msg m;
         m.id = id;
         m.wparam = wparam;
@@ -287,41 +301,31 @@ private:
         pending_.push_back(m);
     }
 
-    void setMouse(int x, int y) {
+    void setMouse(int x, int y)
+    {
         mouseX_ = clampTo(x, SCREEN_W);
         mouseY_ = clampTo(y, SCREEN_H);
     }
 
-    void translate(const SDL_Event& ev) {
+    void translate(const SDL_Event& ev)
+    {
         switch (ev.type) {
-        case SDL_QUIT:
-            push(MSG_SYSCOMMAND, SC_CLOSE_CMD);
-            break;
-        case SDL_WINDOWEVENT:
-            translateWindow(ev.window.event);
-            break;
+        case SDL_QUIT: push(MSG_SYSCOMMAND, SC_CLOSE_CMD); break;
+        case SDL_WINDOWEVENT: translateWindow(ev.window.event); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            translateKey(ev.key);
-            break;
-        case SDL_TEXTEDITING:
-            hostTextEditing(pending_, ev.edit.text, ev.edit.start, ev.edit.length);
-            break;
+        case SDL_KEYUP: translateKey(ev.key); break;
+        case SDL_TEXTEDITING: hostTextEditing(pending_, ev.edit.text, ev.edit.start, ev.edit.length); break;
         case SDL_TEXTEDITING_EXT:
             hostTextEditing(pending_, ev.editExt.text, ev.editExt.start, ev.editExt.length);
             SDL_free(ev.editExt.text);
             break;
-        case SDL_TEXTINPUT:
-            hostTextInput(pending_, ev.text.text);
-            break;
+        case SDL_TEXTINPUT: hostTextInput(pending_, ev.text.text); break;
         case SDL_MOUSEMOTION:
             setMouse(ev.motion.x, ev.motion.y);
             push(MSG_MOUSEMOVE);
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            translateButton(ev.button);
-            break;
+        case SDL_MOUSEBUTTONUP: translateButton(ev.button); break;
         case SDL_MOUSEWHEEL: {
             int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
             if (notches == 0)
@@ -330,12 +334,12 @@ private:
             pending_.back().wheel = notches * 120;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
-    void translateWindow(Uint8 what) {
+    void translateWindow(Uint8 what)
+    {
         switch (what) {
         case SDL_WINDOWEVENT_CLOSE: push(MSG_SYSCOMMAND, SC_CLOSE_CMD); break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -352,7 +356,8 @@ private:
         }
     }
 
-    void translateKey(const SDL_KeyboardEvent& key) {
+    void translateKey(const SDL_KeyboardEvent& key)
+    {
         uint8_t vk = virtualKeyFor(key.keysym.scancode);
         if (!vk)
             return;
@@ -368,24 +373,20 @@ private:
             push(MSG_CHAR, vk);
     }
 
-    void translateButton(const SDL_MouseButtonEvent& b) {
+    void translateButton(const SDL_MouseButtonEvent& b)
+    {
         setMouse(b.x, b.y);
         bool down = b.type == SDL_MOUSEBUTTONDOWN;
         // Every second click of a series is a double click.
         bool dbl = down && b.clicks >= 2 && b.clicks % 2 == 0;
         switch (b.button) {
-        case SDL_BUTTON_LEFT:
-            push(!down ? MSG_LBUTTONUP : dbl ? MSG_LBUTTONDBLCLK : MSG_LBUTTONDOWN);
-            break;
-        case SDL_BUTTON_RIGHT:
-            push(!down ? MSG_RBUTTONUP : dbl ? MSG_RBUTTONDBLCLK : MSG_RBUTTONDOWN);
-            break;
+        case SDL_BUTTON_LEFT: push(!down ? MSG_LBUTTONUP : dbl ? MSG_LBUTTONDBLCLK : MSG_LBUTTONDOWN); break;
+        case SDL_BUTTON_RIGHT: push(!down ? MSG_RBUTTONUP : dbl ? MSG_RBUTTONDBLCLK : MSG_RBUTTONDOWN); break;
         case SDL_BUTTON_MIDDLE:
             if (down)
                 push(MSG_MBUTTONDOWN);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -409,9 +410,10 @@ private:
     std::deque<Msg> pending_;
 };
 
-} // namespace
+}   // namespace
 
-std::unique_ptr<Backend> makeSdlBackend() {
+std::unique_ptr<Backend> makeSdlBackend()
+{
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A closed window asks the game first; SDL_QUIT only for signals.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -430,4 +432,4 @@ std::unique_ptr<Backend> makeSdlBackend() {
     return std::make_unique<SdlBackend>();
 }
 
-} // namespace plat
+}   // namespace plat

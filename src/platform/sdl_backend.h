@@ -10,4 +10,4 @@ namespace plat {
 // Initialises SDL video; null when SDL cannot start (the reason is printed).
 std::unique_ptr<Backend> makeSdlBackend();
 
-} // namespace plat
+}   // namespace plat

@@ -39,7 +39,7 @@ inline uint16_t* rowOf(Surface* s, int y)
     return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
-} // namespace
+}   // namespace
 
 DisplayCaps displayCaps()
 {
@@ -63,10 +63,7 @@ Surface* createSurface(int width, int height, bool texture)
     return s;
 }
 
-void releaseSurface(Surface* s)
-{
-    delete s;
-}
+void releaseSurface(Surface* s) { delete s; }
 
 void updateKeyRuns(Surface* s)
 {
@@ -138,10 +135,7 @@ void setColorKey(Surface* s, uint16_t key)
         s->colorKey = key;
 }
 
-bool surfaceLost(const Surface* s)
-{
-    return s && displayCaps().surfacesLost;
-}
+bool surfaceLost(const Surface* s) { return s && displayCaps().surfacesLost; }
 
 int fillRect(Surface* dst, const Rect* r, uint16_t color)
 {
@@ -185,8 +179,8 @@ int bltCopy(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, bool 
     rows::Shade sh;
     sh.key = src->colorKey;
     sh.keyed = true;
-    if (rows::shadeRectWide(rowOf(dst, y) + x, dst->pitch, rowOf(src, r.top) + r.left, src->pitch, w,
-                            r.bottom - r.top, sh))
+    if (rows::shadeRectWide(rowOf(dst, y) + x, dst->pitch, rowOf(src, r.top) + r.left, src->pitch, w, r.bottom - r.top,
+                            sh))
         return SURF_OK;
     updateKeyRuns(src);
     for (int k = 0; k < r.bottom - r.top; k++) {
@@ -202,8 +196,8 @@ int bltCopy(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, bool 
     return SURF_OK;
 }
 
-int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, bool keyed,
-               bool mirrorX, bool mirrorY)
+int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, bool keyed, bool mirrorX,
+               bool mirrorY)
 {
     if (!dst || !src)
         return SURF_ERR_INVALID;
@@ -303,4 +297,4 @@ int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcR
     return SURF_OK;
 }
 
-} // namespace plat
+}   // namespace plat

@@ -18,12 +18,12 @@ struct Rect {
 struct Surface {
     int width = 0;
     int height = 0;
-    int pitch = 0;              // bytes per row
+    int pitch = 0;   // bytes per row
     uint16_t* pixels = nullptr;
-    uint16_t colorKey = 0;      // source colour key of keyed blits
-    bool texture = false;       // made for a device (modes 2 to 4)
+    uint16_t colorKey = 0;   // source colour key of keyed blits
+    bool texture = false;    // made for a device (modes 2 to 4)
     int locks = 0;
-    uint32_t version = 0;       // moves with every write through the layer
+    uint32_t version = 0;   // moves with every write through the layer
     std::vector<uint16_t> mem;
     // The key runs as of runsVersion: per row [start, end) pairs.
     uint32_t runsVersion = ~0u;
@@ -51,8 +51,8 @@ inline void touchSurface(Surface* s)
 // Results of the blits and locks.
 enum : int {
     SURF_OK = 0,
-    SURF_ERR_INVALID = -1,      // no surface, or nothing sensible to do
-    SURF_ERR_BUSY = -2,         // a lock is held
+    SURF_ERR_INVALID = -1,   // no surface, or nothing sensible to do
+    SURF_ERR_BUSY = -2,      // a lock is held
 };
 
 // Null when the size is not positive or too large.
@@ -74,10 +74,10 @@ int fillRect(Surface* dst, const Rect* r, uint16_t color);
 int bltCopy(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, bool keyed);
 // Copies srcRect into dstRect, stretching with point sampling and mirroring
 // as asked. The mapping is that of the whole rectangles before clipping.
-int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, bool keyed,
-               bool mirrorX, bool mirrorY);
+int bltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, bool keyed, bool mirrorX,
+               bool mirrorY);
 
 // One row of a keyed copy: pixels equal to key keep the destination.
 void keyedRow(uint16_t* dst, const uint16_t* src, int n, uint16_t key);
 
-} // namespace plat
+}   // namespace plat

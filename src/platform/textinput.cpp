@@ -13,19 +13,24 @@ namespace {
 std::mutex g_lock;
 std::deque<ImeComposition> g_queued;   // one per queued MSG_IME_COMPOSITION
 ImeComposition g_current;
-bool g_composing = false;              // a composition is shown
+bool g_composing = false;   // a composition is shown
 bool g_allowed = true;
 int g_mode = IME_MODE_ALPHANUMERIC;
 int g_rect[4] = {-1, -1, -1, -1};
 
-size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
+size_t utf8Length(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
     return 1;
 }
 
-bool isAscii(const char* s) {
+bool isAscii(const char* s)
+{
     for (; *s; ++s)
         if (static_cast<unsigned char>(*s) >= 0x80)
             return false;
@@ -33,7 +38,8 @@ bool isAscii(const char* s) {
 }
 
 // Cuts cp949 text to IME_TEXT_MAX bytes without splitting a character.
-void cutText(std::string& s) {
+void cutText(std::string& s)
+{
     size_t n = 0;
     while (n < s.size()) {
         size_t w = static_cast<unsigned char>(s[n]) >= 0x80 ? 2 : 1;
@@ -44,31 +50,35 @@ void cutText(std::string& s) {
     s.resize(n);
 }
 
-Msg message(uint32_t id, int32_t lparam = 0) {
+Msg message(uint32_t id, int32_t lparam = 0)
+{
     Msg m;
     m.id = id;
     m.lparam = lparam;
     return m;
 }
 
-void setMode(std::deque<Msg>& out, int mode) {
+void setMode(std::deque<Msg>& out, int mode)
+{
     if (mode == g_mode)
         return;
     g_mode = mode;
     out.push_back(message(MSG_IME_NOTIFY));
 }
 
-void endComposition(std::deque<Msg>& out) {
+void endComposition(std::deque<Msg>& out)
+{
     if (!g_composing)
         return;
     g_composing = false;
     out.push_back(message(MSG_IME_ENDCOMPOSITION));
 }
 
-} // namespace
+}   // namespace
 
 void hostTextEditing(std::deque<Msg>& out, const char* utf8, int start, int length,
-                     const std::vector<std::string>& candidatesUtf8, int selection) {
+                     const std::vector<std::string>& candidatesUtf8, int selection)
+{
     std::lock_guard<std::mutex> lock(g_lock);
     if (!utf8 || !*utf8 || !g_allowed) {
         endComposition(out);
@@ -109,13 +119,13 @@ void hostTextEditing(std::deque<Msg>& out, const char* utf8, int start, int leng
         out.push_back(message(MSG_IME_STARTCOMPOSITION));
     }
     g_queued.push_back(std::move(c));
-    out.push_back(message(MSG_IME_COMPOSITION,
-                          IME_CHANGE_COMPSTR | IME_CHANGE_COMPATTR | IME_CHANGE_CURSORPOS));
+    out.push_back(message(MSG_IME_COMPOSITION, IME_CHANGE_COMPSTR | IME_CHANGE_COMPATTR | IME_CHANGE_CURSORPOS));
     if (!isAscii(utf8))
         setMode(out, IME_MODE_NATIVE);
 }
 
-void hostTextInput(std::deque<Msg>& out, const char* utf8) {
+void hostTextInput(std::deque<Msg>& out, const char* utf8)
+{
     if (!utf8 || !*utf8)
         return;
     std::lock_guard<std::mutex> lock(g_lock);
@@ -139,7 +149,8 @@ void hostTextInput(std::deque<Msg>& out, const char* utf8) {
     setMode(out, isAscii(utf8) ? IME_MODE_ALPHANUMERIC : IME_MODE_NATIVE);
 }
 
-void takeImeComposition() {
+void takeImeComposition()
+{
     std::lock_guard<std::mutex> lock(g_lock);
     if (g_queued.empty()) {
         g_current = ImeComposition{};
@@ -149,7 +160,8 @@ void takeImeComposition() {
     g_queued.pop_front();
 }
 
-void resetTextInput() {
+void resetTextInput()
+{
     std::lock_guard<std::mutex> lock(g_lock);
     g_queued.clear();
     g_current = ImeComposition{};
@@ -162,7 +174,8 @@ void resetTextInput() {
 
 const ImeComposition& imeComposition() { return g_current; }
 
-void setImeComposing(bool on) {
+void setImeComposing(bool on)
+{
     std::lock_guard<std::mutex> lock(g_lock);
     g_allowed = on;
     if (!on) {
@@ -179,7 +192,8 @@ bool imeOpen() { return g_allowed && textInputActive(); }
 
 int imeConversionMode() { return g_mode; }
 
-void cancelImeComposition() {
+void cancelImeComposition()
+{
     {
         std::lock_guard<std::mutex> lock(g_lock);
         g_composing = false;
@@ -192,7 +206,8 @@ void cancelImeComposition() {
     }
 }
 
-void setTextInputRect(int x, int y, int w, int h) {
+void setTextInputRect(int x, int y, int w, int h)
+{
     {
         std::lock_guard<std::mutex> lock(g_lock);
         if (g_rect[0] == x && g_rect[1] == y && g_rect[2] == w && g_rect[3] == h)
@@ -206,11 +221,12 @@ void setTextInputRect(int x, int y, int w, int h) {
         backend()->setTextInputRect(x, y, w, h);
 }
 
-std::string getClipboardText() {
+std::string getClipboardText()
+{
     if (!backend())
         return {};
     std::string utf8 = backend()->clipboardText();
     return utf8.empty() ? std::string() : fromUtf8(utf8.c_str(), Codepage::CP949);
 }
 
-} // namespace plat
+}   // namespace plat

@@ -39,7 +39,7 @@ constexpr int IME_TEXT_MAX = 255;
 struct ImeComposition {
     std::string text;
     std::string attr;
-    int cursor = 0;            // byte offset in text
+    int cursor = 0;   // byte offset in text
     std::string result;
     std::vector<std::string> candidates;
     int selection = 0;
@@ -77,4 +77,4 @@ void setTextInputRect(int x, int y, int w, int h);
 // The clipboard's text in cp949; empty when there is none.
 std::string getClipboardText();
 
-} // namespace plat
+}   // namespace plat

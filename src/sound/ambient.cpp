@@ -40,8 +40,8 @@ int addAmbientSe(int code, int x, int y)
 int playAmbientChannel(int i, int start)
 {
     AMBIENT_TONE& a = ambientTone[i];
-    if (soundOff == 1 || seEnable == 0 || a.effect < 0 || a.effect >= TONE_MAX ||
-        tone_tbl[a.effect].bufIndex < 0 || a.channel < 0)
+    if (soundOff == 1 || seEnable == 0 || a.effect < 0 || a.effect >= TONE_MAX || tone_tbl[a.effect].bufIndex < 0 ||
+        a.channel < 0)
         return -1;
     int c = a.channel;
     if (start && seChannel[c].tone != a.effect && !takeSeChannel(c, a.effect))

@@ -12,48 +12,20 @@
 #include "sound/state.h"
 
 const BGM_ENTRY bgmTblSrc[BGM_ROWS] = {
-    {"bgm\\vmbgm_m0.wav", 90, 2},
-    {"bgm\\vmbgm_m1.wav", 90, 2},
-    {"bgm\\vmbgm_m2.wav", 90, 2},
-    {"bgm\\vmbgm_m3.wav", 90, 2},
-    {"bgm\\vmbgm_m4.wav", 90, 2},
-    {"bgm\\vmbgm_f0.wav", 90, 2},
-    {"bgm\\vmbgm_f1.wav", 90, 2},
-    {"bgm\\vmbgm_f2.wav", 90, 2},
-    {"bgm\\vmbgm_d0.wav", 90, 2},
-    {"bgm\\vmbgm_d1.wav", 90, 2},
-    {"bgm\\vmbgm_d2.wav", 90, 2},
-    {"bgm\\vmbgm_d3.wav", 90, 2},
-    {"bgm\\vmbgm_d4.wav", 90, 2},
-    {"bgm\\vmbgm_b0.wav", 90, 2},
-    {"bgm\\vmbgm_b1.wav", 90, 2},
-    {"bgm\\vmbgm_b2.wav", 90, 2},
-    {"bgm\\vmbgm_b3.wav", 90, 2},
-    {"bgm\\vmbgm_t0.wav", 90, 2},
-    {"bgm\\exbgm_s0.wav", 90, 2},
-    {"bgm\\exbgm_f0.wav", 90, 2},
-    {"bgm\\exbgm_m0.wav", 90, 2},
-    {"bgm\\v2bgm_f0.wav", 90, 2},
-    {"bgm\\v2bgm_m0.wav", 90, 2},
-    {"bgm\\v2bgm_ex.wav", 90, 2},
-    {"bgm\\v2bgm_ex.wav", 90, 0},
-    {"bgm\\zeb2_battle1.wav", 90, 2},
-    {"bgm\\zeb2_battle2.wav", 90, 2},
-    {"bgm\\zeb2_field1.wav", 90, 2},
-    {"bgm\\zeb2_mati.wav", 90, 2},
-    {"bgm\\zeb2_sinden.wav", 90, 2},
-    {"bgm\\zeb2_yama.wav", 90, 2},
-    {"bgm\\zeb2_haikyo.wav", 90, 2},
-    {"bgm\\zeb2_m_town.wav", 90, 2},
-    {"bgm\\zeb2_OP.wav", 90, 2},
-    {"bgm\\zeb3_battle1.wav", 90, 2},
-    {"bgm\\zeb3_battle2.wav", 90, 2},
-    {"bgm\\zeb3_dungeon.wav", 90, 2},
-    {"bgm\\zeb3_kame.wav", 90, 2},
-    {"bgm\\zeb3_kujira.wav", 90, 2},
-    {"bgm\\zeb3_kumo.wav", 90, 2},
-    {"bgm\\zeb3_love.wav", 90, 2},
-    {"bgm\\zeb3_playerbattle.wav", 90, 2},
+    {"bgm\\vmbgm_m0.wav", 90, 2},     {"bgm\\vmbgm_m1.wav", 90, 2},     {"bgm\\vmbgm_m2.wav", 90, 2},
+    {"bgm\\vmbgm_m3.wav", 90, 2},     {"bgm\\vmbgm_m4.wav", 90, 2},     {"bgm\\vmbgm_f0.wav", 90, 2},
+    {"bgm\\vmbgm_f1.wav", 90, 2},     {"bgm\\vmbgm_f2.wav", 90, 2},     {"bgm\\vmbgm_d0.wav", 90, 2},
+    {"bgm\\vmbgm_d1.wav", 90, 2},     {"bgm\\vmbgm_d2.wav", 90, 2},     {"bgm\\vmbgm_d3.wav", 90, 2},
+    {"bgm\\vmbgm_d4.wav", 90, 2},     {"bgm\\vmbgm_b0.wav", 90, 2},     {"bgm\\vmbgm_b1.wav", 90, 2},
+    {"bgm\\vmbgm_b2.wav", 90, 2},     {"bgm\\vmbgm_b3.wav", 90, 2},     {"bgm\\vmbgm_t0.wav", 90, 2},
+    {"bgm\\exbgm_s0.wav", 90, 2},     {"bgm\\exbgm_f0.wav", 90, 2},     {"bgm\\exbgm_m0.wav", 90, 2},
+    {"bgm\\v2bgm_f0.wav", 90, 2},     {"bgm\\v2bgm_m0.wav", 90, 2},     {"bgm\\v2bgm_ex.wav", 90, 2},
+    {"bgm\\v2bgm_ex.wav", 90, 0},     {"bgm\\zeb2_battle1.wav", 90, 2}, {"bgm\\zeb2_battle2.wav", 90, 2},
+    {"bgm\\zeb2_field1.wav", 90, 2},  {"bgm\\zeb2_mati.wav", 90, 2},    {"bgm\\zeb2_sinden.wav", 90, 2},
+    {"bgm\\zeb2_yama.wav", 90, 2},    {"bgm\\zeb2_haikyo.wav", 90, 2},  {"bgm\\zeb2_m_town.wav", 90, 2},
+    {"bgm\\zeb2_OP.wav", 90, 2},      {"bgm\\zeb3_battle1.wav", 90, 2}, {"bgm\\zeb3_battle2.wav", 90, 2},
+    {"bgm\\zeb3_dungeon.wav", 90, 2}, {"bgm\\zeb3_kame.wav", 90, 2},    {"bgm\\zeb3_kujira.wav", 90, 2},
+    {"bgm\\zeb3_kumo.wav", 90, 2},    {"bgm\\zeb3_love.wav", 90, 2},    {"bgm\\zeb3_playerbattle.wav", 90, 2},
     {"bgm\\ZEB3_title.wav", 90, 2},
 };
 
@@ -323,8 +295,6 @@ void updateBgmChange()
         playBgm(bgmReqNo);
         bgmChangeStep = 0;
         break;
-    default:
-        bgmChangeStep = 0;
-        break;
+    default: bgmChangeStep = 0; break;
     }
 }

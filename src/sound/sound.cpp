@@ -452,8 +452,7 @@ static int loadTone(const SND_CONFIG& row)
     WAVE_FORMAT fmt;
     uint32_t size = 0;
     int buf = 0;
-    int ok = readWaveHeader(f, &fmt, &size) && toneBufCount < TONE_MAX &&
-             createSoundBuffer(&fmt, size, &buf);
+    int ok = readWaveHeader(f, &fmt, &size) && toneBufCount < TONE_MAX && createSoundBuffer(&fmt, size, &buf);
     if (ok) {
         pDSData_tone[toneBufCount] = buf;
         uint32_t want = size;
@@ -644,8 +643,7 @@ int panLevelOf(int x)
 
 int playSe(int tone, int x)
 {
-    if (soundOff == 1 || seEnable == 0 || tone < 0 || tone >= TONE_MAX || !pDSound ||
-        tone_tbl[tone].bufIndex < 0)
+    if (soundOff == 1 || seEnable == 0 || tone < 0 || tone >= TONE_MAX || !pDSound || tone_tbl[tone].bufIndex < 0)
         return -1;
     TONE_ENTRY& t = tone_tbl[tone];
     if (t.guard > 0)

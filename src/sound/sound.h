@@ -9,8 +9,8 @@
 
 #include "core/soundsettings.h"
 
-constexpr int TONE_MAX = 500;          // effect numbers 0-499
-constexpr int TONE_SLOT_BGM = 500;     // slot of the playing music
+constexpr int TONE_MAX = 500;        // effect numbers 0-499
+constexpr int TONE_SLOT_BGM = 500;   // slot of the playing music
 constexpr int SE_CHANNEL_MAX = 64;
 constexpr int BGM_ROWS = 43;
 constexpr int AMBIENT_TONE_MAX = 50;
@@ -39,8 +39,8 @@ struct TONE_ENTRY {
 };
 
 struct SE_CHANNEL {
-    int tone;       // effect held; -1 none; -2 the last duplication failed
-    int looping;    // 1 while an ambient sound loops here
+    int tone;      // effect held; -1 none; -2 the last duplication failed
+    int looping;   // 1 while an ambient sound loops here
 };
 
 struct SND_CONFIG {
@@ -53,7 +53,7 @@ struct SND_CONFIG {
 struct BGM_ENTRY {
     char name[64];   // relative to binFolder in bgmTblSrc
     int volume;
-    uint8_t mode;    // 2 streamed, other non-zero looping, 0 once
+    uint8_t mode;   // 2 streamed, other non-zero looping, 0 once
 };
 
 // The run-time copy: the full path does not fit the source table's 64 chars.
@@ -76,8 +76,8 @@ struct AMBIENT_TONE {
 };
 
 struct AMBIENT_SRC {
-    int placed;    // 0 placed since the last re-registration
-    int source;    // -1 empty
+    int placed;   // 0 placed since the last re-registration
+    int source;   // -1 empty
     int x, y;
     int distance;
 };

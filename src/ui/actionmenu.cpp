@@ -37,17 +37,19 @@ constexpr int CHAT_LINE_COLOR = 4;
 
 // GBK hint texts of the eight buttons.
 constexpr std::array<const char*, ACTION_BUTTONS> kButtonHelp{
-    "\xD2\xAA\xC7\xF3\xBD\xF8\xD0\xD0\xBE\xF6\xB6\xB7",   // 要求进行决斗
-    "\xD2\xAA\xC7\xF3\xBD\xF8\xD0\xD0\xB9\xDB\xD5\xBD ",   // 要求进行观战
+    "\xD2\xAA\xC7\xF3\xBD\xF8\xD0\xD0\xBE\xF6\xB6\xB7",                   // 要求进行决斗
+    "\xD2\xAA\xC7\xF3\xBD\xF8\xD0\xD0\xB9\xDB\xD5\xBD ",                  // 要求进行观战
     "\xD2\xAA\xC7\xF3\xBC\xD3\xC8\xEB\xC3\xB0\xCF\xD5\xB6\xD3\xCE\xE9",   // 要求加入冒险队伍
-    "\xD2\xAA\xC7\xF3\xBD\xBB\xBB\xBB\xC3\xFB\xC6\xAC",   // 要求交换名片
-    "\xD2\xAA\xC7\xF3\xBD\xF8\xD0\xD0\xBD\xBB\xD2\xD7 ",   // 要求进行交易
+    "\xD2\xAA\xC7\xF3\xBD\xBB\xBB\xBB\xC3\xFB\xC6\xAC",                   // 要求交换名片
+    "\xD2\xAA\xC7\xF3\xBD\xF8\xD0\xD0\xBD\xBB\xD2\xD7 ",                  // 要求进行交易
     "\xD2\xAA\xC7\xF3\xB6\xD4\xB7\xBD\xBC\xD3\xC8\xEB\xD7\xD4\xBC\xBA\xB5\xC4\xBC\xD2\xD7\xE5 ",   // 要求对方加入自己的家族
     "\xB4\xF2\xBF\xAA\xC7\xE9\xD0\xF7\xB6\xAF\xD7\xF7\xB4\xB0\xBF\xDA",   // 打开情绪动作窗口
-    "\xB4\xF2\xBF\xAA\xD0\xA1\xB5\xD8\xCD\xBC\xB4\xB0\xBF\xDA",   // 打开小地图窗口
+    "\xB4\xF2\xBF\xAA\xD0\xA1\xB5\xD8\xCD\xBC\xB4\xB0\xBF\xDA",           // 打开小地图窗口
 };
-const char kNoTradeTarget[] = "\xC6\xAE\xB7\xB9\xC0\xCC\xB5\xE5 \xB0\xA1\xB4\xC9\xC7\xD1 \xB4\xEB\xBB\xF3\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9! ";   // 트레이드 가능한 대상이 없습니다!
-const char kNoInvitePermit[] = "\xB1\xC7\xC0\xAF \xC7\xE3\xB0\xA1\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9! ";   // 권유 허가가 없습니다!
+const char kNoTradeTarget[] =
+    "\xC6\xAE\xB7\xB9\xC0\xCC\xB5\xE5 \xB0\xA1\xB4\xC9\xC7\xD1 \xB4\xEB\xBB\xF3\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9! ";   // 트레이드 가능한 대상이 없습니다!
+const char kNoInvitePermit[] =
+    "\xB1\xC7\xC0\xAF \xC7\xE3\xB0\xA1\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9! ";   // 권유 허가가 없습니다!
 
 struct PERMISSION_ROW {
     int bit;
@@ -60,13 +62,17 @@ constexpr std::array<PERMISSION_ROW, PERMISSION_BUTTONS> kPermissions{{
      "\xCF\xD6\xD4\xDA\xB2\xBB\xC4\xDC\xB8\xFA\xB1\xF0\xC8\xCB\xB6\xD4\xD5\xBD"},   // 现在不能跟别人对战
     {PERMIT_PARTY_CHAT, "\xCF\xD6\xD4\xDA\xBD\xF8\xD0\xD0\xB6\xD3\xCE\xE9\xC1\xC4\xCC\xEC",   // 现在进行队伍聊天
      "\xCF\xD6\xD4\xDA\xBD\xF8\xD0\xD0\xC6\xD5\xCD\xA8\xC1\xC4\xCC\xEC"},   // 现在进行普通聊天
-    {PERMIT_PARTY, "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xD7\xE9\xB6\xD3",   // 现在允许别人与自己组队
+    {PERMIT_PARTY,
+     "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xD7\xE9\xB6\xD3",   // 现在允许别人与自己组队
      "\xCF\xD6\xD4\xDA\xBD\xFB\xD6\xB9\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xD7\xE9\xB6\xD3"},   // 现在禁止别人与自己组队
-    {PERMIT_CARD, "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xBD\xBB\xBB\xBB\xC3\xFB\xC6\xAC",   // 现在允许别人与自己交换名片
+    {PERMIT_CARD,
+     "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xBD\xBB\xBB\xBB\xC3\xFB\xC6\xAC",   // 现在允许别人与自己交换名片
      "\xCF\xD6\xD4\xDA\xBD\xFB\xD6\xB9\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xBD\xBB\xBB\xBB\xC3\xFB\xC6\xAC"},   // 现在禁止别人与自己交换名片
-    {PERMIT_TRADE, "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xBD\xBB\xD2\xD7",   // 现在允许别人与自己交易
+    {PERMIT_TRADE,
+     "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xBD\xBB\xD2\xD7",   // 现在允许别人与自己交易
      "\xCF\xD6\xD4\xDA\xBD\xFB\xD6\xB9\xB1\xF0\xC8\xCB\xD3\xEB\xD7\xD4\xBC\xBA\xBD\xBB\xD2\xD7"},   // 现在禁止别人与自己交易
-    {PERMIT_GUILD, "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD1\xFB\xC7\xEB\xC4\xE3\xB2\xCE\xBC\xD3\xBC\xD2\xD7\xE5",   // 现在允许别人邀请你参加家族
+    {PERMIT_GUILD,
+     "\xCF\xD6\xD4\xDA\xD4\xCA\xD0\xED\xB1\xF0\xC8\xCB\xD1\xFB\xC7\xEB\xC4\xE3\xB2\xCE\xBC\xD3\xBC\xD2\xD7\xE5",   // 现在允许别人邀请你参加家族
      "\xCF\xD6\xD4\xDA\xBD\xFB\xD6\xB9\xB1\xF0\xC8\xCB\xD1\xFB\xC7\xEB\xC4\xE3\xB2\xCE\xBC\xD3\xBC\xD2\xD7\xE5"},   // 现在禁止别人邀请你参加家族
 }};
 
@@ -77,10 +83,7 @@ constexpr std::array<int, 4> kWatchMaps{1401, 33221, 43131, 59553};
 constexpr std::array<int, 8> kFrontDx{0, 1, 1, 1, 0, -1, -1, -1};
 constexpr std::array<int, 8> kFrontDy{-1, -1, 0, 1, 1, 1, 0, -1};
 
-constexpr CTL_IMAGE_DATA image(int g)
-{
-    return CTL_IMAGE_DATA{g, 0, 0, 0, 0, -1};
-}
+constexpr CTL_IMAGE_DATA image(int g) { return CTL_IMAGE_DATA{g, 0, 0, 0, 0, -1}; }
 
 const std::array<CTL_IMAGE_DATA, AM_COUNT> kMenuImages = [] {
     std::array<CTL_IMAGE_DATA, AM_COUNT> t{};
@@ -105,10 +108,7 @@ const std::array<CONTROL_DESC, 2> kCollapsedControls{{
     {CTL_TRACKER, 0, 0, 14, 33, CTL_ACTIVE, nullptr, expandActionMenu},
 }};
 
-bool fieldWaits()
-{
-    return eventWait || eventWait2 || encountWait;
-}
+bool fieldWaits() { return eventWait || eventWait2 || encountWait; }
 
 bool playerAt(int steps)
 {
@@ -117,10 +117,7 @@ bool playerAt(int steps)
 }
 
 // Not in a party, or leading a party of its own.
-bool partyAllows()
-{
-    return partyFlag == 0 || (partyFlag == 1 && (playerStatus.nameFlags & NAME_FLAG_LEADER));
-}
+bool partyAllows() { return partyFlag == 0 || (partyFlag == 1 && (playerStatus.nameFlags & NAME_FLAG_LEADER)); }
 
 void send(int request, int c = 0)
 {
@@ -164,7 +161,7 @@ void switchForm(int to, int form)
     actionMenuForm = form;
 }
 
-} // namespace
+}   // namespace
 
 int getFrontCell(int steps, int* x, int* y)
 {
@@ -242,10 +239,7 @@ int handleActionMenu(int index, int flags)
     return 1;
 }
 
-void requestDuel()
-{
-    requestIf(!fieldWaits() && playerAt(1) && partyAllows(), HREQ_DUEL);
-}
+void requestDuel() { requestIf(!fieldWaits() && playerAt(1) && partyAllows(), HREQ_DUEL); }
 
 void requestWatchBattle()
 {
@@ -264,10 +258,7 @@ void requestJoinParty()
     requestIf(!fieldWaits() && target, HREQ_PARTY, inParty ? 0 : 1);
 }
 
-void requestCardExchange()
-{
-    requestIf(!fieldWaits() && playerAt(1), HREQ_CARD);
-}
+void requestCardExchange() { requestIf(!fieldWaits() && playerAt(1), HREQ_CARD); }
 
 void requestTrade()
 {
@@ -330,35 +321,17 @@ int handlePermissionButtons(int index, int flags)
     return result;
 }
 
-void toggleDuelPermit()
-{
-    togglePermission(PERMIT_DUEL);
-}
+void toggleDuelPermit() { togglePermission(PERMIT_DUEL); }
 
-void togglePartyChat()
-{
-    togglePermission(PERMIT_PARTY_CHAT);
-}
+void togglePartyChat() { togglePermission(PERMIT_PARTY_CHAT); }
 
-void togglePartyPermit()
-{
-    togglePermission(PERMIT_PARTY);
-}
+void togglePartyPermit() { togglePermission(PERMIT_PARTY); }
 
-void toggleCardPermit()
-{
-    togglePermission(PERMIT_CARD);
-}
+void toggleCardPermit() { togglePermission(PERMIT_CARD); }
 
-void toggleTradePermit()
-{
-    togglePermission(PERMIT_TRADE);
-}
+void toggleTradePermit() { togglePermission(PERMIT_TRADE); }
 
-void toggleGuildPermit()
-{
-    togglePermission(PERMIT_GUILD);
-}
+void toggleGuildPermit() { togglePermission(PERMIT_GUILD); }
 
 void runPermissionToggle(int n)
 {

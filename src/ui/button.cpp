@@ -19,17 +19,13 @@ struct StateSource {
     int stateBit;
 };
 const StateSource stateSources[] = {
-    {&mouse.events, MOUSE_LEFT_DOWN, BUTTON_LEFT_DOWN},
-    {&mouse.events, MOUSE_RIGHT_DOWN, BUTTON_RIGHT_DOWN},
-    {&mouse.events, MOUSE_LEFT_DOUBLE, BUTTON_LEFT_DOUBLE},
-    {&mouse.events, MOUSE_RIGHT_DOUBLE, BUTTON_RIGHT_DOUBLE},
-    {&mouse.held, MOUSE_HELD_LEFT, BUTTON_LEFT_HELD},
-    {&mouse.held, MOUSE_HELD_RIGHT, BUTTON_RIGHT_HELD},
-    {&mouse.pulses, MOUSE_HELD_LEFT, BUTTON_LEFT_PULSE},
-    {&mouse.pulses, MOUSE_HELD_RIGHT, BUTTON_RIGHT_PULSE},
+    {&mouse.events, MOUSE_LEFT_DOWN, BUTTON_LEFT_DOWN},     {&mouse.events, MOUSE_RIGHT_DOWN, BUTTON_RIGHT_DOWN},
+    {&mouse.events, MOUSE_LEFT_DOUBLE, BUTTON_LEFT_DOUBLE}, {&mouse.events, MOUSE_RIGHT_DOUBLE, BUTTON_RIGHT_DOUBLE},
+    {&mouse.held, MOUSE_HELD_LEFT, BUTTON_LEFT_HELD},       {&mouse.held, MOUSE_HELD_RIGHT, BUTTON_RIGHT_HELD},
+    {&mouse.pulses, MOUSE_HELD_LEFT, BUTTON_LEFT_PULSE},    {&mouse.pulses, MOUSE_HELD_RIGHT, BUTTON_RIGHT_PULSE},
 };
 
-} // namespace
+}   // namespace
 
 int getButtonState(const BUTTON* b)
 {

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 struct BUTTON {
-    int drawX, drawY;          // where the image or text is drawn
-    int hitX, hitY, w, h;      // where the mouse counts as over it
-    int normalImage;           // graphic numbers of an image button
+    int drawX, drawY;       // where the image or text is drawn
+    int hitX, hitY, w, h;   // where the mouse counts as over it
+    int normalImage;        // graphic numbers of an image button
     int litImage;
-    const char* text;          // the text of a text button
+    const char* text;   // the text of a text button
 };
 
 // Answer of getButtonState (not the control mouse flags: other bit order).

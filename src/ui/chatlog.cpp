@@ -22,7 +22,7 @@ constexpr int PHRASE_KEYS = 8;
 constexpr int SE_ACCEPT = 51;
 constexpr int SCREEN_CENTER_X = 320;
 
-} // namespace
+}   // namespace
 
 int addChatLine(const char* text, int color, int size)
 {
@@ -54,8 +54,7 @@ void initChatLog()
     for (auto& line : chatLog)
         line.text[0] = 0;
     chatLineCount = 0;
-    initEditField(&chatInput, CHAT_INPUT_X, CHAT_INPUT_Y, 0, CHAT_INPUT_FONT, 0, nullptr, 1,
-                  CHAT_INPUT_BYTES, 0, 0);
+    initEditField(&chatInput, CHAT_INPUT_X, CHAT_INPUT_Y, 0, CHAT_INPUT_FONT, 0, nullptr, 1, CHAT_INPUT_BYTES, 0, 0);
 }
 
 void typeChatPhrase()

@@ -8,10 +8,7 @@
 namespace {
 
 // The nodes in use: the heap store or the built-in one.
-CLICK_NODE* nodes()
-{
-    return clickHeapNodes ? clickHeapNodes : clickBuiltinNodes;
-}
+CLICK_NODE* nodes() { return clickHeapNodes ? clickHeapNodes : clickBuiltinNodes; }
 
 void emptyList(CLICK_NODE& head, CLICK_NODE& tail)
 {
@@ -30,7 +27,7 @@ CLICK_NODE* takeNode(CLICK_NODE* n, CLICK_NODE* end)
     return n;
 }
 
-} // namespace
+}   // namespace
 
 void releaseClickCounter()
 {
@@ -41,8 +38,7 @@ void releaseClickCounter()
 int initClickCounter()
 {
     releaseClickCounter();
-    if (clickListSize != CLICK_BUILTIN_NODES && clickListSize >= CLICK_LIST_MIN &&
-        clickListSize <= CLICK_LIST_MAX)
+    if (clickListSize != CLICK_BUILTIN_NODES && clickListSize >= CLICK_LIST_MIN && clickListSize <= CLICK_LIST_MAX)
         clickHeapNodes = new (std::nothrow) CLICK_NODE[clickListSize];
     if (!clickHeapNodes)
         clickListSize = CLICK_BUILTIN_NODES;
@@ -79,15 +75,9 @@ int unlinkClickNode(CLICK_NODE* node)
     return 1;
 }
 
-CLICK_NODE* takeFreeClickNode()
-{
-    return takeNode(clickFreeHead.next, &clickFreeTail);
-}
+CLICK_NODE* takeFreeClickNode() { return takeNode(clickFreeHead.next, &clickFreeTail); }
 
-CLICK_NODE* takeOldestClickNode()
-{
-    return takeNode(clickUsedTail.prev, &clickUsedHead);
-}
+CLICK_NODE* takeOldestClickNode() { return takeNode(clickUsedTail.prev, &clickUsedHead); }
 
 int addClickNode(int x, int y, int button)
 {

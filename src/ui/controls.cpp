@@ -20,21 +20,12 @@ constexpr int SE_REFUSE = 55;
 constexpr int SE_CLOSE = 57;
 constexpr int SCREEN_CENTRE_X = 320;
 
-CTL_TRACK_DATA* trackData(const CONTROL* track)
-{
-    return static_cast<CTL_TRACK_DATA*>(track->data);
-}
+CTL_TRACK_DATA* trackData(const CONTROL* track) { return static_cast<CTL_TRACK_DATA*>(track->data); }
 
 // The thumb is the control before its track.
-CONTROL* thumbOf(CONTROL* track)
-{
-    return track - 1;
-}
+CONTROL* thumbOf(CONTROL* track) { return track - 1; }
 
-int scrollRange(const CONTROL* track)
-{
-    return track->h - (track - 1)->h;
-}
+int scrollRange(const CONTROL* track) { return track->h - (track - 1)->h; }
 
 void clampThumb(CONTROL* track)
 {
@@ -76,7 +67,7 @@ void endUntakenCarry()
     dragState.state = DRAG_IDLE;
 }
 
-} // namespace
+}   // namespace
 
 int trackScrollThumb(int index, int flags)
 {
@@ -209,7 +200,7 @@ int keyboardDigit()
     return PAD_KEY_NONE;
 }
 
-} // namespace
+}   // namespace
 
 int runNumberPad(WINDOW* w, int index, int flags, int maximum, int prio, const char* const* texts, int options,
                  int colorWord)
@@ -261,17 +252,10 @@ int runNumberPad(WINDOW* w, int index, int flags, int maximum, int prio, const c
         return PAD_NOTHING;
     playSe(SE_ACCEPT, SCREEN_CENTRE_X);
     switch (pressed) {
-    case PAD_KEY_OK:
-        return PAD_OK;
-    case PAD_KEY_BACK:
-        value /= 10;
-        break;
-    case PAD_KEY_MAX:
-        value = maximum;
-        break;
-    case PAD_KEY_CLEAR:
-        value = 0;
-        break;
+    case PAD_KEY_OK: return PAD_OK;
+    case PAD_KEY_BACK: value /= 10; break;
+    case PAD_KEY_MAX: value = maximum; break;
+    case PAD_KEY_CLEAR: value = 0; break;
     default:
         value = value > (maximum - pressed) / 10 ? maximum : value * 10 + pressed;
         if (value > maximum)
@@ -288,10 +272,7 @@ void resetDragState()
     dragState.targetControl = -1;
 }
 
-bool isDragOn()
-{
-    return dragState.kind != 0;
-}
+bool isDragOn() { return dragState.kind != 0; }
 
 int beginDrag(int kind, int sourceIndex, DragCallback callback)
 {
@@ -357,35 +338,17 @@ int cancelDrag()
     return 0;
 }
 
-int getDragTargetWindow()
-{
-    return dragState.targetWindow;
-}
+int getDragTargetWindow() { return dragState.targetWindow; }
 
-int getDragTargetControl()
-{
-    return dragState.targetControl;
-}
+int getDragTargetControl() { return dragState.targetControl; }
 
-int getDragSourceKind()
-{
-    return dragState.kind;
-}
+int getDragSourceKind() { return dragState.kind; }
 
-int getDragStartX()
-{
-    return dragState.startX;
-}
+int getDragStartX() { return dragState.startX; }
 
-int getDragStartY()
-{
-    return dragState.startY;
-}
+int getDragStartY() { return dragState.startY; }
 
-int getDragSourceIndex()
-{
-    return dragState.sourceIndex;
-}
+int getDragSourceIndex() { return dragState.sourceIndex; }
 
 void stepDrag()
 {
@@ -401,32 +364,20 @@ void stepDrag()
             dragState.state = DRAG_CARRYING;
             mouse.ownerLayer = OWNER_LAYER_DRAG;
             break;
-        case DRAG_CARRYING:
-            endUntakenCarry();
-            break;
-        case DRAG_CARRY_DROPPED:
-            dragState.state = DRAG_IDLE;
-            break;
-        case DRAG_DRAGGING:
-            mouse.ownerLayer = OWNER_LAYER_DRAG;
-            break;
-        default:
-            break;
+        case DRAG_CARRYING: endUntakenCarry(); break;
+        case DRAG_CARRY_DROPPED: dragState.state = DRAG_IDLE; break;
+        case DRAG_DRAGGING: mouse.ownerLayer = OWNER_LAYER_DRAG; break;
+        default: break;
         }
         break;
     case DRAG_DROPPED:
-    case DRAG_CARRY_DROPPED:
-        dragState.state = DRAG_IDLE;
-        break;
+    case DRAG_CARRY_DROPPED: dragState.state = DRAG_IDLE; break;
     case DRAG_PICKED:
         dragState.state = DRAG_CARRYING;
         takeDragMouse();
         break;
-    case DRAG_CARRYING:
-        endUntakenCarry();
-        break;
-    default:
-        break;
+    case DRAG_CARRYING: endUntakenCarry(); break;
+    default: break;
     }
 }
 
@@ -447,12 +398,9 @@ int numTextBase(int size, int color, bool symbols)
 {
     bool high = color >= 10;
     switch (size) {
-    case 0:
-        return symbols ? (high ? 245510 : 243400 + 10 * color) : (high ? 245500 : 243300 + 10 * color);
-    case 1:
-        return symbols ? (high ? 243600 : 243600 + 10 * color) : (high ? 243500 : 243500 + 10 * color);
-    case 2:
-        return symbols ? (high ? 243800 : 243800 + 10 * color) : (high ? 243700 : 243700 + 10 * color);
+    case 0: return symbols ? (high ? 245510 : 243400 + 10 * color) : (high ? 245500 : 243300 + 10 * color);
+    case 1: return symbols ? (high ? 243600 : 243600 + 10 * color) : (high ? 243500 : 243500 + 10 * color);
+    case 2: return symbols ? (high ? 243800 : 243800 + 10 * color) : (high ? 243700 : 243700 + 10 * color);
     default:
         if (high)
             return symbols ? 245550 : 245540;
@@ -474,7 +422,7 @@ int numTextGraphic(char ch, int size, int color)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 void drawNumberText(int x, int y, const char* text, int size, int color, int options, int prio)
 {

@@ -22,12 +22,13 @@
 
 namespace {
 
-
-const char kTitle[] = "\xB4\xEB\xBB\xF3\xC0\xBB \xBC\xB1\xC5\xC3\xC7\xD8 \xC1\xD6\xBC\xBC\xBF\xE4. ";   // 대상을 선택해 주세요.
-const char kHintStop[] = "\xC1\xDF\xC1\xF6\xC7\xD5\xB4\xCF\xB4\xD9. ";   // 중지합니다.
-const char kHintPick[] = "\xC0\xCC \xC4\xB3\xB8\xAF\xC5\xCD\xB8\xA6 \xBC\xB1\xC5\xC3\xC7\xD5\xB4\xCF\xB4\xD9. ";   // 이 캐릭터를 선택합니다.
+const char kTitle[] =
+    "\xB4\xEB\xBB\xF3\xC0\xBB \xBC\xB1\xC5\xC3\xC7\xD8 \xC1\xD6\xBC\xBC\xBF\xE4. ";   // 대상을 선택해 주세요.
+const char kHintStop[] = "\xC1\xDF\xC1\xF6\xC7\xD5\xB4\xCF\xB4\xD9. ";                // 중지합니다.
+const char kHintPick[] =
+    "\xC0\xCC \xC4\xB3\xB8\xAF\xC5\xCD\xB8\xA6 \xBC\xB1\xC5\xC3\xC7\xD5\xB4\xCF\xB4\xD9. ";   // 이 캐릭터를 선택합니다.
 const char kHintBack[] = "\xB5\xDA\xB7\xCE \xB5\xB9\xBE\xC6\xB0\xA9\xB4\xCF\xB4\xD9. ";   // 뒤로 돌아갑니다.
-const char kHintClose[] = "\xB9\xD8\xB1\xD5\xD5\xE2\xB8\xF6\xB4\xB0\xBF\xDA\xA1\xA3";   // 关闭这个窗口。 (GBK)
+const char kHintClose[] = "\xB9\xD8\xB1\xD5\xD5\xE2\xB8\xF6\xB4\xB0\xBF\xDA\xA1\xA3";     // 关闭这个窗口。 (GBK)
 
 void requestClose(int sound)
 {
@@ -108,10 +109,7 @@ void fillList2(int top)
 constexpr LIST_VIEW kList44{&listSelCount, &listSelTop, fillListSelect};
 constexpr LIST_VIEW kList45{&list2Count, &list2Top, fillList2};
 
-int scrollMax(const LIST_VIEW& v)
-{
-    return *v.count - LIST_ROWS;
-}
+int scrollMax(const LIST_VIEW& v) { return *v.count - LIST_ROWS; }
 
 void refill(const LIST_VIEW& v)
 {
@@ -121,8 +119,7 @@ void refill(const LIST_VIEW& v)
 }
 
 // One row (on each auto-repeat pulse) or one page (on a press) up or down.
-template <const LIST_VIEW& V, int Delta>
-int handleScrollStep(int index, int flags)
+template <const LIST_VIEW& V, int Delta> int handleScrollStep(int index, int flags)
 {
     constexpr bool page = Delta == LIST_ROWS || Delta == -LIST_ROWS;
     constexpr int base = page ? (Delta < 0 ? 243030 : 243033) : (Delta < 0 ? 243090 : 243093);
@@ -140,8 +137,7 @@ int handleScrollStep(int index, int flags)
     return 1;
 }
 
-template <const LIST_VIEW& V>
-int handleWheel(int, int flags)
+template <const LIST_VIEW& V> int handleWheel(int, int flags)
 {
     CONTROL* t = curControlAt(LC_TRACK);
     if (t && (flags & (MF_OVER | MF_DRAG_OVER)))
@@ -151,8 +147,7 @@ int handleWheel(int, int flags)
 
 // The draw hook of 44 and 45: the scroll bar follows the count, a moved
 // thumb moves the rows.
-template <const LIST_VIEW& V>
-int drawList(int lastScrollControl)
+template <const LIST_VIEW& V> int drawList(int lastScrollControl)
 {
     bool scrolls = *V.count > LIST_ROWS;
     for (int i = LC_THUMB; i <= lastScrollControl; i++)
@@ -302,15 +297,9 @@ int charSelButton(int index, int flags, int code, const char* hint, int base)
     return 1;
 }
 
-int handleCharSelFirst(int index, int flags)
-{
-    return charSelButton(index, flags, DLG_CANCEL, kHintClose, 245320);
-}
+int handleCharSelFirst(int index, int flags) { return charSelButton(index, flags, DLG_CANCEL, kHintClose, 245320); }
 
-int handleCharSelSecond(int index, int flags)
-{
-    return charSelButton(index, flags, DLG_BACK, kHintBack, 245332);
-}
+int handleCharSelSecond(int index, int flags) { return charSelButton(index, flags, DLG_BACK, kHintBack, 245332); }
 
 int handleCharSelRow(int index, int flags)
 {
@@ -414,7 +403,14 @@ constexpr std::array<CTL_IMAGE_DATA, 8> kImgFramePieces{{
     {245308, 0, 0, FRAME_TILE_W, FRAME_TILE_H, -1},
 }};
 constexpr std::array<std::array<int, 2>, 8> kFramePlaces{{
-    {0, 0}, {74, 0}, {148, 0}, {0, 54}, {215, 54}, {0, 108}, {74, 156}, {148, 108},
+    {0, 0},
+    {74, 0},
+    {148, 0},
+    {0, 54},
+    {215, 54},
+    {0, 108},
+    {74, 156},
+    {148, 108},
 }};
 constexpr CTL_IMAGE_DATA kImgCentre{245304, 0, 0, FRAME_TILE_W, FRAME_TILE_H, (int)0x80FFFFFF};
 
@@ -423,17 +419,18 @@ const std::array<CONTROL_DESC, CF_COUNT> kConfirmControls = [] {
     for (int k = 0; k < CF_TEXT_CONTROLS; k++)
         t[CF_LINE + k] = {CTL_TEXT, 30, 10 + 13 * k, 0, 0, k < CONFIRM_LINES ? 1 : 0, &kTextRow, nullptr};
     for (int k = 0; k < CONFIRM_BUTTONS; k++)
-        t[CF_BUTTON + k] = {CTL_IMAGE, kConfirmButtons[k].x, kConfirmButtons[k].y, 66, 17, 1,
-                            &kImgConfirmButtons[k], handleConfirmButton};
+        t[CF_BUTTON + k] = {CTL_IMAGE, kConfirmButtons[k].x,   kConfirmButtons[k].y, 66, 17,
+                            1,         &kImgConfirmButtons[k], handleConfirmButton};
     for (int k = 0; k < 8; k++)
-        t[CF_FRAME + k] = {CTL_IMAGE, kFramePlaces[k][0], kFramePlaces[k][1], FRAME_TILE_W, FRAME_TILE_H, 1,
-                           &kImgFramePieces[k], nullptr};
+        t[CF_FRAME + k] = {
+            CTL_IMAGE, kFramePlaces[k][0], kFramePlaces[k][1], FRAME_TILE_W, FRAME_TILE_H, 1, &kImgFramePieces[k],
+            nullptr};
     for (int k = 0; k < 9; k++)
         t[CF_CENTRE + k] = {CTL_IMAGE, 74 * (k % 3), 54 * (k / 3), FRAME_TILE_W, FRAME_TILE_H, 1, &kImgCentre, nullptr};
     return t;
 }();
 
-} // namespace
+}   // namespace
 
 void openListSelect(const char* text, ListSelCallback callback)
 {
@@ -468,10 +465,7 @@ int updateListSelect(int input)
     return 1;
 }
 
-int drawListSelect(int)
-{
-    return drawList<kList44>(LC_THUMB);
-}
+int drawListSelect(int) { return drawList<kList44>(LC_THUMB); }
 
 void openListSelect2(const char* const* texts, const uint8_t* colors, int count, List2Callback callback)
 {
@@ -493,10 +487,7 @@ int updateList2(int input)
     return 1;
 }
 
-int drawList2(int)
-{
-    return drawList<kList45>(LC_PAGE_DOWN);
-}
+int drawList2(int) { return drawList<kList45>(LC_PAGE_DOWN); }
 
 int closeList2()
 {

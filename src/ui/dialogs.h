@@ -27,10 +27,10 @@ using ConfirmOpenCallback = void (*)(int code);
 using ConfirmButtonCallback = int (*)(int index, int flags);
 
 struct CHAR_SEL_ROW {
-    const char* name;          // null = an empty row
+    const char* name;   // null = an empty row
     int level;
     int lp, maxLp, fp, maxFp;
-    int8_t health;             // injury value, graded by getHealthGrade
+    int8_t health;   // injury value, graded by getHealthGrade
     uint8_t nameColor;
 };
 

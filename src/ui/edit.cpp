@@ -132,15 +132,9 @@ void insertChar(EDIT_FIELD& f, const uint8_t* bytes, int n)
     editCursorBlink = CURSOR_BLINK_SHOW;
 }
 
-bool composing()
-{
-    return imeCompStr[0] != 0;
-}
+bool composing() { return imeCompStr[0] != 0; }
 
-bool keyHeld(int vk)
-{
-    return (keyState[vk] & KEY_HOLD) != 0;
-}
+bool keyHeld(int vk) { return (keyState[vk] & KEY_HOLD) != 0; }
 
 // Moves a cursor that stands on a second byte back onto its first.
 void alignCursor(EDIT_FIELD& f)
@@ -162,10 +156,7 @@ int startLineMove(EditLine* lines, int* count)
     return lineOfCursor(lines, *count, pFocusEdit->cursor);
 }
 
-void historyPath(char* out, size_t size)
-{
-    std::snprintf(out, size, "%s\\chathis.dat", dataFolder);
-}
+void historyPath(char* out, size_t size) { std::snprintf(out, size, "%s\\chathis.dat", dataFolder); }
 
 void clearLine(EDIT_FIELD& f)
 {
@@ -186,11 +177,10 @@ void loadHistoryEntry(int n)
     chatInput.scroll = scroll > 0 ? scroll : 0;
 }
 
-} // namespace
+}   // namespace
 
-void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int color,
-                   const char* text, int lineCount, int bytesPerLine, int lineSpacing,
-                   int password)
+void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int color, const char* text, int lineCount,
+                   int bytesPerLine, int lineSpacing, int password)
 {
     if (!field)
         return;
@@ -232,10 +222,7 @@ EDIT_FIELD* setFocusEdit(EDIT_FIELD* field)
     return field;
 }
 
-void setEditFocus(EDIT_FIELD* field)
-{
-    setFocusEdit(field);
-}
+void setEditFocus(EDIT_FIELD* field) { setFocusEdit(field); }
 
 void typeString(const char* text)
 {

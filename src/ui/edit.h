@@ -13,15 +13,15 @@ struct EDIT_FIELD {
     int cursor;                  // byte index, on a character boundary
     int length;
     int x, y;
-    int layer;                   // text layer; cursor and composition go above
+    int layer;   // text layer; cursor and composition go above
     int font;
     int color;
     int lineCount;
     int bytesPerLine;
     int lineSpacing;
-    int password;                // non-zero: '*' per byte
-    int widthLimit;              // pixel clip of a one-line field, 0 none
-    int scroll;                  // first visible byte of a one-line field
+    int password;     // non-zero: '*' per byte
+    int widthLimit;   // pixel clip of a one-line field, 0 none
+    int scroll;       // first visible byte of a one-line field
 };
 static_assert(sizeof(EDIT_FIELD) == 348);
 
@@ -31,7 +31,7 @@ constexpr int HISTORY_LINE_SIZE = 289;
 // The image of "chathis.dat".
 struct INPUT_HISTORY {
     char line[HISTORY_COUNT][HISTORY_LINE_SIZE];
-    int32_t writeIndex;          // the entry stored last
+    int32_t writeIndex;   // the entry stored last
 };
 static_assert(sizeof(INPUT_HISTORY) == 18500);
 static_assert(offsetof(INPUT_HISTORY, writeIndex) == 18496);
@@ -58,9 +58,8 @@ extern void (*sendChatLineHook)(const char* text, int color);
 // chat input's bytes per line.
 extern int (*chatLineCharsHook)();
 
-void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int color,
-                   const char* text, int lineCount, int bytesPerLine, int lineSpacing,
-                   int password);
+void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int color, const char* text, int lineCount,
+                   int bytesPerLine, int lineSpacing, int password);
 EDIT_FIELD* setFocusEdit(EDIT_FIELD* field);
 void setEditFocus(EDIT_FIELD* field);
 void typeString(const char* text);

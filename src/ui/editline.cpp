@@ -18,14 +18,12 @@ void placeEditField(const EDIT_LINE_DESC* rec, int windowX, int windowY, int mod
         f->layer = rec->layer;
         f->widthLimit = 0;
         break;
-    case EDIT_LINE_MOVE:
-        break;
+    case EDIT_LINE_MOVE: break;
     case EDIT_LINE_RESTYLE:
         f->layer = rec->layer;
         f->font = rec->font;
         break;
-    default:
-        return;
+    default: return;
     }
     f->x = x;
     f->y = y;

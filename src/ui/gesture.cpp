@@ -8,7 +8,8 @@
 #include "ui/fieldhooks.h"
 #include "ui/winhooks.h"
 
-const std::array<int, GESTURE_COUNT> gestureActionCode{11, 31, 12, 30, 16, 10, 13, 5, 14, 9, 15, 8, 7, 6, 18, 3, 19, 17};
+const std::array<int, GESTURE_COUNT> gestureActionCode{11, 31, 12, 30, 16, 10, 13, 5,  14,
+                                                       9,  15, 8,  7,  6,  18, 3,  19, 17};
 const std::array<int, GESTURE_COUNT> gestureMotion{11, 0, 12, 1, 16, 10, 13, 5, 14, 9, 15, 8, 7, 6, 18, 3, 19, 17};
 
 namespace {
@@ -21,12 +22,9 @@ bool isStandardModel(int graphicNo)
 }
 
 // The poses a mount or another model cannot show; they become "stand".
-bool needsStandardModel(int gesture)
-{
-    return gesture % 2 == 0 || gesture == GESTURE_ROCK;
-}
+bool needsStandardModel(int gesture) { return gesture % 2 == 0 || gesture == GESTURE_ROCK; }
 
-} // namespace
+}   // namespace
 
 void performGesture(int gesture)
 {

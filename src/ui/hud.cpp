@@ -35,7 +35,7 @@ namespace {
 enum LargePanelControl : int {
     SP_LP = 0,
     SP_FP = 1,
-    SP_TIME = 8,         // 8-10
+    SP_TIME = 8,   // 8-10
     SP_INJURY = 11,
     SP_MAIL = 12,
     SP_BONUS = 13,
@@ -46,14 +46,14 @@ enum LargePanelControl : int {
     SP_COUNT = 24,
 };
 enum CompactPanelControl : int {
-    CP_TIME = 2,         // 2-4
+    CP_TIME = 2,   // 2-4
     CP_BACK = 5,
     CP_MINIMISE = 6,
     CP_COUNT = 7,
 };
 enum BottomBarControl : int {
     BB_AREA = 0,
-    BB_BUTTON = 1,       // 1-7
+    BB_BUTTON = 1,   // 1-7
     BB_INPUT_MODE = 8,
     BB_BUTTON_BACK = 9,
     BB_HINT = 10,
@@ -81,21 +81,26 @@ constexpr int HINT_TAG_LEN = 5;
 constexpr int HINT_HAN_COLOR = 1;
 constexpr int HINT_KOK_COLOR = 5;
 
-const char kInfoTemplate[] = "\xC0\xCE\xC6\xF7\xB8\xDE\xC0\xCC\xBC\xC7";   // 인포메이션
-const char kHealthy[] = "\xCF\xD6\xD4\xDA\xCA\xAE\xB7\xD6\xBD\xA1\xBF\xB5";   // 现在十分健康
-const char kScratched[] = "\xCF\xD6\xD4\xDA\xD3\xD0\xB5\xE3\xB2\xC1\xC9\xCB";   // 现在有点擦伤
+const char kInfoTemplate[] = "\xC0\xCE\xC6\xF7\xB8\xDE\xC0\xCC\xBC\xC7";          // 인포메이션
+const char kHealthy[] = "\xCF\xD6\xD4\xDA\xCA\xAE\xB7\xD6\xBD\xA1\xBF\xB5";       // 现在十分健康
+const char kScratched[] = "\xCF\xD6\xD4\xDA\xD3\xD0\xB5\xE3\xB2\xC1\xC9\xCB";     // 现在有点擦伤
 const char kLightInjury[] = "\xCF\xD6\xD4\xDA\xCA\xDC\xC1\xCB\xC7\xE1\xC9\xCB";   // 现在受了轻伤
 const char kHeavyInjury[] = "\xCF\xD6\xD4\xDA\xCA\xDC\xC1\xCB\xD6\xD8\xC9\xCB";   // 现在受了重伤
-const char kCrippled[] = "\xCF\xD6\xD4\xDA\xB2\xD0\xB7\xCF\xC1\xCB";   // 现在残废了
-const char kPetScratched[] = "%s\xB4\xC2 \xC2\xFB\xB0\xFA\xBB\xF3\xC0\xBB \xC0\xD4\xB0\xED \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";   // %s는 찰과상을 입고 있습니다.
+const char kCrippled[] = "\xCF\xD6\xD4\xDA\xB2\xD0\xB7\xCF\xC1\xCB";              // 现在残废了
+const char kPetScratched[] =
+    "%s\xB4\xC2 \xC2\xFB\xB0\xFA\xBB\xF3\xC0\xBB \xC0\xD4\xB0\xED \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";   // %s는 찰과상을 입고 있습니다.
 const char kPetLight[] = "%s\xB4\xC2 \xB0\xE6\xBB\xF3 \xC0\xD4\xB4\xCF\xB4\xD9.";   // %s는 경상 입니다.
 const char kPetHeavy[] = "%s\xB4\xC2 \xC1\xDF\xBB\xF3 \xC0\xD4\xB4\xCF\xB4\xD9.";   // %s는 중상 입니다.
-const char kPetDying[] = "%s\xB4\xC2 \xBA\xF3\xBB\xE7 \xBB\xF3\xC5\xC2\xC0\xD4\xB4\xCF\xB4\xD9.";   // %s는 빈사 상태입니다.
-const char kNewMail[] = "\xCF\xD6\xD4\xDA\xD3\xD0\xD0\xC2\xD3\xCA\xBC\xFE";   // 现在有新邮件
-const char kNoMail[] = "\xCF\xD6\xD4\xDA\xC3\xBB\xD3\xD0\xD3\xCA\xBC\xFE";   // 现在没有邮件
-const char kNoPoints[] = "\xCF\xD6\xD4\xDA\xC3\xBB\xD3\xD0\xBF\xC9\xB7\xD6\xC5\xE4\xB5\xC4\xB5\xE3\xCA\xFD";   // 现在没有可分配的点数
-const char kOwnPoints[] = "\xCF\xD6\xD4\xDA\xD3\xB5\xD3\xD0 %d \xB5\xE3\xBF\xC9\xB7\xD6\xC5\xE4";   // 现在拥有 %d 点可分配
-const char kPetPoints[] = "%s\xC0\xC7 \xBA\xB8\xB3\xCA\xBD\xBA \xC6\xF7\xC0\xCE\xC6\xAE\xB0\xA1 %d \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";   // %s의 보너스 포인트가 %d 있습니다.
+const char kPetDying[] =
+    "%s\xB4\xC2 \xBA\xF3\xBB\xE7 \xBB\xF3\xC5\xC2\xC0\xD4\xB4\xCF\xB4\xD9.";   // %s는 빈사 상태입니다.
+const char kNewMail[] = "\xCF\xD6\xD4\xDA\xD3\xD0\xD0\xC2\xD3\xCA\xBC\xFE";    // 现在有新邮件
+const char kNoMail[] = "\xCF\xD6\xD4\xDA\xC3\xBB\xD3\xD0\xD3\xCA\xBC\xFE";     // 现在没有邮件
+const char kNoPoints[] =
+    "\xCF\xD6\xD4\xDA\xC3\xBB\xD3\xD0\xBF\xC9\xB7\xD6\xC5\xE4\xB5\xC4\xB5\xE3\xCA\xFD";   // 现在没有可分配的点数
+const char kOwnPoints[] =
+    "\xCF\xD6\xD4\xDA\xD3\xB5\xD3\xD0 %d \xB5\xE3\xBF\xC9\xB7\xD6\xC5\xE4";   // 现在拥有 %d 点可分配
+const char kPetPoints[] =
+    "%s\xC0\xC7 \xBA\xB8\xB3\xCA\xBD\xBA \xC6\xF7\xC0\xCE\xC6\xAE\xB0\xA1 %d \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";   // %s의 보너스 포인트가 %d 있습니다.
 
 constexpr CTL_IMAGE_DATA image(int g, int left = 0, int top = 0, int width = 0, int height = 0)
 {
@@ -105,10 +110,7 @@ constexpr CTL_IMAGE_DATA image(int g, int left = 0, int top = 0, int width = 0, 
 constexpr CTL_DIGITS_DATA kLpDigits{lpText, 10, 0, 0};
 constexpr CTL_DIGITS_DATA kFpDigits{fpText, 10, 0, 0};
 
-int overStrip(int, int flags)
-{
-    return (flags & MF_OVER) ? 1 : 0;
-}
+int overStrip(int, int flags) { return (flags & MF_OVER) ? 1 : 0; }
 
 const std::array<CTL_IMAGE_DATA, SP_COUNT> kLargeImages = [] {
     std::array<CTL_IMAGE_DATA, SP_COUNT> t{};
@@ -128,10 +130,10 @@ const std::array<CONTROL_DESC, SP_COUNT> kLargeControls = [] {
     t[SP_FP] = {CTL_DIGITS, 20, 29, 0, 0, CTL_ACTIVE, &kFpDigits, nullptr};
     for (int k = 0; k < PERMISSION_BUTTONS; k++) {
         int x = 63 + 19 * k;
-        t[(size_t)(PERMISSION_ICON_FIRST + k)] = {CTL_IMAGE, x, 3, 14, 14, CTL_ACTIVE,
-                                                   &kLargeImages[(size_t)(PERMISSION_ICON_FIRST + k)], nullptr};
-        t[(size_t)(PERMISSION_TRACKER_FIRST + k)] = {CTL_TRACKER, x, 3, 14, 14, CTL_ACTIVE, nullptr,
-                                                      handlePermissionButtons};
+        t[(size_t)(PERMISSION_ICON_FIRST + k)] = {
+            CTL_IMAGE, x, 3, 14, 14, CTL_ACTIVE, &kLargeImages[(size_t)(PERMISSION_ICON_FIRST + k)], nullptr};
+        t[(size_t)(PERMISSION_TRACKER_FIRST + k)] = {CTL_TRACKER, x,          3,       14,
+                                                     14,          CTL_ACTIVE, nullptr, handlePermissionButtons};
     }
     constexpr std::array<int, TIME_DIGITS> timeX{145, 158, 165};
     for (int i = 0; i < TIME_DIGITS; i++)
@@ -204,8 +206,14 @@ const std::array<CONTROL_DESC, BB_COUNT> kBarControls = [] {
     std::array<CONTROL_DESC, BB_COUNT> t{};
     t[BB_AREA] = {CTL_AREA, 0, 0, 640, 30, CTL_ACTIVE, nullptr, handleBottomBarButtons};
     for (int i = 0; i < BB_BUTTONS; i++)
-        t[(size_t)(BB_BUTTON + i)] = {CTL_IMAGE, kBarButtons[(size_t)i].x, 7, 60, 20, CTL_ACTIVE,
-                                      &kBarImages[(size_t)(BB_BUTTON + i)], handleBottomBarButtons};
+        t[(size_t)(BB_BUTTON + i)] = {CTL_IMAGE,
+                                      kBarButtons[(size_t)i].x,
+                                      7,
+                                      60,
+                                      20,
+                                      CTL_ACTIVE,
+                                      &kBarImages[(size_t)(BB_BUTTON + i)],
+                                      handleBottomBarButtons};
     t[BB_INPUT_MODE] = {CTL_IMAGE, 558, 10, 0, 0, CTL_ACTIVE, &kBarImages[BB_INPUT_MODE], nullptr};
     t[BB_BUTTON_BACK] = {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kBarImages[BB_BUTTON_BACK], nullptr};
     t[BB_HINT] = {CTL_TEXT, 21, 10, 0, 0, CTL_ACTIVE, &kHintTemplate, nullptr};
@@ -237,15 +245,9 @@ constexpr std::array<int, INPUT_MODES> kInputModeOn = [] {
     return t;
 }();
 
-bool inBattleProc()
-{
-    return procNo == PROC_BATTLE;
-}
+bool inBattleProc() { return procNo == PROC_BATTLE; }
 
-bool isOpen(int id)
-{
-    return windowSaveTbl[id].window != nullptr;
-}
+bool isOpen(int id) { return windowSaveTbl[id].window != nullptr; }
 
 void requestClose(int id)
 {
@@ -253,10 +255,7 @@ void requestClose(int id)
         w->flags |= WF_CLOSE;
 }
 
-void openAnim(int id)
-{
-    openWindowAnim(id, 1, 0, nullptr);
-}
+void openAnim(int id) { openWindowAnim(id, 1, 0, nullptr); }
 
 // The pet of a petOrder row, -1 when the row is empty or bad.
 int petOfRow(int row)
@@ -296,10 +295,7 @@ int injuryStep(int health)
     return 4;
 }
 
-void writePoints(char* out, int value, int maximum)
-{
-    std::snprintf(out, POINTS_TEXT_SIZE, "%4d/%4d", value, maximum);
-}
+void writePoints(char* out, int value, int maximum) { std::snprintf(out, POINTS_TEXT_SIZE, "%4d/%4d", value, maximum); }
 
 void writePointTexts()
 {
@@ -327,8 +323,8 @@ void drawTimeDigits(int first)
         setCurActive(first + i, false);
         const CONTROL* c = curControlAt(first + i);
         if (c && pCurWindow)
-            addDispSpriteRec(pCurWindow->x + c->x + 1, pCurWindow->y + c->y + 3, HUD_PRIO, base + digits[(size_t)i],
-                             0, 1, &a);
+            addDispSpriteRec(pCurWindow->x + c->x + 1, pCurWindow->y + c->y + 3, HUD_PRIO, base + digits[(size_t)i], 0,
+                             1, &a);
     }
 }
 
@@ -540,17 +536,14 @@ void pressBarButton(int n)
         }
         break;
     case BTN_ADDRESS:
-    case BTN_ALBUM:
-        toggleWindow(kBarButtons[(size_t)n].windows[0]);
-        break;
+    case BTN_ALBUM: toggleWindow(kBarButtons[(size_t)n].windows[0]); break;
     case BTN_SYSTEM:
         if (isOpen(WINDOW_SYSTEM_MENU))
             requestClose(WINDOW_SYSTEM_MENU);
         else
             openAnim(WINDOW_SYSTEM_MENU);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -572,10 +565,7 @@ void openPanel(int size)
     openWindow(size >= 0 && size < 3 ? kPanels[(size_t)size] : WINDOW_STATUS_LARGE);
 }
 
-void openChatBar()
-{
-    openWindow(chatBarMode == 1 ? WINDOW_CHAT_BAR_COLLAPSED : WINDOW_CHAT_BAR);
-}
+void openChatBar() { openWindow(chatBarMode == 1 ? WINDOW_CHAT_BAR_COLLAPSED : WINDOW_CHAT_BAR); }
 
 void openFieldWindows()
 {
@@ -594,7 +584,7 @@ void focusChatLine(int battle)
         setChatInputFocus();
 }
 
-} // namespace
+}   // namespace
 
 void openFieldHud()
 {
@@ -655,15 +645,9 @@ void drawCompactStatus()
     drawTimeDigits(CP_TIME);
 }
 
-int shrinkStatusPanel(int, int flags)
-{
-    return switchPanel(flags, WINDOW_STATUS_COMPACT, 1);
-}
+int shrinkStatusPanel(int, int flags) { return switchPanel(flags, WINDOW_STATUS_COMPACT, 1); }
 
-int minimiseStatusPanel(int, int flags)
-{
-    return switchPanel(flags, WINDOW_STATUS_MINIMAL, 2);
-}
+int minimiseStatusPanel(int, int flags) { return switchPanel(flags, WINDOW_STATUS_MINIMAL, 2); }
 
 int restoreStatusPanel(int, int flags)
 {
@@ -675,14 +659,10 @@ int restoreStatusPanel(int, int flags)
 int handleStatusHints(int index, int flags)
 {
     switch (index) {
-    case SP_INJURY:
-        return injuryIcon(flags);
-    case SP_MAIL:
-        return mailIcon(flags);
-    case SP_BONUS:
-        return bonusIcon(flags);
-    default:
-        return 0;
+    case SP_INJURY: return injuryIcon(flags);
+    case SP_MAIL: return mailIcon(flags);
+    case SP_BONUS: return bonusIcon(flags);
+    default: return 0;
     }
 }
 
@@ -793,20 +773,11 @@ int findHudPetRow(int pet)
 int runHudShortcutAction(int action, int arg)
 {
     switch (action) {
-    case SC_TOGGLE_PERMISSION:
-        runPermissionToggle(arg);
-        return 1;
-    case SC_REQUEST:
-        runActionRequest(arg);
-        return 1;
-    case SC_PERFORM_GESTURE:
-        performGesture(arg);
-        return 1;
-    case SC_SELECT_GESTURE:
-        selectGesture(arg);
-        return 1;
-    default:
-        return 0;
+    case SC_TOGGLE_PERMISSION: runPermissionToggle(arg); return 1;
+    case SC_REQUEST: runActionRequest(arg); return 1;
+    case SC_PERFORM_GESTURE: performGesture(arg); return 1;
+    case SC_SELECT_GESTURE: selectGesture(arg); return 1;
+    default: return 0;
     }
 }
 

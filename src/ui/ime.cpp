@@ -31,10 +31,7 @@ void clearComposition()
     imeCandidateList.count = 0;
 }
 
-bool repeatKey(int vk)
-{
-    return (keyState[vk] & KEY_REPEAT) != 0;
-}
+bool repeatKey(int vk) { return (keyState[vk] & KEY_REPEAT) != 0; }
 
 // The pixel span [start, end) of the clause being converted; false when
 // there is none.
@@ -63,7 +60,7 @@ bool findClause(int font, int* start, int* end)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void initIme()
 {
@@ -77,10 +74,7 @@ void releaseIme()
     plat::stopTextInput();
 }
 
-int getImeOpenStatus()
-{
-    return plat::imeOpen() ? 1 : 0;
-}
+int getImeOpenStatus() { return plat::imeOpen() ? 1 : 0; }
 
 void resetImeOpenStatus()
 {
@@ -165,8 +159,8 @@ void drawImeComposition()
         int r = i - imeCandidateList.selection;
         const char* t = imeCandidateList.text[i];
         addTextFont(cx + s, cy + r * h, CANDIDATE_LAYER, font, COMP_TEXT_COLOR, t, 0);
-        addDispBox(cx + s - 1, cy + r * h - 1, cx + s + getTextWidth(t, font), cy + (r + 1) * h,
-                   CANDIDATE_BOX_PRIO, COMP_TEXT_COLOR, BOX_FILLED);
+        addDispBox(cx + s - 1, cy + r * h - 1, cx + s + getTextWidth(t, font), cy + (r + 1) * h, CANDIDATE_BOX_PRIO,
+                   COMP_TEXT_COLOR, BOX_FILLED);
     }
 }
 
@@ -177,18 +171,25 @@ void handleEditKeys()
     bool ctrl = keyState[plat::VKEY_CONTROL] & KEY_HOLD;
     bool shift = keyState[plat::VKEY_SHIFT] & KEY_HOLD;
     if (!ctrl && !shift) {
-        if (repeatKey(plat::VKEY_UP)) moveCursorUp();
-        if (repeatKey(plat::VKEY_DOWN)) moveCursorDown();
-        if (repeatKey(plat::VKEY_LEFT)) moveCursorLeft();
-        if (repeatKey(plat::VKEY_RIGHT)) moveCursorRight();
+        if (repeatKey(plat::VKEY_UP))
+            moveCursorUp();
+        if (repeatKey(plat::VKEY_DOWN))
+            moveCursorDown();
+        if (repeatKey(plat::VKEY_LEFT))
+            moveCursorLeft();
+        if (repeatKey(plat::VKEY_RIGHT))
+            moveCursorRight();
     }
     // While a composition is shown, Backspace and Delete edit it in the
     // host's input method, not the field.
     if (!imeCompStr[0]) {
-        if (repeatKey(plat::VKEY_BACK)) deleteCharBack();
-        if (repeatKey(plat::VKEY_DELETE)) deleteCharAt();
+        if (repeatKey(plat::VKEY_BACK))
+            deleteCharBack();
+        if (repeatKey(plat::VKEY_DELETE))
+            deleteCharAt();
     }
-    if (repeatKey(plat::VKEY_RETURN)) enterEditLine();
+    if (repeatKey(plat::VKEY_RETURN))
+        enterEditLine();
     if (ctrl && (keyState[VKEY_V] & KEY_TRIGGER))
         pasteClipboard();
 }

@@ -62,12 +62,9 @@ void applySettings(int records)
     }
 }
 
-} // namespace
+}   // namespace
 
-void clearLayoutFileBuf()
-{
-    std::memset(&layoutFileBuf, 0, sizeof layoutFileBuf);
-}
+void clearLayoutFileBuf() { std::memset(&layoutFileBuf, 0, sizeof layoutFileBuf); }
 
 void setDefaultWindowLayout()
 {

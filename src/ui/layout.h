@@ -27,15 +27,15 @@ static_assert(std::endian::native == std::endian::little, "the file is read as i
 constexpr const char* LAYOUT_FILE = "data\\WinSaveDate";
 
 // The settings kept in the file, with their record and field.
-extern int statusPanelSize;     // 1: 0 large, 1 compact, 2 minimal
-extern int showLpFpGauges;      // 1
-extern int actionMenuForm;      // 4: 0 expanded, 1 collapsed
-extern int8_t itemWndMode;      // 14
+extern int statusPanelSize;   // 1: 0 large, 1 compact, 2 minimal
+extern int showLpFpGauges;    // 1
+extern int actionMenuForm;    // 4: 0 expanded, 1 collapsed
+extern int8_t itemWndMode;    // 14
 extern int8_t battleItemWndMode;
-extern int addressBookView;     // 21
-extern int chatWidth;           // 35
+extern int addressBookView;   // 21
+extern int chatWidth;         // 35
 extern int chatHeight;
-extern int chatBarMode;         // 0 full chat bar, 1 collapsed
+extern int chatBarMode;   // 0 full chat bar, 1 collapsed
 
 extern WINDOW_LAYOUT layoutFileBuf;
 // Length of the file last read (0 none).

@@ -44,31 +44,28 @@ constexpr int LOCATION_TEXT_SIZE = 8;
 
 // GBK help texts of the gesture buttons.
 constexpr std::array<const char*, GESTURE_BUTTONS> kGestureHelp{
-    "\xD7\xF8\xCF\xC2\xA1\xA3   ",   // 坐下。
-    "\xBB\xD3\xCA\xD6\xA1\xA3         ",   // 挥手。
-    "\xB5\xE3\xCD\xB7\xA1\xA3     ",   // 点头。
-    "\xB8\xDF\xD0\xCB\xA1\xA3     ",   // 高兴。
-    "\xB7\xDF\xC5\xAD     ",   // 愤怒
-    "\xB1\xAF\xC9\xCB\xA1\xA3     ",   // 悲伤。
-    "\xCD\xB6\xD6\xC0\xA1\xA3   ",   // 投掷。
+    "\xD7\xF8\xCF\xC2\xA1\xA3   ",              // 坐下。
+    "\xBB\xD3\xCA\xD6\xA1\xA3         ",        // 挥手。
+    "\xB5\xE3\xCD\xB7\xA1\xA3     ",            // 点头。
+    "\xB8\xDF\xD0\xCB\xA1\xA3     ",            // 高兴。
+    "\xB7\xDF\xC5\xAD     ",                    // 愤怒
+    "\xB1\xAF\xC9\xCB\xA1\xA3     ",            // 悲伤。
+    "\xCD\xB6\xD6\xC0\xA1\xA3   ",              // 投掷。
     "\xB3\xF6\xBC\xF4\xB5\xB6\xA1\xA3      ",   // 出剪刀。
-    "\xB3\xF6\xB2\xBC\xA1\xA3      ",   // 出布。
-    "\xD5\xBE\xC1\xA2\xA1\xA3 ",   // 站立。
-    "\xD7\xDF\xC2\xB7\xA1\xA3   ",   // 走路。
-    "\xB5\xB9\xCF\xC2\xA1\xA3     ",   // 倒下。
-    "\xB9\xA5\xBB\xF7\xA1\xA3      ",   // 攻击。
-    "\xB7\xC0\xD3\xF9\xA1\xA3      ",   // 防御。
-    "\xCA\xDC\xC9\xCB\xA1\xA3            ",   // 受伤。
-    "\xC4\xA7\xB7\xA8\xA1\xA3            ",   // 魔法。
-    "\xD2\xC6\xB6\xAF\xD6\xD0\xA1\xA3   ",   // 移动中。
+    "\xB3\xF6\xB2\xBC\xA1\xA3      ",           // 出布。
+    "\xD5\xBE\xC1\xA2\xA1\xA3 ",                // 站立。
+    "\xD7\xDF\xC2\xB7\xA1\xA3   ",              // 走路。
+    "\xB5\xB9\xCF\xC2\xA1\xA3     ",            // 倒下。
+    "\xB9\xA5\xBB\xF7\xA1\xA3      ",           // 攻击。
+    "\xB7\xC0\xD3\xF9\xA1\xA3      ",           // 防御。
+    "\xCA\xDC\xC9\xCB\xA1\xA3            ",     // 受伤。
+    "\xC4\xA7\xB7\xA8\xA1\xA3            ",     // 魔法。
+    "\xD2\xC6\xB6\xAF\xD6\xD0\xA1\xA3   ",      // 移动中。
     "\xB3\xF6\xCA\xAF\xCD\xB7\xA1\xA3      ",   // 出石头。
 };
 
 // The field's flight scene and a carried party's map change.
-bool isWarping()
-{
-    return procSubNo >= 250 && procSubNo <= 252;
-}
+bool isWarping() { return procSubNo >= 250 && procSubNo <= 252; }
 
 constexpr CTL_IMAGE_DATA kCloseImage{CLOSE_BUTTON_GRAPHIC + 1, 0, 0, 0, 0, -1};
 constexpr CTL_TEXT_DESC kEmptyText{0, NAME_FONT, ""};
@@ -98,8 +95,9 @@ const std::array<CONTROL_DESC, GB_COUNT> kGestureControls = [] {
     std::array<CONTROL_DESC, GB_COUNT> t{};
     for (int i = 0; i < GESTURE_BUTTONS; i++) {
         int column = i / 9, row = i % 9;
-        t[(size_t)i] = {CTL_IMAGE, 5 + 24 * column, 25 + 25 * row, 23, 23, CTL_ACTIVE, &kGestureImages[(size_t)i],
-                        handleGestureButton};
+        t[(size_t)i] = {
+            CTL_IMAGE,          5 + 24 * column, 25 + 25 * row, 23, 23, CTL_ACTIVE, &kGestureImages[(size_t)i],
+            handleGestureButton};
     }
     t[GB_CLOSE] = {CTL_IMAGE, 45, 7, 11, 11, CTL_ACTIVE, &kGestureImages[GB_CLOSE], handleCloseButton};
     t[GB_BACK] = {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kGestureImages[GB_BACK], nullptr};
@@ -118,7 +116,7 @@ int showCell(int index, int cell)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int updateLocationBar(int input)
 {
@@ -135,15 +133,9 @@ int updateLocationBar(int input)
     return 1;
 }
 
-int onLocationX(int index, int)
-{
-    return showCell(index, playerGridX);
-}
+int onLocationX(int index, int) { return showCell(index, playerGridX); }
 
-int onLocationY(int index, int)
-{
-    return showCell(index, playerGridY);
-}
+int onLocationY(int index, int) { return showCell(index, playerGridY); }
 
 int onLocationMap(int index, int)
 {
@@ -207,10 +199,7 @@ void selectGesture(int button)
         markWalkOriginAt(playerGridX, playerGridY);
 }
 
-void clearGestureSelection()
-{
-    gestureSelected.fill(0);
-}
+void clearGestureSelection() { gestureSelected.fill(0); }
 
 void installLocationBars()
 {

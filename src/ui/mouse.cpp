@@ -121,10 +121,7 @@ bool spriteSize(int bmpNo, int& w, int& h)
     return true;
 }
 
-int absDiff(int a, int b)
-{
-    return a > b ? a - b : b - a;
-}
+int absDiff(int a, int b) { return a > b ? a - b : b - a; }
 
 // The hoverable texts queued this frame; true when one took the mouse.
 bool pickHoverText()
@@ -250,12 +247,9 @@ void frameHoveredSprite(const DISP_ENTRY& e, int prio, int w, int h)
     addDispBox(e.x - 2, e.y - 2, e.x + w + 2, e.y + h + 2, boxPrio, hoverBlinkColor, BOX_FRAME);
 }
 
-} // namespace
+}   // namespace
 
-void initMouse()
-{
-    mouse = MOUSE_STATE{};
-}
+void initMouse() { mouse = MOUSE_STATE{}; }
 
 void updateMouse()
 {
@@ -353,12 +347,14 @@ struct Button {
     uint32_t *pressTime, *holdMs;
 };
 
-const Button leftButton = {MOUSE_HELD_LEFT, MOUSE_LEFT_DOWN, MOUSE_LEFT_UP, MOUSE_LEFT_DOWN | MOUSE_LEFT_DOUBLE,
-                           &mouse.leftPressX, &mouse.leftPressY,
-                           &mouse.leftReleaseX, &mouse.leftReleaseY, &mouse.leftPressTime, &mouse.leftHoldMs};
-const Button rightButton = {MOUSE_HELD_RIGHT, MOUSE_RIGHT_DOWN, MOUSE_RIGHT_UP, MOUSE_RIGHT_DOWN | MOUSE_RIGHT_DOUBLE,
-                            &mouse.rightPressX, &mouse.rightPressY,
-                            &mouse.rightReleaseX, &mouse.rightReleaseY, &mouse.rightPressTime, &mouse.rightHoldMs};
+const Button leftButton = {
+    MOUSE_HELD_LEFT,      MOUSE_LEFT_DOWN,   MOUSE_LEFT_UP,       MOUSE_LEFT_DOWN | MOUSE_LEFT_DOUBLE,
+    &mouse.leftPressX,    &mouse.leftPressY, &mouse.leftReleaseX, &mouse.leftReleaseY,
+    &mouse.leftPressTime, &mouse.leftHoldMs};
+const Button rightButton = {
+    MOUSE_HELD_RIGHT,      MOUSE_RIGHT_DOWN,   MOUSE_RIGHT_UP,       MOUSE_RIGHT_DOWN | MOUSE_RIGHT_DOUBLE,
+    &mouse.rightPressX,    &mouse.rightPressY, &mouse.rightReleaseX, &mouse.rightReleaseY,
+    &mouse.rightPressTime, &mouse.rightHoldMs};
 
 void press(const Button& b, int events, int x, int y)
 {
@@ -395,7 +391,7 @@ void countPress(int x, int y, int button)
     initClickCounter();
 }
 
-} // namespace
+}   // namespace
 
 void handleLeftButtonDown(int x, int y)
 {
@@ -403,15 +399,9 @@ void handleLeftButtonDown(int x, int y)
     countPress(x, y, 0);
 }
 
-void handleLeftButtonUp(int x, int y)
-{
-    release(leftButton, x, y);
-}
+void handleLeftButtonUp(int x, int y) { release(leftButton, x, y); }
 
-void handleLeftDoubleClick(int x, int y)
-{
-    press(leftButton, leftButton.doubleEvent, x, y);
-}
+void handleLeftDoubleClick(int x, int y) { press(leftButton, leftButton.doubleEvent, x, y); }
 
 void handleRightButtonDown(int x, int y)
 {
@@ -419,25 +409,13 @@ void handleRightButtonDown(int x, int y)
     countPress(x, y, 1);
 }
 
-void handleRightButtonUp(int x, int y)
-{
-    release(rightButton, x, y);
-}
+void handleRightButtonUp(int x, int y) { release(rightButton, x, y); }
 
-void handleRightDoubleClick(int x, int y)
-{
-    press(rightButton, rightButton.doubleEvent, x, y);
-}
+void handleRightDoubleClick(int x, int y) { press(rightButton, rightButton.doubleEvent, x, y); }
 
-void addMouseWheel(int delta)
-{
-    mouse.wheel += delta;
-}
+void addMouseWheel(int delta) { mouse.wheel += delta; }
 
-void clearMouseWheel()
-{
-    mouse.wheel = 0;
-}
+void clearMouseWheel() { mouse.wheel = 0; }
 
 void clearMouseHeldAndEvents()
 {
@@ -445,10 +423,7 @@ void clearMouseHeldAndEvents()
     mouse.events = 0;
 }
 
-bool mouseButtonEvent()
-{
-    return (mouse.events & MOUSE_BUTTON_EVENTS) != 0;
-}
+bool mouseButtonEvent() { return (mouse.events & MOUSE_BUTTON_EVENTS) != 0; }
 
 void setHintText(const char* text)
 {

@@ -28,8 +28,8 @@ struct MOUSE_STATE {
     int x, y;
     int leftPressX, leftPressY, leftReleaseX, leftReleaseY;
     int rightPressX, rightPressY, rightReleaseX, rightReleaseY;
-    int held;      // MouseHeldBit
-    int events;    // MouseEventBit
+    int held;     // MouseHeldBit
+    int events;   // MouseEventBit
     int pulses;
     uint32_t leftPressTime, leftHoldMs, rightPressTime, rightHoldMs;
     int ownerLayer;
@@ -41,22 +41,22 @@ struct MOUSE_STATE {
 // Who took the mouse this frame (the low byte of ownerLayer); a hovered
 // sprite leaves its own display priority.
 enum MouseOwnerLayer : int {
-    OWNER_NONE = 5,        // nothing, or an object being dragged
-    OWNER_WINDOW = 212,    // a window, a control or a hoverable text
+    OWNER_NONE = 5,       // nothing, or an object being dragged
+    OWNER_WINDOW = 212,   // a window, a control or a hoverable text
 };
 
 // The shapes of cursorTbl.
 enum CursorShape : int {
-    CURSOR_ARROW = 0,      // also "no request"
-    CURSOR_CLICKABLE = 1,  // a character or object that answers a click
-    CURSOR_TARGET = 2,     // choosing a battle target
-    CURSOR_WALK_0 = 3,     // walking directions 0-7: 3-10
+    CURSOR_ARROW = 0,       // also "no request"
+    CURSOR_CLICKABLE = 1,   // a character or object that answers a click
+    CURSOR_TARGET = 2,      // choosing a battle target
+    CURSOR_WALK_0 = 3,      // walking directions 0-7: 3-10
     CURSOR_SHAPE_COUNT = 11,
 };
 
 struct CURSOR_SHAPE {
     int graphicNo;
-    int16_t offX, offY;    // sprite position relative to the mouse, before the +16
+    int16_t offX, offY;   // sprite position relative to the mouse, before the +16
     uint16_t resourceId;
 };
 
@@ -65,10 +65,10 @@ struct CURSOR_SHAPE {
 enum HoverTaskFlag : uint32_t {
     HOVER_TOOLTIP = 0x10,
     HOVER_OWN_CHARA = 0x80,
-    HOVER_PLAYER = 0x100,       // level, name and [second name]
-    HOVER_NPC = 0x200,          // level and second name; clickable
-    HOVER_ITEM = 0x400,         // an item on the ground; clickable
-    HOVER_GOLD = 0x800,         // a gold pile; clickable
+    HOVER_PLAYER = 0x100,   // level, name and [second name]
+    HOVER_NPC = 0x200,      // level and second name; clickable
+    HOVER_ITEM = 0x400,     // an item on the ground; clickable
+    HOVER_GOLD = 0x800,     // a gold pile; clickable
     HOVER_NAME_ONLY = 0x1000,
     HOVER_LEVEL_NAME = 0x80000,
 };

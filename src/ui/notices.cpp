@@ -65,7 +65,7 @@ void addCentredText(int y, int font, const char* text, bool gbk)
         addTextFont(x, y, 2, font, 0, text, 0);
 }
 
-} // namespace
+}   // namespace
 
 void setPlaceNoticeDesc()
 {
@@ -101,20 +101,11 @@ int drawPlaceNoticeBox(int input)
     return 1;
 }
 
-void showPlaceNotice()
-{
-    showPlaceNoticeWith(placeNoticeTask);
-}
+void showPlaceNotice() { showPlaceNoticeWith(placeNoticeTask); }
 
-void showFieldPlaceNotice()
-{
-    showPlaceNoticeWith(fieldPlaceNoticeTask);
-}
+void showFieldPlaceNotice() { showPlaceNoticeWith(fieldPlaceNoticeTask); }
 
-void clearPlaceNoticeRequest()
-{
-    placeNoticeTick = 0;
-}
+void clearPlaceNoticeRequest() { placeNoticeTick = 0; }
 
 // At entry into the world: the tasks of an earlier stay went with the task
 // list, so the cells are forgotten rather than deleted.
@@ -125,10 +116,7 @@ void resetFieldRequests()
     fieldPlaceNoticeTask = nullptr;
 }
 
-void clearPickRequests()
-{
-    getRandomTableValue();
-}
+void clearPickRequests() { getRandomTableValue(); }
 
 int drawDisconnectNotice()
 {
@@ -156,10 +144,13 @@ int drawDisconnectNotice()
     if (server)
         addCentredText(y + h / 5 - 4, 2, server, false);
     // "与该服务器的连接被切断"
-    addCentredText(y + 2 * h / 5 - 4, 0, "\xd3\xeb\xb8\xc3\xb7\xfe\xce\xf1\xc6\xf7\xb5\xc4\xc1\xac\xbd\xd3\xb1\xbb"
-                                         "\xc7\xd0\xb6\xcf", true);
+    addCentredText(y + 2 * h / 5 - 4, 0,
+                   "\xd3\xeb\xb8\xc3\xb7\xfe\xce\xf1\xc6\xf7\xb5\xc4\xc1\xac\xbd\xd3\xb1\xbb"
+                   "\xc7\xd0\xb6\xcf",
+                   true);
     // "请重新登陆该服务器"
-    addCentredText(y + 3 * h / 5 - 4, 0, "\xc7\xeb\xd6\xd8\xd0\xc2\xb5\xc7\xc2\xbd\xb8\xc3\xb7\xfe\xce\xf1\xc6\xf7", true);
+    addCentredText(y + 3 * h / 5 - 4, 0, "\xc7\xeb\xd6\xd8\xd0\xc2\xb5\xc7\xc2\xbd\xb8\xc3\xb7\xfe\xce\xf1\xc6\xf7",
+                   true);
     addDispSprite(x + w / 2, y + 4 * h / 5 + 9, NOTICE_PRIO, over ? OK_GRAPHIC_HOVER : OK_GRAPHIC, 0, nullptr);
     return result;
 }

@@ -7,7 +7,7 @@
 namespace {
 constexpr uint32_t SHOT_GAP_MS = 500;
 constexpr int NAME_LABEL_MODES = 6;
-}
+}   // namespace
 
 void takeScreenShotGuarded()
 {

@@ -33,13 +33,13 @@ enum ShortcutOp : uint8_t {
     OP_SKILL,
     OP_ITEMS,
     OP_PETS,
-    OP_TOGGLE,          // arg: window id
-    OP_TOGGLE_FIELD,    // arg: window id, not in battle
+    OP_TOGGLE,         // arg: window id
+    OP_TOGGLE_FIELD,   // arg: window id, not in battle
     OP_CHAT_TEXT_SIZE,
-    OP_CHAT_SIZE,       // arg: ShortcutAction
-    OP_PERMISSION,      // arg: permission
-    OP_REQUEST,         // arg: request
-    OP_GESTURE,         // arg: row of kGestures
+    OP_CHAT_SIZE,    // arg: ShortcutAction
+    OP_PERMISSION,   // arg: permission
+    OP_REQUEST,      // arg: request
+    OP_GESTURE,      // arg: row of kGestures
     OP_RANDOM_GESTURE,
     OP_RESET_POSITIONS,
     OP_GAUGES,
@@ -56,15 +56,25 @@ struct GESTURE_KEY {
     int gesture, slot;
 };
 constexpr std::array<GESTURE_KEY, 15> kGestures{{
-    {0, 0}, {2, 1}, {4, 2}, {6, 3}, {8, 4}, {10, 5}, {12, 6}, {1, 9},
-    {3, 10}, {5, 11}, {15, 16}, {7, 12}, {9, 13}, {11, 14}, {13, 15},
+    {0, 0},
+    {2, 1},
+    {4, 2},
+    {6, 3},
+    {8, 4},
+    {10, 5},
+    {12, 6},
+    {1, 9},
+    {3, 10},
+    {5, 11},
+    {15, 16},
+    {7, 12},
+    {9, 13},
+    {11, 14},
+    {13, 15},
 }};
 constexpr std::array<GESTURE_KEY, 3> kRandomGestures{{{14, 7}, {16, 8}, {17, 17}}};
 
-constexpr uint8_t key(char c)
-{
-    return (uint8_t)c;
-}
+constexpr uint8_t key(char c) { return (uint8_t)c; }
 
 // Ctrl keys of both layouts, then of each.
 constexpr SHORTCUT kCtrlCommon[] = {
@@ -151,30 +161,15 @@ constexpr SHORTCUT kCtrlAlt[] = {
 
 constexpr std::array<int, 4> kCharWindows{WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS, WINDOW_TITLES, WINDOW_OWN_PROFILE};
 
-bool pressed(int vk)
-{
-    return (keyState[vk] & KEY_TRIGGER) != 0;
-}
+bool pressed(int vk) { return (keyState[vk] & KEY_TRIGGER) != 0; }
 
-bool held(int vk)
-{
-    return (keyState[vk] & KEY_HOLD) != 0;
-}
+bool held(int vk) { return (keyState[vk] & KEY_HOLD) != 0; }
 
-bool inBattleProc()
-{
-    return procNo == PROC_BATTLE;
-}
+bool inBattleProc() { return procNo == PROC_BATTLE; }
 
-int ask(int action, int arg = 0)
-{
-    return runShortcutAction ? runShortcutAction(action, arg) : 0;
-}
+int ask(int action, int arg = 0) { return runShortcutAction ? runShortcutAction(action, arg) : 0; }
 
-void accept()
-{
-    playSe(SE_ACCEPT, CENTRE_X);
-}
+void accept() { playSe(SE_ACCEPT, CENTRE_X); }
 
 void requestClose(WINDOW* w)
 {
@@ -206,9 +201,7 @@ void runOp(const SHORTCUT& s)
 {
     bool battle = inBattleProc();
     switch (s.op) {
-    case OP_CHAR_WINDOWS:
-        toggleCharWindows();
-        break;
+    case OP_CHAR_WINDOWS: toggleCharWindows(); break;
     case OP_SKILL:
         if (battle)
             ask(SC_BATTLE_SKILL);
@@ -233,9 +226,7 @@ void runOp(const SHORTCUT& s)
         if (!battle)
             toggleWindow(s.arg);
         break;
-    case OP_TOGGLE:
-        toggleWindow(s.arg);
-        break;
+    case OP_TOGGLE: toggleWindow(s.arg); break;
     case OP_CHAT_TEXT_SIZE:
         cycleChatTextSize();
         accept();
@@ -268,16 +259,12 @@ void runOp(const SHORTCUT& s)
         showLpFpGauges = showLpFpGauges == 1 ? 0 : 1;
         accept();
         break;
-    case OP_CHAT_BAR:
-        ask(SC_TOGGLE_CHAT_BAR);
-        break;
-    default:
-        break;
+    case OP_CHAT_BAR: ask(SC_TOGGLE_CHAT_BAR); break;
+    default: break;
     }
 }
 
-template <size_t N>
-bool runTable(const SHORTCUT (&table)[N])
+template <size_t N> bool runTable(const SHORTCUT (&table)[N])
 {
     for (const SHORTCUT& s : table) {
         if (pressed(s.key)) {
@@ -288,10 +275,7 @@ bool runTable(const SHORTCUT (&table)[N])
     return false;
 }
 
-void scrollChat(int action)
-{
-    playSe(ask(action) ? SE_ACCEPT : SE_REFUSE, CENTRE_X);
-}
+void scrollChat(int action) { playSe(ask(action) ? SE_ACCEPT : SE_REFUSE, CENTRE_X); }
 
 void shiftKeys()
 {
@@ -332,7 +316,7 @@ void plainKeys()
     }
 }
 
-} // namespace
+}   // namespace
 
 void toggleWindow(int id)
 {

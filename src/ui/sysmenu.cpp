@@ -26,7 +26,7 @@ constexpr int BATTLE_END_SUB = 7;
 
 enum MenuControl : int {
     SM_CLOSE = 0,
-    SM_ENTRY = 1,          // 1-4, drawers 0-3
+    SM_ENTRY = 1,   // 1-4, drawers 0-3
     SM_HOTKEYS = 5,
     SM_TOWN = 8,
     SM_SERVERS = 9,
@@ -42,8 +42,8 @@ enum MenuControl : int {
     SM_STEREO = 19,
     SM_CHAT_SOUND = 20,
     SM_VSYNC = 21,
-    SM_MARK = 22,          // 22-26, drawing modes 0-4
-    SM_PANEL = 27,         // 27-30, drawers 0-3
+    SM_MARK = 22,    // 22-26, drawing modes 0-4
+    SM_PANEL = 27,   // 27-30, drawers 0-3
     SM_TAB = 31,
     SM_COUNT = 32,
 };
@@ -55,23 +55,24 @@ constexpr int DIGITS_SIZE = 3;
 
 // GBK help texts, and the two Korean volume-limit texts.
 const char kHelpClose[] = "\xB9\xD8\xB1\xD5\xD5\xE2\xB8\xF6\xB4\xB0\xBF\xDA\xA1\xA3";   // 关闭这个窗口。
-const char kHelpTown[] = "\xBB\xD8\xB5\xBD\xB3\xC7\xC4\xDA\xB5\xC7\xC2\xBD\xB5\xE3";   // 回到城内登陆点
-const char kHelpServers[] = "\xBB\xD8\xB5\xBD\xB7\xFE\xCE\xF1\xC6\xF7\xD1\xA1\xD4\xF1\xBB\xAD\xC3\xE6";   // 回到服务器选择画面
+const char kHelpTown[] = "\xBB\xD8\xB5\xBD\xB3\xC7\xC4\xDA\xB5\xC7\xC2\xBD\xB5\xE3";    // 回到城内登陆点
+const char kHelpServers[] =
+    "\xBB\xD8\xB5\xBD\xB7\xFE\xCE\xF1\xC6\xF7\xD1\xA1\xD4\xF1\xBB\xAD\xC3\xE6";   // 回到服务器选择画面
 const char kHelpBgmDown[] = "\xB1\xB3\xBE\xB0\xD2\xF4\xC1\xBF\xBD\xB5\xB5\xCD";   // 背景音量降低
-const char kHelpBgmUp[] = "\xB1\xB3\xBE\xB0\xD2\xF4\xC1\xBF\xCC\xE1\xB8\xDF";   // 背景音量提高
-const char kHelpSeDown[] = "\xD2\xF4\xD0\xA7\xD2\xF4\xC1\xBF\xBD\xB5\xB5\xCD";   // 音效音量降低
-const char kHelpSeUp[] = "\xD2\xF4\xD0\xA7\xD2\xF4\xC1\xBF\xCC\xE1\xB8\xDF";   // 音效音量提高
+const char kHelpBgmUp[] = "\xB1\xB3\xBE\xB0\xD2\xF4\xC1\xBF\xCC\xE1\xB8\xDF";     // 背景音量提高
+const char kHelpSeDown[] = "\xD2\xF4\xD0\xA7\xD2\xF4\xC1\xBF\xBD\xB5\xB5\xCD";    // 音效音量降低
+const char kHelpSeUp[] = "\xD2\xF4\xD0\xA7\xD2\xF4\xC1\xBF\xCC\xE1\xB8\xDF";      // 音效音量提高
 const char kHelpNoLower[] = "\xB4\xF5 \xC0\xCC\xBB\xF3 \xC0\xBD\xB7\xAE\xC0\xBA \xB3\xBB\xB7\xC1\xB0\xA1\xC1\xF6 "
                             "\xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9.";   // 더 이상 음량은 내려가지 않습니다.
 const char kHelpNoHigher[] = "\xB4\xF5 \xC0\xCC\xBB\xF3 \xC0\xBD\xB7\xAE\xC0\xBA \xBF\xC3\xB6\xF3\xB0\xA1\xC1\xF6 "
                              "\xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9.";   // 더 이상 음량은 올라가지 않습니다.
 const char kHelpItemMove[] = "\xC9\xE8\xB6\xA8\xCE\xEF\xC6\xB7\xB5\xC4\xD2\xC6\xB6\xAF";   // 设定物品的移动
-const char kHelpCursor[] = "\xBB\xAC\xCA\xF3\xD3\xCE\xB1\xEA\xC9\xE8\xB6\xA8";   // 滑鼠游标设定
-const char kHelpSound[] = "\xC9\xE8\xB6\xA8\xC9\xF9\xD2\xF4\xC4\xA3\xCA\xBD";   // 设定声音模式
+const char kHelpCursor[] = "\xBB\xAC\xCA\xF3\xD3\xCE\xB1\xEA\xC9\xE8\xB6\xA8";             // 滑鼠游标设定
+const char kHelpSound[] = "\xC9\xE8\xB6\xA8\xC9\xF9\xD2\xF4\xC4\xA3\xCA\xBD";              // 设定声音模式
 const char kHelpVsync[] = "\xC9\xA8\xC3\xE8\xCF\xDF\xCD\xAC\xB2\xBD\xC0";   // 扫描线同步 and a lone 0xC0
-const char kHelpShortcut[] = "\xC8\xC8\xBC\xFC";   // 热键
-const char kHelpMarks[] = "\xC9\xA8\xC3\xE8\xCF\xDF\xC4\xA3\xCA\xBD";   // 扫描线模式
-const char kHelpHotkeys[] = "\xC8\xC8\xBC\xFC\xB9\xDC\xC0\xED";   // 热键管理
+const char kHelpShortcut[] = "\xC8\xC8\xBC\xFC";                            // 热键
+const char kHelpMarks[] = "\xC9\xA8\xC3\xE8\xCF\xDF\xC4\xA3\xCA\xBD";       // 扫描线模式
+const char kHelpHotkeys[] = "\xC8\xC8\xBC\xFC\xB9\xDC\xC0\xED";             // 热键管理
 
 struct ENTRY_ROW {
     int normal, over, open;
@@ -171,7 +172,8 @@ void slideDrawer(int n, int pos)
 
 int handleClose(int index, int flags)
 {
-    showCurButtonGbk(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 1, kHelpClose);
+    showCurButtonGbk(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 1,
+                     kHelpClose);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     if (pCurWindow)
@@ -304,8 +306,7 @@ constexpr VOLUME_BUTTON kBgmUp{&bgmVolume, bgmVolumeText, SM_BGM_DIGITS, 1, 2430
 constexpr VOLUME_BUTTON kSeDown{&seVolume, seVolumeText, SM_SE_DIGITS, -1, 243030, kHelpSeDown};
 constexpr VOLUME_BUTTON kSeUp{&seVolume, seVolumeText, SM_SE_DIGITS, 1, 243033, kHelpSeUp};
 
-template <const VOLUME_BUTTON& B>
-int handleVolume(int index, int flags)
+template <const VOLUME_BUTTON& B> int handleVolume(int index, int flags)
 {
     bool atLimit = B.step < 0 ? *B.volume <= 0 : *B.volume >= VOLUME_MAX;
     const char* help = atLimit ? (B.step < 0 ? kHelpNoLower : kHelpNoHigher) : B.help;
@@ -365,17 +366,17 @@ int handleMark(int index, int flags)
     return 0;
 }
 
-constexpr CTL_IMAGE_DATA img(int g, int h = 0, int attr = -1)
-{
-    return CTL_IMAGE_DATA{g, 0, 0, 0, h, attr};
-}
+constexpr CTL_IMAGE_DATA img(int g, int h = 0, int attr = -1) { return CTL_IMAGE_DATA{g, 0, 0, 0, h, attr}; }
 
 constexpr std::array<CTL_IMAGE_DATA, SM_COUNT> kImages{{
-    img(243000), img(243902), img(243905), img(243908), img(243911), img(243914), img(243900),
-    img(243901, 0, (int)0x99FFFFFF), img(243921), img(243924), img(243931), img(243937), img(245347), img(0),
-    img(243030), img(243033), img(0), img(243030), img(243033), img(243951), img(245368), img(243961),
-    img(243170), img(243173), img(243176), img(243179), img(243182), img(243920, 79), img(243930, 128),
-    img(243950, 203), img(243960, 90), img(0),
+    img(243000),      img(243902),      img(243905),     img(243908),
+    img(243911),      img(243914),      img(243900),     img(243901, 0, (int)0x99FFFFFF),
+    img(243921),      img(243924),      img(243931),     img(243937),
+    img(245347),      img(0),           img(243030),     img(243033),
+    img(0),           img(243030),      img(243033),     img(243951),
+    img(245368),      img(243961),      img(243170),     img(243173),
+    img(243176),      img(243179),      img(243182),     img(243920, 79),
+    img(243930, 128), img(243950, 203), img(243960, 90), img(0),
 }};
 constexpr CTL_DIGITS_DATA kBgmDigits{bgmVolumeText, 0, DIGITS_SIZE, 0};
 constexpr CTL_DIGITS_DATA kSeDigits{seVolumeText, 0, DIGITS_SIZE, 0};
@@ -433,30 +434,18 @@ const std::array<CONTROL_DESC, SM_COUNT> kMenuControls = [] {
     return t;
 }();
 
-} // namespace
+}   // namespace
 
-void slideSysMenuDrawer0(int pos)
-{
-    slideDrawer(0, pos);
-}
+void slideSysMenuDrawer0(int pos) { slideDrawer(0, pos); }
 
-void slideSysMenuDrawer1(int pos)
-{
-    slideDrawer(1, pos);
-}
+void slideSysMenuDrawer1(int pos) { slideDrawer(1, pos); }
 
-void slideSysMenuDrawer2(int pos)
-{
-    slideDrawer(2, pos);
-}
+void slideSysMenuDrawer2(int pos) { slideDrawer(2, pos); }
 
-void slideSysMenuDrawer3(int pos)
-{
-    slideDrawer(3, pos);
-}
+void slideSysMenuDrawer3(int pos) { slideDrawer(3, pos); }
 
-const std::array<DrawerSlide, SYSMENU_DRAWERS> sysMenuSlideTbl{
-    slideSysMenuDrawer0, slideSysMenuDrawer1, slideSysMenuDrawer2, slideSysMenuDrawer3};
+const std::array<DrawerSlide, SYSMENU_DRAWERS> sysMenuSlideTbl{slideSysMenuDrawer0, slideSysMenuDrawer1,
+                                                               slideSysMenuDrawer2, slideSysMenuDrawer3};
 
 int updateSystemMenu(int input)
 {

@@ -13,8 +13,8 @@ constexpr int VOLUME_TEXT_SIZE = 8;
 
 using DrawerSlide = void (*)(int pos);
 
-extern int8_t sysMenuDrawer;        // open drawer 0-3, -1 none
-extern int sysMenuDrawerPos;        // 0 in, down to SYSMENU_DRAWER_OUT
+extern int8_t sysMenuDrawer;   // open drawer 0-3, -1 none
+extern int sysMenuDrawerPos;   // 0 in, down to SYSMENU_DRAWER_OUT
 extern int sysMenuDrawerSpeed;
 extern char bgmVolumeText[VOLUME_TEXT_SIZE];
 extern char seVolumeText[VOLUME_TEXT_SIZE];

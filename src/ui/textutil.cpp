@@ -1,9 +1,6 @@
 #include "ui/textutil.h"
 
-int getCharBytes(unsigned char c)
-{
-    return isLeadByte(c) ? 2 : 1;
-}
+int getCharBytes(unsigned char c) { return isLeadByte(c) ? 2 : 1; }
 
 int getLastCharKindN(const char* text, int n)
 {
@@ -26,10 +23,7 @@ int getLastCharKindN(const char* text, int n)
     return kind;
 }
 
-int getLastCharKind(const char* text)
-{
-    return getLastCharKindN(text, 287);
-}
+int getLastCharKind(const char* text) { return getLastCharKindN(text, 287); }
 
 int getCharPosKind(const char* text, int n)
 {

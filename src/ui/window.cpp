@@ -20,70 +20,35 @@ struct DESC_ROW {
 };
 
 constexpr std::array<DESC_ROW, WINDOW_ID_COUNT> kDescRows{{
-    {0, 0, 0, 0, 0, 0},
-    {0, 5, 0, 0, 197, 40},        // 1 status panel, large
-    {0, 5, 0, 0, 197, 32},
-    {0, 5, 0, 0, 19, 34},
-    {0, 5, 456, 0, 191, 28},      // 4 action menu
-    {0, 5, 626, 0, 14, 33},
-    {2, 5, 0, 452, 640, 30},      // 6 bottom bar
-    {0, 4, 15, 97, 315, 261},     // 7 character detail
-    {0, 4, 15, 97, 315, 261},
-    {0, 4, 15, 97, 315, 261},
-    {0, 4, 25, 122, 241, 258},    // 10 skills
-    {0, 4, 37, 102, 563, 239},
-    {0, 4, 383, 118, 198, 232},
-    {0, 4, 383, 118, 198, 232},
+    {0, 0, 0, 0, 0, 0},         {0, 5, 0, 0, 197, 40},                                   // 1 status panel, large
+    {0, 5, 0, 0, 197, 32},      {0, 5, 0, 0, 19, 34},       {0, 5, 456, 0, 191, 28},     // 4 action menu
+    {0, 5, 626, 0, 14, 33},     {2, 5, 0, 452, 640, 30},                                 // 6 bottom bar
+    {0, 4, 15, 97, 315, 261},                                                            // 7 character detail
+    {0, 4, 15, 97, 315, 261},   {0, 4, 15, 97, 315, 261},   {0, 4, 25, 122, 241, 258},   // 10 skills
+    {0, 4, 37, 102, 563, 239},  {0, 4, 383, 118, 198, 232}, {0, 4, 383, 118, 198, 232},
     {0, 4, 340, 120, 278, 259},   // 14 items
-    {0, 4, 3, 85, 323, 281},
-    {0, 4, 365, 83, 250, 306},
-    {0, 4, 365, 83, 250, 306},
-    {0, 4, 365, 83, 250, 306},
-    {0, 4, 38, 95, 225, 220},     // 19 album list
-    {0, 4, 357, 90, 256, 289},
-    {0, 4, 2, 64, 331, 381},      // 21 address book
-    {0, 4, 383, 81, 232, 210},
-    {0, 4, 383, 81, 232, 259},
-    {0, 4, 409, 100, 207, 222},   // 24 system menu
-    {0, 4, 15, 117, 286, 233},
-    {2, 5, 100, 100, 299, 69},    // 26 battle commands
-    {0, 4, 100, 100, 276, 253},
-    {0, 4, 100, 100, 356, 223},
-    {2, 3, 492, 0, 148, 108},
-    {1, 3, 40, 40, 490, 301},     // 30 battle result
-    {3, 3, 245, 170, 150, 140},
-    {2, 3, 224, 162, 192, 96},
-    {0, 4, 353, 55, 184, 21},     // 33 location bar
-    {0, 4, 575, 97, 61, 260},
-    {0, 4, 364, 428, 640, 25},
-    {2, 3, 0, 0, 0, 30},          // 36 server dialog box
-    {0, 0, 0, 0, 0, 0},           // 37 opens 36's descriptor
-    {0, 4, 300, 82, 567, 339},
-    {3, 3, 196, 180, 256, 96},    // 39 place-name notice
-    {0, 4, 383, 71, 267, 223},
-    {0, 4, 20, 25, 567, 339},     // 41 bank
-    {0, 4, 100, 100, 126, 136},
-    {0, 4, 20, 25, 567, 339},
-    {0, 4, 160, 125, 320, 192},   // 44 list selection
-    {0, 4, 160, 125, 320, 192},
-    {0, 4, 60, 105, 520, 243},
-    {0, 4, 209, 159, 222, 162},
-    {0, 4, 100, 60, 317, 325},    // 48 guild detail
-    {0, 4, 68, 84, 280, 317},
-    {0, 4, 5, 20, 634, 424},
-    {0, 4, 100, 100, 231, 305},
+    {0, 4, 3, 85, 323, 281},    {0, 4, 365, 83, 250, 306},  {0, 4, 365, 83, 250, 306},
+    {0, 4, 365, 83, 250, 306},  {0, 4, 38, 95, 225, 220},                                 // 19 album list
+    {0, 4, 357, 90, 256, 289},  {0, 4, 2, 64, 331, 381},                                  // 21 address book
+    {0, 4, 383, 81, 232, 210},  {0, 4, 383, 81, 232, 259},  {0, 4, 409, 100, 207, 222},   // 24 system menu
+    {0, 4, 15, 117, 286, 233},  {2, 5, 100, 100, 299, 69},                                // 26 battle commands
+    {0, 4, 100, 100, 276, 253}, {0, 4, 100, 100, 356, 223}, {2, 3, 492, 0, 148, 108},
+    {1, 3, 40, 40, 490, 301},                                                             // 30 battle result
+    {3, 3, 245, 170, 150, 140}, {2, 3, 224, 162, 192, 96},  {0, 4, 353, 55, 184, 21},     // 33 location bar
+    {0, 4, 575, 97, 61, 260},   {0, 4, 364, 428, 640, 25},  {2, 3, 0, 0, 0, 30},          // 36 server dialog box
+    {0, 0, 0, 0, 0, 0},                                                                   // 37 opens 36's descriptor
+    {0, 4, 300, 82, 567, 339},  {3, 3, 196, 180, 256, 96},                                // 39 place-name notice
+    {0, 4, 383, 71, 267, 223},  {0, 4, 20, 25, 567, 339},                                 // 41 bank
+    {0, 4, 100, 100, 126, 136}, {0, 4, 20, 25, 567, 339},   {0, 4, 160, 125, 320, 192},   // 44 list selection
+    {0, 4, 160, 125, 320, 192}, {0, 4, 60, 105, 520, 243},  {0, 4, 209, 159, 222, 162},
+    {0, 4, 100, 60, 317, 325},   // 48 guild detail
+    {0, 4, 68, 84, 280, 317},   {0, 4, 5, 20, 634, 424},    {0, 4, 100, 100, 231, 305},
     {2, 4, 209, 117, 222, 216},   // 52 NPC menu
-    {0, 4, 10, 30, 549, 366},
-    {0, 4, 10, 30, 549, 366},
-    {0, 4, 100, 100, 243, 206},
-    {0, 4, 96, 108, 448, 240},    // 56 NPC talk
-    {0, 4, 0, 428, 0, 0},
-    {0, 4, 15, 97, 315, 261},
-    {0, 4, 38, 95, 225, 220},
-    {0, 4, 5, 20, 634, 424},      // 60 profile category search
-    {0, 4, 5, 20, 305, 398},
-    {0, 4, 5, 20, 317, 250},
-    {0, 4, 383, 81, 232, 210},
+    {0, 4, 10, 30, 549, 366},   {0, 4, 10, 30, 549, 366},   {0, 4, 100, 100, 243, 206},
+    {0, 4, 96, 108, 448, 240},   // 56 NPC talk
+    {0, 4, 0, 428, 0, 0},       {0, 4, 15, 97, 315, 261},   {0, 4, 38, 95, 225, 220},
+    {0, 4, 5, 20, 634, 424},   // 60 profile category search
+    {0, 4, 5, 20, 305, 398},    {0, 4, 5, 20, 317, 250},    {0, 4, 383, 81, 232, 210},
     {0, 4, 15, 97, 317, 250},
 }};
 
@@ -125,7 +90,7 @@ constexpr WINDOW_HIT_LIST kHitProfileSearch{2, {{0, 0, 634, 35}, {600, 0, 34, 13
 constexpr WINDOW_HIT_LIST kHitProfileResults{2, {{0, 0, 305, 25}, {300, 0, 30, 130}}};
 constexpr WINDOW_HIT_LIST kHitProfileView{2, {{0, 0, 317, 25}, {307, 0, 30, 130}}};
 
-} // namespace
+}   // namespace
 
 const std::array<WINDOW_DESC*, WINDOW_ID_COUNT> windowDescTbl = [] {
     std::array<WINDOW_DESC*, WINDOW_ID_COUNT> t{};
@@ -136,31 +101,82 @@ const std::array<WINDOW_DESC*, WINDOW_ID_COUNT> windowDescTbl = [] {
 }();
 
 const std::array<uint8_t, WINDOW_ID_COUNT> windowGroupTbl{{
-    0,                                  // 0
-    0, 0, 0, 0, 0, 0,                   // 1-6 HUD
-    1, 1, 1, 4, 1, 1, 1, 1, 1, 1,       // 7-16
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 0,       // 17-26
-    0, 0, 0, 0, 0, 0, 4, 4, 0, 1,       // 27-36
-    2, 2, 0, 1, 2, 4, 2, 2, 2, 2,       // 37-46
-    2, 1, 1, 2, 4, 2, 2, 2, 1, 2,       // 47-56
-    0, 1, 1, 1, 1, 1, 1, 1,             // 57-64
+    0,                              // 0
+    0, 0, 0, 0, 0, 0,               // 1-6 HUD
+    1, 1, 1, 4, 1, 1, 1, 1, 1, 1,   // 7-16
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 0,   // 17-26
+    0, 0, 0, 0, 0, 0, 4, 4, 0, 1,   // 27-36
+    2, 2, 0, 1, 2, 4, 2, 2, 2, 2,   // 37-46
+    2, 1, 1, 2, 4, 2, 2, 2, 1, 2,   // 47-56
+    0, 1, 1, 1, 1, 1, 1, 1,         // 57-64
 }};
 
 const std::array<const WINDOW_HIT_LIST*, WINDOW_ID_COUNT> windowHitTbl{{
     &kNoHit,
-    &kNoHit, &kNoHit, &kNoHit, &kNoHit, &kNoHit, &kNoHit,                       // 1-6
-    &kHitChar, &kHitChar, &kHitChar, &kHitSkills, &kHitProduction,              // 7-11
-    &kHitGathering, &kHitGathering, &kHitItems, &kHitPetList, &kHitPet,         // 12-16
-    &kHitPet, &kHitPet, &kHitAlbumList, &kHitAlbumEntry, &kHitAddress,          // 17-21
-    &kHitMailWrite, &kHitMailWrite, &kHitSystemMenu, &kHitHotkeys, &kNoHit,     // 22-26
-    &kHitBattleItems, &kHitBattlePets, &kNoHit, &kHitBattleResult, &kNoHit,     // 27-31
-    &kNoHit, &kHitLocation, &kHitGesture, &kHitChatBar, &kNoHit,                // 32-36
-    &kNoHit, &kHitBank, &kNoHit, &kHitMailRead, &kHitBank,                      // 37-41
-    &kHitAmount, &kHitBank, &kNoHit, &kNoHit, &kNoHit,                          // 42-46
-    &kNoHit, &kHitGuild, &kHitGroupMail, &kHitBoard, &kHitGuildMonster,         // 47-51
-    &kNoHit, &kHitShop, &kHitShop, &kHitGuildTitle, &kNoHit,                    // 52-56
-    &kNoHit, &kHitChar, &kHitAlbumList, &kHitProfileSearch, &kHitProfileResults, // 57-61
-    &kHitProfileView, &kHitMailWrite, &kHitChar,                                // 62-64
+    &kNoHit,
+    &kNoHit,
+    &kNoHit,
+    &kNoHit,
+    &kNoHit,
+    &kNoHit,   // 1-6
+    &kHitChar,
+    &kHitChar,
+    &kHitChar,
+    &kHitSkills,
+    &kHitProduction,   // 7-11
+    &kHitGathering,
+    &kHitGathering,
+    &kHitItems,
+    &kHitPetList,
+    &kHitPet,   // 12-16
+    &kHitPet,
+    &kHitPet,
+    &kHitAlbumList,
+    &kHitAlbumEntry,
+    &kHitAddress,   // 17-21
+    &kHitMailWrite,
+    &kHitMailWrite,
+    &kHitSystemMenu,
+    &kHitHotkeys,
+    &kNoHit,   // 22-26
+    &kHitBattleItems,
+    &kHitBattlePets,
+    &kNoHit,
+    &kHitBattleResult,
+    &kNoHit,   // 27-31
+    &kNoHit,
+    &kHitLocation,
+    &kHitGesture,
+    &kHitChatBar,
+    &kNoHit,   // 32-36
+    &kNoHit,
+    &kHitBank,
+    &kNoHit,
+    &kHitMailRead,
+    &kHitBank,   // 37-41
+    &kHitAmount,
+    &kHitBank,
+    &kNoHit,
+    &kNoHit,
+    &kNoHit,   // 42-46
+    &kNoHit,
+    &kHitGuild,
+    &kHitGroupMail,
+    &kHitBoard,
+    &kHitGuildMonster,   // 47-51
+    &kNoHit,
+    &kHitShop,
+    &kHitShop,
+    &kHitGuildTitle,
+    &kNoHit,   // 52-56
+    &kNoHit,
+    &kHitChar,
+    &kHitAlbumList,
+    &kHitProfileSearch,
+    &kHitProfileResults,   // 57-61
+    &kHitProfileView,
+    &kHitMailWrite,
+    &kHitChar,   // 62-64
 }};
 
 void setDefaultWindowDescs()
@@ -180,15 +196,9 @@ void setDefaultWindowDescs()
     }
 }
 
-bool isWindowId(int id)
-{
-    return id > WINDOW_NONE && id < WINDOW_ID_COUNT;
-}
+bool isWindowId(int id) { return id > WINDOW_NONE && id < WINDOW_ID_COUNT; }
 
-int defaultWindowUpdate(int)
-{
-    return 1;
-}
+int defaultWindowUpdate(int) { return 1; }
 
 int defaultWindowDraw(int)
 {
@@ -196,10 +206,7 @@ int defaultWindowDraw(int)
     return 1;
 }
 
-int defaultWindowClose()
-{
-    return 1;
-}
+int defaultWindowClose() { return 1; }
 
 namespace {
 
@@ -246,18 +253,15 @@ void* copyControlData(const CONTROL_DESC& cd)
             d->value = *static_cast<const int*>(cd.data);
         return d;
     }
-    case CTL_EDIT:
-        return std::calloc(1, sizeof(CTL_EDIT_DATA));
-    case CTL_CHATLOG:
-        return std::calloc(1, sizeof(CTL_CHATLOG_DATA));
+    case CTL_EDIT: return std::calloc(1, sizeof(CTL_EDIT_DATA));
+    case CTL_CHATLOG: return std::calloc(1, sizeof(CTL_CHATLOG_DATA));
     case CTL_DIGITS: {
         auto* d = static_cast<CTL_DIGITS_DATA*>(std::calloc(1, sizeof(CTL_DIGITS_DATA)));
         if (d && cd.data)
             *d = *static_cast<const CTL_DIGITS_DATA*>(cd.data);
         return d;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -270,9 +274,7 @@ void freeControlData(CONTROL& c)
         if (ACTION* t = static_cast<CTL_ANIM_DATA*>(c.data)->task)
             deleteAction(t);
         break;
-    case CTL_TEXT:
-        std::free(static_cast<CTL_TEXT_DATA*>(c.data)->text);
-        break;
+    case CTL_TEXT: std::free(static_cast<CTL_TEXT_DATA*>(c.data)->text); break;
     case CTL_EDIT:
         if (c.data == pFocusEditCtl) {
             pFocusEditCtl = nullptr;
@@ -280,8 +282,7 @@ void freeControlData(CONTROL& c)
                 setChatInputFocus();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     std::free(c.data);
     c.data = nullptr;
@@ -295,7 +296,7 @@ int findWindowSlot(int id)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 WINDOW* openWindow(int id)
 {
@@ -313,8 +314,7 @@ WINDOW* openWindow(int id)
         openWindowTbl[slot]->flags |= WF_RAISE;
         return openWindowTbl[slot];
     }
-    for (slot = 0; slot < MAX_OPEN_WINDOWS && openWindowTbl[slot]; slot++) {
-    }
+    for (slot = 0; slot < MAX_OPEN_WINDOWS && openWindowTbl[slot]; slot++) { }
     if (slot == MAX_OPEN_WINDOWS)
         return nullptr;
 
@@ -482,10 +482,7 @@ void reopenMarkedBars()
     }
 }
 
-void clearFocusEditCtl()
-{
-    pFocusEditCtl = nullptr;
-}
+void clearFocusEditCtl() { pFocusEditCtl = nullptr; }
 
 void releaseOpenWindows()
 {

@@ -65,8 +65,8 @@ struct CONTROL_DESC {
     int type;
     int x, y, w, h;
     int active;
-    const void* data;          // template by type (CTL_*_DESC below)
-    ControlHandler handler;    // null = handleControlDefault
+    const void* data;         // template by type (CTL_*_DESC below)
+    ControlHandler handler;   // null = handleControlDefault
 };
 
 struct WINDOW_DESC {
@@ -76,9 +76,9 @@ struct WINDOW_DESC {
     int style;
     int controlCount;
     const CONTROL_DESC* controls;
-    WindowHook update;         // null = returns 1
-    WindowHook draw;           // null = drawWindowControls, returns 1
-    WindowCloseHook close;     // null = returns 1
+    WindowHook update;       // null = returns 1
+    WindowHook draw;         // null = drawWindowControls, returns 1
+    WindowCloseHook close;   // null = returns 1
 };
 
 struct CONTROL {
@@ -86,7 +86,7 @@ struct CONTROL {
     int state;
     int x, y, w, h;
     int active;
-    void* data;                // the window's own copy (CTL_*_DATA below)
+    void* data;   // the window's own copy (CTL_*_DATA below)
     ControlHandler handler;
 };
 
@@ -114,7 +114,7 @@ struct WINDOW {
 struct WINDOW_SAVE {
     int flags;
     int x, y;
-    WINDOW* window;            // the open instance, null while closed
+    WINDOW* window;   // the open instance, null while closed
     int work[WINDOW_WORK_COUNT];
     int reopen;
 };
@@ -144,8 +144,8 @@ struct CTL_TEXT_DESC {
 };
 struct CTL_TEXT_DATA {
     uint8_t color, font;
-    uint8_t gbk;               // 1: the text is in the GBK code page
-    char* text;                // CTL_TEXT_SIZE bytes
+    uint8_t gbk;   // 1: the text is in the GBK code page
+    char* text;    // CTL_TEXT_SIZE bytes
 };
 // A pointer tracker; a scroll track keeps its flags, the mouse x and the
 // thumb offset in the same three ints.

@@ -37,9 +37,15 @@ constexpr std::array<FRAME_STYLE_ROW, FRAME_STYLE_COUNT> kFrameStyles{{
 
 // Tile pieces, from the tile base.
 enum TilePiece : int {
-    TILE_TOP_LEFT, TILE_TOP, TILE_TOP_RIGHT,
-    TILE_LEFT, TILE_CENTRE, TILE_RIGHT,
-    TILE_BOTTOM_LEFT, TILE_BOTTOM, TILE_BOTTOM_RIGHT,
+    TILE_TOP_LEFT,
+    TILE_TOP,
+    TILE_TOP_RIGHT,
+    TILE_LEFT,
+    TILE_CENTRE,
+    TILE_RIGHT,
+    TILE_BOTTOM_LEFT,
+    TILE_BOTTOM,
+    TILE_BOTTOM_RIGHT,
 };
 
 void queueGrowingBox(int cx, int cy, int halfW, int halfH)
@@ -68,13 +74,13 @@ void drawTileGrid(const FRAME_TASK_WORK& f)
         int rowBase = i == 0 ? TILE_TOP_LEFT : i == rows - 1 ? TILE_BOTTOM_LEFT : TILE_LEFT;
         for (int j = 0; j < cols; j++) {
             int piece = rowBase + (j == 0 ? 0 : j == cols - 1 ? 2 : 1);
-            addDispSprite(f.x + f.tileW / 2 + f.tileW * j, f.y + f.tileH / 2 + f.tileH * i, FX_PRIO,
-                          f.tileBase + piece, f.spriteParam, nullptr);
+            addDispSprite(f.x + f.tileW / 2 + f.tileW * j, f.y + f.tileH / 2 + f.tileH * i, FX_PRIO, f.tileBase + piece,
+                          f.spriteParam, nullptr);
         }
     }
 }
 
-} // namespace
+}   // namespace
 
 ACTION* startWindowOpenEffect(int x, int y, int w, int h, int id, int flags, int mode, ACTION** handle)
 {
@@ -176,19 +182,15 @@ void runFrameTask(ACTION* task)
             task->state = f->style < 0 ? FRAME_OPEN_PLAIN : FRAME_OPEN_TILED;
         f->step++;
         break;
-    case FRAME_OPEN_PLAIN:
-        f->ready = 1;
-        break;
+    case FRAME_OPEN_PLAIN: f->ready = 1; break;
     case FRAME_OPEN_TILED:
         if (f->style <= 3 && f->snap)
             drawTileGrid(*f);
         else
-            drawWindowFrame(f->tileBase, f->x, f->y, f->w, f->h, FX_PRIO, -1, FRAME_CENTRE_COLOR, f->tileW,
-                            f->tileH);
+            drawWindowFrame(f->tileBase, f->x, f->y, f->w, f->h, FX_PRIO, -1, FRAME_CENTRE_COLOR, f->tileW, f->tileH);
         f->ready = 1;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -225,8 +227,8 @@ void drawWindowFrame(int b, int x, int y, int w, int h, int prio, int ce, int cc
     }
     for (int py = 0; py < h; py += th)
         for (int px = 0; px < w; px += tw)
-            queueTilePart(b + TILE_CENTRE, x + px, y + py, left, top, std::min(tw, w - px), std::min(th, h - py),
-                          prio, cc);
+            queueTilePart(b + TILE_CENTRE, x + px, y + py, left, top, std::min(tw, w - px), std::min(th, h - py), prio,
+                          cc);
 }
 
 int isMouseInRect(int x0, int y0, int x1, int y1, int prio)

@@ -9,8 +9,8 @@ struct ACTION;
 constexpr int OPEN_FX_STEPS = 10;
 
 enum OpenFxMode : int {
-    OPEN_FX_BAR = 0,      // full width, opens up and down
-    OPEN_FX_POINT = 1,    // grows from the centre point
+    OPEN_FX_BAR = 0,     // full width, opens up and down
+    OPEN_FX_POINT = 1,   // grows from the centre point
 };
 
 struct OPEN_FX_WORK {
@@ -44,13 +44,13 @@ struct FRAME_TASK_WORK {
     int tileW, tileH;
     int stepX, stepY;
     int snap;
-    int ready;        // 1 once the opening has finished
+    int ready;   // 1 once the opening has finished
 };
 
 ACTION* startWindowOpenEffect(int x, int y, int w, int h, int id, int flags, int mode, ACTION** handle);
 void runWindowOpenEffect(ACTION* task);
 ACTION* createFrameTask(int x, int y, int w, int h, int style, int snap);
 void runFrameTask(ACTION* task);
-void drawWindowFrame(int tileBase, int x, int y, int w, int h, int prio, int edgeColor, int centreColor,
-                     int tileW, int tileH);
+void drawWindowFrame(int tileBase, int x, int y, int w, int h, int prio, int edgeColor, int centreColor, int tileW,
+                     int tileH);
 int isMouseInRect(int x0, int y0, int x1, int y1, int prio);

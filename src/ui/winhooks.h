@@ -52,14 +52,14 @@ extern int (*walkedAway)(int dx, int dy);
 // The field HUD's neighbours above this floor.
 // Requests of the action menu, the permission buttons and the gestures.
 enum HudRequest : int {
-    HREQ_DUEL,          // "DU" x, y
-    HREQ_WATCH,         // "LB" x, y
-    HREQ_PARTY,         // "PR" x, y, 1 join / 0 leave
-    HREQ_CARD,          // "AAB" x, y
-    HREQ_TRADE,         // "TRPL"
-    HREQ_GUILD_INVITE,  // "AGM" x, y
-    HREQ_PERMISSIONS,   // "FS" permission word
-    HREQ_GESTURE,       // "AC" x, y, action code
+    HREQ_DUEL,           // "DU" x, y
+    HREQ_WATCH,          // "LB" x, y
+    HREQ_PARTY,          // "PR" x, y, 1 join / 0 leave
+    HREQ_CARD,           // "AAB" x, y
+    HREQ_TRADE,          // "TRPL"
+    HREQ_GUILD_INVITE,   // "AGM" x, y
+    HREQ_PERMISSIONS,    // "FS" permission word
+    HREQ_GESTURE,        // "AC" x, y, action code
 };
 extern int (*sendHudRequest)(int request, int a, int b, int c);
 // Battle: whether the skill (0), item (1) or pet (2) command can be chosen

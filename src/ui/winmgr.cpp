@@ -23,10 +23,7 @@ constexpr int CONTROL_TEXT_LAYER = 3;
 constexpr int CHAT_INPUT_WIDE = 1024;
 constexpr int CHAT_RANGE_MARK = 100;
 
-bool isCarrying()
-{
-    return dragState.state == DRAG_CARRYING;
-}
+bool isCarrying() { return dragState.state == DRAG_CARRYING; }
 
 void endCarryTaken()
 {
@@ -37,10 +34,7 @@ void endCarryTaken()
     cancelDrag();
 }
 
-bool mouseIn(int x, int y, int w, int h)
-{
-    return mouse.x >= x && mouse.x < x + w && mouse.y >= y && mouse.y < y + h;
-}
+bool mouseIn(int x, int y, int w, int h) { return mouse.x >= x && mouse.x < x + w && mouse.y >= y && mouse.y < y + h; }
 
 void moveWindowFrontOfLayer(int slot)
 {
@@ -140,7 +134,7 @@ void drawChatRangeMarks()
     chatRangeShowTime--;
 }
 
-} // namespace
+}   // namespace
 
 int mouseButtonFlags()
 {
@@ -171,10 +165,7 @@ void takeWindowMouse()
     endCarryTaken();
 }
 
-int isPointInRect(int x, int y, int w, int h)
-{
-    return mouseIn(x, y, w, h) ? 1 : 0;
-}
+int isPointInRect(int x, int y, int w, int h) { return mouseIn(x, y, w, h) ? 1 : 0; }
 
 int compactWindows()
 {
@@ -291,10 +282,7 @@ void runControl(int index)
         takeWindowMouse();
 }
 
-int handleControlDefault(int, int)
-{
-    return 0;
-}
+int handleControlDefault(int, int) { return 0; }
 
 int handleTitleBar(int, int flags)
 {
@@ -314,12 +302,8 @@ void drawWindowControls()
             continue;
         int x = w->x + c.x, y = w->y + c.y;
         switch (c.type) {
-        case CTL_IMAGE:
-            drawImageControl(*static_cast<const CTL_IMAGE_DATA*>(c.data), x, y);
-            break;
-        case CTL_ANIM:
-            drawAnimControl(*static_cast<const CTL_ANIM_DATA*>(c.data), x, y);
-            break;
+        case CTL_IMAGE: drawImageControl(*static_cast<const CTL_IMAGE_DATA*>(c.data), x, y); break;
+        case CTL_ANIM: drawAnimControl(*static_cast<const CTL_ANIM_DATA*>(c.data), x, y); break;
         case CTL_TEXT: {
             const auto* d = static_cast<const CTL_TEXT_DATA*>(c.data);
             if (d->text && d->gbk)
@@ -328,9 +312,7 @@ void drawWindowControls()
                 addTextFont(x - c.w, y - c.h, CONTROL_TEXT_LAYER, d->font, d->color, d->text, 0);
             break;
         }
-        case CTL_EDIT:
-            drawEditControl(static_cast<const CTL_EDIT_DATA*>(c.data));
-            break;
+        case CTL_EDIT: drawEditControl(static_cast<const CTL_EDIT_DATA*>(c.data)); break;
         case CTL_CHATLOG:
             if (drawChatLog)
                 drawChatLog(x + 5, y);
@@ -341,8 +323,7 @@ void drawWindowControls()
                 drawNumberText(x, y, d->text, d->size, d->color, d->options, CONTROL_PRIO);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     clearTextLayer(CONTROL_TEXT_LAYER);

@@ -41,40 +41,46 @@ void resetFieldWindows()
         call(rebuildFieldHud);
         break;
     case FIELD_BATTLE_CAPTURE:
-    case FIELD_MAP_CHANGE:
-        closeAllForReopen();
-        break;
-    case FIELD_MAP_ARRIVE:
-        call(rebuildFieldHud);
-        break;
+    case FIELD_MAP_CHANGE: closeAllForReopen(); break;
+    case FIELD_MAP_ARRIVE: call(rebuildFieldHud); break;
     case FIELD_FLIGHT_START:
     case FIELD_LANDING:
         closeAllForReopen();
         call(rebuildFieldHud);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 constexpr uint8_t wndGroupOf(int id)
 {
     switch (id) {
-    case 1: case 14: case 15: case 16: case 17: case 27: case 30: case 31: case 32:
-    case 50: case 79: case 80: case 86:
-        return WND_RIGHT;
-    case 0: case 34: case 35: case 36: case 40: case 41: case 98:
-        return WND_EXCLUSIVE;
-    default:
-        return (id >= 51 && id <= 78) || (id >= 81 && id <= 85) ? WND_EXCLUSIVE : WND_LEFT;
+    case 1:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 27:
+    case 30:
+    case 31:
+    case 32:
+    case 50:
+    case 79:
+    case 80:
+    case 86: return WND_RIGHT;
+    case 0:
+    case 34:
+    case 35:
+    case 36:
+    case 40:
+    case 41:
+    case 98: return WND_EXCLUSIVE;
+    default: return (id >= 51 && id <= 78) || (id >= 81 && id <= 85) ? WND_EXCLUSIVE : WND_LEFT;
     }
 }
 
 // Side windows refused while the battle runs.
-constexpr bool isBattleRefusedWnd(int id)
-{
-    return id == 1 || id == 2 || id == 14 || id == 17 || id == 18 || id == 20;
-}
+constexpr bool isBattleRefusedWnd(int id) { return id == 1 || id == 2 || id == 14 || id == 17 || id == 18 || id == 20; }
 
 void emptyWndSlots()
 {
@@ -88,7 +94,7 @@ bool holdsExclusive()
     return wndSlot[0] != 0 && e >= 0 && wndTbl[e].group == WND_EXCLUSIVE;
 }
 
-} // namespace
+}   // namespace
 
 void initWindowSystem()
 {
@@ -131,15 +137,12 @@ void resetWindowsForProc()
         closeAllForReopen();
         saveLocalFiles();
         break;
-    case PROC_FIELD:
-        resetFieldWindows();
-        break;
+    case PROC_FIELD: resetFieldWindows(); break;
     case PROC_BATTLE:
         if (procSubNo == BATTLE_SUB_HUD)
             call(buildBattleHud);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -183,19 +186,13 @@ void openPendingResultWindow()
         openWindowAnim(WINDOW_DP_RESULT, 1, OPEN_FX_BAR, nullptr);
         call(resultWindowOpened);
         break;
-    case RESULT_OTHER:
-        reopenMapWnd();
-        break;
-    default:
-        return;
+    case RESULT_OTHER: reopenMapWnd(); break;
+    default: return;
     }
     pendingResultKind = RESULT_NONE;
 }
 
-int isEditFocused(const EDIT_FIELD* field)
-{
-    return field && pFocusEdit == field ? 1 : 0;
-}
+int isEditFocused(const EDIT_FIELD* field) { return field && pFocusEdit == field ? 1 : 0; }
 
 void initWndTbl()
 {
@@ -301,12 +298,6 @@ void reopenMapWnd()
     mapWndHidden = 0;
 }
 
-bool isMapWindowOpen()
-{
-    return isWndOpen(WND_MAP) == 1;
-}
+bool isMapWindowOpen() { return isWndOpen(WND_MAP) == 1; }
 
-void closeNewWindows()
-{
-    closeWnd(WND_ALL);
-}
+void closeNewWindows() { closeWnd(WND_ALL); }

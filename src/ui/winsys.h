@@ -30,7 +30,7 @@ enum WindowId : int {
     WINDOW_PET_SKILLS = 18,
     WINDOW_ALBUM_LIST = 19,
     WINDOW_ALBUM_ENTRY = 20,
-    WINDOW_ADDRESS_BOOK = 21,    // also the guild roster and the mini-mail book
+    WINDOW_ADDRESS_BOOK = 21,   // also the guild roster and the mini-mail book
     WINDOW_MAIL_WRITE = 22,
     WINDOW_PET_MAIL = 23,
     WINDOW_SYSTEM_MENU = 24,
@@ -111,8 +111,8 @@ enum WndSlotGroup : uint8_t {
     WND_RIGHT = 1,
     WND_EXCLUSIVE = 2,
 };
-constexpr int WND_MAP = 1;          // the map coordinates window
-constexpr int WND_ALL = 98;         // closeWnd: every side window
+constexpr int WND_MAP = 1;    // the map coordinates window
+constexpr int WND_ALL = 98;   // closeWnd: every side window
 constexpr int WND_ENTRY_COUNT = 97;
 
 struct WND_ENTRY {

@@ -92,7 +92,8 @@ TEST_F(Attack, CloseCombatCountersFallsAndChains)
         {"M|SKL|0|0|0|0|A|21|5|FF|", {38, 147, 53, 24, 7, 9, 10, 14, 7, 11, 10}, {0, 26, 11, 44}},
         // two hits of the same attacker: the second walks on
         {"M|SKL|0|0|0|0|A|1|5|0|A|1|5|FF|",
-         {38, 147, 53, 24, 7, 9, 10, 14, 24, 3, 14, 7, 11, 10}, {0, 26, 11, 0, 26, 11}},
+         {38, 147, 53, 24, 7, 9, 10, 14, 24, 3, 14, 7, 11, 10},
+         {0, 26, 11, 0, 26, 11}},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -187,8 +188,8 @@ TEST_F(Attack, KindStepsOfCloseCombat)
          {0, 30}},
         // kind 96 stays where it is and plays its own moves
         {"M|SKL|2580|0|0|0|A|1|5|FF|",
-         {38, 147, 53, 24, 78, 75, 34, 89, 34, 92, 90, 34, 76, 34, 73, 79, 93, 74, 62, 80, 66, 95, 35, 94, 71,
-          72, 7, 11, 10},
+         {38, 147, 53, 24, 78, 75, 34, 89, 34, 92, 90, 34, 76, 34, 73,
+          79, 93,  74, 62, 80, 66, 95, 35, 94, 71, 72, 7,  11, 10},
          {0, 26}},
         // kind 260 whose second target ends the chain
         {"M|SKL|6590|0|0|0|A|80001|5|FF|", {38, 147, 53, 24, 202, 200, 14, 7, 11, 10}},
@@ -203,4 +204,4 @@ TEST_F(Attack, KindStepsOfCloseCombat)
     }
 }
 
-} // namespace
+}   // namespace

@@ -97,4 +97,4 @@ TEST_F(CombatantData, ThrowFindsItsHitFrame)
     EXPECT_EQ(skipToHitMark(a), 0);
 }
 
-} // namespace
+}   // namespace

@@ -60,12 +60,9 @@ TEST_F(CombatantEffect, NumbersChangeLpAndFpWithinTheirBounds)
         int then;
     };
     const Case cases[] = {
-        {154, 6, 30, 20, 10, 0, 10, false, CODE_FALL_IDLE},
-        {154, 6, 5, 20, 10, 15, 10, false, CODE_FALL_IDLE},
-        {154, 5, 30, 90, 10, 100, 10, false, CODE_FALL_IDLE},
-        {154, 4, 30, 90, 40, 90, 50, false, CODE_FALL_IDLE},
-        {154, 3, 30, 90, 20, 90, 0, false, CODE_FALL_IDLE},
-        {154, 0, 30, 90, 20, 90, 20, true, CODE_FALL_IDLE},
+        {154, 6, 30, 20, 10, 0, 10, false, CODE_FALL_IDLE},   {154, 6, 5, 20, 10, 15, 10, false, CODE_FALL_IDLE},
+        {154, 5, 30, 90, 10, 100, 10, false, CODE_FALL_IDLE}, {154, 4, 30, 90, 40, 90, 50, false, CODE_FALL_IDLE},
+        {154, 3, 30, 90, 20, 90, 0, false, CODE_FALL_IDLE},   {154, 0, 30, 90, 20, 90, 20, true, CODE_FALL_IDLE},
         {155, 6, 30, 50, 20, 20, 20, false, CODE_WAIT_60},
     };
     for (const Case& k : cases) {
@@ -333,10 +330,8 @@ TEST_F(CombatantEffect, RebirthTimeFallsOnlyForTheOwnFigureAndNotBelowZero)
         bool shown;
     };
     const Case cases[] = {
-        {3, 10000, 4, 6000, true},
-        {3, 3000, 4, 0, true},
-        {4, 10000, 4, 10000, true},
-        {3, 10000, -1, 10000, false},   // nothing queued
+        {3, 10000, 4, 6000, true},    {3, 3000, 4, 0, true},
+        {4, 10000, 4, 10000, true},   {3, 10000, -1, 10000, false},   // nothing queued
         {3, 10000, 3000000, 0, true},
     };
     for (const Case& k : cases) {
@@ -565,7 +560,7 @@ TEST_F(CombatantEffect, TransformationToABadSetChangesNothing)
     EXPECT_EQ(t->state, CODE_STAND);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -588,4 +583,4 @@ TEST_F(CombatantTest, WaitingCodesGoOnWhenTheirEffectEnds)
     }
 }
 
-} // namespace
+}   // namespace

@@ -12,9 +12,9 @@ using CombatantMove = CombatantTest;
 TEST_F(CombatantMove, DirectionSectorsAreUneven)
 {
     const std::pair<float, int> cases[] = {
-        {0.0f, 3},   {14.9f, 3},  {15.0f, 4},   {59.9f, 4},  {60.0f, 5},   {119.9f, 5},
-        {120.0f, 6}, {165.0f, 7}, {194.9f, 7},  {195.0f, 0}, {240.0f, 1},  {299.9f, 1},
-        {300.0f, 2}, {344.9f, 2}, {345.0f, 3},  {359.9f, 3}, {-90.0f, 1},  {450.0f, 5},
+        {0.0f, 3},   {14.9f, 3},  {15.0f, 4},  {59.9f, 4},  {60.0f, 5},  {119.9f, 5},
+        {120.0f, 6}, {165.0f, 7}, {194.9f, 7}, {195.0f, 0}, {240.0f, 1}, {299.9f, 1},
+        {300.0f, 2}, {344.9f, 2}, {345.0f, 3}, {359.9f, 3}, {-90.0f, 1}, {450.0f, 5},
     };
     ACTION* t = place(0);
     for (auto [angle, dir] : cases) {
@@ -214,8 +214,8 @@ TEST_F(CombatantMove, WaitForTarget)
 
 TEST_F(CombatantMove, WaitsLastTheirFrames)
 {
-    const std::pair<int, int> cases[] = {{CODE_WAIT_21, 21}, {CODE_WAIT_30, 30}, {CODE_WAIT_60, 60},
-                                         {CODE_WAIT_120, 120}};
+    const std::pair<int, int> cases[] = {
+        {CODE_WAIT_21, 21}, {CODE_WAIT_30, 30}, {CODE_WAIT_60, 60}, {CODE_WAIT_120, 120}};
     ACTION* t = place(6);
     for (auto [code, n] : cases) {
         resetCombatantQueues(6);
@@ -376,4 +376,4 @@ TEST_F(CombatantMove, BattleDirectionsAgreeWithTheFieldsOnTheScreen)
     EXPECT_GT(checked, 280);
 }
 
-} // namespace
+}   // namespace

@@ -30,9 +30,12 @@ TEST_F(CombatantReact, ReactionsLastTheirFramesAndComeBack)
         bool slides;   // more than the shiver's 5 pixels
     };
     const Case cases[] = {
-        {CODE_KNOCK_BACK, 14 + 40, true}, {CODE_KNOCK_BACK_SPIN, 14 + 40, true},
-        {CODE_STAGGER, 54, true},         {CODE_FLINCH, 44, false},
-        {CODE_DODGE, 28, true},           {30, 1, false},
+        {CODE_KNOCK_BACK, 14 + 40, true},
+        {CODE_KNOCK_BACK_SPIN, 14 + 40, true},
+        {CODE_STAGGER, 54, true},
+        {CODE_FLINCH, 44, false},
+        {CODE_DODGE, 28, true},
+        {30, 1, false},
         {31, 1, false},
     };
     for (const Case& k : cases) {
@@ -275,4 +278,4 @@ TEST_F(CombatantReact, KnockedIntoAnotherFigureHitsIt)
     }
 }
 
-} // namespace
+}   // namespace

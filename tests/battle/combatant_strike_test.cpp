@@ -242,7 +242,10 @@ TEST_F(CombatantStrike, RecoilHurtsTheUser)
         int flags, value, userLp, targetLp;
     };
     const Case cases[] = {
-        {0, 20, 80, 50}, {HIT_GUARD, 20, 100, 50}, {HIT_HEAL, 20, 100, 70}, {HIT_COUNTER, 20, 100, 50},
+        {0, 20, 80, 50},
+        {HIT_GUARD, 20, 100, 50},
+        {HIT_HEAL, 20, 100, 70},
+        {HIT_COUNTER, 20, 100, 50},
     };
     for (const Case& k : cases) {
         resetCombatantQueues(3);
@@ -472,4 +475,4 @@ TEST_F(CombatantStrike, AHitOnAFigureNoAttackerReachedPutsItHome)
     EXPECT_NEAR(posY(other), homeY, 1.0f);
 }
 
-} // namespace
+}   // namespace

@@ -13,9 +13,9 @@ TEST_F(Combatant, CreatedAtEntryWithHomeOfItsFormationRecord)
         int position, entryX, entryY, homeX, homeY;
     };
     const Case cases[] = {
-        {0, 780, 660, 480, 360},   {3, 910, 590, 610, 290},  {5, 718, 613, 418, 313},
-        {9, 590, 685, 290, 385},   {10, -141, -121, 158, 178}, {15, -81, -71, 218, 228},
-        {19, -209, 0, 90, 300},    {20, 768, 663, 418, 313}, {21, -131, -121, 218, 228},
+        {0, 780, 660, 480, 360}, {3, 910, 590, 610, 290},    {5, 718, 613, 418, 313},
+        {9, 590, 685, 290, 385}, {10, -141, -121, 158, 178}, {15, -81, -71, 218, 228},
+        {19, -209, 0, 90, 300},  {20, 768, 663, 418, 313},   {21, -131, -121, 218, 228},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.position);
@@ -62,7 +62,7 @@ TEST_F(Combatant, TwentyTwoHomesMatchTheFormation)
 
 TEST_F(Combatant, PositionsFromOutsideAreChecked)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {21, 21}, {50, 20}, {51, 21}, {22, -1},
+    const std::pair<int, int> cases[] = {{0, 0},   {21, 21}, {50, 20},  {51, 21}, {22, -1},
                                          {49, -1}, {52, -1}, {255, -1}, {-1, -1}, {-7, -1}};
     for (auto [in, out] : cases)
         EXPECT_EQ(toCombatantIndex(in), out) << in;
@@ -223,8 +223,8 @@ TEST_F(Combatant, NullCombatantIsIgnored)
 
 TEST_F(Combatant, FrontBackPartner)
 {
-    const std::pair<int, int> cases[] = {{0, 5}, {4, 9}, {5, 0}, {9, 4}, {10, 15}, {14, 19},
-                                         {15, 10}, {19, 14}, {20, 15}, {21, 16}};
+    const std::pair<int, int> cases[] = {{0, 5},   {4, 9},   {5, 0},   {9, 4},   {10, 15},
+                                         {14, 19}, {15, 10}, {19, 14}, {20, 15}, {21, 16}};
     for (auto [p, q] : cases)
         EXPECT_EQ(getFrontBackPosition(p), q) << p;
 }
@@ -277,4 +277,4 @@ TEST_F(Combatant, SendTargetsHomeWaitsForBusyAndSendsStraysHome)
     EXPECT_EQ(sendTargetsHome(action, 1), 0);
 }
 
-} // namespace
+}   // namespace

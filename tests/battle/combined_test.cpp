@@ -118,8 +118,7 @@ TEST_F(CombinedTest, CombinedAttackCarriesTheRunningValueAndRepeatsAllButTheLast
     EXPECT_EQ(m->w[MW_RUNNING], 60);
 
     // The attackers gather, strike one after the other and go home.
-    while (frame() == PLAYBACK_RUNNING && stage() != 3) {
-    }
+    while (frame() == PLAYBACK_RUNNING && stage() != 3) { }
     EXPECT_EQ(stage(), 3);
     EXPECT_GT(count(runComboGlyph), 0);
     EXPECT_GT(playToEnd(), 0);
@@ -195,8 +194,9 @@ TEST_F(CombinedTest, ACounteredStrikeKeepsItsOwnValueAndThePlayersOwnLeavesTheBa
 TEST_F(CombinedTest, ThreeGraphicsFollowTheirEntryAndCarryOver)
 {
     start("CMB|A|0|800001|5|B|C|D|1|1|5|FF|");
-    EXPECT_EQ(args(0), (std::vector<Entry>{
-                           {10, 0x800001, 5, 0xB}, {10, 0x800001, 0xB, 0xC}, {10, 0x800001, 0xD, 0}, {10, 0x800001, 5, 0xB}}));
+    EXPECT_EQ(args(0),
+              (std::vector<Entry>{
+                  {10, 0x800001, 5, 0xB}, {10, 0x800001, 0xB, 0xC}, {10, 0x800001, 0xD, 0}, {10, 0x800001, 5, 0xB}}));
     // the second entry has none of its own: the last ones read
     EXPECT_EQ(args(1), (std::vector<Entry>{{10, 1, 10, 0xB}}));
 }
@@ -238,8 +238,7 @@ TEST_F(CombinedTest, ACombinedAttackDoesNotStallOnOneAttacker)
         if (leaves) {
             empty(1);
         } else {
-            while (frame() == PLAYBACK_RUNNING && stage() != 2) {
-            }
+            while (frame() == PLAYBACK_RUNNING && stage() != 2) { }
             movieOf(actionSlots[0])->w[MW_PROGRESS] = 1;
         }
         EXPECT_GT(playToEnd(), 0);
@@ -279,10 +278,10 @@ TEST_F(CombinedTest, MalformedCombinedAttacksAreSkippedWhole)
         "CMB|A|0|1|5|1|1|5|",   // no end mark
         "CMB|A|0|1|5|1|1|",     // cut inside an entry
         tooMany + "FF|",
-        "CMB|A|0|1|5|0|1|5|FF|",       // one attacker twice
-        "CMB|A|A|1|5|FF|",             // the target among its attackers
-        "CMB|A|16|1|5|FF|",            // a position out of range
-        "CMB|A|0|800001|5|1|FF|",      // its graphics missing
+        "CMB|A|0|1|5|0|1|5|FF|",    // one attacker twice
+        "CMB|A|A|1|5|FF|",          // the target among its attackers
+        "CMB|A|16|1|5|FF|",         // a position out of range
+        "CMB|A|0|800001|5|1|FF|",   // its graphics missing
     };
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
@@ -573,11 +572,11 @@ TEST_F(CombinedTest, AFigureLeavesPlace20AndItsSideComesBack)
 TEST_F(CombinedTest, NewCombatantCommandsThatCannotPlay)
 {
     const char* cases[] = {
-        "GMN|5|0|",     // not an extra place
+        "GMN|5|0|",   // not an extra place
         "GMN|FF|0|",
         "GMN|32|3|0|20|5F5E1|Golem|186A0|A|C8|C8|0|0|0|",   // no such mode
-        "GMN|32|0|",    // nobody there to leave
-        "GMN|32|1|0|20|5F5E1|Golem|",   // cut
+        "GMN|32|0|",                                        // nobody there to leave
+        "GMN|32|1|0|20|5F5E1|Golem|",                       // cut
     };
     for (const char* bad : cases) {
         SCOPED_TRACE(bad);
@@ -591,4 +590,4 @@ TEST_F(CombinedTest, NewCombatantCommandsThatCannotPlay)
     }
 }
 
-} // namespace
+}   // namespace

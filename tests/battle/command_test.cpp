@@ -272,7 +272,7 @@ TEST_F(BattleCommands, ChoosersOfTheBottomBar)
     EXPECT_EQ(canChooseBattlePet(), -1);
     chooseBattlePet();
     EXPECT_EQ(chosenCommand[BTN_PET], 1);
-    EXPECT_EQ(canChooseBattlePet(), 0);     // chosen already
+    EXPECT_EQ(canChooseBattlePet(), 0);   // chosen already
     ownBattlePosition = 20;
     EXPECT_EQ(canChooseBattleSkill(), 0);   // only watching
     ownBattlePosition = 0;
@@ -351,4 +351,4 @@ TEST_F(BattleCommands, WatcherSendsNoAutomaticTexts)
     EXPECT_TRUE(sentTexts().empty());
 }
 
-} // namespace
+}   // namespace

@@ -89,10 +89,7 @@ protected:
     DIRECT_DRAW* savedDirectDraw = nullptr;
 };
 
-ACTION* failTask(uint8_t, uint32_t)
-{
-    return nullptr;
-}
+ACTION* failTask(uint8_t, uint32_t) { return nullptr; }
 
 enum Where { FEET, MIDDLE, CENTRE, AT_OWNER_Y };
 
@@ -107,21 +104,36 @@ TEST_F(BattleEffects, EachKindPlacesItsGraphicWithItsPriorityAndTransparency)
         ActionFunc func;
     };
     const Case cases[] = {
-        {0, 110009, FEET, false, 204, runOneShotEffect},    {1, 110063, FEET, false, 204, runOneShotEffect},
-        {2, 110067, FEET, true, 204, runOneShotEffect},     {3, 110153, FEET, false, 204, runOneShotEffect},
-        {4, 110071, FEET, true, 204, runOneShotEffect},     {5, 110105, FEET, false, 204, runOneShotEffect},
-        {6, 110161, FEET, true, 204, runOneShotEffect},     {7, 110109, MIDDLE, true, 204, runOneShotEffect},
-        {8, 110117, MIDDLE, true, 204, runOneShotEffect},   {9, 110125, MIDDLE, true, 204, runOneShotEffect},
-        {10, 110113, MIDDLE, true, 204, runOneShotEffect},  {11, 110121, MIDDLE, true, 204, runOneShotEffect},
-        {12, 110129, MIDDLE, true, 204, runOneShotEffect},  {13, 110176, MIDDLE, true, 204, runOneShotEffect},
-        {14, 110165, FEET, true, 204, runOneShotEffect},    {15, 110170, MIDDLE, true, 204, runOneShotEffect},
-        {16, 110085, FEET, true, 204, runOneShotEffect},    {18, 110104, FEET, false, 204, runOneShotEffect},
-        {19, 110100, MIDDLE, false, 204, runOneShotEffect}, {20, 110097, FEET, true, 204, runFollowEffect},
-        {21, 110096, FEET, true, 204, runFollowEffect},     {22, 110095, FEET, false, 8, runGrowingAura},
-        {23, 0, CENTRE, false, 204, runRisingRing},         {24, 110156, MIDDLE, false, 204, runOneShotEffect},
-        {25, 110157, MIDDLE, true, 204, runOneShotEffect},  {29, 0, CENTRE, false, 204, runFallingRing},
-        {30, 110052, AT_OWNER_Y, false, 204, runFollowEffect}, {32, 0, CENTRE, false, 204, runSparkFountain},
-        {33, 110189, FEET, false, 204, runOneShotEffect},   {34, 110012, MIDDLE, false, 204, runOneShotEffect},
+        {0, 110009, FEET, false, 204, runOneShotEffect},
+        {1, 110063, FEET, false, 204, runOneShotEffect},
+        {2, 110067, FEET, true, 204, runOneShotEffect},
+        {3, 110153, FEET, false, 204, runOneShotEffect},
+        {4, 110071, FEET, true, 204, runOneShotEffect},
+        {5, 110105, FEET, false, 204, runOneShotEffect},
+        {6, 110161, FEET, true, 204, runOneShotEffect},
+        {7, 110109, MIDDLE, true, 204, runOneShotEffect},
+        {8, 110117, MIDDLE, true, 204, runOneShotEffect},
+        {9, 110125, MIDDLE, true, 204, runOneShotEffect},
+        {10, 110113, MIDDLE, true, 204, runOneShotEffect},
+        {11, 110121, MIDDLE, true, 204, runOneShotEffect},
+        {12, 110129, MIDDLE, true, 204, runOneShotEffect},
+        {13, 110176, MIDDLE, true, 204, runOneShotEffect},
+        {14, 110165, FEET, true, 204, runOneShotEffect},
+        {15, 110170, MIDDLE, true, 204, runOneShotEffect},
+        {16, 110085, FEET, true, 204, runOneShotEffect},
+        {18, 110104, FEET, false, 204, runOneShotEffect},
+        {19, 110100, MIDDLE, false, 204, runOneShotEffect},
+        {20, 110097, FEET, true, 204, runFollowEffect},
+        {21, 110096, FEET, true, 204, runFollowEffect},
+        {22, 110095, FEET, false, 8, runGrowingAura},
+        {23, 0, CENTRE, false, 204, runRisingRing},
+        {24, 110156, MIDDLE, false, 204, runOneShotEffect},
+        {25, 110157, MIDDLE, true, 204, runOneShotEffect},
+        {29, 0, CENTRE, false, 204, runFallingRing},
+        {30, 110052, AT_OWNER_Y, false, 204, runFollowEffect},
+        {32, 0, CENTRE, false, 204, runSparkFountain},
+        {33, 110189, FEET, false, 204, runOneShotEffect},
+        {34, 110012, MIDDLE, false, 204, runOneShotEffect},
     };
     ACTION* owner = place(3);
     combatantOf(owner)->castGraphic = 110052;
@@ -577,4 +589,4 @@ TEST_F(BattleEffects, AFigureThatShrinksSpawnsOneFollower)
     EXPECT_TRUE(follower->deleted);
 }
 
-} // namespace
+}   // namespace

@@ -306,10 +306,7 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
 
 // A close fight's blow that sends a figure off the field ends the fight:
 // a figure gone could not strike back, and these seeds waited on it.
-TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff)
-{
-    playSeedsToTheirEnd({1110, 1467, 1759});
-}
+TEST_F(GeneratedTexts, CloseFightsEndWhenAFigureIsBlownOff) { playSeedsToTheirEnd({1110, 1467, 1759}); }
 
 // Kind 81's first blow carries its bonus before the three graphics: read
 // the other way round the target rode a graphic 0 without motions, whose
@@ -345,4 +342,4 @@ TEST_F(GeneratedTexts, MalformedTurnsAreSkippedAndTheNextPlays)
     }
 }
 
-} // namespace
+}   // namespace

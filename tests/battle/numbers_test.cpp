@@ -341,4 +341,4 @@ TEST_F(BattleNumbers, NameBoxDropsLinesPastItsRoom)
     EXPECT_EQ(showNameBox(4, "x", 40, 10), nullptr);
 }
 
-} // namespace
+}   // namespace

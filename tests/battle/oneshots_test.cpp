@@ -220,8 +220,8 @@ TEST_F(OneShots, RiderOverlayMirrorsItsOwnerAndLeavesWithIt)
     struct Case {
         int motion, riderMotion;
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 3}, {5, 5}, {6, 5}, {7, 0},
-                          {8, 8}, {9, 9}, {10, 8}, {12, 0}};
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 3},  {5, 5},
+                          {6, 5}, {7, 0}, {8, 8}, {9, 9}, {10, 8}, {12, 0}};
     mount->state = CODE_RUN;   // a code is playing
     for (const Case& k : cases) {
         mount->action = k.motion;
@@ -261,7 +261,7 @@ TEST_F(OneShots, MissileSectorOfAnAngle)
         float angle;
         int sector;
     };
-    const Case cases[] = {{0.0f, 0},   {11.2f, 0},  {11.25f, 1}, {90.0f, 4},   {180.0f, 8},
+    const Case cases[] = {{0.0f, 0},    {11.2f, 0},   {11.25f, 1}, {90.0f, 4}, {180.0f, 8},
                           {270.0f, 12}, {348.7f, 15}, {349.0f, 0}, {359.9f, 0}};
     for (const Case& k : cases)
         EXPECT_EQ(missileSector(k.angle), k.sector) << k.angle;
@@ -616,8 +616,8 @@ TEST_F(OneShots, AttachedAlphaFollowsTheFigure)
         {-1, 0, 0, ACT_ODD_FRAMES, 128, 128, true, own | ACT_ODD_FRAMES},
         {-1, 0, ACT_SLOW, 0, 128, 128, true, ACT_DEPTH_SORT},
         {-1, 0, 0, ACT_NO_SPRITE, 128, 128, true, own},   // shown again at once
-        {0, 0, 0, 0, 128, 0, true, ACT_NO_SPRITE},          // hidden, nothing else
-        {-1, 1, 0, 0, 255, 0, true, ACT_NO_SPRITE},         // byte arithmetic
+        {0, 0, 0, 0, 128, 0, true, ACT_NO_SPRITE},        // hidden, nothing else
+        {-1, 1, 0, 0, 255, 0, true, ACT_NO_SPRITE},       // byte arithmetic
     };
     for (const Case& k : cases) {
         for (ACTION* a : {c->statusMarkTask, c->flatMarkTask, c->auraTask2}) {
@@ -727,4 +727,4 @@ TEST_F(OneShots, AfterimageIsACopyForTwelveFrames)
     EXPECT_EQ(combatantOf(twin)->position, 3);
 }
 
-} // namespace
+}   // namespace

@@ -128,15 +128,15 @@ TEST_F(PlaybackTest, TheSameTextGivesTheSameRandomChoices)
 TEST_F(PlaybackTest, MalformedCommandsAreSkippedWhole)
 {
     const char* bad[] = {
-        "SKL|0|0|0|16|A|1|5|FF|",        // attacker 22
-        "SKL|0|0|0|0|63|1|5|FF|",        // target 99
-        "SKL|0|0|1|0|A|1|5|",            // a list without its end
-        "SKL|0|0|1|0|A|1|5|B|",          // the same, cut inside an entry
-        "SKL|0|0|0|0|A|1|123456789|FF|", // a number too long
-        "CLR|0|1|2|",                    // a list without its end
-        "ESC|16|0|",                     // a position out of range
-        "XYZ|1|2|",                      // a name not in the table
-        "SKL|C350|0|",                   // a skill kind not played here
+        "SKL|0|0|0|16|A|1|5|FF|",          // attacker 22
+        "SKL|0|0|0|0|63|1|5|FF|",          // target 99
+        "SKL|0|0|1|0|A|1|5|",              // a list without its end
+        "SKL|0|0|1|0|A|1|5|B|",            // the same, cut inside an entry
+        "SKL|0|0|0|0|A|1|123456789|FF|",   // a number too long
+        "CLR|0|1|2|",                      // a list without its end
+        "ESC|16|0|",                       // a position out of range
+        "XYZ|1|2|",                        // a name not in the table
+        "SKL|C350|0|",                     // a skill kind not played here
     };
     for (const char* b : bad) {
         SCOPED_TRACE(b);
@@ -210,8 +210,8 @@ TEST_F(PlaybackTest, ACutTextStartsNothingAndEndsTheTurn)
 TEST_F(PlaybackTest, AnEmptyActorPlaysNothingAndTheNextCommandGoesOn)
 {
     // position 3 holds nobody
-    for (const char* t : {"M|SKL|0|0|1|3|A|1|5|FF|SKL|0|0|0|1|B|1|5|FF|",
-                          "M|SKL|0|0|0|3|A|1|5|FF|SKL|0|0|0|1|B|1|5|FF|"}) {
+    for (const char* t :
+         {"M|SKL|0|0|1|3|A|1|5|FF|SKL|0|0|0|1|B|1|5|FF|", "M|SKL|0|0|0|3|A|1|5|FF|SKL|0|0|0|1|B|1|5|FF|"}) {
         SCOPED_TRACE(t);
         SetUp();
         play(t);
@@ -266,9 +266,9 @@ TEST_F(PlaybackTest, TheRestOfAnEndedBattleCountsOnlyThePlayersRebirthLines)
     };
     const Case cases[] = {
         {"M|BST|0|3|", 7000},
-        {"M|BST|1|3|", 10000},           // another position
-        {"M|BST|0|3|BST|0|9|", 0},        // never below 0
-        {"M|BST|0|", 10000},             // cut
+        {"M|BST|1|3|", 10000},       // another position
+        {"M|BST|0|3|BST|0|9|", 0},   // never below 0
+        {"M|BST|0|", 10000},         // cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -280,7 +280,7 @@ TEST_F(PlaybackTest, TheRestOfAnEndedBattleCountsOnlyThePlayersRebirthLines)
     }
 }
 
-} // namespace
+}   // namespace
 
 // Without a hit cue the target waits for ever: the turn is dropped at the
 // frame limit, everybody stands at home, and the next text plays.

@@ -159,7 +159,7 @@ TEST_F(BattleProcess, WatchingSendsNothing)
 
 // With the game's own hooks: the transitions run their frames, the main
 // loop's background mode follows, and the field takes over again.
-class BattleInTheGame : public BattleFlowTest {};
+class BattleInTheGame : public BattleFlowTest { };
 
 TEST_F(BattleInTheGame, FromTheHandOverBackToTheField)
 {
@@ -188,9 +188,9 @@ TEST_F(BattleProcess, MusicRows)
     struct Case {
         int kind, mapKind, graphic, map, row;
     } cases[] = {
-        {1, 1, 238610, 1, 34}, {4, 1, 238618, 1, 34}, {2, 1, 238611, 1, 16}, {5, 1, 238613, 1, 35},
-        {6, 1, 238610, 1, 26}, {1, 1, 238600, 1, 25}, {5, 1, 238600, 1, 26}, {1, 0, 238610, 1, 13},
-        {3, 0, 0, 1, 16},      {5, 0, 0, 1, 14},      {6, 0, 0, 1, 15},      {7, 0, 0, 1, -1},
+        {1, 1, 238610, 1, 34}, {4, 1, 238618, 1, 34}, {2, 1, 238611, 1, 16},    {5, 1, 238613, 1, 35},
+        {6, 1, 238610, 1, 26}, {1, 1, 238600, 1, 25}, {5, 1, 238600, 1, 26},    {1, 0, 238610, 1, 13},
+        {3, 0, 0, 1, 16},      {5, 0, 0, 1, 14},      {6, 0, 0, 1, 15},         {7, 0, 0, 1, -1},
         {0, 0, 0, 1, -1},      {7, 0, 0, 1457, 16},   {1, 1, 238610, 1480, 16}, {1, 0, 0, 1481, 13},
     };
     for (const Case& c : cases)
@@ -200,7 +200,7 @@ TEST_F(BattleProcess, MusicRows)
 
 // ---- screen shake ----
 
-class ScreenShake : public GameTest {};
+class ScreenShake : public GameTest { };
 
 TEST_F(ScreenShake, AmplitudeClimbsAndFallsOneAFrame)
 {
@@ -243,7 +243,7 @@ TEST_F(ScreenShake, SlowMotionHoldsThePicture)
     EXPECT_LE(std::abs(shakeX), 5);
 }
 
-class ShakeCopy : public DisplayTest {};
+class ShakeCopy : public DisplayTest { };
 
 // An offset of -3 copies source columns 3-639 to 0-636; the last three
 // columns keep what was there.
@@ -274,4 +274,4 @@ TEST_F(ShakeCopy, OffsetsClipTheBackground)
     EXPECT_TRUE(seen);
 }
 
-} // namespace
+}   // namespace

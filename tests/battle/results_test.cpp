@@ -76,9 +76,9 @@ TEST_F(BattleResults, ExperienceRecord)
     EXPECT_STREQ(battleResult.items[1].data(), "");   // longer than 28 bytes
     EXPECT_EQ(battleResult.itemGraphics[1], 27401);
     EXPECT_EQ(battleResult.itemGraphics[2], -1);
-    EXPECT_EQ(battleResult.skills[0].levelUp, 0);     // 0x8001 is stored as 0
+    EXPECT_EQ(battleResult.skills[0].levelUp, 0);   // 0x8001 is stored as 0
     EXPECT_EQ(battleResult.skills[0].gain, 10);
-    EXPECT_EQ(battleResult.skills[2].gain, 0);        // a negative gain is stored as 0
+    EXPECT_EQ(battleResult.skills[2].gain, 0);   // a negative gain is stored as 0
     EXPECT_EQ(battleResult.skills[3].gain, 61);
     EXPECT_EQ(checkResultLevelUp(), 1);
 }
@@ -146,7 +146,7 @@ TEST_F(BattleResults, ResultWindowRows)
     WINDOW* w = openNow(WINDOW_BATTLE_RESULT);
     EXPECT_STREQ(text(w, 9), "Hero");
     EXPECT_STREQ(text(w, 13), "    +36");
-    EXPECT_TRUE(active(w, 1));    // the player levelled up
+    EXPECT_TRUE(active(w, 1));   // the player levelled up
     EXPECT_STREQ(text(w, 10), "Rex");
     EXPECT_STREQ(text(w, 14), "  ---  ");
     EXPECT_FALSE(active(w, 2));
@@ -228,4 +228,4 @@ TEST_F(BattleResults, SpectateBoxEndsTheView)
     EXPECT_EQ(procSubNo, BATTLE_END);
 }
 
-} // namespace
+}   // namespace

@@ -38,10 +38,7 @@ protected:
         combatantOf(pCombatant[position])->riderSprite = o;
         return o;
     }
-    static RIDING_PAIR* pairOfPosition(int position)
-    {
-        return pairData(ridingPairOf(pCombatant[position]));
-    }
+    static RIDING_PAIR* pairOfPosition(int position) { return pairData(ridingPairOf(pCombatant[position])); }
     static Codes queued(ACTION* t)
     {
         COMBATANT* c = combatantOf(t);
@@ -59,10 +56,10 @@ protected:
 
 struct OwnCase {
     std::string text;
-    bool mountFallen;      // the figure at position 1
-    Codes body;            // queued on position 0
-    Codes atMount;         // queued on position 1
-    const char* nameAfter; // of position 0 once played; null: unchanged
+    bool mountFallen;        // the figure at position 1
+    Codes body;              // queued on position 0
+    Codes atMount;           // queued on position 1
+    const char* nameAfter;   // of position 0 once played; null: unchanged
     int lpAfter;
 };
 
@@ -303,17 +300,16 @@ TEST_F(Riding, PairsInARowAreAllTakenAndOneOnAnEmptyPlaceIsSkipped)
     // rider 5 holds nobody; rider 11, left alone by the attack, gets down
     // at once onto a mount at the empty 12
     ACTION* body11 = pCombatant[11];
-    queueOnly(std::string("M|") + kAttackOnZero + fullPair(5, 6, 0, 2) + fullPair(0, 1, 0, 2) +
-              fullPair(11, 12, 0, 2));
+    queueOnly(std::string("M|") + kAttackOnZero + fullPair(5, 6, 0, 2) + fullPair(0, 1, 0, 2) + fullPair(11, 12, 0, 2));
     MOVIE_ACTION* m = movieOf(actionSlots[0]);
-    EXPECT_EQ(m->w[MW_STAGE], STAGE_WAIT);   // advanced once, not twice
+    EXPECT_EQ(m->w[MW_STAGE], STAGE_WAIT);       // advanced once, not twice
     EXPECT_EQ(m->w[MW_POSITION_MASK], 0x1c63);   // 0, 1, 5, 6, 10, 11, 12
     EXPECT_EQ(codes(0), (Codes{0, 160, 11, 219}));
     EXPECT_NE(pCombatant[11], body11);
     EXPECT_EQ(nameOf(11), "rider");
     EXPECT_EQ(nameOf(12), "mount");
     EXPECT_EQ(codes(11), (Codes{7, 11, 10}));
-    EXPECT_EQ(actionSlots[1], nullptr);      // nothing left for a task of its own
+    EXPECT_EQ(actionSlots[1], nullptr);   // nothing left for a task of its own
     EXPECT_GT(playToEnd(), 0);
     EXPECT_EQ(nameOf(0), "rider");
 }
@@ -333,9 +329,9 @@ TEST_F(Riding, TheBodysOverlayShowsTheRiderWhenItHasOne)
 TEST_F(Riding, ABadOrEmptyPairEndsAndTheNextCommandPlays)
 {
     const std::string bad[] = {
-        fullPair(5, 6, 0, 0),                        // nobody rides at 5
-        "RID|1|5|1|0|",                              // nobody gets off at 5
-        "RID|0|0|1|0|rider|186A0|",                  // cut short
+        fullPair(5, 6, 0, 0),                                                      // nobody rides at 5
+        "RID|1|5|1|0|",                                                            // nobody gets off at 5
+        "RID|0|0|1|0|rider|186A0|",                                                // cut short
         "RID|0|1E|1|0|rider|186A0|0|5|50|64|20|32|0|mount|18894|3|28|28|A|A|0|",   // position 30
         "RID|0|FF|1|0|rider|186A0|0|5|50|64|20|32|0|mount|18894|3|28|28|A|A|0|",   // no rider at all
     };
@@ -363,19 +359,18 @@ struct AheadCase {
 TEST_F(Riding, TheLookAheadTakesFallenPairsOnlyBehindItsCommands)
 {
     const AheadCase cases[] = {
-        {"SKL|0|0|1|A|0|2|5|FF|", true},          // target list
-        {"SKL|0|0|0|A|0|2|5|FF|", true},          // close combat
+        {"SKL|0|0|1|A|0|2|5|FF|", true},   // target list
+        {"SKL|0|0|0|A|0|2|5|FF|", true},   // close combat
         {"PSN|0|0|0|0|5|", true},
         {"CMB|0|A|1|5|FF|", true},
-        {"SKL|4B0|0|0|0|0|", false},              // kind 12
-        {"SKL|2648|0|0|C|0|FF|", false},          // kind 98 ended early
+        {"SKL|4B0|0|0|0|0|", false},       // kind 12
+        {"SKL|2648|0|0|C|0|FF|", false},   // kind 98 ended early
         {"ESC|0|0|", false},
     };
     for (const AheadCase& k : cases) {
         SCOPED_TRACE(k.head);
         for (bool fallen : {false, true}) {
-            std::string text = std::string("M|") + k.head + fullPair(11, 12, 0, fallen ? 2 : 0) +
-                               "RID|1|0|1|0|";
+            std::string text = std::string("M|") + k.head + fullPair(11, 12, 0, fallen ? 2 : 0) + "RID|1|0|1|0|";
             std::strncpy(battleMovieText, text.c_str(), sizeof battleMovieText - 1);
             int index = CMD_COUNT, fields = 0;
             ASSERT_EQ(findNextCommand(battleMovieText, COMMAND_START, &index, &fields), 1);
@@ -402,4 +397,4 @@ TEST_F(Riding, TheRidCommandIsPlayedAndInvolvesRiderAndMount)
     EXPECT_EQ(s.counted, 1);
 }
 
-} // namespace
+}   // namespace

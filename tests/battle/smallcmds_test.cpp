@@ -29,10 +29,7 @@ protected:
         frame();   // stage 0
     }
 
-    static const char* lastChatLine()
-    {
-        return chatLog[(chatLogPos + CHAT_LOG_LINES - 1) % CHAT_LOG_LINES].text;
-    }
+    static const char* lastChatLine() { return chatLog[(chatLogPos + CHAT_LOG_LINES - 1) % CHAT_LOG_LINES].text; }
 };
 
 TEST_F(SmallCommandTest, WhatEachCommandQueues)
@@ -45,7 +42,7 @@ TEST_F(SmallCommandTest, WhatEachCommandQueues)
     const Case cases[] = {
         {"ESC|0|1|", 0, {66, 12, 78, 50, 13, 221}},   // the player leaves the battle
         {"ESC|A|1|", 10, {66, 12, 78, 50, 13, 49}},
-        {"ESC|1|0|", 1, {66, 12, 48, 35, 38}},         // the escape fails
+        {"ESC|1|0|", 1, {66, 12, 48, 35, 38}},   // the escape fails
         {"ESC|1|7|", 1, {66, 12, 48, 35, 38}},
         {"SUP|0|A|FF|", 10, {66, 78, 55, 62}},
         {"EQU|0|5|6|", 0, {66, 78, 64}},
@@ -59,10 +56,10 @@ TEST_F(SmallCommandTest, WhatEachCommandQueues)
         {"ITM|6|0|A|1|", 0, {24, 38, 134, 71, 0, 66, 55, 55, 55, 72}},
         {"ITM|6|0|A|1|", 10, {0, 150, 151, 152, 71, 72, 49}},   // caught
         {"ITM|6|0|A|0|", 0, {24, 38, 134, 71, 0, 66, 56, 56, 72}},
-        {"ITM|6|0|A|0|", 10, {0, 150, 151, 152, 71, 72}},       // it stays
+        {"ITM|6|0|A|0|", 10, {0, 150, 151, 152, 71, 72}},   // it stays
         {"ITM|7|1|", 1, {78, 199, 36, 35}},
         {"PSN|0|3|A|0|5|", 10, {78, 154, 30}},
-        {"PSN|0|3|A|20|5|", 10, {78, 154, 30, 44, 45}},         // it falls
+        {"PSN|0|3|A|20|5|", 10, {78, 154, 30, 44, 45}},   // it falls
         {"PSN|1|3|A|20|5|", 10, {129, 155}},
         {"PSN|2|3|A|0|5|", 10, {78, 155}},
         {"PSN|5|3|A|0|5|", 10, {}},
@@ -343,9 +340,25 @@ TEST_F(SmallCommandTest, ARebirthTimeLineWaitsForItsFigure)
 TEST_F(SmallCommandTest, ACommandOnAnEmptyPositionEnds)
 {
     const char* empty[] = {
-        "ESC|3|1|", "POS|3|", "EQU|3|1|2|", "ITM|0|3|0|A|5|FF|", "ITM|6|3|A|1|", "ITM|6|0|3|1|",
-        "ITM|7|3|", "PSN|0|0|3|0|5|", "ANR|3|", "PUE|3|", "ACT|3|", "CFP|3|5|", "PNO|3|", "PLV|3|",
-        "CBC|3|1|2|3|4|5|0|0|", "PDN|3|", "REB|3|0|5|", "BST|3|2|", "CHT|3|0|0|0|x|",
+        "ESC|3|1|",
+        "POS|3|",
+        "EQU|3|1|2|",
+        "ITM|0|3|0|A|5|FF|",
+        "ITM|6|3|A|1|",
+        "ITM|6|0|3|1|",
+        "ITM|7|3|",
+        "PSN|0|0|3|0|5|",
+        "ANR|3|",
+        "PUE|3|",
+        "ACT|3|",
+        "CFP|3|5|",
+        "PNO|3|",
+        "PLV|3|",
+        "CBC|3|1|2|3|4|5|0|0|",
+        "PDN|3|",
+        "REB|3|0|5|",
+        "BST|3|2|",
+        "CHT|3|0|0|0|x|",
         "REB|1|80000|5|63|",   // a target out of range
         "ITM|9|0|",            // a kind that is not one
     };
@@ -369,9 +382,7 @@ TEST_F(SmallCommandTest, FpCostNeverBelowZero)
         int fp;
     };
     const Case cases[] = {
-        {"CFP|1|5|", 45},
-        {"CFP|1|40|", 0},
-        {"CFP|1|FFFFFFFF|", 50},   // a negative cost is dropped
+        {"CFP|1|5|", 45}, {"CFP|1|40|", 0}, {"CFP|1|FFFFFFFF|", 50},   // a negative cost is dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -414,7 +425,7 @@ TEST_F(SmallCommandTest, LeavingTheFieldGoesTheSameWayForAPosition)
     EXPECT_EQ(entry("PLV|007|", 2), first);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -488,9 +499,9 @@ TEST_F(NewCombatantTest, TheFigureLeavesAndItsSideComesBack)
 
 TEST_F(NewCombatantTest, AFigureOnlyOnAnExtraPlace)
 {
-    for (const char* bad : {"GMN|C|1|D|C8|5|Wolf|186A0|3|1E|1E|A|A|0|",   // not an extra place
-                            "GMN|32|0|",                                  // nobody there to leave
-                            "GMN|33|3|D|C8|5|Wolf|186A0|3|1E|1E|A|A|0|"}) {  // no such mode
+    for (const char* bad : {"GMN|C|1|D|C8|5|Wolf|186A0|3|1E|1E|A|A|0|",       // not an extra place
+                            "GMN|32|0|",                                      // nobody there to leave
+                            "GMN|33|3|D|C8|5|Wolf|186A0|3|1E|1E|A|A|0|"}) {   // no such mode
         SCOPED_TRACE(bad);
         TearDown();
         SetUp();
@@ -504,4 +515,4 @@ TEST_F(NewCombatantTest, AFigureOnlyOnAnExtraPlace)
     }
 }
 
-} // namespace
+}   // namespace

@@ -157,10 +157,10 @@ TEST_F(Spell, TheReflectorWaitsInCodeOneForItsRelease)
 TEST_F(Spell, CommandsWithNothingToPlayEnd)
 {
     const char* cases[] = {
-        "M|SKL|8FC|0|0|5|A|1|5|FF|",   // the actor's place is empty
-        "M|SKL|264C|0|0|C|0|FF|",      // field skill 12 without its helper
-        "M|SKL|264C|0|0|D|0|2|A|0|5|FF|", // field skill 13, the helper's place empty
-        "M|SKL|C80|0|0|6|A|80000|FF|", // a mark of an empty place
+        "M|SKL|8FC|0|0|5|A|1|5|FF|",        // the actor's place is empty
+        "M|SKL|264C|0|0|C|0|FF|",           // field skill 12 without its helper
+        "M|SKL|264C|0|0|D|0|2|A|0|5|FF|",   // field skill 13, the helper's place empty
+        "M|SKL|C80|0|0|6|A|80000|FF|",      // a mark of an empty place
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -437,7 +437,7 @@ TEST_F(SpellShot, TheSeizingSpellCarriesItsTargetOffTheScreen)
     EXPECT_EQ(target->state, CODE_RETURN_HOME);
 }
 
-} // namespace
+}   // namespace
 
 #include "battle/playback.h"
 #include "battle/playback_seam.h"
@@ -583,4 +583,4 @@ TEST_F(SpellOnDemoSet, ACastSpellHitsOnItsAnimationsCueAndFadesOut)
     EXPECT_GT(goneAt, hitAt + SPELL_HOLD + SPELL_CAST_FADE);
 }
 
-} // namespace
+}   // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-class BattleTexts : public BattleFlowTest {};
+class BattleTexts : public BattleFlowTest { };
 
 std::string take(BATTLE_TEXT_RING& ring)
 {
@@ -88,11 +88,11 @@ TEST_F(BattleTexts, HexReader)
         int value;
         int after;
     } cases[] = {
-        {"C|20|5", 2, 0x20, 5},      // stops behind the '|'
-        {"C||5", 2, 0, 3},           // an empty field reads 0
-        {"x  1F9 ", 0, 0x1F9, 7},    // leading junk skipped, stops behind the space
-        {"ab12", 0, 0x12, 4},        // lower-case letters are not digits; stays on the end
-        {"C|", 2, 0, 2},             // at the end every read gives 0
+        {"C|20|5", 2, 0x20, 5},     // stops behind the '|'
+        {"C||5", 2, 0, 3},          // an empty field reads 0
+        {"x  1F9 ", 0, 0x1F9, 7},   // leading junk skipped, stops behind the space
+        {"ab12", 0, 0x12, 4},       // lower-case letters are not digits; stays on the end
+        {"C|", 2, 0, 2},            // at the end every read gives 0
         {"FFFFFFFF|", 0, -1, 9},
     };
     for (const Case& c : cases) {
@@ -111,9 +111,9 @@ TEST_F(BattleTexts, TextFieldReader)
         int after;
     } cases[] = {
         {"Name|7", 29, "Name", 5},
-        {"a\\zb|", 29, "a|b", 5},                         // escapes resolved
-        {"ABCDEFG|x", 4, "ABC", 8},                       // the rest is skipped
-        {"AB\xB0\xA1Z|", 4, "AB", 6},                     // a character never split
+        {"a\\zb|", 29, "a|b", 5},       // escapes resolved
+        {"ABCDEFG|x", 4, "ABC", 8},     // the rest is skipped
+        {"AB\xB0\xA1Z|", 4, "AB", 6},   // a character never split
         {"\xB0\xA1\xB0\xA1", 5, "\xB0\xA1\xB0\xA1", 4},
         {"", 29, "", 0},
     };
@@ -287,9 +287,8 @@ TEST_F(BattleTexts, KindsByTheirLetters)
     struct Case {
         const char* text;
         BattleTextKind kind;
-    } cases[] = {{"C|0", BTEXT_STATUS}, {"P|0", BTEXT_PROMPT}, {"A|0|0", BTEXT_COMMANDED},
-                 {"XU", BTEXT_END_VIEW}, {"MU", BTEXT_END_VIEW}, {"M|END", BTEXT_ACTION},
-                 {"Z", BTEXT_NONE}, {"", BTEXT_NONE}};
+    } cases[] = {{"C|0", BTEXT_STATUS},  {"P|0", BTEXT_PROMPT},   {"A|0|0", BTEXT_COMMANDED}, {"XU", BTEXT_END_VIEW},
+                 {"MU", BTEXT_END_VIEW}, {"M|END", BTEXT_ACTION}, {"Z", BTEXT_NONE},          {"", BTEXT_NONE}};
     for (const Case& c : cases)
         EXPECT_EQ(battleTextKind(c.text), c.kind) << c.text;
     recvB(0, "XU");
@@ -298,4 +297,4 @@ TEST_F(BattleTexts, KindsByTheirLetters)
     recvB(0, nullptr);
 }
 
-} // namespace
+}   // namespace

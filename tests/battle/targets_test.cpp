@@ -420,4 +420,4 @@ TEST_F(TargetTest, HoverInfoOnlyForCombatants)
     EXPECT_FALSE(combatantHoverInfo(nullptr, &pos, &word, &own));
 }
 
-} // namespace
+}   // namespace

@@ -155,4 +155,4 @@ TEST_F(TaskList, ResetFreesTheList)
     EXPECT_EQ(GetAction(1, 0), nullptr);
 }
 
-} // namespace
+}   // namespace

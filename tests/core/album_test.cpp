@@ -29,7 +29,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(AlbumTest, ClosingBeforeLoadKeepsTheFile)
 {
@@ -40,11 +40,12 @@ TEST_F(AlbumTest, ClosingBeforeLoadKeepsTheFile)
 
 TEST_F(AlbumTest, EntriesAndRoundTrip)
 {
-    loadAlbum();  // no file: written from memory
+    loadAlbum();   // no file: written from memory
     EXPECT_EQ(readFile("data/album.dat").size(), 81933u);
     setEntry(0, "x");
     setEntry(321, "x");
-    for (int i = 0; i < ALBUM_ENTRY_COUNT; i++) EXPECT_EQ(albumFile.entries[0][i].present, 0);
+    for (int i = 0; i < ALBUM_ENTRY_COUNT; i++)
+        EXPECT_EQ(albumFile.entries[0][i].present, 0);
 
     setEntry(1, "Slime");
     const ALBUM_DATA& e = albumFile.entries[0][0];

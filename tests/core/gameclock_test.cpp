@@ -7,12 +7,9 @@
 
 namespace {
 int64_t fakeNow = 1000000;
-int64_t fakeClock()
-{
-    return fakeNow;
-}
-class GameClockTest : public GameTest {};
-}  // namespace
+int64_t fakeClock() { return fakeNow; }
+class GameClockTest : public GameTest { };
+}   // namespace
 
 TEST_F(GameClockTest, Calendar)
 {
@@ -28,7 +25,7 @@ TEST_F(GameClockTest, Calendar)
     EXPECT_EQ(g.day, 5);
     EXPECT_EQ(g.hour, 13);
     EXPECT_EQ(g.minute, 7);
-    setGameTimeFromSeconds(&g, 300u * 3);  // game hour 3
+    setGameTimeFromSeconds(&g, 300u * 3);   // game hour 3
     EXPECT_EQ(g.colorPhase, 0);
 }
 
@@ -58,16 +55,16 @@ TEST_F(GameClockTest, TimeLimitCountsInFieldAndBattleOnly)
     procNo = PROC_FIELD;
     playerStatus.rebirthTimeLeft = 1000;
     playerStatus.rebirthTimeRunning = 1;
-    playerStatus.rebirthTimeStamp = 5000;  // as "BT" leaves it
+    playerStatus.rebirthTimeStamp = 5000;   // as "BT" leaves it
     updateTimeLimit();
     host->advance(400);
     updateTimeLimit();
     EXPECT_EQ(playerStatus.rebirthTimeLeft, 600);
-    procNo = PROC_CHAR_SELECT;  // elsewhere: nothing, the last tick stays
+    procNo = PROC_CHAR_SELECT;   // elsewhere: nothing, the last tick stays
     host->advance(300);
     updateTimeLimit();
     EXPECT_EQ(playerStatus.rebirthTimeLeft, 600);
-    procNo = PROC_BATTLE;  // the time away counts at the first frame back
+    procNo = PROC_BATTLE;   // the time away counts at the first frame back
     updateTimeLimit();
     EXPECT_EQ(playerStatus.rebirthTimeLeft, 300);
     host->advance(1000);

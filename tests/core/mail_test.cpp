@@ -22,29 +22,31 @@ protected:
         std::memset(addressBook, 0, sizeof addressBook);
         std::memset(guildMembers, 0, sizeof guildMembers);
         std::memset(miniMailSenders, 0, sizeof miniMailSenders);
-        for (int i = 0; i < 60; i++) addressBookOrder[i] = i;
+        for (int i = 0; i < 60; i++)
+            addressBookOrder[i] = i;
         clearMailData();
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(MailTest, EleventhMailDropsTheOldest)
 {
     addressBook[3].used = 1;
-    for (int i = 0; i < 11; i++) addMail(3, i % 2, ("h" + std::to_string(i)).c_str(), "body");
+    for (int i = 0; i < 11; i++)
+        addMail(3, i % 2, ("h" + std::to_string(i)).c_str(), "body");
     EXPECT_STREQ(mailBox[0][3][0].header, "h10");
     EXPECT_STREQ(mailBox[0][3][9].header, "h1");
-    EXPECT_EQ(mailBox[0][3][0].unread, 1);  // received
-    EXPECT_EQ(mailBox[0][3][1].unread, 0);  // sent
-    addMail(4, 0, "x", "y");                // entry not in use
+    EXPECT_EQ(mailBox[0][3][0].unread, 1);   // received
+    EXPECT_EQ(mailBox[0][3][1].unread, 0);   // sent
+    addMail(4, 0, "x", "y");                 // entry not in use
     EXPECT_EQ(mailBox[0][4][0].header[0], 0);
 }
 
 TEST_F(MailTest, CutsKeepTwoByteCharacters)
 {
     addressBook[0].used = 1;
-    std::string header = std::string(16, 'a') + "\xb0\xa1";  // 18 bytes
+    std::string header = std::string(16, 'a') + "\xb0\xa1";   // 18 bytes
     std::string body(298, 'b');
     body += "\xb0\xa1";
     addMail(0, 0, header.c_str(), body.c_str());
@@ -55,7 +57,7 @@ TEST_F(MailTest, CutsKeepTwoByteCharacters)
 TEST_F(MailTest, GuildMailBoxes)
 {
     addGuildMail(77, 0, "h", "b");
-    EXPECT_EQ(getGuildMailBoxIndex(77), -1);  // no member with that key
+    EXPECT_EQ(getGuildMailBoxIndex(77), -1);   // no member with that key
     guildMembers[5].used = 1;
     guildMembers[5].memberKey = 77;
     addGuildMail(77, 0, "h", "b");

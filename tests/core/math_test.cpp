@@ -14,7 +14,9 @@ protected:
 
 TEST_F(MathHelpers, NormalizeSinCos)
 {
-    struct { float in, out; } cases[] = {{-30, 330}, {725, 5}, {0, 0}, {360, 0}, {-720, 0}};
+    struct {
+        float in, out;
+    } cases[] = {{-30, 330}, {725, 5}, {0, 0}, {360, 0}, {-720, 0}};
     for (auto c : cases) {
         float a = c.in;
         normalizeAngle(&a);
@@ -34,9 +36,11 @@ TEST_F(MathHelpers, NormalizeSinCos)
 
 TEST_F(MathHelpers, AngleOfAVector)
 {
-    struct { float dx, dy, deg; } cases[] = {
-        {1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, 1, 45}, {-1, -1, 225}, {0, 0, 0},
-        {1, -1, 315}, {-1, 1, 135},
+    struct {
+        float dx, dy, deg;
+    } cases[] = {
+        {1, 0, 0},     {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, 1, 45},
+        {-1, -1, 225}, {0, 0, 0},  {1, -1, 315}, {-1, 1, 135},
     };
     for (auto c : cases)
         EXPECT_NEAR(getAngle(c.dx, c.dy), c.deg, 1e-4) << c.dx << "," << c.dy;

@@ -18,7 +18,7 @@ protected:
         clearGameData();
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(RecordsTest, MaskedCPUpdates)
 {
@@ -40,7 +40,8 @@ TEST_F(RecordsTest, MaskedCPUpdates)
 
     // Mask 1: all 30 fields in bit order.
     std::string all = "1";
-    for (int k = 1; k <= 28; k++) all += "|" + std::to_string(k * 10);
+    for (int k = 1; k <= 28; k++)
+        all += "|" + std::to_string(k * 10);
     all += "|Hero|Nick";
     fillStatusCP(all.c_str());
     EXPECT_EQ(playerStatus.lp, 10);
@@ -126,8 +127,8 @@ TEST_F(RecordsTest, PetsMaskAndFlags)
     EXPECT_EQ(petTable[2].name[0], 0);
     fillPetKP(2, "0");
     EXPECT_EQ(petTable[2].graphicNo, 0);
-    fillPetKP(7, "1|1");  // bad slot dropped
-    fillPetTechs(3, "0|1|T|t|1|1|1|1");  // pet not in use
+    fillPetKP(7, "1|1");                  // bad slot dropped
+    fillPetTechs(3, "0|1|T|t|1|1|1|1");   // pet not in use
     EXPECT_EQ(petTable[3].techs[0].used, 0);
 }
 
@@ -149,8 +150,7 @@ TEST_F(RecordsTest, SkillsTitlesAndOrders)
     std::string titles;
     for (int i = 0; i < TITLE_COUNT; i++) {
         int id = i < 3 ? 30 - i * 10 : -1;
-        titles += (i ? "|" : "") + std::string(i == 0 ? std::string(40, 't') : "T") + "|" +
-                  std::to_string(id) + "|0";
+        titles += (i ? "|" : "") + std::string(i == 0 ? std::string(40, 't') : "T") + "|" + std::to_string(id) + "|0";
     }
     fillTitles(titles.c_str());
     EXPECT_EQ(std::strlen(titleTable[0].name), 35u);
@@ -169,12 +169,14 @@ TEST_F(RecordsTest, ListHelpers)
     for (int i = 0; i < 5; i++) {
         SKILL_DATA& s = skillTable[0];
         clearRecipes(&s);
-        for (int r = 0; r < counts[i]; r++) s.recipes[r].valueR1 = r;
+        for (int r = 0; r < counts[i]; r++)
+            s.recipes[r].valueR1 = r;
         EXPECT_EQ(getRecipePageCount(&s), pages[i]) << counts[i];
     }
     const int health[] = {0, -3, 25, 26, 50, 51, 75, 76};
     const int grade[] = {0, 1, 1, 2, 2, 3, 3, 4};
-    for (int i = 0; i < 8; i++) EXPECT_EQ(getHealthGrade(health[i]), grade[i]) << health[i];
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(getHealthGrade(health[i]), grade[i]) << health[i];
 
     ITEM_DATA it{};
     setItemText(&it, std::string(40, 'd').c_str());

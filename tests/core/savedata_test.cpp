@@ -21,7 +21,8 @@ std::vector<uint8_t> readSaveFile(const std::string& bytes, int key)
 {
     std::vector<uint8_t> out;
     int n = static_cast<int>(bytes.size());
-    if (n < 2) return out;
+    if (n < 2)
+        return out;
     auto d = [&](int i) { return static_cast<uint8_t>(bytes[static_cast<size_t>(i)]); };
     int p = std::abs(key % (n - 1));
     uint8_t s = d(p);
@@ -34,19 +35,19 @@ std::vector<uint8_t> readSaveFile(const std::string& bytes, int key)
             out[static_cast<size_t>(i - 1)] = static_cast<uint8_t>(d(i) - (sq % 7) * s);
     }
     for (int i = 0; i < n - 1; i++)
-        if (i % 5 == key % 7 || i % 2 == key % 2) out[static_cast<size_t>(i)] ^= 0xFF;
+        if (i % 5 == key % 7 || i % 2 == key % 2)
+            out[static_cast<size_t>(i)] ^= 0xFF;
     return out;
 }
 
 int32_t le32(const std::vector<uint8_t>& b, int at)
 {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                static_cast<uint32_t>(b[at + 3]) << 24);
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-class SaveDataTest : public GameTest {};
+class SaveDataTest : public GameTest { };
 
-}  // namespace
+}   // namespace
 
 TEST_F(SaveDataTest, FirstStartInEmptyFolder)
 {
@@ -84,7 +85,8 @@ TEST_F(SaveDataTest, WrittenFileHoldsSettingsButNoLogin)
     std::string file = readFile("data/0/save.dat");
     std::vector<uint8_t> rec = readSaveFile(file, SAVE_FILE_KEY);
     ASSERT_EQ(rec.size(), 1024u);
-    for (int i = 4; i < 157; i++) EXPECT_EQ(rec[i], 0) << i;
+    for (int i = 4; i < 157; i++)
+        EXPECT_EQ(rec[i], 0) << i;
     EXPECT_EQ(rec[158], 9);
     EXPECT_EQ(rec[779], 4);
     EXPECT_EQ(rec[792] | rec[793] << 8, 321);
@@ -127,7 +129,7 @@ TEST_F(SaveDataTest, BadMagicIsNotLoadedAndNewSlotLosesOldMail)
     writeFile("data/0/save.dat", std::string(reinterpret_cast<char*>(buf), 1025));
     writeFile("data/0/mail.dat", "someone else's mail");
     initSaveData();
-    EXPECT_EQ(slotLoaded[0], 1);  // prepared as the new slot
+    EXPECT_EQ(slotLoaded[0], 1);   // prepared as the new slot
     EXPECT_EQ(newSlot, 0);
     EXPECT_EQ(slotCount, 1);
     EXPECT_FALSE(plat::fileExists("data\\0\\mail.dat"));

@@ -57,9 +57,10 @@ TEST(Tokens, Base62)
         int value;
     };
     // "1x" follows the digit table ('x' is 33): 62 + 33.
-    const Case cases[] = {{"z", 35}, {"Z", 61}, {"10", 62},  {"-1", -1}, {"1-", -62},
-                          {"1x", 95}, {"", 0},   {"1.", 0},   {"9", 9}};
-    for (const Case& c : cases) EXPECT_EQ(a62toi(c.text), c.value) << c.text;
+    const Case cases[] = {{"z", 35},  {"Z", 61}, {"10", 62}, {"-1", -1}, {"1-", -62},
+                          {"1x", 95}, {"", 0},   {"1.", 0},  {"9", 9}};
+    for (const Case& c : cases)
+        EXPECT_EQ(a62toi(c.text), c.value) << c.text;
 }
 
 TEST(Tokens, EscapeAtBufferEdge)
@@ -70,13 +71,9 @@ TEST(Tokens, EscapeAtBufferEdge)
         const char* out;
     };
     const Case cases[] = {
-        {"a|b", 5, "a\\zb"},
-        {"a|b", 4, "a\\z"},
-        {"a|b", 3, "a"},
-        {"\n,|\\", 9, "\\n\\c\\z\\y"},
-        {"a\xb0\xa1", 3, "a"},        // the pair would not fit
-        {"a\xb0\xa1", 4, "a\xb0\xa1"},
-        {"ab\xb0", 16, "ab"},          // a lone lead byte at the end stops
+        {"a|b", 5, "a\\zb"},           {"a|b", 4, "a\\z"},    {"a|b", 3, "a"},
+        {"\n,|\\", 9, "\\n\\c\\z\\y"}, {"a\xb0\xa1", 3, "a"},   // the pair would not fit
+        {"a\xb0\xa1", 4, "a\xb0\xa1"}, {"ab\xb0", 16, "ab"},    // a lone lead byte at the end stops
     };
     for (const Case& c : cases) {
         char out[32];
@@ -94,7 +91,8 @@ TEST(Tokens, Unescape)
     // A backslash at the very end does not walk past the terminator.
     char b[] = {'a', '\\', '\0', 'Z', 'Z', '\0'};
     EXPECT_STREQ(unescapeString(b), "a");
-    char c[] = "a b\xa1\xa1" "c";
+    char c[] = "a b\xa1\xa1"
+               "c";
     EXPECT_STREQ(removeChars(c, " \xa1"), "abc");
 }
 
@@ -117,8 +115,7 @@ TEST(Tokens, ScramblerRoundTrip)
             std::vector<uint8_t> source = original;
             std::vector<uint8_t> coded(static_cast<size_t>(length) * 2);
             int codedLen = 0;
-            encodeSaveData(source.data(), length, key, coded.data(), &codedLen,
-                           static_cast<int>(coded.size()));
+            encodeSaveData(source.data(), length, key, coded.data(), &codedLen, static_cast<int>(coded.size()));
             ASSERT_EQ(codedLen, length + 1);
             // The caller's buffer is inverted in place (a negative key inverts nothing).
             if (key >= 0) {

@@ -195,12 +195,12 @@ TEST_F(CharaActionTest, OwnActionsDifferFromOthers)
         int dir;
         int16_t nameFlags, stateFlags;
     } cases[] = {
-        {CA_STAND, 0, 4, 0, 0},            // keeps the direction
+        {CA_STAND, 0, 4, 0, 0},   // keeps the direction
         {3, 0, 4, 0, 0},
         {5, 0, 2, 0, 0},
-        {CA_BATTLE, 5, 2, 0, 0},           // no mark for the player
+        {CA_BATTLE, 5, 2, 0, 0},   // no mark for the player
         {CA_BATTLE2, 1, 2, PLAYER_BATTLE2, 0},
-        {CA_BATTLE2, 0, 2, 0, 0},          // only 1 sets it
+        {CA_BATTLE2, 0, 2, 0, 0},   // only 1 sets it
         {CA_BATTLE3, 1, 2, PLAYER_BATTLE3, 0},
         {CA_LEADER, 1, 2, PLAYER_LEADER, 0},
         {CA_WAIT, 1, 2, 0, PLAYER_WAIT},
@@ -237,4 +237,4 @@ TEST_F(CharaActionTest, OwnActionsDifferFromOthers)
     EXPECT_EQ(t->dir, 2);
 }
 
-} // namespace
+}   // namespace

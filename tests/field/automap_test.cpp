@@ -14,7 +14,7 @@ protected:
         graphic(HOUSE, 1040, 192, 150, -64, -120, 3, 2, 0);   // blocking (hit 0), 3 x 2
         graphic(BUSH, 1041, 40, 40, -20, -30, 3, 2, 1);       // hit 1: its own cell only
         graphic(PLAIN, 1042, 40, 40, -20, -30, 1, 1, 0);
-        graphic(220005, 1043, 64, 96, -32, -80, 2, 1, 0);     // stored as 20005
+        graphic(220005, 1043, 64, 96, -32, -80, 2, 1, 0);   // stored as 20005
         autoMapColorTbl[GRASS] = 40;
         autoMapColorTbl[HOUSE] = 41;
         autoMapColorTbl[BUSH] = 42;
@@ -72,11 +72,11 @@ TEST_F(AutoMapTest, BlockingObjectsColourTheirFootprintOthersTheirCell)
     };
     const Case cases[] = {
         {20, 20, 41}, {21, 20, 41}, {22, 20, 41}, {20, 19, 41}, {22, 19, 41},   // the house's 3 x 2
-        {23, 20, 40}, {20, 18, 40}, {20, 21, 40}, {19, 20, 40},                  // around it
-        {30, 30, 42}, {31, 30, 40}, {30, 29, 40},                                // the bush: its cell only
-        {25, 25, 40},                                                            // colour 0: tile shows
-        {15, 15, 43}, {16, 15, 43}, {15, 14, 40},                                // stored 20005, 2 x 1
-        {9, 9, 0},                                                               // never received
+        {23, 20, 40}, {20, 18, 40}, {20, 21, 40}, {19, 20, 40},                 // around it
+        {30, 30, 42}, {31, 30, 40}, {30, 29, 40},                               // the bush: its cell only
+        {25, 25, 40},                                                           // colour 0: tile shows
+        {15, 15, 43}, {16, 15, 43}, {15, 14, 40},                               // stored 20005, 2 x 1
+        {9, 9, 0},                                                              // never received
     };
     for (const Case& c : cases)
         EXPECT_EQ(autoMapBytes[at(c.x, c.y, x0, y0)], c.colour) << c.x << "," << c.y;
@@ -176,4 +176,4 @@ TEST_F(AutoMapTest, TheDisplayListsMinimapEntryDrawsTheAutomap)
     EXPECT_EQ(autoMapBytes[27 * 54 + 27], 40);
 }
 
-} // namespace
+}   // namespace

@@ -102,8 +102,8 @@ TEST_F(CharaTest, AnimationCatchesUpByTheQueueAndThePartySpeed)
     struct QueueCase {
         int queued, steps;
     };
-    for (QueueCase c : {QueueCase{1, 1}, QueueCase{2, 1}, QueueCase{3, 2}, QueueCase{4, 2}, QueueCase{5, 3},
-                        QueueCase{8, 3}}) {
+    for (QueueCase c :
+         {QueueCase{1, 1}, QueueCase{2, 1}, QueueCase{3, 2}, QueueCase{4, 2}, QueueCase{5, 3}, QueueCase{8, 3}}) {
         ACTION* t = createChara(STILL, 10, 10, 0);
         for (int i = 1; i <= c.queued; i++)
             pushCharaStep(t, 10 + i, 10);
@@ -187,9 +187,9 @@ TEST_F(CharaTest, TheCompanionTakesOnlyPlacementsOfEightDirections)
         int dir, x, y;
     };
     const Case cases[] = {
-        {45, true, 3, 10, 11},  {10, true, 0, 10, 10}, {80, true, 7, 10, 10}, {78, true, 6, 9, 9},
-        {11, true, 0, 10, 9},   {90, false, 0, 0, 0},  {49, false, 0, 0, 0},  {95, false, 0, 0, 0},
-        {5, false, 0, 0, 0},    {-11, false, 0, 0, 0}, {0, false, 0, 0, 0},
+        {45, true, 3, 10, 11}, {10, true, 0, 10, 10}, {80, true, 7, 10, 10}, {78, true, 6, 9, 9},
+        {11, true, 0, 10, 9},  {90, false, 0, 0, 0},  {49, false, 0, 0, 0},  {95, false, 0, 0, 0},
+        {5, false, 0, 0, 0},   {-11, false, 0, 0, 0}, {0, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ACTION* owner = createChara(STILL, 10, 10, 0);
@@ -256,9 +256,8 @@ TEST_F(CharaTest, TheRiderFollowsItsMountsAction)
         int graphic, action, rider, mount;
     };
     const Case cases[] = {
-        {114000, 0, 0, 0}, {114000, 1, 1, 1}, {114000, 4, 3, 4},  {114000, 6, 5, 6},
-        {114000, 7, 0, 0}, {114000, 10, 8, 10}, {114169, 12, 0, 0}, {100500, 1, 11, 1},
-        {105000, 5, 11, 5}, {106801, 1, 0, 1},
+        {114000, 0, 0, 0},   {114000, 1, 1, 1},  {114000, 4, 3, 4},  {114000, 6, 5, 6},  {114000, 7, 0, 0},
+        {114000, 10, 8, 10}, {114169, 12, 0, 0}, {100500, 1, 11, 1}, {105000, 5, 11, 5}, {106801, 1, 0, 1},
     };
     for (const Case& c : cases) {
         ACTION* t = createChara(c.graphic, 10, 10, 0);
@@ -307,8 +306,7 @@ TEST_F(CharaTest, OnACutMapAPlainCharacterTurnsToThePlayer)
         int x, y, dir;
     };
     const Case cases[] = {
-        {11, 11, 7}, {11, 10, 6}, {11, 9, 5}, {10, 11, 0}, {10, 9, 4},
-        {9, 11, 1},  {9, 10, 2},  {9, 9, 3},  {10, 10, 1},
+        {11, 11, 7}, {11, 10, 6}, {11, 9, 5}, {10, 11, 0}, {10, 9, 4}, {9, 11, 1}, {9, 10, 2}, {9, 9, 3}, {10, 10, 1},
     };
     int id = 1;
     for (int kindMap : {0, 1})
@@ -335,4 +333,4 @@ TEST_F(CharaTest, AFarItemLeavesTheTableWhenItsTaskRuns)
     EXPECT_EQ(findObject(2), -1);
 }
 
-} // namespace
+}   // namespace

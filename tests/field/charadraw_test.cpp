@@ -17,10 +17,7 @@ namespace {
 class CharaDrawTest : public LifeTest {
 protected:
     // A chat line as "TK" passes it: the speaker's name, two bytes, the message.
-    static std::string line(const std::string& name, const std::string& message)
-    {
-        return name + ": " + message;
-    }
+    static std::string line(const std::string& name, const std::string& message) { return name + ": " + message; }
     static void say(ACTION* t, const std::string& text)
     {
         setCharaSpeech(t, 5000, text.c_str(), 1, 0, (int)text.size());
@@ -144,14 +141,16 @@ TEST_F(CharaDrawTest, NameModes)
         int mode;
         const char* text;   // null: none
     } cases[] = {
-        {self, 0, nullptr},  {self, 1, "Me"},      {self, 2, "Own1"},  {self, 3, "Chosen"},
-        {self, 4, "Own2"},   {self, 5, "Own3"},    {other, 0, nullptr}, {other, 1, "Ann"},
-        {other, 2, "T1"},    {other, 3, "Sub"},    {other, 4, "T2"},   {other, 5, "T3"},
-        {npc, 1, "Nt1"},     {npc, 4, "Nt1"},      {monster, 1, nullptr}, {monster, 3, nullptr},
+        {self, 0, nullptr}, {self, 1, "Me"},   {self, 2, "Own1"},     {self, 3, "Chosen"},
+        {self, 4, "Own2"},  {self, 5, "Own3"}, {other, 0, nullptr},   {other, 1, "Ann"},
+        {other, 2, "T1"},   {other, 3, "Sub"}, {other, 4, "T2"},      {other, 5, "T3"},
+        {npc, 1, "Nt1"},    {npc, 4, "Nt1"},   {monster, 1, nullptr}, {monster, 3, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.t == self ? "own" : c.t == other ? "other" : "npc") << " mode "
-                                        << c.mode);
+        SCOPED_TRACE(testing::Message() << (c.t == self    ? "own"
+                                            : c.t == other ? "other"
+                                                           : "npc")
+                                        << " mode " << c.mode);
         f11Mode = c.mode;
         resetTexts();
         drawChara(c.t, -1);
@@ -266,4 +265,4 @@ TEST_F(CharaDrawTest, GaugeOnlyWithTheSwitch)
     }
 }
 
-} // namespace
+}   // namespace

@@ -146,4 +146,4 @@ TEST_F(ChatLines, TypedLineComesBackUnchanged)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -60,8 +60,8 @@ TEST_F(CursorTest, AClickSetsTheCellUnderTheMouseAsTheGoal)
     // One cell along +x is (+32, -24) on screen, along +y (+32, +24); a
     // cell is the diamond around its centre.
     const Case cases[] = {
-        {320, 240, 50, 50}, {352, 216, 51, 50}, {352, 264, 50, 51}, {384, 240, 51, 51},
-        {256, 240, 49, 49}, {340, 240, 50, 50}, {350, 240, 50, 50}, {354, 240, 51, 51}, {320, 100, 53, 47},
+        {320, 240, 50, 50}, {352, 216, 51, 50}, {352, 264, 50, 51}, {384, 240, 51, 51}, {256, 240, 49, 49},
+        {340, 240, 50, 50}, {350, 240, 50, 50}, {354, 240, 51, 51}, {320, 100, 53, 47},
     };
     for (const Case& c : cases) {
         routeWanted = 0;
@@ -198,4 +198,4 @@ TEST_F(CursorTest, ClicksWaitWhileTheWalkIsBlocked)
     EXPECT_TRUE(sent().empty());
 }
 
-} // namespace
+}   // namespace

@@ -184,12 +184,12 @@ TEST_F(CutMapTest, CellsDrawPiecesAndMakeAnimatedObjectsOnTheirSecondFrame)
     lastDrawnCellX = 20;
     lastDrawnCellY = 20;
     auto at = [](int x, int y) { return viewIndex(x, y); };
-    viewTiles[at(20, 20)] = 1000;            // piece 0 under the player
-    viewObjects[at(21, 20)] = 1001;          // an animated object
-    viewObjects[at(20, 21)] = 1002;          // an empty slot
-    viewObjects[at(19, 20)] = 1003;          // a static piece
-    viewTiles[at(19, 19)] = 65535;           // names no record
-    viewObjects[at(19, 19)] = 260;           // no sound on a cut map
+    viewTiles[at(20, 20)] = 1000;     // piece 0 under the player
+    viewObjects[at(21, 20)] = 1001;   // an animated object
+    viewObjects[at(20, 21)] = 1002;   // an empty slot
+    viewObjects[at(19, 20)] = 1003;   // a static piece
+    viewTiles[at(19, 19)] = 65535;    // names no record
+    viewObjects[at(19, 19)] = 260;    // no sound on a cut map
 
     drawFieldMap(1);
     std::vector<int> pieces = entriesOf(PIECE_BMP);
@@ -204,7 +204,7 @@ TEST_F(CutMapTest, CellsDrawPiecesAndMakeAnimatedObjectsOnTheirSecondFrame)
     EXPECT_EQ(e.attr.srcX, 10);
     EXPECT_EQ(e.attr.srcY, 10);
     EXPECT_EQ(e.attr.srcW, 64);
-    EXPECT_EQ(mapObjectCount, 1);           // the static piece only
+    EXPECT_EQ(mapObjectCount, 1);   // the static piece only
     EXPECT_EQ(mapObjectList[0].attr.partOnly, 1);
     EXPECT_EQ(mapDrawCount, 0);
     int cell = 21 * CUT_MAP_SIZE + 20;
@@ -245,4 +245,4 @@ TEST_F(CutMapTest, AnimatedObjectsBeyondTheCutMapSizeAreNotMade)
         ASSERT_EQ(cutTaskMade[i], 0) << i;
 }
 
-} // namespace
+}   // namespace

@@ -56,10 +56,10 @@ TEST_F(FlightTest, CarrierCrossesOnItsArc)
     } cases[] = {
         // Direction 3 flies along the screen's x (angle 0).
         {5, 3, 0, 80, 237},
-        {5, 3, 120, 272, 290},    // p 40: the top of the arc
-        {5, 3, 150, 320, 287},    // p 50: the screen centre
+        {5, 3, 120, 272, 290},   // p 40: the top of the arc
+        {5, 3, 150, 320, 287},   // p 50: the screen centre
         {5, 3, 300, 560, 171},
-        {5, 3, 360, 656, 77},     // late map change: p goes on past 100
+        {5, 3, 360, 656, 77},   // late map change: p goes on past 100
         // Direction 2 crosses at 45 degrees.
         {5, 2, 300, 489, 2},
         // A flight of no time counts as one frame.
@@ -148,10 +148,9 @@ TEST_F(FlightTest, SeatAndAngleTablesTakeOnlyDirections0To7)
         int graphic, seat, dir;
         SEAT_OFFSET offset;
     } cases[] = {
-        {110782, 0, 0, {-41, 15}}, {110787, 1, 7, {0, -15}}, {110784, 3, 4, {-31, -21}},
-        {110788, 1, 3, {-47, 2}},  {110793, 2, 1, {0, 38}},  {110788, 0, 3, {0, 0}},
-        {110781, 0, 0, {0, 0}},    {110794, 2, 1, {0, 0}},   {110782, 5, 0, {0, 0}},
-        {110782, -1, 0, {0, 0}},   {110782, 0, 8, {0, 0}},   {110782, 0, -1, {0, 0}},
+        {110782, 0, 0, {-41, 15}},    {110787, 1, 7, {0, -15}}, {110784, 3, 4, {-31, -21}}, {110788, 1, 3, {-47, 2}},
+        {110793, 2, 1, {0, 38}},      {110788, 0, 3, {0, 0}},   {110781, 0, 0, {0, 0}},     {110794, 2, 1, {0, 0}},
+        {110782, 5, 0, {0, 0}},       {110782, -1, 0, {0, 0}},  {110782, 0, 8, {0, 0}},     {110782, 0, -1, {0, 0}},
         {110782, 0, 1 << 20, {0, 0}},
     };
     testing::internal::CaptureStderr();
@@ -200,7 +199,7 @@ TEST_F(FlightTest, SkyScreenSetsTheFlightWind)
 
 TEST_F(FlightTest, WarpingSubStates)
 {
-    const std::pair<int, int> cases[] = {{FIELD_FLIGHT_START, 1}, {FIELD_FLIGHT, 1}, {FIELD_LANDING, 1},
+    const std::pair<int, int> cases[] = {{FIELD_FLIGHT_START, 1}, {FIELD_FLIGHT, 1},     {FIELD_LANDING, 1},
                                          {FIELD_LOOP, 0},         {FIELD_MAP_CHANGE, 0}, {253, 0}};
     for (auto [sub, warping] : cases) {
         procSubNo = sub;
@@ -226,7 +225,7 @@ TEST_F(FlightTest, StartWithoutAChain)
     EXPECT_EQ(f->deleted, 0);
 }
 
-} // namespace
+}   // namespace
 
 #include "graphics/anim.h"
 #include "graphics/gfx_fixture.h"
@@ -293,4 +292,4 @@ TEST_F(FloorDemoTest, SkyCoversTheScreen)
         EXPECT_NE(pixelAt(x, y), 0) << x << "," << y;
 }
 
-} // namespace
+}   // namespace

@@ -92,8 +92,8 @@ TEST_F(FloorTest, WavePositionsFollowThePlayer)
         float driftX, driftY;
     } cases[] = {
         {640, 640, 640, 640, 0, 0},
-        {640, 640, 640, 704, -4, -3},    // one cell along +y: (+32, +24) on screen
-        {640, 640, 704, 640, -4, 3},     // one cell along +x: (+32, -24)
+        {640, 640, 640, 704, -4, -3},   // one cell along +y: (+32, +24) on screen
+        {640, 640, 704, 640, -4, 3},    // one cell along +x: (+32, -24)
         {640, 640, 608, 640, 2, -1.5f},
     };
     for (const Case& c : cases) {
@@ -230,14 +230,14 @@ TEST_F(FloorTest, MapEffectKinds)
 {
     struct Case {
         int kind;
-        ActionFunc made;       // the task that exists afterwards, or null
-        ActionFunc gone;       // the task that no longer exists, or null
+        ActionFunc made;   // the task that exists afterwards, or null
+        ActionFunc gone;   // the task that no longer exists, or null
         int state;
     } cases[] = {
-        {101, runMoverA, nullptr, 1},   {102, runMoverA, nullptr, 2},   {203, runMoverA, nullptr, 3},
-        {104, nullptr, runMoverA, 0},   {150, nullptr, runMoverA, 0},   {-10001, runMoverB, nullptr, 1},
+        {101, runMoverA, nullptr, 1},    {102, runMoverA, nullptr, 2},    {203, runMoverA, nullptr, 3},
+        {104, nullptr, runMoverA, 0},    {150, nullptr, runMoverA, 0},    {-10001, runMoverB, nullptr, 1},
         {-10102, runMoverB, nullptr, 2}, {-10004, nullptr, runMoverB, 0}, {-10050, nullptr, runMoverB, 0},
-        {1, runShip, nullptr, 1},       {3, runShip, nullptr, 3},       {4, nullptr, runShip, 0},
+        {1, runShip, nullptr, 1},        {3, runShip, nullptr, 3},        {4, nullptr, runShip, 0},
         {77, nullptr, runShip, 0},
     };
     for (const Case& c : cases) {
@@ -453,11 +453,11 @@ TEST_F(AmbientTest, EventWind)
     struct Case {
         const char* what;
         int ms;
-        float speed;      // of the ambient task before the frame
+        float speed;   // of the ambient task before the frame
         bool calm;
     } cases[] = {
-        {"before", -1500, 5.0f, true},   {"after", 61000, 5.0f, true},  {"15 to 16 s", 15500, 5.0f, true},
-        {"44 to 45 s", 44500, 5.0f, true}, {"16 s on", 16001, 5.0f, false}, {"30 s", 30000, 5.0f, false},
+        {"before", -1500, 5.0f, true},      {"after", 61000, 5.0f, true},    {"15 to 16 s", 15500, 5.0f, true},
+        {"44 to 45 s", 44500, 5.0f, true},  {"16 s on", 16001, 5.0f, false}, {"30 s", 30000, 5.0f, false},
         {"43 to 44 s", 43500, 5.0f, false},
     };
     for (const Case& c : cases) {
@@ -631,8 +631,11 @@ TEST_F(EffectHandlerTest, PaletteMusicAndAmbientSources)
         int pal;
         int proc;
         int expect;
-    } palettes[] = {{3, PROC_FIELD, 3}, {PAL_FILES - 1, PROC_FIELD, PAL_FILES - 1}, {PAL_FILES, PROC_FIELD, -5},
-                    {-1, PROC_FIELD, -5}, {4, PROC_BATTLE, -5}};
+    } palettes[] = {{3, PROC_FIELD, 3},
+                    {PAL_FILES - 1, PROC_FIELD, PAL_FILES - 1},
+                    {PAL_FILES, PROC_FIELD, -5},
+                    {-1, PROC_FIELD, -5},
+                    {4, PROC_BATTLE, -5}};
     for (const Case& c : palettes) {
         palReqNo = -5;
         procNo = c.proc;
@@ -671,4 +674,4 @@ TEST_F(EffectHandlerTest, PaletteMusicAndAmbientSources)
     EXPECT_NE(log.find("ambient source"), std::string::npos);
 }
 
-} // namespace
+}   // namespace

@@ -128,9 +128,36 @@ TEST_F(MapHandlersTest, MapAreaCellsAreReadAsBase62NumbersOfAtMostFifteenLetters
     // Signs anywhere, letters that are no digits, values past 16 bits,
     // empty cells and letters past the fifteenth.
     const std::vector<std::string> cells = {
-        "0", "9", "a", "z", "A", "Z", "10", "g8", "zzz", "ZZZ", "-1", "-g8", "1-", "--", "1-2", "a!b", "!",
-        "", "ZZZZ", "-ZZZZ", "7-", "\xb0\xa1", "1 ", "123456789abcdef", "123456789abcdefXYZ",
-        "ZZZZZZZZZZZZZZZZZZZZ", "00000000000000g8", "-00000000000001", "000000000000000-", "zZ9aA0",
+        "0",
+        "9",
+        "a",
+        "z",
+        "A",
+        "Z",
+        "10",
+        "g8",
+        "zzz",
+        "ZZZ",
+        "-1",
+        "-g8",
+        "1-",
+        "--",
+        "1-2",
+        "a!b",
+        "!",
+        "",
+        "ZZZZ",
+        "-ZZZZ",
+        "7-",
+        "\xb0\xa1",
+        "1 ",
+        "123456789abcdef",
+        "123456789abcdefXYZ",
+        "ZZZZZZZZZZZZZZZZZZZZ",
+        "00000000000000g8",
+        "-00000000000001",
+        "000000000000000-",
+        "zZ9aA0",
     };
     std::string tiles, zeros;
     for (size_t i = 0; i < cells.size(); i++) {
@@ -156,13 +183,10 @@ TEST_F(MapHandlersTest, OnlyAnAreaWithinTenCellsReloadsTheViewAtOnce)
         int reload;
     };
     const Case cases[] = {
-        {0, 5, 40, 40, 60, 60, 1},
-        {0, 5, 39, 45, 41, 46, 0},  // 11 cells to the left
-        {0, 5, 59, 45, 61, 46, 0},  // ends 11 cells to the right
-        {0, 5, 45, 39, 46, 41, 0},
-        {0, 5, 45, 59, 46, 61, 0},
-        {1, 5, 45, 45, 46, 46, 0},  // another group
-        {0, 6, 45, 45, 46, 46, 0},  // another map
+        {0, 5, 40, 40, 60, 60, 1}, {0, 5, 39, 45, 41, 46, 0},                              // 11 cells to the left
+        {0, 5, 59, 45, 61, 46, 0},                                                         // ends 11 cells to the right
+        {0, 5, 45, 39, 46, 41, 0}, {0, 5, 45, 59, 46, 61, 0}, {1, 5, 45, 45, 46, 46, 0},   // another group
+        {0, 6, 45, 45, 46, 46, 0},                                                         // another map
     };
     for (const auto& c : cases) {
         viewReloadRequest = 0;
@@ -186,14 +210,14 @@ TEST_F(MapHandlersTest, MapAreaOfAWrongShapeIsRefused)
         {45, 45, 47, 45, layers(0)},
         {47, 45, 45, 47, layers(4)},
         {47, 47, 45, 45, layers(4)},
-        {0, 0, 100, 112, layers(1)},            // 11200 cells
+        {0, 0, 100, 112, layers(1)},   // 11200 cells
         {-0x7FFFFFFF, 0, 0x7FFFFFFF, 1, layers(1)},
-        {45, 45, 47, 47, layers(4, 3)},         // a tile short
-        {45, 45, 47, 47, layers(4, 5)},         // a tile over
-        {45, 45, 47, 47, layers(4, -1, 3)},     // an object short
-        {45, 45, 47, 47, layers(4, -1, -1, 5)}, // a flag over
-        {45, 45, 47, 47, layers(4) + ","},      // an empty flag cell at the end
-        {45, 45, 47, 47, "1,1,1,1|0,0,0,0"},     // no flag layer
+        {45, 45, 47, 47, layers(4, 3)},           // a tile short
+        {45, 45, 47, 47, layers(4, 5)},           // a tile over
+        {45, 45, 47, 47, layers(4, -1, 3)},       // an object short
+        {45, 45, 47, 47, layers(4, -1, -1, 5)},   // a flag over
+        {45, 45, 47, 47, layers(4) + ","},        // an empty flag cell at the end
+        {45, 45, 47, 47, "1,1,1,1|0,0,0,0"},      // no flag layer
         {45, 45, 47, 47, ""},
     };
     for (const auto& c : cases) {
@@ -284,16 +308,11 @@ TEST_F(MapHandlersTest, MapChangeTheCacheCannotHoldIsRefused)
         int group, no, w, h, sub, x = 1, y = 1;
     };
     const Case cases[] = {
-        {-1, 7, 30, 20, 0},
-        {0, -7, 30, 20, 0},
-        {1, 7, 30, 20, -1},
-        {0, 7, MAP_SIZE_MAX + 1, 20, 0},
-        {0, 7, 30, 1 << 30, 0},
-        {0, 7, -30, 20, 0},
-        {0, 7, 0, 20, 0},
-        {0, 7, 30, 0, 0},
-        {0, 7, 30, 20, 0, -1, 1},
-        {0, 7, 30, 20, 0, 1, 0x7FFFFFFF},
+        {-1, 7, 30, 20, 0},       {0, -7, 30, 20, 0},
+        {1, 7, 30, 20, -1},       {0, 7, MAP_SIZE_MAX + 1, 20, 0},
+        {0, 7, 30, 1 << 30, 0},   {0, 7, -30, 20, 0},
+        {0, 7, 0, 20, 0},         {0, 7, 30, 0, 0},
+        {0, 7, 30, 20, 0, -1, 1}, {0, 7, 30, 20, 0, 1, 0x7FFFFFFF},
     };
     for (const auto& c : cases) {
         mapSubNo = c.sub;
@@ -344,10 +363,7 @@ TEST_F(MapHandlersTest, MapNameAndPalette)
     }
 }
 
-int64_t fixedNow()
-{
-    return 1700000000;
-}
+int64_t fixedNow() { return 1700000000; }
 
 TEST_F(MapHandlersTest, LogInInfoSetsThePaletteBeforeTheOffset)
 {
@@ -373,4 +389,4 @@ TEST_F(MapHandlersTest, WalkRouteGoesOutAsW)
     EXPECT_EQ(sent(), std::vector<std::string>{"W c d ccd "});
 }
 
-} // namespace
+}   // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-class MapTest : public GameTest {};
+class MapTest : public GameTest { };
 
 TEST_F(MapTest, ViewWindowIsClampedAndUsesTheClampedStride)
 {
@@ -99,4 +99,4 @@ TEST_F(MapTest, ResetFieldEmptiesTheMapAndWaitsForEntry)
     EXPECT_EQ(viewWidth, 0);
 }
 
-} // namespace
+}   // namespace

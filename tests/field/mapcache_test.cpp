@@ -274,7 +274,8 @@ TEST_F(MapCacheTest, AreasOfAWideMapKeepTheCellsAroundThem)
         for (int layer = 0; layer < 3; layer++)
             for (int y = y1; y < y2; y++)
                 for (int x = x1; x < x2; x++)
-                    l[layer].push_back(layer == 2 ? (uint16_t)(value(area, 2, x, y) & 0x3FFF) : value(area, layer, x, y));
+                    l[layer].push_back(layer == 2 ? (uint16_t)(value(area, 2, x, y) & 0x3FFF)
+                                                  : value(area, layer, x, y));
         return writeMapArea(0, 7, x1, y1, x2, y2, l[0].data(), l[1].data(), l[2].data());
     };
     ASSERT_EQ(write(1, 1990, 0, 2048, 60), 0);
@@ -501,4 +502,4 @@ TEST_F(MapCacheTest, RequestAreasSendsThePlannedStripsAndWaits)
     EXPECT_EQ(areaReqDir, 3);
 }
 
-} // namespace
+}   // namespace

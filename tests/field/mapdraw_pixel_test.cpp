@@ -81,4 +81,4 @@ TEST_F(MapPixelTest, ATileIsDrawnWhereTheProjectionPutsItsCell)
     }
 }
 
-} // namespace
+}   // namespace

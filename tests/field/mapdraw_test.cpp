@@ -9,8 +9,8 @@ namespace {
 class MapDrawTest : public DrawTest {
 protected:
     // Bitmaps of the graphics the tests draw.
-    static constexpr int MARKER_BMP = 1001, CHARA_BMP = 1002, CHARA2_BMP = 1003, BUSH_BMP = 1004,
-                         HOUSE_BMP = 1005, ROOF_BMP = 1006, EXTRA_BMP = 1007, TILE_BMP = 1010;
+    static constexpr int MARKER_BMP = 1001, CHARA_BMP = 1002, CHARA2_BMP = 1003, BUSH_BMP = 1004, HOUSE_BMP = 1005,
+                         ROOF_BMP = 1006, EXTRA_BMP = 1007, TILE_BMP = 1010;
     void SetUp() override
     {
         DrawTest::SetUp();
@@ -92,7 +92,7 @@ TEST_F(MapDrawTest, EqualKeysOrderByFrontFlagAtOnePlaceElseByIndex)
         int first;
     };
     const Case cases[] = {
-        {64, 64, 64, 64, 0, 1, CHARA2_BMP},    // same place: the front record first
+        {64, 64, 64, 64, 0, 1, CHARA2_BMP},   // same place: the front record first
         {64, 64, 64, 64, 1, 0, CHARA_BMP},
         {64, 64, 64, 64, 0, 0, CHARA_BMP},     // same place, same flag: by index
         {64, 64, 128, 128, 0, 1, CHARA_BMP},   // equal keys elsewhere: by index
@@ -112,20 +112,20 @@ TEST_F(MapDrawTest, SmallObjectsMergeByKeyLargeOnesByFootprintAndScreen)
 {
     struct Case {
         int object;
-        float sx, sy;          // sorted record's map position
-        int16_t ssx, ssy;      // and screen position
+        float sx, sy;       // sorted record's map position
+        int16_t ssx, ssy;   // and screen position
         bool objectFirst;
     };
     // The object stands on cell (2, 2) at screen (300, 200).
     const Case cases[] = {
-        {BUSH_BMP, 128, 192, 0, 0, false},     // record nearer (smaller key): object behind
-        {BUSH_BMP, 192, 128, 0, 0, true},      // record farther: object in front
-        {HOUSE_BMP, 192, 64, 0, 0, true},      // record right of and above the house's cell
-        {HOUSE_BMP, 64, 192, 350, 240, false}, // right on screen: footprint x (3): 200 - 48 <= 240
+        {BUSH_BMP, 128, 192, 0, 0, false},       // record nearer (smaller key): object behind
+        {BUSH_BMP, 192, 128, 0, 0, true},        // record farther: object in front
+        {HOUSE_BMP, 192, 64, 0, 0, true},        // record right of and above the house's cell
+        {HOUSE_BMP, 64, 192, 350, 240, false},   // right on screen: footprint x (3): 200 - 48 <= 240
         {HOUSE_BMP, 64, 192, 350, 100, true},
-        {HOUSE_BMP, 64, 192, 250, 199, false}, // left on screen: footprint y (2): 200 - 24 <= 199
+        {HOUSE_BMP, 64, 192, 250, 199, false},   // left on screen: footprint y (2): 200 - 24 <= 199
         {HOUSE_BMP, 64, 192, 250, 150, true},
-        {HOUSE_BMP, 64, 192, 300, 199, true},  // same screen x: object lower on screen
+        {HOUSE_BMP, 64, 192, 300, 199, true},   // same screen x: object lower on screen
         {HOUSE_BMP, 64, 192, 300, 201, false},
     };
     for (const Case& c : cases) {
@@ -144,10 +144,10 @@ TEST_F(MapDrawTest, SmallObjectsMergeByKeyLargeOnesByFootprintAndScreen)
 
 TEST_F(MapDrawTest, ObjectListsByKindAndKindThreeLast)
 {
-    addMapObjectDraw(ROOF_BMP, 0, 0, 0, 0, nullptr);        // kind 3
+    addMapObjectDraw(ROOF_BMP, 0, 0, 0, 0, nullptr);   // kind 3
     addMapObjectDraw(BUSH_BMP, 64, 0, 0, 0, nullptr);
-    addMapObjectDraw(MARKER_BMP, 0, 0, 0, 0, nullptr);      // graphic 1: a sorted marker
-    addMapObjectDraw(999, 0, 0, 0, 0, nullptr);             // no graphic: nothing
+    addMapObjectDraw(MARKER_BMP, 0, 0, 0, 0, nullptr);   // graphic 1: a sorted marker
+    addMapObjectDraw(999, 0, 0, 0, 0, nullptr);          // no graphic: nothing
     EXPECT_EQ(mapKind3Count, 1);
     EXPECT_EQ(mapObjectCount, 1);
     EXPECT_EQ(mapDrawCount, 1);
@@ -181,11 +181,11 @@ TEST_F(MapDrawTest, TilesQueueByNumberAndCellsSoundOnlyWithSounds)
     viewOf(60, 60, 30, 30);
     putCell(30, 30, 5003, 0);
     putCell(31, 30, 1500, 0);
-    putCell(30, 31, 20007, 0);    // stored above 20000: graphic 220007
-    putCell(29, 30, 260, 0);      // ambient sound 260
-    putCell(30, 29, 0, 1);        // marker cell
-    putCell(29, 29, 0, 270);      // an ambient object cell
-    putCell(31, 31, 212, 0);      // music 212
+    putCell(30, 31, 20007, 0);   // stored above 20000: graphic 220007
+    putCell(29, 30, 260, 0);     // ambient sound 260
+    putCell(30, 29, 0, 1);       // marker cell
+    putCell(29, 29, 0, 270);     // an ambient object cell
+    putCell(31, 31, 212, 0);     // music 212
     struct Case {
         int sounds;
         int lowPrio;
@@ -232,9 +232,9 @@ TEST_F(MapDrawTest, OffScreenTilesAndObjectsAreNotQueued)
     graphic(1500, TILE_BMP);
     viewOf(60, 60, 30, 30);
     // Cell (x, y) lies at (320 + 32 (dx + dy), 240 + 24 (dy - dx)) from the player's.
-    putCell(40, 40, 1500, 12001);    // (960, 240): both off screen
-    putCell(21, 30, 1500, 12001);    // (32, 456): tile inside; the house reaches the screen
-    putCell(20, 20, 1500, 0);        // (-320, 240): off
+    putCell(40, 40, 1500, 12001);   // (960, 240): both off screen
+    putCell(21, 30, 1500, 12001);   // (32, 456): tile inside; the house reaches the screen
+    putCell(20, 20, 1500, 0);       // (-320, 240): off
     drawFieldMap(0);
     EXPECT_EQ(entriesOf(TILE_BMP).size(), 1u);
     EXPECT_EQ(mapObjectCount, 1);
@@ -259,7 +259,12 @@ TEST_F(MapDrawTest, TheViewIsReadAgainOnlyWhenTheCellMovedOrAReloadWasAsked)
         {"same cell", [] {}, false},
         {"reload request", [] { viewReloadRequest = 1; }, true},
         {"view invalidated", [] { invalidateView(); }, true},
-        {"walked one cell", [] { playerGridX = 31; updateViewWindow(); }, true},
+        {"walked one cell",
+         [] {
+             playerGridX = 31;
+             updateViewWindow();
+         },
+         true},
         {"standing again", [] {}, false},
     };
     uint16_t t = 1001;
@@ -312,4 +317,4 @@ TEST_F(MapDrawTest, StripsStillAwaitedKeepTheWalkWaitingAndTheAutomapAsItIs)
     EXPECT_EQ(autoMapDirty, 0);
 }
 
-} // namespace
+}   // namespace

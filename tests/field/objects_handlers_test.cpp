@@ -75,10 +75,10 @@ TEST_F(ObjectHandlersTest, TheGoldAmountChoosesThePilePicture)
         int amount, graphic;
     };
     const Case cases[] = {
-        {0, 27400},       {49, 27400},      {50, 27401},      {99, 27401},      {100, 27402},
-        {999, 27402},     {1000, 27403},    {4999, 27403},    {5000, 27404},    {9999, 27404},
-        {10000, 27405},   {49999, 27405},   {50000, 27406},   {99999, 27406},   {100000, 27407},
-        {499999, 27407},  {500000, 27408},  {999999, 27408},  {1000000, 27409}, {999999999, 27409},
+        {0, 27400},      {49, 27400},     {50, 27401},     {99, 27401},      {100, 27402},
+        {999, 27402},    {1000, 27403},   {4999, 27403},   {5000, 27404},    {9999, 27404},
+        {10000, 27405},  {49999, 27405},  {50000, 27406},  {99999, 27406},   {100000, 27407},
+        {499999, 27407}, {500000, 27408}, {999999, 27408}, {1000000, 27409}, {999999999, 27409},
     };
     for (const Case& c : cases)
         EXPECT_EQ(goldPileGraphic(c.amount), c.graphic) << c.amount;
@@ -192,4 +192,4 @@ TEST_F(ObjectHandlersTest, ARecordWithoutExtraFieldsDropsTheAttachedSprite)
     EXPECT_EQ(charaWork(t)->attached, nullptr);
 }
 
-} // namespace
+}   // namespace

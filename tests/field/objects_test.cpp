@@ -129,8 +129,8 @@ TEST_F(ObjectTableTest, KindAndDrawClassFollowTheServerType)
         int type, level, kind, drawClass;
     };
     const Case cases[] = {
-        {1, 0, 8, 256},     {3, 0, 1, 512},        {6, 0, 17, 4096},     {13, 0, 17, 4096},
-        {27, 0, 17, 4096},  {32, 0, 33, 256},      {71, 0, 257, 4096},   {2, 0, 1, 4096},
+        {1, 0, 8, 256},           {3, 0, 1, 512},       {6, 0, 17, 4096},   {13, 0, 17, 4096},
+        {27, 0, 17, 4096},        {32, 0, 33, 256},     {71, 0, 257, 4096}, {2, 0, 1, 4096},
         {99, 0x140, 1, 0x401000}, {6, 0x100, 17, 4096}, {3, 0x140, 1, 512},
     };
     int id = 1;
@@ -182,8 +182,7 @@ TEST_F(ObjectTableTest, TextsOverTheirFieldStayOut)
     setCharaObject(1, 100000, 5, 5, 0, "Arin", ("first|" + t20 + "|third").c_str(), "sub", 1, 0, 1, 0, 1);
     FIELD_OBJECT& o = fieldObject[0];
     // A later update with fields too long for title1 / title2 / name keeps the old ones.
-    setCharaObject(1, 100000, 5, 5, 0, n17.c_str(), (t20 + "|" + t33 + "|" + t20).c_str(), t33.c_str(), 1, 0, 0, 1,
-                   1);
+    setCharaObject(1, 100000, 5, 5, 0, n17.c_str(), (t20 + "|" + t33 + "|" + t20).c_str(), t33.c_str(), 1, 0, 0, 1, 1);
     EXPECT_STREQ(o.name, "Arin");
     EXPECT_STREQ(o.title1, "first");
     EXPECT_EQ(std::string(o.title2), t20);
@@ -293,4 +292,4 @@ TEST_F(ObjectTableTest, TheOwnIdNeverEntersTheTable)
     EXPECT_EQ(fieldObjectNum, 0);
 }
 
-} // namespace
+}   // namespace

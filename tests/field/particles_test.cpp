@@ -208,12 +208,8 @@ TEST_F(ParticleTest, SpawnRatesByStrength)
     } cases[] = {
         {4, 1, 60, &particleCount4, 29, 31},   // 26 ms: every second frame
         {4, 2, 60, &particleCount4, 59, 60},   // every frame
-        {2, 1, 60, &particleCount2, 29, 31},
-        {2, 2, 60, &particleCount2, 59, 60},
-        {1, 3, 1, &particleCount1, 4, 4},
-        {1, 9, 1, &particleCount1, 28, 28},
-        {2, 9, 1, &particleCount2, 14, 14},
-        {4, 6, 1, &particleCount4, 8, 8},
+        {2, 1, 60, &particleCount2, 29, 31}, {2, 2, 60, &particleCount2, 59, 60}, {1, 3, 1, &particleCount1, 4, 4},
+        {1, 9, 1, &particleCount1, 28, 28},  {2, 9, 1, &particleCount2, 14, 14},  {4, 6, 1, &particleCount4, 8, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " level " << c.level);
@@ -282,13 +278,9 @@ TEST_F(ParticleTest, CatchUpSteps)
     struct Case {
         int flags, level, steps, expect1, expect2;
     } cases[] = {
-        {1, 1, 10, 0, 0},    // streaks need strength 2
-        {1, 2, 10, 10, 0},
-        {1, 4, 3, 24, 0},
-        {2, 1, 10, 0, 4},    // steps 3, 5, 7 and 9
-        {2, 2, 10, 0, 10},
-        {2, 5, 2, 0, 12},
-        {4, 9, 10, 0, 0},    // blocks have no catch-up
+        {1, 1, 10, 0, 0},                                        // streaks need strength 2
+        {1, 2, 10, 10, 0}, {1, 4, 3, 24, 0}, {2, 1, 10, 0, 4},   // steps 3, 5, 7 and 9
+        {2, 2, 10, 0, 10}, {2, 5, 2, 0, 12}, {4, 9, 10, 0, 0},   // blocks have no catch-up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " level " << c.level);
@@ -347,14 +339,11 @@ TEST_F(ParticleTest, CloudPiecesEnterFromTheUpwindEdges)
         int sx, sy, place;
         int x, y;
     } cases[] = {
-        {0, 1, 100, -300, -400},     // falling: along the top
-        {0, 1, 1139, -301, -400},
-        {1, 0, 100, -400, -300},     // blowing right: along the left edge
-        {-1, 0, 100, 640, -300},     // blowing left: along the right edge
-        {1, 1, 1500, -400, 60},
-        {1, -1, 1500, -400, 20},     // rising: along the bottom
-        {0, -1, 1039, 639, 480},
-        {-1, -1, 200, 440, 480},
+        {0, 1, 100, -300, -400},                             // falling: along the top
+        {0, 1, 1139, -301, -400}, {1, 0, 100, -400, -300},   // blowing right: along the left edge
+        {-1, 0, 100, 640, -300},                             // blowing left: along the right edge
+        {1, 1, 1500, -400, 60},   {1, -1, 1500, -400, 20},   // rising: along the bottom
+        {0, -1, 1039, 639, 480},  {-1, -1, 200, 440, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " place " << c.place);
@@ -513,12 +502,8 @@ TEST_F(ParticleTest, MapChangeRefresh)
         int before1, before2, after1, after2;
         bool cleared, advanced;
     } cases[] = {
-        {0, 0, 0, 0, false, false},
-        {3, 0, 0, 0, true, false},
-        {0, 3, 0, 0, true, false},
-        {0, 0, 3, 0, false, true},
-        {0, 0, 0, 2, false, true},
-        {3, 3, 3, 3, false, false},
+        {0, 0, 0, 0, false, false}, {3, 0, 0, 0, true, false}, {0, 3, 0, 0, true, false},
+        {0, 0, 3, 0, false, true},  {0, 0, 0, 2, false, true}, {3, 3, 3, 3, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before1 << c.before2 << " -> " << c.after1 << c.after2);
@@ -540,4 +525,4 @@ TEST_F(ParticleTest, MapChangeRefresh)
     }
 }
 
-} // namespace
+}   // namespace

@@ -24,10 +24,7 @@ constexpr int16_t MEMBER = 0x200;
 constexpr int OWN_ID = 40;
 
 // A "CN" record of every field: id, N2 to N5 and the name.
-std::string member(int id, const char* name = "Mate")
-{
-    return "1|" + std::to_string(id) + "|2|3|4|5|" + name;
-}
+std::string member(int id, const char* name = "Mate") { return "1|" + std::to_string(id) + "|2|3|4|5|" + name; }
 
 class PartyHandlers : public GameTest {
 protected:
@@ -126,7 +123,7 @@ TEST_F(PartyHandlers, LeavingMembers)
     struct Case {
         std::vector<int> ids;   // slot i holds ids[i] (0: empty)
         int leaving;
-        std::vector<int> left;  // slots in use afterwards
+        std::vector<int> left;   // slots in use afterwards
         int16_t partyFlagAfter;
     } cases[] = {
         // The last member besides the player leaves: the party ends.
@@ -225,7 +222,8 @@ TEST_F(PartyHandlers, SecondStatusSetMaskedUpdates)
         std::function<void()> check;
     } cases[] = {
         // Bits 12 and 18: injury level and speed.
-        {maskOf({12, 18}) + "|3|130", [] {
+        {maskOf({12, 18}) + "|3|130",
+         [] {
              EXPECT_EQ(playerStatus.injuryLevel, 3);
              EXPECT_EQ(playerStatus.speedPercent, 130);
              EXPECT_EQ(playerStatus.valueD11, 11);
@@ -236,7 +234,8 @@ TEST_F(PartyHandlers, SecondStatusSetMaskedUpdates)
         // The status text index is kept in 16 bits.
         {maskOf({13}) + "|65537", [] { EXPECT_EQ(playerStatus.statusTextIndex, 1); }},
         // Bit 0: all 18 fields in bit order.
-        {"1|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18", [] {
+        {"1|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18",
+         [] {
              EXPECT_EQ(playerStatus.valueD1[0], 1);
              EXPECT_EQ(playerStatus.valueD5[5], 10);
              EXPECT_EQ(playerStatus.valueD11, 11);
@@ -261,4 +260,4 @@ TEST_F(PartyHandlers, SecondStatusSetMaskedUpdates)
     EXPECT_EQ(playerStatus.speedPercent, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -146,7 +146,9 @@ TEST_F(PartyChainTest, SwoopSeatsByCarrierKind)
     frame();
     PARTY_CHAIN* w = chainWork(chain);
     // No animation data: every offset but the seat's is 0.
-    struct { int seat, dx, dy; } cases[] = {{0, 0, 0}, {1, -47, 2}, {2, -97, 0}, {3, 0, 0}, {4, 0, 0}};
+    struct {
+        int seat, dx, dy;
+    } cases[] = {{0, 0, 0}, {1, -47, 2}, {2, -97, 0}, {3, 0, 0}, {4, 0, 0}};
     for (auto c : cases) {
         SCOPED_TRACE(c.seat);
         ACTION* m = w->members[c.seat];
@@ -187,9 +189,9 @@ TEST_F(PartyChainTest, RecordsThatAreNotCarriersOrAreBadAreLeftOrDropped)
     } cases[] = {
         {80, 110790, 3, false, false},
         {0, 110790, 3, false, false},
-        {CARRIER_SWOOP, 110790, 8, true, false},    // direction outside 0-7
+        {CARRIER_SWOOP, 110790, 8, true, false},   // direction outside 0-7
         {CARRIER_SWOOP, 110790, -1, true, false},
-        {CARRIER_PICK_UP, 4242, 3, true, false},    // no such carrier
+        {CARRIER_PICK_UP, 4242, 3, true, false},   // no such carrier
         {CARRIER_SWOOP, 110790, 7, true, true},
     };
     for (const Case& c : cases) {
@@ -240,15 +242,17 @@ TEST_F(PartyChainTest, FlightTaskIsAChainThatDeletePartyChainsRemoves)
 
 TEST_F(PartyChainTest, RidingRule)
 {
-    struct { int graphic, action; } cases[] = {
-        {114000, 3}, {114169, 3}, {114170, 0}, {100000, 11}, {100999, 11}, {101000, 0},
-        {105000, 11}, {106800, 11}, {106801, 0}, {110350, 11}, {110373, 11}, {110374, 0}, {0, 0},
+    struct {
+        int graphic, action;
+    } cases[] = {
+        {114000, 3},  {114169, 3}, {114170, 0},  {100000, 11}, {100999, 11}, {101000, 0}, {105000, 11},
+        {106800, 11}, {106801, 0}, {110350, 11}, {110373, 11}, {110374, 0},  {0, 0},
     };
     for (auto c : cases)
         EXPECT_EQ(ridingAction(c.graphic), c.action) << c.graphic;
 }
 
-} // namespace
+}   // namespace
 
 #include "graphics/anim.h"
 #include "graphics/gfx_fixture.h"
@@ -336,4 +340,4 @@ TEST_F(LifeDemoTest, PickUpPlaysItsTakeOffOnceThenSpirals)
     EXPECT_EQ(memberPhase(m), MEMBER_ABOARD);
 }
 
-} // namespace
+}   // namespace

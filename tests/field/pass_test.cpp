@@ -44,14 +44,14 @@ TEST_F(PassTest, CellNumbersWithoutGraphicsDecideTheCell)
         {2, 0, RECEIVED, PASS_BLOCKED},
         {10, 0, RECEIVED, PASS_BLOCKED},
         {4, 0, RECEIVED, PASS_KEPT},
-        {4, 5, RECEIVED, PASS_KEPT},         // kept free: a later block leaves it
-        {2, 4, RECEIVED, PASS_KEPT},         // an object may keep a blocked floor free
+        {4, 5, RECEIVED, PASS_KEPT},   // kept free: a later block leaves it
+        {2, 4, RECEIVED, PASS_KEPT},   // an object may keep a blocked floor free
         {1, 9, RECEIVED, PASS_BLOCKED},
-        {4, 0, RECEIVED | 1, PASS_BLOCKED},  // the blocked kind wins over kept free
-        {1, 0, RECEIVED | 2, PASS_FREE},     // a stop tile is walkable
-        {0, 0, RECEIVED, PASS_BLOCKED},      // tile 0 received
-        {0, 0, 0, PASS_BLOCKED},             // nothing at all, never received
-        {0, 3, 0, PASS_FREE},                // tile 0 not received, with an object
+        {4, 0, RECEIVED | 1, PASS_BLOCKED},   // the blocked kind wins over kept free
+        {1, 0, RECEIVED | 2, PASS_FREE},      // a stop tile is walkable
+        {0, 0, RECEIVED, PASS_BLOCKED},       // tile 0 received
+        {0, 0, 0, PASS_BLOCKED},              // nothing at all, never received
+        {0, 3, 0, PASS_FREE},                 // tile 0 not received, with an object
     };
     for (const Case& c : cases) {
         put(52, 50, c.tile, c.object, c.flag);
@@ -91,7 +91,8 @@ TEST_F(PassTest, GraphicAttributesAndFootprints)
     reloadView();
     for (int y = 58; y <= 61; y++)
         for (int x = 59; x <= 63; x++)
-            EXPECT_EQ(grid(x, y), (x >= 60 && x <= 62 && y >= 59 && y <= 60) ? PASS_BLOCKED : PASS_FREE) << x << "," << y;
+            EXPECT_EQ(grid(x, y), (x >= 60 && x <= 62 && y >= 59 && y <= 60) ? PASS_BLOCKED : PASS_FREE)
+                << x << "," << y;
     EXPECT_EQ(grid(40, 40), PASS_KEPT);
     EXPECT_EQ(grid(41, 40), PASS_KEPT);   // over the wall beside it
     EXPECT_EQ(grid(45, 45), PASS_FREE);
@@ -156,8 +157,12 @@ TEST_F(PassTest, Routes)
         {"blocked goal diagonal, one side free", {{51, 51}, {50, 51}}, 51, 51, {"51,50"}, 4},
         {"no squeezing between diagonal neighbours", {{51, 50}, {50, 51}}, 51, 51, {}, -1},
         {"no way through a wall", {{51, 49}, {51, 50}, {51, 51}}, 55, 50, {}, -1},
-        {"wall ahead: stops short and faces the goal", {{53, 48}, {53, 49}, {53, 50}, {53, 51}, {53, 52}}, 56, 50,
-         {"51,50", "52,50"}, 2},
+        {"wall ahead: stops short and faces the goal",
+         {{53, 48}, {53, 49}, {53, 50}, {53, 51}, {53, 52}},
+         56,
+         50,
+         {"51,50", "52,50"},
+         2},
     };
     for (const Case& c : cases) {
         tiles.assign(MAP_W * MAP_H, FLOOR);
@@ -207,4 +212,4 @@ TEST_F(PassTest, TheGoalUnderThePlayerLeavesTheQueue)
     EXPECT_EQ(routeCells(), (std::vector<std::string>{"52,50", "53,50"}));
 }
 
-} // namespace
+}   // namespace

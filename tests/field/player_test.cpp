@@ -33,8 +33,8 @@ protected:
         DrawTest::TearDown();
     }
     // A character entry of "C" for id with cell, direction and graphic.
-    static std::string chara(const std::string& id, const std::string& x, const std::string& y,
-                             const std::string& dir, const std::string& graphic)
+    static std::string chara(const std::string& id, const std::string& x, const std::string& y, const std::string& dir,
+                             const std::string& graphic)
     {
         return "1|" + id + "|" + x + "|" + y + "|" + dir + "|" + graphic + "|5|0|Arin|t1|1|0|0|x|0";
     }
@@ -202,7 +202,7 @@ TEST_F(PlayerTest, SwappedItemsLandingOnEquipmentAreInEffect)
         bool swapped;
     };
     const Case cases[] = {
-        {3, 12, true}, {12, 3, true}, {0, 7, true}, {8, 27, true}, {27, 8, true},
+        {3, 12, true},   {12, 3, true},   {0, 7, true},   {8, 27, true},  {27, 8, true},
         {3, 120, false}, {120, 3, false}, {-1, 5, false}, {5, 28, false}, {28, 28, false},
     };
     for (const Case& c : cases) {
@@ -269,12 +269,11 @@ TEST_F(PlayerTest, FacingAnObjectIsSentForNeighboursAtMostTwiceASecond)
         int sends;
     };
     const Case cases[] = {
-        {13, 12, 0, 1},     // an item next to the player
-        {13, 12, 200, 0},   // within 500 ms
-        {13, 12, 400, 1},
-        {11, 11, 600, 0},   // a player character
-        {14, 12, 600, 0},   // two cells away
-        {12, 13, 600, 0},   // nothing there
+        {13, 12, 0, 1},                       // an item next to the player
+        {13, 12, 200, 0},                     // within 500 ms
+        {13, 12, 400, 1}, {11, 11, 600, 0},   // a player character
+        {14, 12, 600, 0},                     // two cells away
+        {12, 13, 600, 0},                     // nothing there
     };
     for (const Case& c : cases) {
         host->advance(c.advance);
@@ -332,4 +331,4 @@ TEST_F(PlayerTest, DissolvingAPartyLedByThePlayerStopsEveryMember)
     EXPECT_EQ(playerStatus.nameFlags & (PLAYER_LEADER | PLAYER_IN_PARTY), 0);
 }
 
-} // namespace
+}   // namespace

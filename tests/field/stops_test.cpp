@@ -103,7 +103,7 @@ TEST_F(StopsTest, EventTilesByTheTimeOfDay)
         bool stops;
     };
     const Case cases[] = {
-        {GATE_DAY, 20, false}, {GATE_DAY, 10, true},    {GATE_DAY, 17, true},  {GATE_MORNING, 5, true},
+        {GATE_DAY, 20, false},     {GATE_DAY, 10, true},   {GATE_DAY, 17, true},  {GATE_MORNING, 5, true},
         {GATE_MORNING, 10, false}, {GATE_NIGHT, 22, true}, {GATE_NIGHT, 2, true}, {GATE_NIGHT, 12, false},
         {GATE_ALWAYS_5, 12, true}, {4, 12, false},
     };
@@ -220,10 +220,8 @@ TEST_F(StopsTest, EventAnswers)
         int eventWaitAfter, eventWait2After, warpAreaWaitAfter, reloaded;
     };
     const Case cases[] = {
-        {"event tile, flag 0", 4, 0, 0, 1, 0, 1},
-        {"event tile, flag 1", 4, 1, 0, 1, 1, 0},
-        {"stop tile, flag 0", 5, 0, 1, 0, 1, 0},
-        {"stop tile, flag 1", 5, 1, 1, 1, 1, 0},
+        {"event tile, flag 0", 4, 0, 0, 1, 0, 1}, {"event tile, flag 1", 4, 1, 0, 1, 1, 0},
+        {"stop tile, flag 0", 5, 0, 1, 0, 1, 0},  {"stop tile, flag 1", 5, 1, 1, 1, 1, 0},
         {"other number", 6, 0, 1, 1, 1, 0},
     };
     for (const Case& c : cases) {
@@ -300,8 +298,8 @@ TEST_F(StopsTest, EncounterChanceFromTheServer)
         int start, max;
         bool taken;
     };
-    const Case cases[] = {{3, 20, true}, {0, 0, true}, {100, 100, true}, {-1, 5, false}, {5, 101, false},
-                          {70000, 5, false}};
+    const Case cases[] = {{3, 20, true},  {0, 0, true},    {100, 100, true},
+                          {-1, 5, false}, {5, 101, false}, {70000, 5, false}};
     for (const Case& c : cases) {
         encountRate = encountRateBase = encountRateMax = 42;
         recvEP(0, c.start, c.max);
@@ -338,4 +336,4 @@ TEST_F(StopsTest, TheFieldResetForgetsTheRequests)
     EXPECT_EQ(mapHoldMs, 0u);
 }
 
-} // namespace
+}   // namespace

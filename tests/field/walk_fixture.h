@@ -28,10 +28,7 @@ inline ACTION player;
 inline int playerMotion, playerMoving, rideEnded;
 inline std::vector<ACTION*> pushedTo;
 
-inline int cell(int x, int y)
-{
-    return y * MAP_W + x;
-}
+inline int cell(int x, int y) { return y * MAP_W + x; }
 
 // The view window's layers from the map, and the grid from them.
 inline void reloadView()
@@ -104,7 +101,7 @@ inline void placeChara(ACTION* t, int x, int y)
     t->speed = 100;
 }
 
-} // namespace walkworld
+}   // namespace walkworld
 
 class WalkTest : public GameTest {
 protected:

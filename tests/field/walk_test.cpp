@@ -309,4 +309,4 @@ TEST_F(PartyWalkTest, AGapInAStandingChainIsClosed)
     EXPECT_EQ(others[3].stepCnt, 0);
 }
 
-} // namespace
+}   // namespace

@@ -36,10 +36,7 @@ protected:
             *flips = f;
         return n;
     }
-    static int addEntry(int id)
-    {
-        return addObjectEntry(id, 100000, 52, 52, 4, "Wan", "T1", 5, 0, 0, 0, 1);
-    }
+    static int addEntry(int id) { return addObjectEntry(id, 100000, 52, 52, 4, "Wan", "T1", 5, 0, 0, 0, 1); }
 };
 
 TEST_F(WandererTest, BlinkingTiming)
@@ -145,7 +142,9 @@ TEST_F(WandererTest, DeadEndTurnsTheHeading)
     ACTION* t = createWanderer(100000, 52, 52, 3, WANDER_WALK, 1, -1);
     for (int d = 0; d < 8; d++)
         passGrid[viewIndex(52 + dirStepX[d], 52 + dirStepY[d])] = PASS_BLOCKED;
-    struct { int heading; } steps[] = {{7}, {5}, {3}};
+    struct {
+        int heading;
+    } steps[] = {{7}, {5}, {3}};
     for (auto s : steps) {
         wanderStep(t);
         EXPECT_EQ(wanderWork(t)->heading, s.heading);
@@ -165,9 +164,17 @@ TEST_F(WandererTest, PmeChoosesThePattern)
         int type, withRecord;
         int pattern;   // -1: nothing made
     } cases[] = {
-        {0, 0, WANDER_SPIRAL_OUT}, {1, 0, WANDER_HOP}, {2, 0, WANDER_BLINK_OUT}, {3, 0, WANDER_WALK},
-        {0, 1, WANDER_SPIRAL_IN},  {1, 1, WANDER_HOP_IN}, {2, 1, WANDER_BLINK_IN}, {3, 1, WANDER_PUFFS},
-        {4, 0, -1}, {4, 1, -1}, {-1, 0, -1},
+        {0, 0, WANDER_SPIRAL_OUT},
+        {1, 0, WANDER_HOP},
+        {2, 0, WANDER_BLINK_OUT},
+        {3, 0, WANDER_WALK},
+        {0, 1, WANDER_SPIRAL_IN},
+        {1, 1, WANDER_HOP_IN},
+        {2, 1, WANDER_BLINK_IN},
+        {3, 1, WANDER_PUFFS},
+        {4, 0, -1},
+        {4, 1, -1},
+        {-1, 0, -1},
     };
     int id = 40;
     for (const Case& c : cases) {
@@ -198,4 +205,4 @@ TEST_F(WandererTest, PmeChoosesThePattern)
     EXPECT_EQ(pActBtm->prev, before);
 }
 
-} // namespace
+}   // namespace

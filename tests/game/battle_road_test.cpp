@@ -66,8 +66,8 @@ protected:
     // The character's command menu is open and takes clicks.
     bool awaitsCommand() const
     {
-        return procNo == PROC_BATTLE && procSubNo == BATTLE_COMMAND_INPUT &&
-               battleInputState == INPUT_CHAR_COMMAND && battleMenuSlide == SLIDE_SHOWN;
+        return procNo == PROC_BATTLE && procSubNo == BATTLE_COMMAND_INPUT && battleInputState == INPUT_CHAR_COMMAND &&
+               battleMenuSlide == SLIDE_SHOWN;
     }
 
     void walkTo(int x, int y)
@@ -265,4 +265,4 @@ TEST_F(BattleRoad, TheRebirthThatRunsOutEndsOnTheServer)
     EXPECT_EQ(count(want + "\n"), 1) << want << log();
 }
 
-} // namespace
+}   // namespace

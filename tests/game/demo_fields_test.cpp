@@ -47,8 +47,7 @@ protected:
     }
 
     // Walks towards a cell until done(), fighting the battles on the way.
-    template <class Done>
-    bool walkFighting(int x, int y, Done done)
+    template <class Done> bool walkFighting(int x, int y, Done done)
     {
         for (int tries = 0; tries < 12 && !done(); tries++) {
             walkTo(x, y);
@@ -104,4 +103,4 @@ TEST_F(DemoFields, TheGateLeadsToTheBattlesAndBack)
     EXPECT_EQ(count("RECV EN "), encounters);
 }
 
-} // namespace
+}   // namespace

@@ -37,8 +37,8 @@ TEST_F(FieldRoad, EntersTheTownWarpsAndAsksForStripsAhead)
     setProc(PROC_ENTRY_RESET);
 
     // The entry waits for the map's areas and the own character.
-    ASSERT_TRUE(runUntil([&] { return inFieldLoop(); })) << procNo << " " << procSubNo << " "
-                                                         << (int)fieldDataWait << readFile("server.log");
+    ASSERT_TRUE(runUntil([&] { return inFieldLoop(); }))
+        << procNo << " " << procSubNo << " " << (int)fieldDataWait << readFile("server.log");
     EXPECT_EQ(mapNo, 1);
     EXPECT_EQ(playerGridX, 20);
     EXPECT_EQ(playerGridY, 15);
@@ -68,4 +68,4 @@ TEST_F(FieldRoad, EntersTheTownWarpsAndAsksForStripsAhead)
     EXPECT_GT(count("SEND M 0 2 "), answered);
 }
 
-} // namespace
+}   // namespace

@@ -51,7 +51,7 @@ protected:
     }
 
     // One frame of the game: the pump, then the process.
-    virtual void beforeFrame() {}
+    virtual void beforeFrame() { }
     void gameFrame()
     {
         beforeFrame();
@@ -59,8 +59,7 @@ protected:
         runProc();
     }
 
-    template <class F>
-    bool runUntil(F done, int frames = 3000)
+    template <class F> bool runUntil(F done, int frames = 3000)
     {
         for (int i = 0; i < frames && !done(); i++)
             gameFrame();

@@ -130,4 +130,4 @@ TEST_F(MainLoop, PacingSurvivesThe32BitTickWrap)
     EXPECT_NEAR((double)(host->ticks64() - start), 500.0, 20.0);
 }
 
-} // namespace
+}   // namespace

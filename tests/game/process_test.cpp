@@ -107,4 +107,4 @@ TEST_F(Processes, MapPaletteRequests)
     EXPECT_EQ(mapPaletteReq, -2);
 }
 
-} // namespace
+}   // namespace

@@ -212,4 +212,4 @@ TEST_F(Shell, MinimiseAndRestore)
     EXPECT_EQ(displayActive, 2);
 }
 
-} // namespace
+}   // namespace

@@ -130,9 +130,9 @@ TEST_F(StartUp, WithTheDemoSetTheSevenStepsAreLoggedInOrder)
     ASSERT_EQ(initGame(), 1);
     std::string log = readFile("systemlog.txt");
     size_t at = 0;
-    for (const char* line : {"fadeInNowLoading Start", "initAutoMapColor Start", "InitSprBinFileOpen Start",
-                             "t_music_init Start", "initAlbumStartUp Start", "fadeOutNowLoading Start",
-                             "initGame OK"}) {
+    for (const char* line :
+         {"fadeInNowLoading Start", "initAutoMapColor Start", "InitSprBinFileOpen Start", "t_music_init Start",
+          "initAlbumStartUp Start", "fadeOutNowLoading Start", "initGame OK"}) {
         size_t found = log.find(std::string(line) + "\n", at);
         ASSERT_NE(found, std::string::npos) << line << " in\n" << log;
         at = found + 1;
@@ -164,4 +164,4 @@ TEST(SystemLog, LinesAppendInOrderAndClearTruncates)
     std::filesystem::remove_all(tmpl);
 }
 
-} // namespace
+}   // namespace

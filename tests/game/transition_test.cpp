@@ -33,12 +33,9 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
-TEST_F(TransitionTest, SlideDownEndsOnFrame41)
-{
-    EXPECT_EQ(run(2, 0, 0.6f), 41);
-}
+TEST_F(TransitionTest, SlideDownEndsOnFrame41) { EXPECT_EQ(run(2, 0, 0.6f), 41); }
 
 TEST_F(TransitionTest, ArrivingKindsEndPixelExact)
 {

@@ -56,4 +56,4 @@ TEST_F(Warp, MapChangeInTheFieldWaitsForTheNewMapsArea)
     EXPECT_EQ(procSubNo, FIELD_MAP_WAIT);
 }
 
-} // namespace
+}   // namespace

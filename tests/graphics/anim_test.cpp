@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<ACTION> task;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AnimTest, FrameTimingAtSpeeds)
 {
@@ -118,11 +118,11 @@ TEST_F(AnimTest, LeastRecentlyUsedEviction)
     for (int i = 0; i < 256; i++)
         ASSERT_EQ(show(100000 + i), 0);
     EXPECT_EQ(loadedAnimeCount(), 256);
-    show(100000);                                         // now the most recent
-    ASSERT_EQ(show(100256), 0);                           // evicts 100001
+    show(100000);                 // now the most recent
+    ASSERT_EQ(show(100256), 0);   // evicts 100001
     EXPECT_EQ(pAnimeIndex[findAnime(1)].actions, nullptr);
     EXPECT_NE(pAnimeIndex[findAnime(0)].actions, nullptr);
-    EXPECT_EQ(show(100001), 0);                           // reloaded
+    EXPECT_EQ(show(100001), 0);   // reloaded
     EXPECT_NE(pAnimeIndex[findAnime(1)].actions, nullptr);
     EXPECT_EQ(pAnimeIndex[findAnime(2)].actions, nullptr);
     EXPECT_EQ(loadedAnimeCount(), 256);

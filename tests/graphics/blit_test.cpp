@@ -6,11 +6,11 @@
 namespace {
 
 // Modes 1 and 2 draw opaque untinted pieces the same.
-class BlitModes : public DisplayTest, public ::testing::WithParamInterface<int> {};
+class BlitModes : public DisplayTest, public ::testing::WithParamInterface<int> { };
 
 uint16_t piecePixel(int x, int y) { return static_cast<uint16_t>(1 + x + 64 * y); }
 
-} // namespace
+}   // namespace
 
 TEST_P(BlitModes, ClipCases)
 {
@@ -159,8 +159,8 @@ TEST_F(DisplayTest, AdditiveAndTranslucentByMode)
     };
 
     startMode(1);
-    EXPECT_EQ(drawOne(DRAW_ADDITIVE, 0xFFFFFFFF), bg);      // not drawn
-    EXPECT_EQ(drawOne(0, 0x80FFFFFF), src);                 // opaque
+    EXPECT_EQ(drawOne(DRAW_ADDITIVE, 0xFFFFFFFF), bg);   // not drawn
+    EXPECT_EQ(drawOne(0, 0x80FFFFFF), src);              // opaque
     releaseDirectDraw();
 
     startMode(2);

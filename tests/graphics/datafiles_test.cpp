@@ -12,7 +12,10 @@ void sparseFile(const std::string& path, uint64_t size)
     std::filesystem::path p(path);
     if (p.has_parent_path())
         std::filesystem::create_directories(p.parent_path());
-    { FILE* f = std::fopen(path.c_str(), "wb"); std::fclose(f); }
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fclose(f);
+    }
     std::filesystem::resize_file(p, size);
     plat::forgetFolderCache();
 }
@@ -26,7 +29,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(DataFiles, ParseFileVersion)
 {
@@ -80,7 +83,7 @@ TEST_F(DataCheckTest, WholeSetAgainstBothLists)
     selectDataCheckList(DATA_LIST_RELEASE);
     initDataFilePath();
     const uint64_t sizes[][2] = {{627391746u, 10055960u}, {939952972u, 13740320u}, {940296094u, 13741200u},
-                                 {68115446u, 781680u},   {250880199u, 441320u},   {48504488u, 183680u},
+                                 {68115446u, 781680u},    {250880199u, 441320u},   {48504488u, 183680u},
                                  {5580163u, 133880u}};
     const char* names[][2] = {{"Graphic.bin", "GraphicInfo.bin"},
                               {"GraphicEx.bin", "GraphicInfoEx.bin"},

@@ -21,8 +21,8 @@ TEST_F(GfxTest, DemoSetReadsWhole)
             for (int colour = 0; colour < 4; colour++)
                 EXPECT_GE(findAnime(base + offset + 6 * colour - ANIME_FIRST), 0) << base + offset + 6 * colour;
     EXPECT_GE(findAnime(dm::demo::DEFAULT_FIGURE_ANIM - ANIME_FIRST), 0);
-    for (int n : {22025, 22027, 22028, 22029, 22211, 238558, 238564, 245158, 245159, 246687, 245151, 22311,
-                  22212, 22002, 245310, 245318, dm::demo::FLOOR_FIRST, dm::demo::PAL_GRAPHIC})
+    for (int n : {22025, 22027, 22028, 22029, 22211, 238558, 238564, 245158, 245159, 246687, 245151, 22311, 22212,
+                  22002, 245310, 245318, dm::demo::FLOOR_FIRST, dm::demo::PAL_GRAPHIC})
         EXPECT_GE(indexOf(n), 1) << n;
     EXPECT_EQ(indexOf(12345), 0);
     int16_t sw, sh;
@@ -48,26 +48,19 @@ TEST_F(GfxTest, DemoSetHoldsTheWindowAndCursorPieces)
     struct Piece {
         int first, count, w, h;
     } pieces[] = {
-        {243000, 3, 11, 11},     // close button
-        {243030, 6, 18, 18},     // page arrows
-        {243042, 3, 49, 17},     // cancel
-        {243090, 6, 11, 11},     // row arrows
-        {243096, 1, 11, 14},     // scroll thumb
-        {243100, 1, 216, 16},
-        {243170, 42, 22, 19},    // number pad
-        {243300, 100, 5, 8},     // digits and symbols of size 0, colours 0-9
-        {243490, 4, 5, 8},
-        {245500, 14, 5, 8},      // colours 10-12
-        {243500, 100, 10, 14},   // size 1
-        {243690, 4, 10, 14},
-        {243700, 100, 11, 15},   // size 2
-        {243890, 4, 11, 15},
-        {245520, 14, 7, 9},      // size 3
-        {245580, 10, 7, 9},
-        {22620, 19, 64, 48},     // frame tiles
-        {245300, 9, 74, 54},
-        {245380, 9, 74, 54},
-        {245400, 5, 40, 40},     // cursors
+        {243000, 3, 11, 11},                            // close button
+        {243030, 6, 18, 18},                            // page arrows
+        {243042, 3, 49, 17},                            // cancel
+        {243090, 6, 11, 11},                            // row arrows
+        {243096, 1, 11, 14},                            // scroll thumb
+        {243100, 1, 216, 16},  {243170, 42, 22, 19},    // number pad
+        {243300, 100, 5, 8},                            // digits and symbols of size 0, colours 0-9
+        {243490, 4, 5, 8},     {245500, 14, 5, 8},      // colours 10-12
+        {243500, 100, 10, 14},                          // size 1
+        {243690, 4, 10, 14},   {243700, 100, 11, 15},   // size 2
+        {243890, 4, 11, 15},   {245520, 14, 7, 9},      // size 3
+        {245580, 10, 7, 9},    {22620, 19, 64, 48},     // frame tiles
+        {245300, 9, 74, 54},   {245380, 9, 74, 54},   {245400, 5, 40, 40},   // cursors
         {246689, 8, 32, 32},
     };
     for (const Piece& p : pieces)

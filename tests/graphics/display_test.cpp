@@ -14,9 +14,9 @@ struct ModeCase {
     int setting;
     void (*caps)(plat::DisplayCaps&);
     int mode;
-    const char* firstBox;    // null: none
+    const char* firstBox;   // null: none
     const char* secondBox;
-    const char* updateFile;  // null: not written
+    const char* updateFile;   // null: not written
 };
 
 void noTnl(plat::DisplayCaps& c) { c.device[2] = false; }
@@ -25,7 +25,7 @@ void noDevice(plat::DisplayCaps& c) { c.device[0] = c.device[1] = c.device[2] = 
 void noObject(plat::DisplayCaps& c) { c.deviceObject = false; }
 void stateRefused(plat::DisplayCaps& c) { c.deviceStateFails = true; }
 void probeNeverReads(plat::DisplayCaps& c) { c.textureProbeMisses = 8; }
-void keep(plat::DisplayCaps&) {}
+void keep(plat::DisplayCaps&) { }
 
 const ModeCase MODE_CASES[] = {
     {"setting1", 1, keep, 1, nullptr, nullptr, nullptr},
@@ -43,9 +43,9 @@ const ModeCase MODE_CASES[] = {
 
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
-class ModeFallback : public DisplayTest, public ::testing::WithParamInterface<ModeCase> {};
+class ModeFallback : public DisplayTest, public ::testing::WithParamInterface<ModeCase> { };
 
-} // namespace
+}   // namespace
 
 TEST_P(ModeFallback, EndsInTheModeWithMessageAndFile)
 {

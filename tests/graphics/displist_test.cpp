@@ -8,13 +8,10 @@ namespace {
 
 class DispTest : public GfxTest {
 protected:
-    static int drawnOrder(int k)
-    {
-        return dispSortKeys[k].no;
-    }
+    static int drawnOrder(int k) { return dispSortKeys[k].no; }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(DispTest, PriorityOrderAndOverflow)
 {
@@ -124,7 +121,7 @@ TEST_F(DispTest, WholeRoadToTheBackBuffer)
     part.srcY = 0;
     part.srcW = 30;
     part.srcH = 10;
-    addDispSpriteRec(400, 100, 50, 5000, 0, 1, &part);   // anchor-relative source
+    addDispSpriteRec(400, 100, 50, 5000, 0, 1, &part);                // anchor-relative source
     addDispSprite(320, 240, 10, dm::demo::FLOOR_FIRST, 0, nullptr);   // under the rest
     drawFrame();
 

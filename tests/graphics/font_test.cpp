@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t kBackground = 0x4208;  // dark grey
+constexpr uint16_t kBackground = 0x4208;   // dark grey
 
 uint16_t rgb565(int c)
 {
@@ -46,14 +46,16 @@ protected:
         int n = 0;
         for (int y = y0; y < y1; y++)
             for (int x = x0; x < x1; x++)
-                if (at(x, y) == c) n++;
+                if (at(x, y) == c)
+                    n++;
         return n;
     }
     static int ink(char32_t cp, int px, bool bold)
     {
         const plat::Glyph* g = plat::renderGlyph(cp, px, bold);
         int n = 0;
-        for (int i = 0; g && g->bits && i < g->width * g->height; i++) n += g->bits[i];
+        for (int i = 0; g && g->bits && i < g->width * g->height; i++)
+            n += g->bits[i];
         return n;
     }
     std::vector<uint16_t> pixels;
@@ -61,13 +63,13 @@ protected:
     int savedPitch = 0;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(FontTest, TwoFontsAndColoursOnTheirCells)
 {
     // Red with a shadow in font 0; cyan without shadow (bit 7) in font 10.
     addTextFont(10, 10, 0, 0, 6, "A", 0);
-    addTextFont(100, 10, 2, 10, 0x81, "\xb0\xa1", 0);  // 가
+    addTextFont(100, 10, 2, 10, 0x81, "\xb0\xa1", 0);   // 가
     flushAllTextChains();
 
     const uint16_t red = rgb565(6), cyan = rgb565(1), black = 0;
@@ -85,8 +87,7 @@ TEST_F(FontTest, TwoFontsAndColoursOnTheirCells)
     int cyanInk = count(cyan, 0, 0, 640, 480);
     EXPECT_GT(cyanInk, 0);
     EXPECT_EQ(cyanInk, ink(U'\uAC00', fontTbl[10].height, false));
-    EXPECT_EQ(count(cyan, 100, 10, 100 + fontTbl[10].doubleWidth, 10 + fontTbl[10].textHeight),
-              cyanInk);
+    EXPECT_EQ(count(cyan, 100, 10, 100 + fontTbl[10].doubleWidth, 10 + fontTbl[10].textHeight), cyanInk);
     EXPECT_EQ(count(black, 95, 5, 140, 40), 0);
 }
 
@@ -118,8 +119,14 @@ TEST_F(FontTest, QueueChainsAndLimits)
 
 TEST_F(FontTest, Widths)
 {
-    EXPECT_EQ(getTextWidth("\xb0\xa1\xb0\xa1" "a", 0), 43);
-    EXPECT_EQ(getTextWidthN("a\xb0\xa1" "b", 0, 2), 9 + 17);
+    EXPECT_EQ(getTextWidth("\xb0\xa1\xb0\xa1"
+                           "a",
+                           0),
+              43);
+    EXPECT_EQ(getTextWidthN("a\xb0\xa1"
+                            "b",
+                            0, 2),
+              9 + 17);
     EXPECT_EQ(getTextWidthFixed("ab"), 18);
     EXPECT_EQ(getTextWidth("ab", 8), 10);
 }
@@ -142,7 +149,8 @@ TEST_F(FontTest, EditFieldViews)
     EXPECT_EQ(cy, 60);
 
     // Width clip never cuts a two-byte character: 9 + 17 = 26 > 25.
-    v.text = "a\xb0\xa1" "b";
+    v.text = "a\xb0\xa1"
+             "b";
     v.length = 4;
     v.password = 0;
     v.widthLimit = 25;
@@ -184,8 +192,9 @@ TEST_F(FontTest, EditFieldViews)
 
 TEST_F(FontTest, SampleFrame)
 {
-    const char* korean = "\xc7\xd1\xb1\xdb \xb1\xdb\xb2\xc3 \xbd\xc3\xc7\xe8 \xb0\xa1\xb3\xaa\xb4\xd9";  // 한글 글꼴 시험 가나다
-    const char* chinese = "\xd6\xd0\xce\xc4\xd7\xd6\xcc\xe5\xb2\xe2\xca\xd4";  // 中文字体测试
+    const char* korean =
+        "\xc7\xd1\xb1\xdb \xb1\xdb\xb2\xc3 \xbd\xc3\xc7\xe8 \xb0\xa1\xb3\xaa\xb4\xd9";   // 한글 글꼴 시험 가나다
+    const char* chinese = "\xd6\xd0\xce\xc4\xd7\xd6\xcc\xe5\xb2\xe2\xca\xd4";            // 中文字体测试
     // Drawn into the display's own back buffer, saved by the screenshot function.
     ASSERT_EQ(initDirectDraw(), 0);
     for (int row = 0; row < 480; row++)
@@ -194,11 +203,13 @@ TEST_F(FontTest, SampleFrame)
                 kBackground;
     int y = 4;
     for (int font = 0; font < FONT_COUNT; font++) {
-        if (font == 7) continue;
+        if (font == 7)
+            continue;
         char label[32];
         std::snprintf(label, sizeof label, "F%d Text 123", font);
         int color = font % 12;
-        if (color == 10) color = 4;
+        if (color == 10)
+            color = 4;
         int x = 4;
         addText(x, y, 1, font, color, label, 0, 249);
         x += getTextWidth(label, font) + 8;
@@ -214,7 +225,7 @@ TEST_F(FontTest, SampleFrame)
     for (int row = 0; row < 480; row++)
         for (int col = 0; col < 640; col++)
             white += reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(backBufferPixels) +
-                                                      row * backBufferPitch)[col] == rgb565(0);
+                                                       row * backBufferPitch)[col] == rgb565(0);
     EXPECT_GT(white, 100);
 
     saveScreenShot();

@@ -29,7 +29,7 @@ protected:
 
 std::vector<std::string> reported;
 
-} // namespace
+}   // namespace
 
 TEST_F(PrimTest, SmallBoxes)
 {
@@ -85,7 +85,7 @@ TEST_F(PrimTest, NearestColourSkipsTheFixedEntries)
     uint8_t pal[256 * 4] = {};
     for (int i = 1; i < 256; i++)
         pal[i * 4 + 1] = 255;   // green everywhere else
-    pal[9 * 4] = 255;            // byte 0 is red here
+    pal[9 * 4] = 255;           // byte 0 is red here
     pal[9 * 4 + 1] = 0;
     pal[200 * 4] = 250;
     pal[200 * 4 + 1] = 0;
@@ -101,8 +101,8 @@ TEST_F(PrimTest, ScreenshotBytesAndCounter)
         EXPECT_EQ(size, 3);
         reported.emplace_back(text);
     };
-    screen(0, 0) = 0xF800;     // red, top left
-    screen(639, 479) = 0x001F; // blue, bottom right
+    screen(0, 0) = 0xF800;       // red, top left
+    screen(639, 479) = 0x001F;   // blue, bottom right
     screen(1, 0) = 0x07E0;
     saveScreenShot();
     saveScreenShot();

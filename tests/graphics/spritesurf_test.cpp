@@ -42,7 +42,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(SurfTest, GraphicCutIntoPieces)
 {
@@ -61,7 +61,9 @@ TEST_F(SurfTest, GraphicCutIntoPieces)
         ASSERT_EQ(drawSpritePieces(&e, p), 1);
         int cols = p->pieceX ? 36 : 64, rows = p->pieceY ? 2 : 48;
         const uint8_t* base = reinterpret_cast<const uint8_t*>(p->surface->pixels);
-        auto px = [&](int x, int y) { return *reinterpret_cast<const uint16_t*>(base + y * p->surface->pitch + x * 2); };
+        auto px = [&](int x, int y) {
+            return *reinterpret_cast<const uint16_t*>(base + y * p->surface->pitch + x * 2);
+        };
         EXPECT_EQ(px(cols - 1, rows - 1), paletteTable16[40]);
         EXPECT_EQ(px(0, 0), p->pieceX ? paletteTable16[40] : paletteTable16[41]);
         if (cols < 64) {

@@ -51,7 +51,7 @@ struct RleCase {
     int value;   // -1: the bytes after the control bytes
 };
 
-} // namespace
+}   // namespace
 
 TEST(DecodeRD, RunLengthExamples)
 {
@@ -92,8 +92,8 @@ TEST(DecodeRD, RawWithPaletteAndRefusals)
     int w, h, pal;
     uint32_t size;
     // Raw with its own palette: 2x2 pixels then 4 palette bytes.
-    std::vector<uint8_t> rec = {'R', 'D', 2, 0, 2, 0, 0, 0, 2, 0, 0, 0, 28, 0, 0, 0, 4, 0, 0, 0,
-                                1, 2, 3, 4, 9, 9, 9, 9};
+    std::vector<uint8_t> rec = {'R', 'D', 2, 0, 2, 0, 0, 0, 2, 0, 0, 0, 28, 0,
+                                0,   0,   4, 0, 0, 0, 1, 2, 3, 4, 9, 9, 9,  9};
     ASSERT_NE(decodeGraphicRD(rec.data(), (uint32_t)rec.size(), out, sizeof out, &w, &h, &size, &pal), nullptr);
     EXPECT_EQ(w, 2);
     EXPECT_EQ(h, 2);
@@ -249,7 +249,7 @@ TEST_F(GfxTest, AutoMapColoursCachedAndRebuilt)
     set.ed[0].addGraphic(graphic(1000, 8, 8, 40));
     set.ed[0].addGraphic(graphic(30000, 8, 8, 50));   // not a map number
     set.ed[2].addGraphic(graphic(220005, 8, 8, 60));
-    set.ed[3].addGraphic(graphic(1001, 8, 8, 70));    // edition 3 is not a map edition
+    set.ed[3].addGraphic(graphic(1001, 8, 8, 70));   // edition 3 is not a map edition
     ASSERT_EQ(load(set), 0);
     initAutoMapColor(dataFilePath[DATA_GRAPHIC_INFO]);
     EXPECT_EQ(autoMapColorTbl[1000], 40);

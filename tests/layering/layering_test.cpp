@@ -99,24 +99,21 @@ std::vector<Include> includesOf(const fs::path& file)
     return out;
 }
 
-bool isSourceFile(const fs::path& p)
-{
-    return p.extension() == ".cpp" || p.extension() == ".h";
-}
+bool isSourceFile(const fs::path& p) { return p.extension() == ".cpp" || p.extension() == ".h"; }
 
 // System libraries the platform layer wraps.
 bool isWrappedLibrary(const std::string& header)
 {
-    static const char* const prefixes[] = {"SDL", "ft2build", "freetype", "iconv", "curl/", "fluidsynth",
-                                           "fontconfig/", "sys/socket", "netinet/", "arpa/", "netdb",
-                                           "poll.h", "unistd.h", "fcntl.h", "dirent.h"};
+    static const char* const prefixes[] = {"SDL",        "ft2build",    "freetype",   "iconv",    "curl/",
+                                           "fluidsynth", "fontconfig/", "sys/socket", "netinet/", "arpa/",
+                                           "netdb",      "poll.h",      "unistd.h",   "fcntl.h",  "dirent.h"};
     for (const char* p : prefixes)
         if (header.rfind(p, 0) == 0)
             return true;
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Layering, TheTableNamesEveryFolder)
 {

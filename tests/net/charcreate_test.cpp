@@ -77,15 +77,15 @@ TEST_F(CharCreateTest, AttributeExclusionsAndBorrowing)
 
     // An empty pool lends from the first other attribute holding a point.
     setAttributes(6, 0, 0, 4, 0);
-    EXPECT_EQ(raiseAttribute(1), 0); // excluded by attribute 3
+    EXPECT_EQ(raiseAttribute(1), 0);   // excluded by attribute 3
     setAttributes(10, 0, 0, 0, 0);
     EXPECT_EQ(raiseAttribute(1), 1);
     EXPECT_EQ(newAttributeValues[0], 9);
     EXPECT_EQ(newAttributeValues[1], 1);
-    EXPECT_EQ(raiseAttribute(0), 1); // takes back from attribute 1
+    EXPECT_EQ(raiseAttribute(0), 1);   // takes back from attribute 1
     EXPECT_EQ(newAttributeValues[0], 10);
     EXPECT_EQ(newAttributeValues[1], 0);
-    EXPECT_EQ(raiseAttribute(0), 0); // at 10
+    EXPECT_EQ(raiseAttribute(0), 0);   // at 10
 
     setAttributes(0, 0, 0, 0, 0);
     EXPECT_EQ(raiseAttribute(2), -1);
@@ -98,12 +98,16 @@ TEST_F(CharCreateTest, AttributeExclusionsAndBorrowing)
 
 TEST_F(CharCreateTest, FormCheckOrder)
 {
-    const std::string noName = "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xfb\xd7\xd6!"; // 请输入名字!
-    const std::string points = "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xb5\xe3\xca\xfd\xb7\xd6\xc5\xe4\xcd\xea"; // 请将人物点数分配完
-    const std::string attributes = "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xca\xf4\xd0\xd4\xb7\xd6\xc5\xe4\xcd\xea"; // 请将人物属性分配完
-    const std::string taken = "\xb4\xcb\xbd\xc7\xc9\xab\xc3\xfb\xd2\xd1\xbe\xad\xb4\xe6\xd4\xda"; // 此角色名已经存在
-    const std::string blank = "\xc3\xfb\xd7\xd6\xc4\xda\xbb\xb9\xd3\xd0\xb7\xc7\xb7\xa8\xd7\xd6\xb7\xfb"; // 名字内还有非法字符
-    const std::string gm = " \xc8\xcb\xce\xef\xc3\xfb\xb2\xbb\xb5\xc3\xb4\xf8\xd3\xd0GM\xd7\xd6\xb7\xfb"; //  人物名不得带有GM字符
+    const std::string noName = "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xfb\xd7\xd6!";   // 请输入名字!
+    const std::string points =
+        "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xb5\xe3\xca\xfd\xb7\xd6\xc5\xe4\xcd\xea";   // 请将人物点数分配完
+    const std::string attributes =
+        "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xca\xf4\xd0\xd4\xb7\xd6\xc5\xe4\xcd\xea";   // 请将人物属性分配完
+    const std::string taken = "\xb4\xcb\xbd\xc7\xc9\xab\xc3\xfb\xd2\xd1\xbe\xad\xb4\xe6\xd4\xda";   // 此角色名已经存在
+    const std::string blank =
+        "\xc3\xfb\xd7\xd6\xc4\xda\xbb\xb9\xd3\xd0\xb7\xc7\xb7\xa8\xd7\xd6\xb7\xfb";   // 名字内还有非法字符
+    const std::string gm =
+        " \xc8\xcb\xce\xef\xc3\xfb\xb2\xbb\xb5\xc3\xb4\xf8\xd3\xd0GM\xd7\xd6\xb7\xfb";   //  人物名不得带有GM字符
     char oldName[] = "Old GM";
     char record[] = "0|240000";
     ASSERT_EQ(setCharSlot(oldName, record), 0);
@@ -118,7 +122,9 @@ TEST_F(CharCreateTest, FormCheckOrder)
         {"Hero", false, true, &attributes},
         {"Old", false, false, nullptr},
         {"A B", false, false, &blank},
-        {"A\xa1\xa1" "B", false, false, &blank},
+        {"A\xa1\xa1"
+         "B",
+         false, false, &blank},
         {"xgMy", false, false, &gm},
         {"GMan", false, false, &gm},
         {"ogm", false, false, &gm},
@@ -153,12 +159,8 @@ TEST_F(CharCreateTest, PortraitAndBody)
         int face, look, colour, cls, a, b;
         int portrait, body;
     } cases[] = {
-        {1, 13, 3, 2, 4, 4, 242799, 106420},
-        {0, 0, 0, 2, 0, 0, 240000, 105002},
-        {0, 0, 1, 1, 1, 2, 202832, 105008},
-        {0, 0, 1, 0, 1, 2, 31012, 100008},
-        {0, 2, 1, 0, 0, 0, 39000, 100058},
-        {1, 0, 0, 1, 0, 0, -1, 106002},
+        {1, 13, 3, 2, 4, 4, 242799, 106420}, {0, 0, 0, 2, 0, 0, 240000, 105002}, {0, 0, 1, 1, 1, 2, 202832, 105008},
+        {0, 0, 1, 0, 1, 2, 31012, 100008},   {0, 2, 1, 0, 0, 0, 39000, 100058},  {1, 0, 0, 1, 0, 0, -1, 106002},
     };
     for (const auto& c : cases) {
         faceSet = c.face;
@@ -200,7 +202,7 @@ TEST_F(CharCreateTest, CreateNewCharArgumentOrder)
     closeNetwork();
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -232,7 +234,7 @@ TEST_F(CharCreateTest, HiddenButtonsIgnoreTheMouse)
     bonusPool = 0;
     pressAt(522, 203);
     EXPECT_EQ(newPointValues[0], 15);
-    pressAt(508, 203); // minus
+    pressAt(508, 203);   // minus
     EXPECT_EQ(newPointValues[0], 14);
     EXPECT_EQ(bonusPool, 1);
 
@@ -251,12 +253,12 @@ TEST_F(CharCreateTest, OkOpensTheFirstRefusal)
 {
     spendAll();
     pressAt(455, 376);
-    EXPECT_EQ(formState, FORM_MESSAGE); // no name
+    EXPECT_EQ(formState, FORM_MESSAGE);   // no name
     formState = FORM_EDIT;
     std::strcpy(createNameField.text, "Hero");
     pressAt(455, 376);
     EXPECT_EQ(formState, FORM_CONFIRM);
-    EXPECT_EQ(pressAt(375, 376), 0); // back ignored while confirming
+    EXPECT_EQ(pressAt(375, 376), 0);   // back ignored while confirming
 }
 
-} // namespace
+}   // namespace

@@ -85,10 +85,10 @@ TEST_F(CharSelectTest, NamesAndBadValues)
     std::string record = "0|150000|99999|1|1|1|1|1|1|1|1|1|123456|x|5|" + longText + "|9";
     ASSERT_EQ(fill("Bad", record.c_str()), 0);
     const CHAR_LIST_DATA& c = charSlot[0];
-    EXPECT_EQ(c.lookGraphic, 0);      // unknown look: the default figure
-    EXPECT_EQ(c.listNumber, 0);       // not a 16-bit number
+    EXPECT_EQ(c.lookGraphic, 0);   // unknown look: the default figure
+    EXPECT_EQ(c.listNumber, 0);    // not a 16-bit number
     EXPECT_EQ(c.listCount, 9999);
-    EXPECT_EQ(c.lookSet, -1);         // not a look set
+    EXPECT_EQ(c.lookSet, -1);   // not a look set
     EXPECT_EQ(std::strlen(c.listText), 63u);
 }
 
@@ -161,14 +161,19 @@ TEST_F(CharSelectTest, DeleteNeedsCtrl)
 
 TEST_F(CharSelectTest, ListAndDeleteResults)
 {
-    const std::string maintenance = "\xc7\xf6\xc0\xe7 \xc0\xcc \xbc\xad\xb9\xf6\xb4\xc2 \xb8\xde\xc0\xce\xc6\xae\xb3\xcd\xbd\xba\xc1\xdf\xc0\xd4\xb4\xcf\xb4\xd9. "; // 현재 이 서버는 메인트넌스중입니다.
-    const std::string online = "\xb4\xcb\xd5\xca\xba\xc5\xd2\xd1\xbe\xad\xd4\xda\xcf\xdf, \xc7\xeb\xce\xf0\xd6\xd8\xb8\xb4\xb5\xc7\xc2\xbd!"; // 此帐号已经在线, 请勿重复登陆!
-    const std::string noAnswer = "\xbc\xad\xb9\xf6\xc0\xc7 \xc0\xc0\xb4\xe4\xc0\xcc \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. "; // 서버의 응답이 없습니다.
-    const std::string deleteFailed = "\xc4\xb3\xb8\xaf\xc5\xcd \xbb\xe8\xc1\xa6\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. "; // 캐릭터 삭제에 실패했습니다.
+    const std::string maintenance =
+        "\xc7\xf6\xc0\xe7 \xc0\xcc \xbc\xad\xb9\xf6\xb4\xc2 \xb8\xde\xc0\xce\xc6\xae\xb3\xcd\xbd\xba\xc1\xdf\xc0\xd4\xb4\xcf\xb4\xd9. ";   // 현재 이 서버는 메인트넌스중입니다.
+    const std::string online =
+        "\xb4\xcb\xd5\xca\xba\xc5\xd2\xd1\xbe\xad\xd4\xda\xcf\xdf, \xc7\xeb\xce\xf0\xd6\xd8\xb8\xb4\xb5\xc7\xc2\xbd!";   // 此帐号已经在线, 请勿重复登陆!
+    const std::string noAnswer =
+        "\xbc\xad\xb9\xf6\xc0\xc7 \xc0\xc0\xb4\xe4\xc0\xcc \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. ";   // 서버의 응답이 없습니다.
+    const std::string deleteFailed =
+        "\xc4\xb3\xb8\xaf\xc5\xcd \xbb\xe8\xc1\xa6\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ";   // 캐릭터 삭제에 실패했습니다.
     struct Case {
         int result, sub;
         const std::string* text;
-    } list[] = {{-3, CHARSEL_MAINTENANCE, &maintenance}, {-2, CHARSEL_LIST_FAILED, &online},
+    } list[] = {{-3, CHARSEL_MAINTENANCE, &maintenance},
+                {-2, CHARSEL_LIST_FAILED, &online},
                 {-1, CHARSEL_LIST_FAILED, &noAnswer}};
     for (const auto& c : list) {
         procSubNo = CHARSEL_LIST;
@@ -208,4 +213,4 @@ TEST_F(CharSelectTaskTest, FiguresForUsedSlotsOnly)
     EXPECT_EQ(slotFigure[1], nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -80,12 +80,9 @@ TEST_F(ChatHandlers, ChatLineIsFieldEscapedInsideP)
         int color;
         const char* message;
     } cases[] = {
-        {"hi", 0, "TK 3 4 P|hi 0 2 1 "},
-        {"hi there", 5, "TK 3 4 P|hi\\Sthere 5 2 1 "},
-        {"a|b", 0, "TK 3 4 P|a\\\\zb 0 2 1 "},
-        {"a\\b", 0, "TK 3 4 P|a\\\\yb 0 2 1 "},
-        {"1,2", 0, "TK 3 4 P|1\\\\c2 0 2 1 "},
-        {"", 0, "TK 3 4 P| 0 2 1 "},
+        {"hi", 0, "TK 3 4 P|hi 0 2 1 "},       {"hi there", 5, "TK 3 4 P|hi\\Sthere 5 2 1 "},
+        {"a|b", 0, "TK 3 4 P|a\\\\zb 0 2 1 "}, {"a\\b", 0, "TK 3 4 P|a\\\\yb 0 2 1 "},
+        {"1,2", 0, "TK 3 4 P|1\\\\c2 0 2 1 "}, {"", 0, "TK 3 4 P| 0 2 1 "},
     };
     for (const Case& c : cases) {
         sendLen = 0;
@@ -165,8 +162,7 @@ TEST_F(ChatHandlers, AddressChangeWarnsOnce)
         {"10.0.0.1", 0},   // the same
         {"0.0.1", 0},      // inside the kept one
         {"10.0.0.2", 2},   // another: two lines, then kept
-        {"10.0.0.2", 0},
-        {"10.0.0.1", 2},
+        {"10.0.0.2", 0}, {"10.0.0.1", 2},
     };
     std::vector<std::string> expect;
     const char* kept = nullptr;
@@ -197,4 +193,4 @@ TEST_F(ChatHandlers, LongAddressTextsAreCutInTheWarning)
     EXPECT_EQ(chatLineCount, 2);
 }
 
-}  // namespace
+}   // namespace

@@ -161,4 +161,4 @@ TEST_F(E2eTest, NoLoginAnswerTimesOut)
     EXPECT_EQ(waitServer(), 0);
 }
 
-} // namespace
+}   // namespace

@@ -36,8 +36,7 @@ protected:
             mouse.events = 0;
             run();
             runAction();
-            if (*frame && isFrameAlive(*frame) &&
-                static_cast<const FRAME_TASK_WORK*>((*frame)->yobi)->ready)
+            if (*frame && isFrameAlive(*frame) && static_cast<const FRAME_TASK_WORK*>((*frame)->yobi)->ready)
                 return true;
         }
         return false;
@@ -138,10 +137,12 @@ TEST_F(WidgetTest, ReservedCharacters)
         {"plain name", 0},
         {"a|b", 1},
         {"a\\b", 1},
-        {"\xb0\x7c", 0},           // '|' as the second byte of a character
-        {"\xb0\x5c" "ab", 0},      // '\' as the second byte
+        {"\xb0\x7c", 0},   // '|' as the second byte of a character
+        {"\xb0\x5c"
+         "ab",
+         0},   // '\' as the second byte
         {"\xb0\xa1|", 1},
-        {"ab\xb0", 0},             // a lead byte at the end
+        {"ab\xb0", 0},   // a lead byte at the end
     };
     for (const Case& c : cases)
         EXPECT_EQ(checkReservedChar(c.text), c.result) << c.text;
@@ -211,8 +212,8 @@ TEST_F(ProgressBoxTest, EachBoxOpensSendsWaitsAndCloses)
     };
     const Case cases[] = {
         {PROGRESS_CHAR_LIST, runCharListBox, resetCharListBox, &LOGIN_STATE::charListResult, 1, 17 * 8 / 64 + 2, 1},
-        {PROGRESS_CHAR_DELETE, runCharDeleteBox, resetCharDeleteBox, &LOGIN_STATE::charDeleteResult, 1,
-         13 * 9 / 64 + 2, 1},
+        {PROGRESS_CHAR_DELETE, runCharDeleteBox, resetCharDeleteBox, &LOGIN_STATE::charDeleteResult, 1, 13 * 9 / 64 + 2,
+         1},
         {PROGRESS_CREATE_CHAR, runCreateCharBox, resetCreateCharBox, &LOGIN_STATE::createCharResult, 1, 2, 1},
         {PROGRESS_CREATE_CHAR, runCreateCharBox, resetCreateCharBox, &LOGIN_STATE::createCharResult, 0, 2, 2},
         {PROGRESS_CHAR_LOGIN, runCharLoginBox, resetCharLoginBox, &LOGIN_STATE::charLoginResult, 1, 2, 1},
@@ -252,4 +253,4 @@ TEST_F(WidgetTest, LogoutBoxSkipsTheRequestWhenAlreadyDone)
     EXPECT_EQ(progressBoxes[PROGRESS_CHAR_LOGOUT].frame, nullptr);
 }
 
-} // namespace
+}   // namespace

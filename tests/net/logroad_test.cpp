@@ -63,8 +63,7 @@ protected:
     }
 
     // Frames of the process manager until cond holds (bounded).
-    template <class F>
-    bool runUntil(F cond, int frames = 3000)
+    template <class F> bool runUntil(F cond, int frames = 3000)
     {
         for (int i = 0; i < frames && !cond(); i++) {
             frame();
@@ -283,4 +282,4 @@ TEST_F(LogRoadTest, FailedAnswersLeadToTheirMessages)
     }
 }
 
-} // namespace
+}   // namespace

@@ -19,10 +19,7 @@
 
 namespace {
 
-void nap(int ms = 2)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void nap(int ms = 2) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The peer side of a loopback connection, reading whole lines.
 struct Peer {
@@ -355,7 +352,7 @@ TEST_F(NetTest, FullSendBufferBreaksInsteadOfLosing)
 {
     ASSERT_EQ(initNetwork(), 1);
     netConnected = 1;
-    netSocket = -1; // nothing can be flushed
+    netSocket = -1;   // nothing can be flushed
     std::string big(SEND_BUF_SIZE - 10, 'x');
     ASSERT_EQ(appendSendBuffer(0, big.data(), (int)big.size()), 0);
     EXPECT_EQ(appendSendBuffer(0, "0123456789ab", 12), -1);
@@ -438,7 +435,8 @@ TEST_F(NetTest, CharListAndWaiters)
     ASSERT_EQ(initNetwork(), 1);
     netConnected = 1;
     requestCharList();
-    recvCharList(0, 0, "Hero|0\\z11\\z3\\z1\\z2\\z3\\z4\\z5\\z100\\z200\\z300\\z400\\z42\\zx\\z901\\znote\\z1\\z9\\z1||");
+    recvCharList(0, 0,
+                 "Hero|0\\z11\\z3\\z1\\z2\\z3\\z4\\z5\\z100\\z200\\z300\\z400\\z42\\zx\\z901\\znote\\z1\\z9\\z1||");
     EXPECT_EQ(waitCharList(), 1);
     EXPECT_STREQ(charSlot[0].name, "Hero");
     EXPECT_EQ(charSlot[0].charId, 901);
@@ -472,4 +470,4 @@ TEST_F(NetTest, CharListAndWaiters)
     EXPECT_EQ(waitCharLogout(), 2);
 }
 
-} // namespace
+}   // namespace

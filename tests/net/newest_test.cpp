@@ -18,7 +18,8 @@ namespace {
 // Answers every request with the same note until stopped.
 class NoteServer {
 public:
-    explicit NoteServer(std::string note) : note_(std::move(note))
+    explicit NoteServer(std::string note)
+        : note_(std::move(note))
     {
         listener_ = plat::tcpListenLoopback(0, &port);
         thread_ = std::thread([this] { run(); });
@@ -45,9 +46,8 @@ private:
                 continue;
             std::string req;
             char buf[1024];
-            for (int i = 0; i < 100 && req.find("\n\n") == std::string::npos &&
-                            req.find("\r\n\r\n") == std::string::npos;
-                 i++) {
+            for (int i = 0;
+                 i < 100 && req.find("\n\n") == std::string::npos && req.find("\r\n\r\n") == std::string::npos; i++) {
                 plat::PollResult p;
                 plat::tcpPoll(s, p, 10);
                 if (p.readable) {
@@ -58,8 +58,8 @@ private:
                 }
             }
             requests++;
-            std::string reply = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(note_.size()) +
-                                "\r\n\r\n" + note_;
+            std::string reply =
+                "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(note_.size()) + "\r\n\r\n" + note_;
             plat::tcpSend(s, reply.data(), (int)reply.size());
             plat::tcpClose(s);
         }
@@ -159,4 +159,4 @@ TEST_F(NewestTest, NoHostFailsAndClosesTheSocket)
     EXPECT_EQ(newestSocket, -1);
 }
 
-} // namespace
+}   // namespace

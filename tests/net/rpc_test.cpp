@@ -194,7 +194,7 @@ TEST_F(RpcTest, RandomRoundTripThroughTheLine)
             if (pick == 0)
                 text += ' ';
             else if (pick == 1)
-                text += "\xb0\\"; // a two-byte character ending in a backslash
+                text += "\xb0\\";   // a two-byte character ending in a backslash
             else if (pick == 2)
                 text += "\\\n\r";
             else
@@ -237,4 +237,4 @@ TEST_F(RpcRuntime, SendersRefuseWithoutRuntime)
     EXPECT_STREQ(encodeIntArg(5), "");
 }
 
-} // namespace
+}   // namespace

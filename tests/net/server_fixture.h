@@ -46,7 +46,7 @@ protected:
     {
         std::string path = serverPath();
         ASSERT_EQ(access(path.c_str(), X_OK), 0) << path;
-        std::vector<std::string> args = {path, "--script", scriptPath, "--port-file", "port.txt",
+        std::vector<std::string> args = {path,    "--script",   scriptPath,  "--port-file", "port.txt",
                                          "--log", "server.log", "--timeout", "10000"};
         std::vector<char*> argv;
         for (auto& a : args)
@@ -82,8 +82,7 @@ protected:
     }
 
     // Frames until f gives a non-zero result (at most 3000); that result.
-    template <class F>
-    int poll(F f)
+    template <class F> int poll(F f)
     {
         for (int i = 0; i < 3000; i++) {
             int r = f();

@@ -43,20 +43,23 @@ TEST_F(StatusHandlers, CPMaskedUpdates)
         std::function<void()> check;
     } cases[] = {
         // Bits 1 and 27: field 2 is LP, field 3 gold; the rest stays.
-        {maskOf({1, 27}) + "|120|5000", [] {
+        {maskOf({1, 27}) + "|120|5000",
+         [] {
              EXPECT_EQ(playerStatus.lp, 120);
              EXPECT_EQ(playerStatus.gold, 5000);
              EXPECT_EQ(playerStatus.level, 33);
          }},
         // Attribute bits 23 to 26 and the title in use, in bit order.
-        {maskOf({23, 24, 25, 26, 28}) + "|10|20|30|40|-1", [] {
+        {maskOf({23, 24, 25, 26, 28}) + "|10|20|30|40|-1",
+         [] {
              EXPECT_EQ(playerStatus.attributes[0], 10);
              EXPECT_EQ(playerStatus.attributes[3], 40);
              EXPECT_EQ(playerStatus.titleInUse, -1);
              EXPECT_EQ(playerStatus.gold, 700);
          }},
         // A 17-byte name does not fit: the old one stays, the level is read.
-        {maskOf({15, 29}) + "|44|seventeen-bytes-x", [] {
+        {maskOf({15, 29}) + "|44|seventeen-bytes-x",
+         [] {
              EXPECT_EQ(playerStatus.level, 44);
              EXPECT_STREQ(playerStatus.name, "Old");
          }},
@@ -80,11 +83,7 @@ TEST_F(StatusHandlers, PermissionFlagsDropBitTwoAndKeepSixteenBits)
         int sent;
         int16_t stored;
     } cases[] = {
-        {0xFF, 0xFD},
-        {0x02, 0},
-        {0x7D, 0x7D},
-        {0x10041, 0x41},
-        {-1, static_cast<int16_t>(0xFFFD)},
+        {0xFF, 0xFD}, {0x02, 0}, {0x7D, 0x7D}, {0x10041, 0x41}, {-1, static_cast<int16_t>(0xFFFD)},
     };
     for (const Case& c : cases) {
         recvFS(0, c.sent);
@@ -168,4 +167,4 @@ TEST_F(StatusHandlers, LoggingOutKeepsAllButRowAndPoints)
     EXPECT_EQ(petTable[2].points, 6);
 }
 
-}  // namespace
+}   // namespace

@@ -87,12 +87,12 @@ TEST_F(ServerMapTest, AreasLandAsDeclaredAndMatchingSumsAskForNothingMore)
     const struct {
         int x, y, tile, object, flag;
     } cells[] = {
-        {3, 4, 1005, 1031, 0xC007},    // set by the script
-        {0, 0, 1010, 0, 0xC001},       // the town's wall
+        {3, 4, 1005, 1031, 0xC007},   // set by the script
+        {0, 0, 1010, 0, 0xC001},      // the town's wall
         {39, 29, 1010, 0, 0xC001},
-        {6, 6, 1001 + (42 + 18) % 9, 1030, 0xC001}, // a house
+        {6, 6, 1001 + (42 + 18) % 9, 1030, 0xC001},   // a house
         {20, 15, 1001 + (140 + 45) % 9, 0, 0xC000},
-        {10, 20, 1010, 0, 0xC001},     // the grid's letters
+        {10, 20, 1010, 0, 0xC001},   // the grid's letters
         {11, 20, 1001 + (77 + 60) % 9, 1030, 0xC001},
         {12, 20, 1001 + (84 + 60) % 9, 0, 0xC003},
         {13, 20, 1001 + (91 + 60) % 9, 0, 0xC002},
@@ -216,4 +216,4 @@ TEST_F(ServerTest, SecondEntryAsksOnlyWhenTheSumsDiffer)
     }
 }
 
-} // namespace
+}   // namespace

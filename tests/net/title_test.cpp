@@ -18,7 +18,7 @@
 namespace {
 
 // The installed edition with the data of editions 0 to newest only.
-class EditionTest : public GfxTest, public ::testing::WithParamInterface<int> {};
+class EditionTest : public GfxTest, public ::testing::WithParamInterface<int> { };
 
 TEST_P(EditionTest, NewestTitlePictureGivesTheLevel)
 {
@@ -46,10 +46,7 @@ TEST_P(EditionTest, NewestTitlePictureGivesTheLevel)
 
 INSTANTIATE_TEST_SUITE_P(EachEdition, EditionTest, ::testing::Values(0, 1, 2, 3, 4));
 
-TEST_F(GfxTest, NoTitlePictureGivesMinusOne)
-{
-    EXPECT_EQ(getInstalledEdition(), -1);
-}
+TEST_F(GfxTest, NoTitlePictureGivesMinusOne) { EXPECT_EQ(getInstalledEdition(), -1); }
 
 class AccountFormTest : public GameTest {
 protected:
@@ -285,4 +282,4 @@ TEST_F(TitleProcTest, OldestTitleStoresTheAccountThenLeavesAfterTheFade)
     EXPECT_EQ(procNo, PROC_SERVER_SELECT);
 }
 
-} // namespace
+}   // namespace

@@ -2,7 +2,7 @@
 
 namespace {
 
-class Cursor : public GameTest {};
+class Cursor : public GameTest { };
 
 TEST_F(Cursor, SixteenBitPixelsBecomeOpaqueColoursAndZeroClear)
 {
@@ -28,4 +28,4 @@ TEST_F(Cursor, HotSpotIsClampedIntoThePictureAndBadSizesRefused)
     EXPECT_EQ(host->cursors().size(), 1u);
 }
 
-} // namespace
+}   // namespace

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 // Each test works in a fresh folder of its own.
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char tmpl[] = "/tmp/vellorin_files_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
@@ -24,15 +25,18 @@ protected:
         fs::current_path(dir_);
         plat::forgetFolderCache();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         fs::current_path(old_);
         fs::remove_all(dir_);
         plat::forgetFolderCache();
     }
-    static void touch(const std::string& path, const std::string& body = "x") {
+    static void touch(const std::string& path, const std::string& body = "x")
+    {
         std::ofstream(path, std::ios::binary) << body;
     }
-    static std::string read(const std::string& path) {
+    static std::string read(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -40,7 +44,8 @@ protected:
     fs::path dir_, old_;
 };
 
-TEST_F(Files, ResolvesExistingComponentsCaseInsensitively) {
+TEST_F(Files, ResolvesExistingComponentsCaseInsensitively)
+{
     fs::create_directories("data/Maps");
     touch("data/save.dat", "hello");
     touch("data/Maps/Town01.map");
@@ -50,7 +55,7 @@ TEST_F(Files, ResolvesExistingComponentsCaseInsensitively) {
     } cases[] = {
         {"DATA\\Save.dat", "data/save.dat"},
         {"data\\maps\\TOWN01.MAP", "data/Maps/Town01.map"},
-        {"Data/MAPS/New.Map", "data/Maps/New.Map"},          // new file keeps case
+        {"Data/MAPS/New.Map", "data/Maps/New.Map"},   // new file keeps case
         {"Data\\Missing\\Sub\\A.txt", "data/Missing/Sub/A.txt"},
         {".\\DATA\\save.dat", "data/save.dat"},
     };
@@ -61,15 +66,18 @@ TEST_F(Files, ResolvesExistingComponentsCaseInsensitively) {
     EXPECT_EQ(plat::fileSize("data\\nothing"), -1);
 }
 
-TEST_F(Files, AbsolutePathsStayAbsolute) {
+TEST_F(Files, AbsolutePathsStayAbsolute)
+{
     fs::create_directories("Sub");
     std::string game = dir_.string() + "\\sub\\File.TXT";
     EXPECT_EQ(plat::hostPath(game.c_str()), dir_.string() + "/Sub/File.TXT");
 }
 
-TEST_F(Files, TwoByteCharacterWithBackslashTrailIsKept) {
+TEST_F(Files, TwoByteCharacterWithBackslashTrailIsKept)
+{
     // cp949 0x95 0x5C is one character whose second byte is '\'.
-    const std::string name = "\x95\x5C" "a";
+    const std::string name = "\x95\x5C"
+                             "a";
     fs::create_directories("Folder");
     touch("Folder/" + name, "kr");
     const std::string game = "FOLDER\\" + name;
@@ -78,11 +86,16 @@ TEST_F(Files, TwoByteCharacterWithBackslashTrailIsKept) {
     ASSERT_TRUE(plat::readWholeFile(game.c_str(), data));
     EXPECT_EQ(std::string(data.begin(), data.end()), "kr");
     // Letters inside a two-byte character are not folded.
-    touch("\xB0" "a");
-    EXPECT_EQ(plat::hostPath("\xB0" "A"), "\xB0" "A");
+    touch("\xB0"
+          "a");
+    EXPECT_EQ(plat::hostPath("\xB0"
+                             "A"),
+              "\xB0"
+              "A");
 }
 
-TEST_F(Files, LayerChangesRefreshTheCache) {
+TEST_F(Files, LayerChangesRefreshTheCache)
+{
     EXPECT_EQ(plat::hostPath("SAVE\\Slot.dat"), "SAVE/Slot.dat");
     fs::create_directories("save");
     // Made outside the layer: seen only after the cache is dropped.
@@ -104,7 +117,8 @@ TEST_F(Files, LayerChangesRefreshTheCache) {
     EXPECT_FALSE(plat::removeFile("SAVE\\SLOT.DAT"));
 }
 
-TEST_F(Files, WholeFileWriteReplacesAtomically) {
+TEST_F(Files, WholeFileWriteReplacesAtomically)
+{
     fs::create_directories("Save");
     touch("Save/game.dat", "old contents");
     const std::string body = "new";
@@ -124,7 +138,8 @@ TEST_F(Files, WholeFileWriteReplacesAtomically) {
     EXPECT_FALSE(fs::exists("nope"));
 }
 
-TEST_F(Files, WriteFailureRemovesTheTemporaryFile) {
+TEST_F(Files, WriteFailureRemovesTheTemporaryFile)
+{
     // The target is a non-empty folder, so the final rename fails.
     fs::create_directories("Target/inside");
     const std::string body = "data";
@@ -133,15 +148,16 @@ TEST_F(Files, WriteFailureRemovesTheTemporaryFile) {
     EXPECT_TRUE(fs::is_directory("Target/inside"));
 }
 
-} // namespace
+}   // namespace
 
-TEST_F(Files, TimesOfTheFileStatus) {
+TEST_F(Files, TimesOfTheFileStatus)
+{
     plat::FileTimes t;
     EXPECT_FALSE(plat::fileTimes("Data\\none.bin", &t));
     fs::create_directories("data");
     touch("data/Info.bin");
-    const auto set = fs::file_time_type::clock::from_sys(
-        std::chrono::sys_seconds(std::chrono::seconds(1000000000)) + std::chrono::nanoseconds(250));
+    const auto set = fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1000000000)) +
+                                                         std::chrono::nanoseconds(250));
     fs::last_write_time("data/Info.bin", set);
     plat::forgetFolderCache();
     ASSERT_TRUE(plat::fileTimes("DATA\\info.bin", &t));

@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(Headless, PresentCopiesRowsByPitch) {
+TEST(Headless, PresentCopiesRowsByPitch)
+{
     plat::HeadlessBackend host;
     const int pitchPixels = plat::SCREEN_W + 16;
     std::vector<uint16_t> pixels(static_cast<size_t>(pitchPixels) * plat::SCREEN_H, 0xFFFF);
@@ -23,7 +24,8 @@ TEST(Headless, PresentCopiesRowsByPitch) {
             EXPECT_EQ(frame[y * plat::SCREEN_W + x], uint16_t(x ^ (y << 5))) << x << "," << y;
 }
 
-TEST(Headless, WindowStateFollowsCalls) {
+TEST(Headless, WindowStateFollowsCalls)
+{
     plat::HeadlessBackend host;
     EXPECT_FALSE(host.hasWindow());
     ASSERT_TRUE(host.createWindow("Vellorin", 10, 20, true));
@@ -38,7 +40,8 @@ TEST(Headless, WindowStateFollowsCalls) {
     EXPECT_FALSE(host.hasWindow());
 }
 
-TEST(Headless, BoxAnswersFollowTheScriptThenDefaultToOk) {
+TEST(Headless, BoxAnswersFollowTheScriptThenDefaultToOk)
+{
     plat::HeadlessBackend host;
     host.scriptBoxAnswer(plat::ID_CANCEL);
     host.scriptBoxAnswer(plat::ID_OK);
@@ -49,4 +52,4 @@ TEST(Headless, BoxAnswersFollowTheScriptThenDefaultToOk) {
     EXPECT_EQ(host.boxes().size(), 5u);
 }
 
-} // namespace
+}   // namespace

@@ -8,18 +8,21 @@ namespace {
 
 class Messages : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         plat::clearPostedMessages();
         plat::setBackend(&host);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::setBackend(nullptr);
         plat::clearPostedMessages();
     }
     plat::HeadlessBackend host;
 };
 
-TEST_F(Messages, PostedComeFirstInOrderThenHostEvents) {
+TEST_F(Messages, PostedComeFirstInOrderThenHostEvents)
+{
     plat::Msg key;
     key.id = plat::MSG_KEYDOWN;
     key.wparam = plat::VKEY_ESCAPE;
@@ -45,15 +48,14 @@ TEST_F(Messages, PostedComeFirstInOrderThenHostEvents) {
     EXPECT_FALSE(plat::peekMessage(m));
 }
 
-TEST_F(Messages, MessageBoxConvertsCodePageAndReturnsScriptedAnswer) {
+TEST_F(Messages, MessageBoxConvertsCodePageAndReturnsScriptedAnswer)
+{
     host.scriptBoxAnswer(plat::ID_CANCEL);
     // "한" in cp949, "你" in GBK.
     EXPECT_EQ(plat::messageBox("\xC7\xD1 ok", "cap", plat::MB_OK_CANCEL), plat::ID_CANCEL);
-    EXPECT_EQ(plat::messageBox("\xC4\xE3", "\xC4\xE3", plat::MB_ICON_STOP, plat::Codepage::GBK),
-              plat::ID_OK);
+    EXPECT_EQ(plat::messageBox("\xC4\xE3", "\xC4\xE3", plat::MB_ICON_STOP, plat::Codepage::GBK), plat::ID_OK);
     // Korean text under a Chinese caption.
-    EXPECT_EQ(plat::messageBox("\xC7\xD1", plat::Codepage::CP949, "\xC4\xE3", plat::Codepage::GBK,
-                               plat::MB_OK_ONLY),
+    EXPECT_EQ(plat::messageBox("\xC7\xD1", plat::Codepage::CP949, "\xC4\xE3", plat::Codepage::GBK, plat::MB_OK_ONLY),
               plat::ID_OK);
     ASSERT_EQ(host.boxes().size(), 3u);
     EXPECT_EQ(host.boxes()[0].text, "\xED\x95\x9C ok");
@@ -63,7 +65,8 @@ TEST_F(Messages, MessageBoxConvertsCodePageAndReturnsScriptedAnswer) {
     EXPECT_EQ(host.boxes()[2].caption, "\xE4\xBD\xA0");
 }
 
-TEST_F(Messages, TickCountIsTheLow32BitsOfTheClock) {
+TEST_F(Messages, TickCountIsTheLow32BitsOfTheClock)
+{
     host.setTime((uint64_t{1} << 32) + 25);
     EXPECT_EQ(plat::getTickCount(), 25u);
     EXPECT_EQ(plat::getTick64(), (uint64_t{1} << 32) + 25);
@@ -73,7 +76,8 @@ TEST_F(Messages, TickCountIsTheLow32BitsOfTheClock) {
     EXPECT_EQ(host.sleepCalls(), 1);
 }
 
-TEST(NoBackend, CallsAreSafe) {
+TEST(NoBackend, CallsAreSafe)
+{
     plat::setBackend(nullptr);
     plat::clearPostedMessages();
     plat::Msg m;
@@ -89,4 +93,4 @@ TEST(NoBackend, CallsAreSafe) {
     EXPECT_EQ(m.id, plat::MSG_QUIT);
 }
 
-} // namespace
+}   // namespace

@@ -6,7 +6,8 @@
 
 namespace {
 
-std::vector<int> draw(uint32_t seed, int n) {
+std::vector<int> draw(uint32_t seed, int n)
+{
     plat::seedRandom(seed);
     std::vector<int> out;
     for (int i = 0; i < n; ++i)
@@ -14,12 +15,14 @@ std::vector<int> draw(uint32_t seed, int n) {
     return out;
 }
 
-TEST(Random, KnownSequences) {
+TEST(Random, KnownSequences)
+{
     EXPECT_EQ(draw(1, 5), (std::vector<int>{16838, 5758, 10113, 17515, 31051}));
     EXPECT_EQ(draw(12345, 3), (std::vector<int>{21468, 9988, 22117}));
 }
 
-TEST(Random, ReseedingRepeatsAndStaysInRange) {
+TEST(Random, ReseedingRepeatsAndStaysInRange)
+{
     auto a = draw(0xDEADBEEF, 10000);
     EXPECT_EQ(a, draw(0xDEADBEEF, 10000));
     int lo = plat::RANDOM_MAX, hi = 0;
@@ -32,4 +35,4 @@ TEST(Random, ReseedingRepeatsAndStaysInRange) {
     EXPECT_GT(hi - lo, plat::RANDOM_MAX / 2);
 }
 
-} // namespace
+}   // namespace

@@ -139,4 +139,4 @@ TEST_F(TextInput, ClipboardAndCandidateRectangle)
     setTextInputRect(1, 2, 3, 4);   // no backend: nothing happens
 }
 
-} // namespace
+}   // namespace

@@ -124,4 +124,4 @@ TEST_F(SdlText, FocusSwitchesTextInputAndClipboardPastes)
     plat::setTextInputRect(10, 20, 1, 12);   // no window: still harmless
 }
 
-} // namespace
+}   // namespace

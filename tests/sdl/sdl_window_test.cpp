@@ -16,7 +16,8 @@
 namespace {
 
 // Drains every waiting message; true when nothing asked to close.
-bool pump() {
+bool pump()
+{
     bool closeAsked = false;
     plat::Msg m;
     while (plat::peekMessage(m))
@@ -24,7 +25,8 @@ bool pump() {
     return !closeAsked;
 }
 
-TEST(SdlWindow, RunsAWindowOnTheDummyDriver) {
+TEST(SdlWindow, RunsAWindowOnTheDummyDriver)
+{
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto sdl = plat::makeSdlBackend();
     ASSERT_NE(sdl, nullptr);
@@ -37,8 +39,7 @@ TEST(SdlWindow, RunsAWindowOnTheDummyDriver) {
     std::vector<uint16_t> frame(plat::SCREEN_W * plat::SCREEN_H);
     for (int y = 0; y < plat::SCREEN_H; ++y)
         for (int x = 0; x < plat::SCREEN_W; ++x)
-            frame[y * plat::SCREEN_W + x] =
-                static_cast<uint16_t>(((x * 31 / 639) << 11) | ((y * 63 / 479) << 5));
+            frame[y * plat::SCREEN_W + x] = static_cast<uint16_t>(((x * 31 / 639) << 11) | ((y * 63 / 479) << 5));
     uint64_t start = plat::getTick64();
     for (int i = 0; i < 3; ++i) {
         plat::present(frame.data(), plat::SCREEN_W * 2);
@@ -61,14 +62,15 @@ TEST(SdlWindow, RunsAWindowOnTheDummyDriver) {
 
     plat::destroyWindow();
     EXPECT_FALSE(plat::hasWindow());
-    plat::present(frame.data(), plat::SCREEN_W * 2);  // no window: ignored
+    plat::present(frame.data(), plat::SCREEN_W * 2);   // no window: ignored
     plat::setBackend(nullptr);
     sdl.reset();
 }
 
 // Where no box can be shown, the box's default answer is taken, and the
 // layer says so on standard error and, through the game, in systemlog.txt.
-TEST(SdlWindow, BoxNotShownTakesItsDefaultAnswerAndIsLogged) {
+TEST(SdlWindow, BoxNotShownTakesItsDefaultAnswerAndIsLogged)
+{
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     const char* const names[] = {"DISPLAY", "WAYLAND_DISPLAY", "PATH"};
     std::vector<std::string> kept;
@@ -115,4 +117,4 @@ TEST(SdlWindow, BoxNotShownTakesItsDefaultAnswerAndIsLogged) {
             setenv(names[i], kept[i].c_str(), 1);
 }
 
-} // namespace
+}   // namespace

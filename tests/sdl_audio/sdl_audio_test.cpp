@@ -242,8 +242,8 @@ TEST_F(SdlAudioTest, DiskDriverHearsEffectMusicLoopAndMidi)
     std::printf("rate %d, %zu frames (%.2f s), lead %zu\n"
                 "effect peak %d; music peak %d, tone step %d, loop step %d, step after loop %d, "
                 "longest zero run %zu, after stop %d; midi quietest quarter %d, after stop %d\n",
-                rate, pcm.frames(), (double)pcm.frames() / rate, lead, ePeak, mPeak, toneStep, loopStep,
-                afterStep, gap, afterStop, midiMin, midiAfter);
+                rate, pcm.frames(), (double)pcm.frames() / rate, lead, ePeak, mPeak, toneStep, loopStep, afterStep, gap,
+                afterStop, midiMin, midiAfter);
 }
 
 // Callback timing of the device at 1024 frames under a full load (64
@@ -280,10 +280,11 @@ TEST_F(SdlAudioTest, DISABLED_CallbacksKeepUpAtEitherRate)
         std::printf("%d Hz: %llu callbacks of %.2f ms in %.0f ms (%.3f of real time), mean %.3f ms, "
                     "max %.3f ms (%.1f%% of the period), late %llu\n",
                     want, (unsigned long long)s.callbacks, period, s.wallMs,
-                    (double)s.frames / want * 1000.0 / std::max(s.wallMs, 1.0), s.totalMs / std::max<double>(1, s.callbacks),
-                    s.maxMs, 100.0 * s.maxMs / period, (unsigned long long)s.late);
+                    (double)s.frames / want * 1000.0 / std::max(s.wallMs, 1.0),
+                    s.totalMs / std::max<double>(1, s.callbacks), s.maxMs, 100.0 * s.maxMs / period,
+                    (unsigned long long)s.late);
         EXPECT_EQ(s.late, 0u);
     }
 }
 
-} // namespace
+}   // namespace

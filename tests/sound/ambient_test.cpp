@@ -82,7 +82,7 @@ TEST_F(AmbientTest, ServerSourcesKeepTheNearerPlacement)
     EXPECT_EQ(ambientSrc[3].distance, 0);
     updateAmbientSe();
     EXPECT_EQ(ambientTone[2].registrations, 1);   // code 252: effect 3
-    setAmbientSe(3, 1, 0);    // after the draw any placement replaces it
+    setAmbientSe(3, 1, 0);                        // after the draw any placement replaces it
     EXPECT_EQ(ambientSrc[3].x, 352);
     setAmbientSe(50, 0, 0);
     resetAmbientSe();
@@ -95,4 +95,4 @@ TEST_F(AmbientTest, ServerSourcesKeepTheNearerPlacement)
     EXPECT_EQ(ambientSrc[4].distance, 0);
 }
 
-} // namespace
+}   // namespace

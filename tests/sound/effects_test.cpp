@@ -5,12 +5,12 @@ namespace {
 TEST(SoundTables, VolumeAndPanPoints)
 {
     music_init();
-    const std::pair<int, int> vol[] = {{0, -10000}, {1, -10000}, {2, -9014}, {50, -2025}, {64, -1489},
-                                       {90, -748}, {100, -519}, {120, -124}, {127, 0}};
+    const std::pair<int, int> vol[] = {{0, -10000}, {1, -10000}, {2, -9014},  {50, -2025}, {64, -1489},
+                                       {90, -748},  {100, -519}, {120, -124}, {127, 0}};
     for (auto [m, v] : vol)
         EXPECT_EQ(volTbl[m], v) << m;
-    const std::pair<int, int> pan[] = {{0, -10000}, {1, -10000}, {2, -4067}, {32, -761}, {63, -17},
-                                       {64, 0}, {65, 17}, {96, 761}, {126, 4067}, {127, 10000}};
+    const std::pair<int, int> pan[] = {{0, -10000}, {1, -10000}, {2, -4067}, {32, -761},  {63, -17},
+                                       {64, 0},     {65, 17},    {96, 761},  {126, 4067}, {127, 10000}};
     for (auto [m, v] : pan)
         EXPECT_EQ(panTbl[m], v) << m;
 }
@@ -44,7 +44,7 @@ TEST_F(SoundTest, EffectFileForms)
     dataTooLong[42] = 0xFF;   // data chunk claims far more than the file holds
     auto notRiff = good;
     notRiff[0] = 'X';
-    auto fmt18 = good;        // an 18-byte format chunk with its extra size
+    auto fmt18 = good;   // an 18-byte format chunk with its extra size
     fmt18[16] = 18;
     fmt18.insert(fmt18.begin() + 36, {0, 0});
     fmt18[4] = (uint8_t)(fmt18.size() - 8);
@@ -56,8 +56,8 @@ TEST_F(SoundTest, EffectFileForms)
         std::vector<uint8_t> bytes;
         int on;
     } cases[] = {
-        {"16-byte fmt", good, 1}, {"18-byte fmt", fmt18, 1}, {"non-PCM", withTag(3), 0},
-        {"data past end", dataTooLong, 0}, {"not RIFF", notRiff, 0}, {"cut header", cut, 0},
+        {"16-byte fmt", good, 1},          {"18-byte fmt", fmt18, 1}, {"non-PCM", withTag(3), 0},
+        {"data past end", dataTooLong, 0}, {"not RIFF", notRiff, 0},  {"cut header", cut, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,4 +155,4 @@ TEST_F(SoundTest, ChannelRingSkipsLoopingChannels)
     EXPECT_EQ(playSe(51, 320), -1);
 }
 
-} // namespace
+}   // namespace

@@ -73,14 +73,14 @@ TEST_F(MidiOff, WithoutDeviceRequestsDoNothing)
     EXPECT_EQ(playMidiData(0, 0), 0);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
 // A format-0 file of one track: a tempo, then `count` events of `event`.
 std::vector<uint8_t> midiFile(uint32_t tempo, const std::vector<uint8_t>& event, int count)
 {
-    std::vector<uint8_t> track = {0x00, 0xFF, 0x51, 0x03, (uint8_t)(tempo >> 16), (uint8_t)(tempo >> 8),
+    std::vector<uint8_t> track = {0x00,          0xFF, 0x51, 0x03, (uint8_t)(tempo >> 16), (uint8_t)(tempo >> 8),
                                   (uint8_t)tempo};
     for (int i = 0; i < count; i++)
         track.insert(track.end(), event.begin(), event.end());
@@ -91,7 +91,7 @@ std::vector<uint8_t> midiFile(uint32_t tempo, const std::vector<uint8_t>& event,
     return f;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MidiFile, LengthInFramesIsCutToTheLongestPiece)
 {

@@ -77,4 +77,4 @@ TEST_F(SoundTest, ReleasedVoiceGlidesOut)
     plat::audioRelease(buf);
 }
 
-} // namespace
+}   // namespace

@@ -110,8 +110,8 @@ TEST_F(MusicTest, LastRequestDuringAFadeWins)
 
 TEST_F(MusicTest, ServerCodes)
 {
-    const std::pair<int, int> cases[] = {{200, 0}, {204, 4}, {205, 13}, {208, 16}, {209, 5}, {216, 12},
-                                         {217, 17}, {218, -2}, {219, 18}, {243, 42}};
+    const std::pair<int, int> cases[] = {{200, 0},  {204, 4},  {205, 13}, {208, 16}, {209, 5},
+                                         {216, 12}, {217, 17}, {218, -2}, {219, 18}, {243, 42}};
     for (auto [code, row] : cases) {
         setServerBgm(code);
         EXPECT_EQ(bgmReqNo, row) << code;
@@ -169,4 +169,4 @@ TEST_F(MusicTest, VolumeClampsAndMusicOff)
     EXPECT_EQ(bgmNo, -1);
 }
 
-} // namespace
+}   // namespace

@@ -18,7 +18,10 @@
 
 class SoundTest : public GameTest {
 protected:
-    explicit SoundTest(int rate = 22050) : audio(rate) {}
+    explicit SoundTest(int rate = 22050)
+        : audio(rate)
+    {
+    }
 
     void SetUp() override
     {

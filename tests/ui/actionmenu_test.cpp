@@ -30,7 +30,10 @@ protected:
 
     int press(int button) { return handle(menu, button, PRESS); }
 
-    static std::string lastChatLine() { return chatLineCount ? chatLog[(chatLogPos + CHAT_LOG_LINES - 1) % CHAT_LOG_LINES].text : ""; }
+    static std::string lastChatLine()
+    {
+        return chatLineCount ? chatLog[(chatLogPos + CHAT_LOG_LINES - 1) % CHAT_LOG_LINES].text : "";
+    }
 
     WINDOW* menu = nullptr;
 };
@@ -248,4 +251,4 @@ TEST_F(ActionMenu, PermissionButtonsToggleTheirBitAndSendTheWholeWord)
     EXPECT_TRUE(played().empty());
 }
 
-} // namespace
+}   // namespace

@@ -115,4 +115,4 @@ TEST_F(Button, TextButtonBoxOnlyUnderTheMouse)
     EXPECT_EQ((uint32_t)firstBox()->bmpNo >> 24, 0xa0u);   // a frame
 }
 
-} // namespace
+}   // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-class ChatLog : public GameTest {};
+class ChatLog : public GameTest { };
 
 TEST_F(ChatLog, RingWrapsAndCountStopsAt512)
 {
@@ -140,7 +140,8 @@ TEST_F(Phrases, CtrlVPastesOncePerPress)
     EDIT_FIELD mail;
     initEditField(&mail, 0, 0, 0, 0, 0, nullptr, 4, 20, 16, 0);
     setFocusEdit(&mail);
-    host->setClipboard("\xed\x95\x9c" "a\r\nb");   // 한a, a line break, b
+    host->setClipboard("\xed\x95\x9c"
+                       "a\r\nb");   // 한a, a line break, b
     keyState[plat::VKEY_CONTROL] = KEY_HOLD | KEY_DOWN;
     keyState['V'] = KEY_HOLD | KEY_DOWN | KEY_TRIGGER | KEY_REPEAT;
     for (int frame = 0; frame < 3; frame++) {
@@ -148,7 +149,8 @@ TEST_F(Phrases, CtrlVPastesOncePerPress)
         clearKeyTriggers();
         keyState['V'] |= KEY_REPEAT;
     }
-    EXPECT_STREQ(mail.text, "\xc7\xd1" "a\rb");
+    EXPECT_STREQ(mail.text, "\xc7\xd1"
+                            "a\rb");
     // Without Ctrl, or with an empty clipboard, nothing.
     keyState[plat::VKEY_CONTROL] = 0;
     keyState['V'] |= KEY_TRIGGER;
@@ -159,4 +161,4 @@ TEST_F(Phrases, CtrlVPastesOncePerPress)
     EXPECT_EQ(mail.length, 5);
 }
 
-} // namespace
+}   // namespace

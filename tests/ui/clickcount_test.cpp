@@ -6,7 +6,7 @@
 
 namespace {
 
-class ClickCounter : public GameTest {};
+class ClickCounter : public GameTest { };
 
 struct Click {
     int x, y, button;
@@ -23,15 +23,26 @@ TEST_F(ClickCounter, Counts)
 {
     const ClickCase cases[] = {
         {"right clicks count up", 100, {{5, 5, CLICK_RIGHT, 1}, {5, 5, CLICK_RIGHT, 2}, {5, 5, CLICK_RIGHT, 3}}},
-        {"left clicks on the last position do not", 100,
+        {"left clicks on the last position do not",
+         100,
          {{5, 5, CLICK_LEFT, 1}, {5, 5, CLICK_LEFT, 1}, {5, 5, CLICK_LEFT, 1}}},
-        {"alternating left clicks count both", 100,
-         {{1, 1, CLICK_LEFT, 1}, {2, 2, CLICK_LEFT, 1}, {1, 1, CLICK_LEFT, 2}, {2, 2, CLICK_LEFT, 2},
+        {"alternating left clicks count both",
+         100,
+         {{1, 1, CLICK_LEFT, 1},
+          {2, 2, CLICK_LEFT, 1},
+          {1, 1, CLICK_LEFT, 2},
+          {2, 2, CLICK_LEFT, 2},
           {1, 1, CLICK_LEFT, 3}}},
         {"buttons count apart", 100, {{5, 5, CLICK_LEFT, 1}, {5, 5, CLICK_RIGHT, 1}, {5, 5, CLICK_LEFT, 2}}},
-        {"a full list reuses the oldest node", 3,
-         {{1, 0, CLICK_RIGHT, 1}, {1, 0, CLICK_RIGHT, 2}, {2, 0, CLICK_RIGHT, 1}, {3, 0, CLICK_RIGHT, 1},
-          {4, 0, CLICK_RIGHT, 1}, {1, 0, CLICK_RIGHT, 1}, {4, 0, CLICK_RIGHT, 2}}},
+        {"a full list reuses the oldest node",
+         3,
+         {{1, 0, CLICK_RIGHT, 1},
+          {1, 0, CLICK_RIGHT, 2},
+          {2, 0, CLICK_RIGHT, 1},
+          {3, 0, CLICK_RIGHT, 1},
+          {4, 0, CLICK_RIGHT, 1},
+          {1, 0, CLICK_RIGHT, 1},
+          {4, 0, CLICK_RIGHT, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,4 +101,4 @@ TEST_F(ClickCounter, LinkAndUnlinkRefuseBrokenNodes)
     EXPECT_EQ(unlinkClickNode(nullptr), 0);
 }
 
-} // namespace
+}   // namespace

@@ -99,14 +99,14 @@ TEST_F(Controls, NumberPadKeys)
         {digit(1).first, digit(1).second, PAD_CHANGED, 1},
         {digit(2).first, digit(2).second, PAD_CHANGED, 12},
         {digit(3).first, digit(3).second, PAD_CHANGED, 50},
-        {80, 20, PAD_CHANGED, 5},            // back one digit
-        {80, 40, PAD_CHANGED, 50},           // maximum
-        {80, 60, PAD_CHANGED, 0},            // clear
-        {50, 60, PAD_NOTHING, 0},            // OK refused at 0
-        {5, 60, PAD_CHANGED, 0},             // digit 0
+        {80, 20, PAD_CHANGED, 5},    // back one digit
+        {80, 40, PAD_CHANGED, 50},   // maximum
+        {80, 60, PAD_CHANGED, 0},    // clear
+        {50, 60, PAD_NOTHING, 0},    // OK refused at 0
+        {5, 60, PAD_CHANGED, 0},     // digit 0
         {digit(7).first, digit(7).second, PAD_CHANGED, 7},
         {50, 60, PAD_OK, 7},
-        {22, 40, PAD_NOTHING, 7},            // the gap between two keys
+        {22, 40, PAD_NOTHING, 7},   // the gap between two keys
     };
     for (const PadCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -137,8 +137,8 @@ TEST_F(Controls, NameTexts)
         int valid;
     };
     const NameCase cases[] = {
-        {"", 0}, {"  ", 0}, {"\x81\x40", 0}, {"a,b", 0}, {"a|b", 0}, {"a\\b", 0},
-        {" a", 1}, {"\xb0\xa1", 1}, {"\x81\x40 x", 1}, {"\xb0", 0},
+        {"", 0},     {"  ", 0}, {"\x81\x40", 0}, {"a,b", 0},        {"a|b", 0},
+        {"a\\b", 0}, {" a", 1}, {"\xb0\xa1", 1}, {"\x81\x40 x", 1}, {"\xb0", 0},
     };
     for (const NameCase& c : cases)
         EXPECT_EQ(isValidNameText(c.text), c.valid) << c.text;
@@ -151,4 +151,4 @@ TEST_F(Controls, DigitTextWidths)
     EXPECT_EQ(getFixedTextWidth("1:2x", 3), 4 * 8 - 1);
 }
 
-} // namespace
+}   // namespace

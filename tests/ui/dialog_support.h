@@ -71,15 +71,9 @@ protected:
         return r;
     }
 
-    static const char* text(WINDOW* w, int i)
-    {
-        return static_cast<CTL_TEXT_DATA*>(w->controls[i].data)->text;
-    }
+    static const char* text(WINDOW* w, int i) { return static_cast<CTL_TEXT_DATA*>(w->controls[i].data)->text; }
 
-    static int graphic(WINDOW* w, int i)
-    {
-        return static_cast<CTL_IMAGE_DATA*>(w->controls[i].data)->graphicNo;
-    }
+    static int graphic(WINDOW* w, int i) { return static_cast<CTL_IMAGE_DATA*>(w->controls[i].data)->graphicNo; }
 
     static bool active(WINDOW* w, int i) { return w->controls[i].active == CTL_ACTIVE; }
 };

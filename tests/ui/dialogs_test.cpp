@@ -20,10 +20,7 @@ enum : int {
 
 std::vector<std::pair<int, std::string>> picks;
 
-void notePick(int row, const char* text)
-{
-    picks.emplace_back(row, text ? text : "(null)");
-}
+void notePick(int row, const char* text) { picks.emplace_back(row, text ? text : "(null)"); }
 
 int list2Answer;
 int recordList2(int row, const char* text)
@@ -89,7 +86,7 @@ TEST_F(Dialogs, PagingStopsAtTheLastFullPage)
 {
     struct Case {
         int count;
-        std::vector<int> tops;       // after each page down
+        std::vector<int> tops;   // after each page down
         std::vector<int> sounds;
     } cases[] = {
         {7, {2, 2}, {51, 55}},
@@ -343,4 +340,4 @@ TEST_F(Dialogs, DeleteButtonActsOnlyWithCtrl)
     EXPECT_EQ(played(), std::vector<int>{55});
 }
 
-} // namespace
+}   // namespace

@@ -95,9 +95,8 @@ TEST_F(Hotkeys, ScrollingStopsAtBothEnds)
     struct Case {
         int from, button, to, sound;
     } cases[] = {
-        {10, HK_PAGE_DOWN, 17, 51}, {17, HK_PAGE_DOWN, 17, 55}, {17, HK_PAGE_UP, 7, 51},
-        {5, HK_PAGE_UP, 0, 51},     {0, HK_PAGE_UP, 0, 55},     {0, HK_UP, 0, 55},
-        {3, HK_UP, 2, 51},
+        {10, HK_PAGE_DOWN, 17, 51}, {17, HK_PAGE_DOWN, 17, 55}, {17, HK_PAGE_UP, 7, 51}, {5, HK_PAGE_UP, 0, 51},
+        {0, HK_PAGE_UP, 0, 55},     {0, HK_UP, 0, 55},          {3, HK_UP, 2, 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from * 100 + c.button);
@@ -221,4 +220,4 @@ TEST_F(Hotkeys, TheCloseButtonStoresTheWordsTheOtherWaysDoNot)
     EXPECT_STREQ(saveData.funcKeyWords[1], "hi");
 }
 
-} // namespace
+}   // namespace

@@ -33,9 +33,9 @@ enum : int {
     BB_HINT2 = 11,
 };
 
-constexpr int kHudWindows[] = {WINDOW_STATUS_LARGE, WINDOW_STATUS_COMPACT, WINDOW_STATUS_MINIMAL,
-                               WINDOW_ACTION_MENU, WINDOW_ACTION_MENU_COLLAPSED, WINDOW_BOTTOM_BAR,
-                               WINDOW_CHAT_BAR, WINDOW_CHAT_BAR_COLLAPSED, WINDOW_LOCATION_BAR,
+constexpr int kHudWindows[] = {WINDOW_STATUS_LARGE, WINDOW_STATUS_COMPACT,        WINDOW_STATUS_MINIMAL,
+                               WINDOW_ACTION_MENU,  WINDOW_ACTION_MENU_COLLAPSED, WINDOW_BOTTOM_BAR,
+                               WINDOW_CHAT_BAR,     WINDOW_CHAT_BAR_COLLAPSED,    WINDOW_LOCATION_BAR,
                                WINDOW_GESTURE_BAR};
 
 class Hud : public HudTest {
@@ -174,7 +174,8 @@ TEST_F(Hud, BattlePointsComeFromTheOwnCombatant)
 TEST_F(Hud, DayClockSlidesOnePixelEverySixMinutes)
 {
     WINDOW* w = large();
-    const std::pair<int, int> cases[][2] = {{{0, 0}, {0, 0}}, {{0, 11}, {1, 0}}, {{0, 12}, {2, 0}}, {{23, 59}, {239, 0}}};
+    const std::pair<int, int> cases[][2] = {
+        {{0, 0}, {0, 0}}, {{0, 11}, {1, 0}}, {{0, 12}, {2, 0}}, {{23, 59}, {239, 0}}};
     for (const auto& c : cases) {
         gameTime.hour = c[0].first;
         gameTime.minute = c[0].second;
@@ -202,10 +203,10 @@ TEST_F(Hud, InjuredPetBlinksTheIconAndNamesThePetInTheHint)
     }
     EXPECT_EQ(injuryIconOn, 1);
     // The opening ran the counter to 1; frame f leaves it at f + 2.
-    EXPECT_EQ(seen[27], 244033);     // 29
-    EXPECT_EQ(seen[28], 244032);     // 30
-    EXPECT_EQ(seen[58], 244032);     // 60
-    EXPECT_EQ(seen[59], 244033);     // back to 0
+    EXPECT_EQ(seen[27], 244033);   // 29
+    EXPECT_EQ(seen[28], 244032);   // 30
+    EXPECT_EQ(seen[58], 244032);   // 60
+    EXPECT_EQ(seen[59], 244033);   // back to 0
 
     hintText[0] = 0;
     EXPECT_EQ(handle(w, SP_INJURY, MF_OVER), 1);
@@ -270,8 +271,9 @@ TEST_F(Hud, BonusPointsGoToThePlayerFirstThenToPetsInOrder)
     update(w);
     EXPECT_EQ(bonusIconOn, 1);
     EXPECT_EQ(handle(w, SP_BONUS, MF_OVER), 1);
-    EXPECT_EQ(std::string(hintText),
-              "Tama\xC0\xC7 \xBA\xB8\xB3\xCA\xBD\xBA \xC6\xF7\xC0\xCE\xC6\xAE\xB0\xA1 3 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.");
+    EXPECT_EQ(
+        std::string(hintText),
+        "Tama\xC0\xC7 \xBA\xB8\xB3\xCA\xBD\xBA \xC6\xF7\xC0\xCE\xC6\xAE\xB0\xA1 3 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.");
     EXPECT_EQ(graphic(w, SP_BONUS), 244053);
 
     unspentBonusPoints = 4;
@@ -351,10 +353,10 @@ TEST_F(Hud, InputModeIcon)
     EXPECT_EQ(getInputModeGraphic(0, 0, 1), 245367);
     EXPECT_EQ(getInputModeGraphic(1, 0, 28), 245367);
     EXPECT_EQ(getInputModeGraphic(1, 0, -1), 245367);
-    const int off[][2] = {{0, 245357}, {8, 245357}, {1, 245353}, {3, 245353}, {11, 245353}, {9, 245359},
+    const int off[][2] = {{0, 245357},  {8, 245357},  {1, 245353},  {3, 245353},  {11, 245353}, {9, 245359},
                           {16, 245363}, {24, 245363}, {19, 245361}, {27, 245361}, {25, 245366}, {2, 0}};
-    const int on[][2] = {{0, 245356}, {11, 245354}, {9, 245359}, {24, 245362}, {19, 245360}, {27, 245361},
-                         {25, 245366}, {5, 0}};
+    const int on[][2] = {{0, 245356},  {11, 245354}, {9, 245359},  {24, 245362},
+                         {19, 245360}, {27, 245361}, {25, 245366}, {5, 0}};
     for (const auto& c : off)
         EXPECT_EQ(getInputModeGraphic(1, 0, c[0]), c[1]) << c[0];
     for (const auto& c : on)
@@ -543,4 +545,4 @@ TEST_F(HudGraphics, EveryGraphicTheHudDrawsIsInTheDemoSet)
             EXPECT_GE(indexOf(g), 1) << g;
 }
 
-} // namespace
+}   // namespace

@@ -34,10 +34,10 @@ TEST_F(GameTest, HudRequestsGoOutAsTheirCommands)
         int request, a, b, c;
         const char* command;
     } cases[] = {
-        {HREQ_DUEL, 10, 11, 0, "DU "},          {HREQ_WATCH, 10, 11, 0, "LB "},
-        {HREQ_PARTY, 10, 11, 1, "PR "},         {HREQ_CARD, 10, 11, 0, "AAB "},
-        {HREQ_TRADE, 0, 0, 0, "TRPL"},          {HREQ_GUILD_INVITE, 10, 11, 0, "AGM "},
-        {HREQ_PERMISSIONS, 0x75, 0, 0, "FS "},  {HREQ_GESTURE, 10, 11, 12, "AC "},
+        {HREQ_DUEL, 10, 11, 0, "DU "},         {HREQ_WATCH, 10, 11, 0, "LB "},
+        {HREQ_PARTY, 10, 11, 1, "PR "},        {HREQ_CARD, 10, 11, 0, "AAB "},
+        {HREQ_TRADE, 0, 0, 0, "TRPL"},         {HREQ_GUILD_INVITE, 10, 11, 0, "AGM "},
+        {HREQ_PERMISSIONS, 0x75, 0, 0, "FS "}, {HREQ_GESTURE, 10, 11, 12, "AC "},
     };
     for (const Case& c : cases) {
         sendHudRequest(c.request, c.a, c.b, c.c);
@@ -49,4 +49,4 @@ TEST_F(GameTest, HudRequestsGoOutAsTheirCommands)
     closeNetwork();
 }
 
-} // namespace
+}   // namespace

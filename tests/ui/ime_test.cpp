@@ -125,8 +125,7 @@ TEST_F(Ime, PasswordFieldShowsNothingComposed)
 
 TEST_F(Ime, CompositionIsDrawnAtTheCursorWithItsClauseAndCandidates)
 {
-    host->injectComposition((std::string(HAN_U8) + GEUL_U8).c_str(), 1, 1,
-                            {HAN_U8, GEUL_U8, "ab"}, 1);
+    host->injectComposition((std::string(HAN_U8) + GEUL_U8).c_str(), 1, 1, {HAN_U8, GEUL_U8, "ab"}, 1);
     pump();
     const TEXT_ITEM* items = textQueue.items + textItemCount;
     dispCount = 0;
@@ -224,4 +223,4 @@ TEST_F(Ime, ResetDropsTheComposition)
     EXPECT_FALSE(host->textInputOn());
 }
 
-} // namespace
+}   // namespace

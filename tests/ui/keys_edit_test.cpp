@@ -19,7 +19,7 @@ using plat::Msg;
 
 // ---- key state ----
 
-class KeyState : public GameTest {};
+class KeyState : public GameTest { };
 
 // One frame: the messages of the pump ('d' key-down, 'u' key-up, 'l' the
 // activation lost, 'g' gained, 'f' F10 as a system key), the bits the
@@ -55,7 +55,7 @@ TEST_F(KeyState, BitsOverFrames)
             SCOPED_TRACE(frameNo++);
             for (const char* e = f.events; *e; e++) {
                 uint32_t vk = *e == 'f' ? plat::VKEY_F10 : plat::VKEY_LEFT;
-                uint32_t id = *e == 'd' ? plat::MSG_KEYDOWN
+                uint32_t id = *e == 'd'   ? plat::MSG_KEYDOWN
                               : *e == 'u' ? plat::MSG_KEYUP
                               : *e == 'f' ? plat::MSG_SYSKEYDOWN
                                           : plat::MSG_ACTIVATE;
@@ -118,11 +118,13 @@ TEST_F(EditField, InsertTable)
         {"byte before the end pushes the last out", 1, 78, full, 0, "y", "y" + full.substr(0, 77), 1},
         {"a two-byte character pushed out goes whole", 1, 78, std::string(76, 'a') + GA, 0, "y",
          "y" + std::string(76, 'a'), 1},
-        {"two-byte character that does not fit", 1, 78, std::string(77, 'a'), 77, GAK,
-         std::string(77, 'a'), 77},
+        {"two-byte character that does not fit", 1, 78, std::string(77, 'a'), 77, GAK, std::string(77, 'a'), 77},
         {"carriage return cuts a one-line field", 1, 78, "abcdef", 3, "\r", "abc", 3},
         {"carriage return starts a line", 3, 10, "abcdef", 3, "\r", "abc\rdef", 4},
-        {"lone first byte then a control byte", 1, 78, "ab", 2, "\xb0\x01" "c", "abc", 3},
+        {"lone first byte then a control byte", 1, 78, "ab", 2,
+         "\xb0\x01"
+         "c",
+         "abc", 3},
         {"control bytes are ignored", 1, 78, "ab", 2, "\t\n\x1b", "ab", 2},
         {"third line of a two-line field is cut", 2, 4, "abcdefgh", 8, "i", "abcdefgh", 8},
     };
@@ -202,7 +204,7 @@ TEST_F(EditField, UpAndDownBetweenDisplayLines)
     // Landing inside a two-byte character steps back onto its first byte.
     initEditField(&field, 0, 0, 0, 0, 0, nullptr, 3, 10, 16, 0);
     typeString(("x" + GA + "\rabcdef").c_str());
-    field.cursor = 6;              // column 2 of "abcdef"
+    field.cursor = 6;   // column 2 of "abcdef"
     moveCursorUp();
     EXPECT_EQ(field.cursor, 1);
 }
@@ -211,7 +213,11 @@ TEST_F(EditField, InitialTextIsTypedWithoutTakingTheFocus)
 {
     EDIT_FIELD other;
     // The carriage return is cut, the bytes typed after it are not.
-    initEditField(&other, 5, 6, 1, 0, 3, "hi" "\r" "there", 1, 10, 0, 0);
+    initEditField(&other, 5, 6, 1, 0, 3,
+                  "hi"
+                  "\r"
+                  "there",
+                  1, 10, 0, 0);
     EXPECT_STREQ(other.text, "hithere");
     EXPECT_EQ(pFocusEdit, &field);
     EXPECT_EQ(field.length, 0);
@@ -295,7 +301,7 @@ TEST_F(ChatInput, UpAndDownRecallTheHistory)
     EXPECT_STREQ(chatInput.text, "b");
     press(plat::VKEY_UP);
     EXPECT_STREQ(chatInput.text, "a");
-    press(plat::VKEY_UP);              // entry 0 is empty
+    press(plat::VKEY_UP);   // entry 0 is empty
     EXPECT_STREQ(chatInput.text, "a");
     press(plat::VKEY_DOWN);
     EXPECT_STREQ(chatInput.text, "b");
@@ -333,10 +339,12 @@ TEST_F(HistoryFile, MissingFileIsCreatedAndEntriesRoundTrip)
     EXPECT_EQ(readFile(PATH).size(), 18500u);
 
     enter("first");
-    enter("\xc7\xd1" "a");
+    enter("\xc7\xd1"
+          "a");
     std::string bytes = readFile(PATH);
     ASSERT_EQ(bytes.size(), 18500u);
-    EXPECT_STREQ(bytes.c_str() + 289 * 2, "\xc7\xd1" "a");
+    EXPECT_STREQ(bytes.c_str() + 289 * 2, "\xc7\xd1"
+                                          "a");
     EXPECT_EQ(bytes.substr(18496), std::string("\x02\0\0\0", 4));
 
     resetAllState();
@@ -371,4 +379,4 @@ TEST_F(HistoryFile, BadFilesAreRefused)
     EXPECT_EQ(saveInputHistory(64), 0);
 }
 
-} // namespace
+}   // namespace

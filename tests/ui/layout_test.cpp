@@ -94,8 +94,9 @@ TEST_F(Layout, StaleWrongVersionAndTornFilesLeaveTheDefaults)
     std::string version = savedLayout(sizeof(WINDOW_LAYOUT));
     version[0] = 18;
     const std::string files[] = {
-        stale, version,
-        savedLayout(sizeof(WINDOW_LAYOUT) - 100),    // torn inside a record
+        stale,
+        version,
+        savedLayout(sizeof(WINDOW_LAYOUT) - 100),   // torn inside a record
         savedLayout(sizeof(WINDOW_LAYOUT) - 2),
         savedLayout(2),
         savedLayout(sizeof(WINDOW_LAYOUT)) + "x",
@@ -153,4 +154,4 @@ TEST_F(Layout, SavingReportsAFileThatCannotBeWritten)
     EXPECT_FALSE(plat::fileExists(LAYOUT_FILE));
 }
 
-} // namespace
+}   // namespace

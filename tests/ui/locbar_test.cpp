@@ -55,11 +55,8 @@ TEST_F(Bars, CellTextsAreThreeWideAndEmptyDuringAFlight)
         const char* ty;
         int maps;
     } cases[] = {
-        {7, 123, 0, "  7", "123", 1},
-        {1234, -5, 0, "1234", " -5", 1},
-        {7, 8, 250, "", "", 0},
-        {7, 8, 252, "", "", 0},
-        {7, 8, 253, "  7", "  8", 1},
+        {7, 123, 0, "  7", "123", 1}, {1234, -5, 0, "1234", " -5", 1}, {7, 8, 250, "", "", 0},
+        {7, 8, 252, "", "", 0},       {7, 8, 253, "  7", "  8", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sub * 1000 + c.x);
@@ -195,12 +192,9 @@ TEST_F(Bars, GestureRequestLimitsAndRefusals)
         bool chara;
         int gesture;
     } refused[] = {
-        {"battle", PROC_BATTLE, 0, true, 2},
-        {"event wait", PROC_FIELD, 1, true, 2},
-        {"event wait 2", PROC_FIELD, 2, true, 2},
-        {"encounter wait", PROC_FIELD, 3, true, 2},
-        {"no own character", PROC_FIELD, 0, false, 2},
-        {"negative gesture", PROC_FIELD, 0, true, -1},
+        {"battle", PROC_BATTLE, 0, true, 2},           {"event wait", PROC_FIELD, 1, true, 2},
+        {"event wait 2", PROC_FIELD, 2, true, 2},      {"encounter wait", PROC_FIELD, 3, true, 2},
+        {"no own character", PROC_FIELD, 0, false, 2}, {"negative gesture", PROC_FIELD, 0, true, -1},
         {"past the table", PROC_FIELD, 0, true, 18},
     };
     for (const Case& c : refused) {
@@ -223,14 +217,11 @@ TEST_F(Bars, MountsAndOtherModelsOnlyStand)
         int graphic, ride, gesture;
         int code, motion;
     } cases[] = {
-        {100500, 1, 0, 31, 0},     // riding: sit becomes stand
-        {100500, 1, 7, 5, 5},      // attack passes
-        {104000, 0, 17, 31, 0},    // outside the families: rock becomes stand
-        {100500, 0, 17, 17, 17},
-        {105000, 0, 16, 19, 19},
-        {106801, 0, 16, 31, 0},
-        {110373, 0, 14, 18, 18},
-        {110374, 0, 3, 30, 1},     // walk passes
+        {100500, 1, 0, 31, 0},    // riding: sit becomes stand
+        {100500, 1, 7, 5, 5},     // attack passes
+        {104000, 0, 17, 31, 0},   // outside the families: rock becomes stand
+        {100500, 0, 17, 17, 17}, {105000, 0, 16, 19, 19}, {106801, 0, 16, 31, 0},
+        {110373, 0, 14, 18, 18}, {110374, 0, 3, 30, 1},   // walk passes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.graphic * 100 + c.gesture);
@@ -253,4 +244,4 @@ TEST_F(Bars, MountsAndOtherModelsOnlyStand)
     EXPECT_EQ(sent.back().c, 31);
 }
 
-} // namespace
+}   // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-class Mouse : public GameTest {};
+class Mouse : public GameTest { };
 
 TEST_F(Mouse, ButtonsSetHeldEventsAndPositions)
 {
@@ -203,8 +203,8 @@ TEST_F(HoverPick, TextHitKinds)
         bool taken;
         int boxPrio;   // 0 none
     } cases[] = {
-        {1, 48, 58, true, 0}, {2, 76, 74, true, 218}, {3, 60, 65, true, 214}, {3, 77, 65, false, 0},
-        {2, 60, 75, false, 0}, {0, 60, 65, false, 0},
+        {1, 48, 58, true, 0},  {2, 76, 74, true, 218}, {3, 60, 65, true, 214},
+        {3, 77, 65, false, 0}, {2, 60, 75, false, 0},  {0, 60, 65, false, 0},
     };
     for (const Case& c : cases) {
         dispCount = 0;
@@ -265,8 +265,8 @@ TEST_F(HoverPick, BattleFigureIsHitInItsBottom96Pixels)
     struct Case {
         int x, y;
         bool hit;
-    } cases[] = {{100, 124, true}, {100, 123, false}, {124, 220, true},
-                 {125, 200, false}, {76, 150, true}, {100, 221, false}};
+    } cases[] = {{100, 124, true},  {100, 123, false}, {124, 220, true},
+                 {125, 200, false}, {76, 150, true},   {100, 221, false}};
     for (const Case& c : cases) {
         pickAt(c.x, c.y);
         EXPECT_EQ(hoverDispNo >= 0, c.hit) << c.x << "," << c.y;
@@ -331,7 +331,7 @@ TEST_F(HoverPick, WindowThatTookTheMouseStopsThePick)
 }
 
 // The class cursors made from the demo set's sprites.
-class ClassCursor : public DemoSetTest {};
+class ClassCursor : public DemoSetTest { };
 
 TEST_F(ClassCursor, EachShapeSetsItsOwnCursorWhileInside)
 {
@@ -388,4 +388,4 @@ TEST_F(ClassCursor, DrawnCursorIsQueuedOverEverything)
     EXPECT_EQ(dispCount, 0);
 }
 
-} // namespace
+}   // namespace

@@ -52,10 +52,8 @@ TEST_F(NoticesTest, OkIsTakenOnlyInsideTheButtonOnceOpen)
         int x, y;
         int result;
     } cases[] = {
-        {OK_X - 1, OK_Y + 5, 0},
-        {OK_X + LOST_OK_W, OK_Y + 5, 0},
-        {OK_X + 10, OK_Y - 1, 0},
-        {OK_X + 10, OK_Y + LOST_OK_H, 0},   // just below: y + 4h/5 + 18
+        {OK_X - 1, OK_Y + 5, 0},  {OK_X + LOST_OK_W, OK_Y + 5, 0},
+        {OK_X + 10, OK_Y - 1, 0}, {OK_X + 10, OK_Y + LOST_OK_H, 0},   // just below: y + 4h/5 + 18
         {OK_X, OK_Y, 1},
     };
     for (const Case& c : cases) {
@@ -146,4 +144,4 @@ TEST_F(NoticesTest, ClearedRequestDeletesBothEffectsAndNoWindowOpens)
     }
 }
 
-} // namespace
+}   // namespace

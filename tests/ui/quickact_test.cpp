@@ -40,4 +40,4 @@ TEST_F(QuickAction, NameLabelModeRunsZeroToFiveAndIsSaved)
     EXPECT_EQ(f11Mode, 0);
 }
 
-} // namespace
+}   // namespace

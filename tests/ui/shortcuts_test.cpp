@@ -53,8 +53,8 @@ struct KeyCase {
     int mode;
     int proc;
     int modifier, vk;
-    int asked;       // action * 100 + arg, -1 none
-    bool opens;      // an opening effect started
+    int asked;    // action * 100 + arg, -1 none
+    bool opens;   // an opening effect started
 };
 
 TEST_F(Shortcuts, KeysByLayoutAndProcess)
@@ -119,4 +119,4 @@ TEST_F(Shortcuts, ChatRangeWrapsAndShiftEscClosesTheGroups)
     EXPECT_TRUE(isOpen(WINDOW_BOTTOM_BAR));
 }
 
-} // namespace
+}   // namespace

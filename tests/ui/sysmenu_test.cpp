@@ -121,7 +121,7 @@ TEST_F(SystemMenu, VolumesStopAtTheirLimits)
         const char* text;
         int control;
         int start, end, sound;
-        const char* limitHint;    // null: the normal help text
+        const char* limitHint;   // null: the normal help text
     } cases[] = {
         {"music up at 15", &bgmVolume, bgmVolumeText, 15, 15, 15, 55, noHigher},
         {"music down at 0", &bgmVolume, bgmVolumeText, 14, 0, 0, 55, noLower},
@@ -257,7 +257,8 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
         const char* what;
         std::function<void(WINDOW*)> close;
     } roads[] = {
-        {"close button", [](WINDOW* w) {
+        {"close button",
+         [](WINDOW* w) {
              mouse.x = w->x + 186 + 5;
              mouse.y = w->y + 9 + 5;
              mouse.events |= MOUSE_LEFT_DOWN;
@@ -266,7 +267,8 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
              mouse.held = 0;
              frame();
          }},
-        {"Esc shortcut", [](WINDOW*) {
+        {"Esc shortcut",
+         [](WINDOW*) {
              keyState[plat::VKEY_ESCAPE] = KEY_TRIGGER | KEY_DOWN | KEY_HOLD;
              handleShortcutKeys();
              keyState[plat::VKEY_ESCAPE] = 0;
@@ -310,4 +312,4 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
     }
 }
 
-} // namespace
+}   // namespace

@@ -22,13 +22,14 @@ TEST_F(Windows, ExclusionGroupsCloseWhatTheyExclude)
     const GroupCase cases[] = {
         {{WINDOW_CHAR_DETAIL, WINDOW_ITEMS}, WINDOW_LIST_SELECT, {WINDOW_LIST_SELECT}},
         {{WINDOW_LIST_SELECT}, WINDOW_ITEMS, {WINDOW_ITEMS}},
-        {{WINDOW_CHAR_DETAIL, WINDOW_ITEMS}, WINDOW_LOCATION_BAR,
+        {{WINDOW_CHAR_DETAIL, WINDOW_ITEMS},
+         WINDOW_LOCATION_BAR,
          {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_LOCATION_BAR}},
         {{WINDOW_LIST_SELECT}, WINDOW_AMOUNT_POPUP, {WINDOW_LIST_SELECT, WINDOW_AMOUNT_POPUP}},
-        {{WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR}, WINDOW_SERVER_DIALOG,
+        {{WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR},
+         WINDOW_SERVER_DIALOG,
          {WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR, WINDOW_SERVER_DIALOG}},
-        {{WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR}, WINDOW_SERVER_DIALOG_2,
-         {WINDOW_BOTTOM_BAR, WINDOW_SERVER_DIALOG_2}},
+        {{WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR}, WINDOW_SERVER_DIALOG_2, {WINDOW_BOTTOM_BAR, WINDOW_SERVER_DIALOG_2}},
     };
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(c.open);
@@ -91,10 +92,7 @@ TEST_F(Windows, NoWindowOpensWhenAllSlotsAreTaken)
 }
 
 int acSent;
-int countAc()
-{
-    return ++acSent;
-}
+int countAc() { return ++acSent; }
 
 TEST_F(Windows, CloseAllEndsRebirthWithOneRequest)
 {
@@ -179,4 +177,4 @@ TEST_F(Windows, BadIdsOpenNothing)
     }
 }
 
-} // namespace
+}   // namespace

@@ -86,4 +86,4 @@ TEST_F(OpenEffect, MouseInRectExcludesTheFarEdges)
     EXPECT_EQ(dispCount, 1);
 }
 
-} // namespace
+}   // namespace

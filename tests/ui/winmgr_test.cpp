@@ -69,7 +69,7 @@ TEST_F(Manager, LayerThreeStaysInFront)
     openAt(WINDOW_BATTLE_RESULT, 100, 100);
     openAt(WINDOW_CHAR_DETAIL, 100, 100);
     frame();
-    openWindow(WINDOW_CHAR_DETAIL);         // raised, but only within layer 4
+    openWindow(WINDOW_CHAR_DETAIL);   // raised, but only within layer 4
     clickFrame(150, 150);
     EXPECT_EQ(openWindowTbl[0]->id, WINDOW_BATTLE_RESULT);
     EXPECT_TRUE(seen[WINDOW_BATTLE_RESULT] & MF_OVER);
@@ -78,7 +78,7 @@ TEST_F(Manager, LayerThreeStaysInFront)
 TEST_F(Manager, AWindowThatNeverTakesTheMouseLetsClicksThrough)
 {
     openAt(WINDOW_CHAR_DETAIL, 100, 100);
-    openAt(WINDOW_PLACE_NOTICE, 100, 100);  // layer 3, flags 3
+    openAt(WINDOW_PLACE_NOTICE, 100, 100);   // layer 3, flags 3
     clickFrame(150, 150);
     EXPECT_TRUE(seen[WINDOW_PLACE_NOTICE] & MF_OVER);
     EXPECT_TRUE(seen[WINDOW_CHAR_DETAIL] & MF_OVER);
@@ -89,7 +89,7 @@ TEST_F(Manager, TheTitleBarDragsTheWindowWhileTheButtonIsHeld)
     WINDOW* w = openAt(WINDOW_CHAR_DETAIL, 15, 97);
     WINDOW* bar = openWindow(WINDOW_BOTTOM_BAR);
     frame();
-    press(20, 100);                          // title-bar area (0, 0, 330, 25)
+    press(20, 100);   // title-bar area (0, 0, 330, 25)
     frame();
     EXPECT_TRUE(w->flags & WF_DRAGGING);
     const int path[][2] = {{30, 110}, {60, 130}, {58, 131}};
@@ -141,7 +141,7 @@ TEST_F(Manager, AClosedWindowIsDroppedFromTheTable)
     EXPECT_EQ(findOpenWindow(WINDOW_ITEMS), nullptr);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST_F(Manager, AHandlerMayCloseItsOwnWindow)
     EXPECT_EQ(openWindowCount, 1);
 }
 
-} // namespace
+}   // namespace
 
 #include "demo_fixture.h"
 
@@ -219,4 +219,4 @@ TEST_F(WindowImages, ImageControlsDrawWithTheirAttributeWord)
     }
 }
 
-} // namespace
+}   // namespace

@@ -57,11 +57,11 @@ TEST_F(FlowHooks, SideWindowSlots)
     };
     const SlotCase cases[] = {
         {WND_MAP, 1, 0, WND_MAP},
-        {5, 1, 5, WND_MAP},          // left
-        {5, 0, 5, WND_MAP},          // already there
-        {14, 1, 5, 14},              // right: the map window is hidden
-        {40, 1, 40, 0},              // exclusive takes both
-        {6, 1, 6, 0},                // a left id empties an exclusive hold
+        {5, 1, 5, WND_MAP},   // left
+        {5, 0, 5, WND_MAP},   // already there
+        {14, 1, 5, 14},       // right: the map window is hidden
+        {40, 1, 40, 0},       // exclusive takes both
+        {6, 1, 6, 0},         // a left id empties an exclusive hold
         {13, 0, 6, 0},
         {98, 0, 6, 0},
     };
@@ -85,4 +85,4 @@ TEST_F(FlowHooks, SideWindowSlots)
     EXPECT_EQ(openWnd(14), 0);
 }
 
-} // namespace
+}   // namespace

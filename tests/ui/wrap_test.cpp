@@ -72,4 +72,4 @@ TEST(Wrap, LineStopsAtTheBufferEnd)
     EXPECT_STREQ(out, "$1$2$3");
 }
 
-} // namespace
+}   // namespace

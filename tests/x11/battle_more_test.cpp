@@ -21,10 +21,7 @@ constexpr int WOLF_X = 218, WOLF_Y = 228;
 constexpr Box BESIDE_PLAYER = {PLAYER_X - 81, PLAYER_Y - 105, PLAYER_X - 33, PLAYER_Y - 25};
 // The part of a number's hop above a figure's head: a figure that turns
 // to its attacker changes its colours, not this.
-Box aboveHead(int x, int y)
-{
-    return {x - 22, y - 124, x + 22, y - 78};
-}
+Box aboveHead(int x, int y) { return {x - 22, y - 124, x + 22, y - 78}; }
 
 class BattleMoreWindow : public BattleScreen {
 protected:
@@ -76,9 +73,8 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
         return allChanged(before, s, party, 50) && mostlyChanged(before, s, BESIDE_SLIME, 40);
     }));
     long commandToGathered = msSince(turn);
-    ASSERT_TRUE(seen(8000, shot, "battle-more-5-combined-hit", [&](const x11::Image& s) {
-        return newColours(before, s, numberOver(SLIME_X, SLIME_Y)) > 30;
-    }));
+    ASSERT_TRUE(seen(8000, shot, "battle-more-5-combined-hit",
+                     [&](const x11::Image& s) { return newColours(before, s, numberOver(SLIME_X, SLIME_Y)) > 30; }));
     ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, true)) << x11::keepImage(shot, "battle-more-menu2-timeout");
     long combinedTurn = msSince(turn);
     EXPECT_TRUE(allChanged(field, shot, party, 50)) << "the party did not come home";
@@ -119,9 +115,8 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     // Bo's number over Wolf: a slow client (the sanitizers) shows it for
     // less than the grabs need now and then, so it is kept as a screenshot
     // when caught; the damage number is checked in the first battle test.
-    (void)seen(8000, shot, "battle-more-8-wolf-hit", [&](const x11::Image& s) {
-        return newColours(wolfStrikes, s, aboveHead(WOLF_X, WOLF_Y)) > 30;
-    });
+    (void)seen(8000, shot, "battle-more-8-wolf-hit",
+               [&](const x11::Image& s) { return newColours(wolfStrikes, s, aboveHead(WOLF_X, WOLF_Y)) > 30; });
     // The menu left with the command long ago: it only has to come back.
     ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, false)) << x11::keepImage(shot, "battle-more-menu3-timeout");
     long summonTurn = msSince(turn);
@@ -147,13 +142,11 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     ASSERT_TRUE(commandByClick(ESCAPE_X, ESCAPE_Y, 3, &ms)) << readAll(dir / "server.log");
     EXPECT_TRUE(commandsWere({"H|A", "G", "G", "E"})) << readAll(dir / "server.log");
     turn = Clock::now();
-    EXPECT_TRUE(seen(8000, shot, "battle-more-11-pet", [&](const x11::Image& s) {
-        return mostlyChanged(turn4, s, figureAt(PET_X, PET_Y), 50);
-    }));
+    EXPECT_TRUE(seen(8000, shot, "battle-more-11-pet",
+                     [&](const x11::Image& s) { return mostlyChanged(turn4, s, figureAt(PET_X, PET_Y), 50); }));
     long commandToPet = msSince(turn);
-    EXPECT_TRUE(seen(8000, shot, "battle-more-12-pet-strikes", [&](const x11::Image& s) {
-        return newColours(turn4, s, aboveHead(WOLF_X, WOLF_Y)) > 30;
-    }));
+    EXPECT_TRUE(seen(8000, shot, "battle-more-12-pet-strikes",
+                     [&](const x11::Image& s) { return newColours(turn4, s, aboveHead(WOLF_X, WOLF_Y)) > 30; }));
     resultOverTheField("battle-more-13-result", "battle-more-14-field", 4);
     if (HasFatalFailure())
         return;
@@ -165,4 +158,4 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
                 endToResult);
 }
 
-}  // namespace
+}   // namespace

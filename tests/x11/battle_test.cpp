@@ -84,4 +84,4 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
                 commandToEnd, endToResult);
 }
 
-}  // namespace
+}   // namespace

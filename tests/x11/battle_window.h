@@ -22,10 +22,7 @@ struct Box {
 constexpr int PLAYER_X = 480, PLAYER_Y = 360;
 constexpr int SLIME_X = 158, SLIME_Y = 178;
 constexpr int BAT_X = 222, BAT_Y = 142;
-inline Box figureAt(int x, int y)
-{
-    return {x - 24, y - 72, x + 24, y + 8};
-}
+inline Box figureAt(int x, int y) { return {x - 24, y - 72, x + 24, y + 8}; }
 // Where Slime is struck from: beside it, to the lower right.
 constexpr Box BESIDE_SLIME = {SLIME_X + 33, SLIME_Y - 39, SLIME_X + 81, SLIME_Y + 41};
 // The command menu, slid in at the top right: its buttons and the target
@@ -38,10 +35,7 @@ constexpr int GUARD_X = 386, GUARD_Y = 55;
 constexpr int ESCAPE_X = 596, ESCAPE_Y = 55;
 // A hit's number hops over the target's head and lands on its top; the
 // box holds the target's head and no other figure.
-inline Box numberOver(int x, int y)
-{
-    return {x - 22, y - 124, x + 22, y - 62};
-}
+inline Box numberOver(int x, int y) { return {x - 22, y - 124, x + 22, y - 62}; }
 // The result window of the experience over the field, a point of it that
 // closes it, and a part of the field beside it.
 constexpr Box RESULT = {60, 60, 500, 320};
@@ -89,8 +83,7 @@ protected:
 
     // The pixels of a box (window coordinates) for which is(x, y) holds,
     // called with screen coordinates.
-    template <class Is>
-    int pixelsIn(const Box& box, Is is) const
+    template <class Is> int pixelsIn(const Box& box, Is is) const
     {
         int n = 0;
         for (int y = box.y1; y < box.y2; y++)
@@ -116,7 +109,8 @@ protected:
             return false;
         });
         std::sort(seen.begin(), seen.end());
-        return pixelsIn(box, [&](int x, int y) { return !std::binary_search(seen.begin(), seen.end(), shot.pixel(x, y)); });
+        return pixelsIn(box,
+                        [&](int x, int y) { return !std::binary_search(seen.begin(), seen.end(), shot.pixel(x, y)); });
     }
     int litPercent(const x11::Image& shot, const Box& box) const
     {
@@ -130,8 +124,7 @@ protected:
     }
 
     // Grabs until done(shot) holds, at most ms; the last grab is in shot.
-    template <class Done>
-    bool grabUntil(int ms, x11::Image& shot, Done done)
+    template <class Done> bool grabUntil(int ms, x11::Image& shot, Done done)
     {
         auto deadline = Clock::now() + std::chrono::milliseconds(ms);
         do {
@@ -144,8 +137,7 @@ protected:
 
     // grabUntil, and the last grab kept as name, or as name-timeout when
     // done never held.
-    template <class Done>
-    bool seen(int ms, x11::Image& shot, const std::string& name, Done done)
+    template <class Done> bool seen(int ms, x11::Image& shot, const std::string& name, Done done)
     {
         bool ok = grabUntil(ms, shot, done);
         x11::keepImage(shot, ok ? name : name + "-timeout");
@@ -201,10 +193,7 @@ protected:
         }
         return false;
     }
-    static void clickAway()
-    {
-        x11::xdo("search --onlyvisible --name Vellorin mousemove --window %1 630 445");
-    }
+    static void clickAway() { x11::xdo("search --onlyvisible --name Vellorin mousemove --window %1 630 445"); }
 
     void logInToTheTown()
     {
@@ -216,8 +205,9 @@ protected:
         logInFirstCharacter();
         // The field is up when the screen's middle rows are lit.
         x11::Image shot;
-        ASSERT_TRUE(grabUntil(15000, shot, [&](const x11::Image& s) { return litPercent(s, {0, 236, 640, 244}) > 70; }))
-            << x11::keepImage(shot, "battle-no-field");
+        ASSERT_TRUE(grabUntil(15000, shot, [&](const x11::Image& s) {
+            return litPercent(s, {0, 236, 640, 244}) > 70;
+        })) << x11::keepImage(shot, "battle-no-field");
     }
 
     // Logs in, steps into the encounter and waits for the battle screen
@@ -298,4 +288,4 @@ protected:
     Clock::time_point encounter;
 };
 
-}  // namespace road
+}   // namespace road

@@ -23,7 +23,6 @@
 
 namespace road {
 
-
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -64,8 +63,7 @@ inline std::string readAll(const fs::path& p)
 }
 
 // Waits at most ms for done(), checking every 50 ms.
-template <class Done>
-inline bool waitFor(int ms, Done done)
+template <class Done> inline bool waitFor(int ms, Done done)
 {
     auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < deadline) {
@@ -92,14 +90,13 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         fs::path bin = VELLORIN_BINARY_DIR;
-        server = start({(bin / "vellorin-testserver").string(), "--script",
-                        std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/" + script(), "--port-file",
-                        "server.port", "--http-port", "0", "--http-port-file", "server.http", "--log",
-                        "server.log", "--timeout", "60000"},
-                       dir);
-        ASSERT_TRUE(waitFor(5000, [&] {
-            return !readAll(dir / "server.port").empty() && !readAll(dir / "server.http").empty();
-        }));
+        server =
+            start({(bin / "vellorin-testserver").string(), "--script",
+                   std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/" + script(), "--port-file", "server.port",
+                   "--http-port", "0", "--http-port-file", "server.http", "--log", "server.log", "--timeout", "60000"},
+                  dir);
+        ASSERT_TRUE(waitFor(
+            5000, [&] { return !readAll(dir / "server.port").empty() && !readAll(dir / "server.http").empty(); }));
         std::string port = readAll(dir / "server.port"), http = readAll(dir / "server.http");
         while (!port.empty() && (port.back() == '\n' || port.back() == '\r'))
             port.pop_back();
@@ -167,4 +164,4 @@ protected:
     Clock::time_point serverClick;
 };
 
-}  // namespace road
+}   // namespace road

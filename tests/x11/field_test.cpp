@@ -134,8 +134,7 @@ protected:
         std::sort(body.begin(), body.end());
         size_t most = 0;
         for (size_t i = 0, j = 0; i < body.size(); i = j) {
-            for (j = i; j < body.size() && body[j] == body[i]; j++) {
-            }
+            for (j = i; j < body.size() && body[j] == body[i]; j++) { }
             most = std::max(most, j - i);
         }
         return most * 10 >= body.size() * 9;
@@ -250,4 +249,4 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     EXPECT_GT(changedIn(town, fields, 0, 60, 640, 440), 20000) << "the fields did not show: " << kept;
 }
 
-}  // namespace
+}   // namespace

@@ -58,7 +58,7 @@ TEST_F(RealInputMethod, HangulArrivesAsCp949Bytes)
     plat::startTextInput();
     // 한 = g k s, 글 = r m f on the two-set layout; the space commits the last syllable.
     x11::xdoLater(1000, "search --sync --onlyvisible --name Vellorin mousemove --window %1 100 100 "
-                       "type --delay 120 gksrmf");
+                        "type --delay 120 gksrmf");
     x11::xdoLater(2500, "key space");
     std::string typed;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
@@ -73,7 +73,7 @@ TEST_F(RealInputMethod, HangulArrivesAsCp949Bytes)
     plat::stopTextInput();
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -182,4 +182,4 @@ TEST_F(RealWindowTyping, HangulComposedAtTheCursorLandsInTheField)
     EXPECT_GT(lit, 60) << "the text is not drawn: " << kept;
 }
 
-}  // namespace
+}   // namespace

@@ -125,8 +125,8 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
         int x, y;
     } arrivals[] = {{"Dara", 15, 13}, {"Eska", 23, 17}, {"Fenn", 23, 13}, {"Gale", 17, 17}};
     for (const Arrival& a : arrivals)
-        EXPECT_GT(changed(before, arrived, figureOn(a.x, a.y)), 400) << a.name << " is not on (" << a.x << ", " << a.y
-                                                                      << "): screenshots/life-2-arrived.bmp";
+        EXPECT_GT(changed(before, arrived, figureOn(a.x, a.y)), 400)
+            << a.name << " is not on (" << a.x << ", " << a.y << "): screenshots/life-2-arrived.bmp";
 
     // Dara walks four cells along +x, Eska three along +y: they stand on
     // their last cells and the floor shows again where they came from.
@@ -158,8 +158,10 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync key Return");
     x11::xdo("type --delay 30 'hi, all|ok \\ yes'");
     x11::xdo("key Return");
-    EXPECT_TRUE(waitFor(2000, [&] { return serverSaw(R"(RECV TK k f P|hi\\c\Sall\\zok\S\\y\Syes 0 5 0 )" "\n"); }))
-        << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(2000, [&] {
+        return serverSaw(R"(RECV TK k f P|hi\\c\Sall\\zok\S\\y\Syes 0 5 0 )"
+                         "\n");
+    })) << readAll(dir / "server.log");
     x11::xdo("keydown shift sleep 0.15 key Left sleep 0.15 keyup shift");
     x11::xdo("type --delay 30 bye");
     x11::xdo("key Return");
@@ -182,7 +184,8 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     // A right click on the gold pile next to the player asks for it ("PI",
     // facing +x: direction 2); Ctrl+1 is the first gesture ("AC" 11).
     x11::xdo("search --onlyvisible --name Vellorin mousemove --window %1 352 214 click 3");
-    x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync keydown ctrl sleep 0.15 key 1 sleep 0.15 keyup ctrl");
+    x11::xdo(
+        "search --onlyvisible --name Vellorin windowfocus --sync keydown ctrl sleep 0.15 key 1 sleep 0.15 keyup ctrl");
     EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV PI k f 2 \n"); })) << readAll(dir / "server.log");
     EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV AC k f b \n"); })) << readAll(dir / "server.log");
     grabAfter(100, "life-6-gesture");
@@ -209,8 +212,8 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     std::printf("weather band: %d pixels changed with the rain (grabs:%s), %d before\n", rainChange, samples.c_str(),
                 calmChange);
     EXPECT_GT(rainChange, 100) << "no rain: screenshots/life-6-gesture.bmp";
-    EXPECT_GT(rainChange, 4 * calmChange) << "the band changes without the weather: " << rainChange << " against "
-                                          << calmChange;
+    EXPECT_GT(rainChange, 4 * calmChange)
+        << "the band changes without the weather: " << rainChange << " against " << calmChange;
 
     // A party forms with the player behind Hale, who walks; then a pose goes
     // on the player, and the map change to the harbour takes it down again.
@@ -227,4 +230,4 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
         EXPECT_TRUE(serverSaw(line)) << line;
 }
 
-}  // namespace
+}   // namespace

@@ -114,4 +114,4 @@ TEST_F(DroppedRoad, TheDisconnectionNoticeComesUp)
     EXPECT_GT(changed, 5000) << "the notice did not give way: " << kept;
 }
 
-}  // namespace
+}   // namespace

@@ -69,8 +69,7 @@ protected:
     }
 
     // Pumps the window's messages until done() holds or ms pass.
-    template <class Done>
-    bool pumpUntil(Done done, int ms)
+    template <class Done> bool pumpUntil(Done done, int ms)
     {
         auto deadline = Clock::now() + std::chrono::milliseconds(ms);
         while (Clock::now() < deadline) {
@@ -200,7 +199,8 @@ TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
 
     // Press on the title bar, move in steps, release: real X pointer events.
     x11::xdoLater(0, std::string(FIND_WINDOW) + " mousemove --window %1 " + std::to_string(x0 + 30) + " " +
-                         std::to_string(y0 + 10) + " mousedown 1 sleep 0.2 mousemove_relative 60 40 sleep 0.2 "
+                         std::to_string(y0 + 10) +
+                         " mousedown 1 sleep 0.2 mousemove_relative 60 40 sleep 0.2 "
                          "mousemove_relative 100 60 sleep 0.2 mouseup 1");
     EXPECT_TRUE(turns(5000, [&] { return dragged->x == x0 + 160 && dragged->y == y0 + 100 && !mouse.held; }))
         << "window at " << dragged->x << "," << dragged->y;
@@ -221,4 +221,4 @@ TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
     endGame();
 }
 
-}  // namespace
+}   // namespace

@@ -17,10 +17,7 @@
 // keep allocations that outlive SDL_Quit, in modules already unloaded at exit,
 // so the leak check cannot tell them from ours: it is off in these programs.
 // Every other test program checks the game code for leaks.
-extern "C" int __lsan_is_turned_off()
-{
-    return 1;
-}
+extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace x11 {
 
@@ -89,12 +86,9 @@ int run(const std::string& command)
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-uint32_t be32(const uint8_t* p)
-{
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
+uint32_t be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
 
-}  // namespace
+}   // namespace
 
 const std::string& display()
 {
@@ -104,10 +98,7 @@ const std::string& display()
     return serverDisplay;
 }
 
-int xdo(const std::string& args)
-{
-    return run("timeout 10 xdotool " + args + " >/dev/null 2>&1");
-}
+int xdo(const std::string& args) { return run("timeout 10 xdotool " + args + " >/dev/null 2>&1"); }
 
 void xdoLater(int delayMs, const std::string& args)
 {
@@ -171,10 +162,7 @@ Image readGrab(const std::string& path, int waitMs)
     return img;
 }
 
-Image grabScreen()
-{
-    return readGrab(grabLater(0), 10000);
-}
+Image grabScreen() { return readGrab(grabLater(0), 10000); }
 
 std::string keepImage(const Image& image, const std::string& name)
 {
@@ -235,7 +223,7 @@ std::string capture(const std::string& command)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 bool startHangulInput()
 {
@@ -275,8 +263,8 @@ bool startHangulInput()
     }
     bool ready = false;
     for (int i = 0; i < 100 && !ready; i++) {
-        ready = capture("timeout 5 ibus list-engine 2>/dev/null | grep '^ *hangul '").find("hangul") !=
-                std::string::npos;
+        ready =
+            capture("timeout 5 ibus list-engine 2>/dev/null | grep '^ *hangul '").find("hangul") != std::string::npos;
         if (!ready)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -315,4 +303,4 @@ bool windowOrigin(const std::string& title, int* x, int* y)
     return gotX && gotY;
 }
 
-}  // namespace x11
+}   // namespace x11

@@ -46,4 +46,4 @@ bool startHangulInput();
 // Screen position of the window's client area, found by its title.
 bool windowOrigin(const std::string& title, int* x, int* y);
 
-}  // namespace x11
+}   // namespace x11

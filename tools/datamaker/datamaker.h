@@ -15,7 +15,12 @@ struct Picture {
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     Picture() = default;
-    Picture(int width, int height, uint8_t fill = 0) : w(width), h(height), px((size_t)width * height, fill) {}
+    Picture(int width, int height, uint8_t fill = 0)
+        : w(width)
+        , h(height)
+        , px((size_t)width * height, fill)
+    {
+    }
     uint8_t& at(int x, int y) { return px[(size_t)y * w + x]; }
     void set(int x, int y, uint8_t v)
     {
@@ -60,7 +65,7 @@ struct GraphicDef {
 };
 
 struct FrameDef {
-    int bmpNo;                // bitmap number within the edition
+    int bmpNo;   // bitmap number within the edition
     int16_t x, y;
     uint16_t cue;
 };
@@ -74,7 +79,7 @@ struct ActionDef {
 };
 struct AnimDef {
     int number;
-    uint16_t headerForm = 0;  // 1: actions carry the extra 8 bytes
+    uint16_t headerForm = 0;   // 1: actions carry the extra 8 bytes
     std::vector<ActionDef> actions;
 };
 struct CoordDef {
@@ -93,8 +98,8 @@ struct Edition {
     // Adds a graphic; returns its bitmap number within the edition.
     int addGraphic(const GraphicDef& g);
     // Adds an info record pointing at an existing record of the graphic file.
-    int addInfo(int number, uint32_t offset, uint32_t size, int offX, int offY, int w, int h,
-                uint8_t east, uint8_t south, uint16_t attr);
+    int addInfo(int number, uint32_t offset, uint32_t size, int offX, int offY, int w, int h, uint8_t east,
+                uint8_t south, uint16_t attr);
     void addAnimation(const AnimDef& a);
     // Raw bytes appended to the anime file / info (for broken fixtures).
     bool hasAnime = false;
@@ -103,8 +108,8 @@ struct Edition {
 // Size of one written file, for the client's check list.
 struct FileSize {
     int edition;
-    int kind;                 // 0 Graphic 1 GraphicInfo 2 Anime 3 AnimeInfo 4 Crd 5 CrdInfo
-    std::string path;         // relative to the set's folder
+    int kind;           // 0 Graphic 1 GraphicInfo 2 Anime 3 AnimeInfo 4 Crd 5 CrdInfo
+    std::string path;   // relative to the set's folder
     uint64_t size;
 };
 
@@ -150,20 +155,20 @@ bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path)
 
 // Graphic numbers of the demo set that tests and tools refer to.
 namespace demo {
-constexpr int FLOOR_FIRST = 1000;       // edition 0: 1000-1099, 64x48 floors
+constexpr int FLOOR_FIRST = 1000;   // edition 0: 1000-1099, 64x48 floors
 constexpr int FLOOR_COUNT = 100;
-constexpr int FIGURE_FIRST = 40000;     // edition 0: character figures, 48x80
-constexpr int PROP_FIRST = 50000;       // edition 0: other sprites of many sizes
+constexpr int FIGURE_FIRST = 40000;   // edition 0: character figures, 48x80
+constexpr int PROP_FIRST = 50000;     // edition 0: other sprites of many sizes
 constexpr int PROP_COUNT = 40;
-constexpr int CHAR_ANIM = 100000;       // animations of edition 0
+constexpr int CHAR_ANIM = 100000;   // animations of edition 0
 constexpr int CHAR_ANIM_COUNT = 4;
 // The figures of the character screens: the looks' animation offsets and
 // the default figure's two animations.
 constexpr int LOOK_ANIM_OFFSETS[14] = {2, 27, 52, 77, 102, 127, 152, 252, 277, 302, 327, 352, 377, 402};
 constexpr int DEFAULT_FIGURE_ANIM = 100900;
-constexpr int EFFECT_ANIM = 110000;     // edition 3, header form 1
-constexpr int PAL_GRAPHIC = 110300;     // sprite palette graphics 110300-110303
-constexpr int RANGE_MARK_BMP = 100;     // edition 0's bitmap 100: the chat-range mark
+constexpr int EFFECT_ANIM = 110000;   // edition 3, header form 1
+constexpr int PAL_GRAPHIC = 110300;   // sprite palette graphics 110300-110303
+constexpr int RANGE_MARK_BMP = 100;   // edition 0's bitmap 100: the chat-range mark
 constexpr int RANGE_MARK_NO = 1100;
 // The map lists take bitmap indexes from 1000 up only: edition 0's first
 // rows are padded with reserved records numbered from PAD_FIRST up to that
@@ -171,14 +176,14 @@ constexpr int RANGE_MARK_NO = 1100;
 constexpr int FIGURE_BMP_FIRST = 1000;
 constexpr int PAD_FIRST = 8000;
 // field map
-constexpr int LOW_TILE_FIRST = 5000;     // edition 0: 5000-5009, under the other tiles
-constexpr int HIGH_TILE_FIRST = 220010;  // edition 2: stored in map cells as 20010-20019
-constexpr int MAP_OBJECT_FIRST = 12000;  // edition 0: bush, house, tree, canopy, rock
+constexpr int LOW_TILE_FIRST = 5000;      // edition 0: 5000-5009, under the other tiles
+constexpr int HIGH_TILE_FIRST = 220010;   // edition 2: stored in map cells as 20010-20019
+constexpr int MAP_OBJECT_FIRST = 12000;   // edition 0: bush, house, tree, canopy, rock
 constexpr int MAP_OBJECT_COUNT = 5;
-constexpr int CUT_PICTURE = 248000;      // edition 4: the cut map's 640x480 picture
-constexpr int CUT_MAP_NO = 9001;         // the demo cut map's file number
+constexpr int CUT_PICTURE = 248000;   // edition 4: the cut map's 640x480 picture
+constexpr int CUT_MAP_NO = 9001;      // the demo cut map's file number
 constexpr int CUT_PIECES = 100;
 // end of field map
-}
+}   // namespace demo
 
-} // namespace dm
+}   // namespace dm

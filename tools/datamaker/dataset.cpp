@@ -37,19 +37,19 @@ bool writeBytes(const std::filesystem::path& p, const std::vector<uint8_t>& byte
     return std::fclose(f) == 0 && ok;
 }
 
-} // namespace
+}   // namespace
 
 const char* fileName(int edition, int kind)
 {
     static const char* const names[4][7] = {
         {"Graphic.bin", "GraphicEx.bin", "GraphicV2.bin", "GraphicV3.bin", "ZEB2/Graphic_ZEB2.bin",
          "ZEB3/Graphic_ZEB3.bin", "RJ/Graphic_RJ.bin"},
-        {"GraphicInfo.bin", "GraphicInfoEx.bin", "GraphicInfoV2.bin", "GraphicInfoV3.bin",
-         "ZEB2/GraphicInfo_ZEB2.bin", "ZEB3/GraphicInfo_ZEB3.bin", "RJ/GraphicInfo_RJ.bin"},
-        {"Anime.bin", "AnimeEx.bin", "AnimeV2.bin", "AnimeV3.bin", "ZEB2/Anime_ZEB2.bin",
-         "ZEB3/Anime_ZEB3.bin", nullptr},
-        {"AnimeInfo.bin", "AnimeInfoEx.bin", "AnimeInfoV2.bin", "AnimeInfoV3.bin",
-         "ZEB2/AnimeInfo_ZEB2.bin", "ZEB3/AnimeInfo_ZEB3.bin", nullptr},
+        {"GraphicInfo.bin", "GraphicInfoEx.bin", "GraphicInfoV2.bin", "GraphicInfoV3.bin", "ZEB2/GraphicInfo_ZEB2.bin",
+         "ZEB3/GraphicInfo_ZEB3.bin", "RJ/GraphicInfo_RJ.bin"},
+        {"Anime.bin", "AnimeEx.bin", "AnimeV2.bin", "AnimeV3.bin", "ZEB2/Anime_ZEB2.bin", "ZEB3/Anime_ZEB3.bin",
+         nullptr},
+        {"AnimeInfo.bin", "AnimeInfoEx.bin", "AnimeInfoV2.bin", "AnimeInfoV3.bin", "ZEB2/AnimeInfo_ZEB2.bin",
+         "ZEB3/AnimeInfo_ZEB3.bin", nullptr},
     };
     if (edition < 0 || edition > 6)
         return nullptr;
@@ -62,8 +62,8 @@ const char* fileName(int edition, int kind)
     return nullptr;
 }
 
-int Edition::addInfo(int number, uint32_t offset, uint32_t size, int offX, int offY, int w, int h,
-                     uint8_t east, uint8_t south, uint16_t attr)
+int Edition::addInfo(int number, uint32_t offset, uint32_t size, int offX, int offY, int w, int h, uint8_t east,
+                     uint8_t south, uint16_t attr)
 {
     int bmp = records++;
     put32(info, (uint32_t)bmp);
@@ -96,8 +96,7 @@ int Edition::addGraphic(const GraphicDef& g)
     std::vector<uint8_t> rec = encodeRD(g.pic, g.rle, g.ownPalette ? &pal : nullptr);
     uint32_t offset = (uint32_t)graphic.size();
     graphic.insert(graphic.end(), rec.begin(), rec.end());
-    return addInfo(g.number, offset, (uint32_t)rec.size(), g.offX, g.offY, g.pic.w, g.pic.h, g.east, g.south,
-                   g.attr);
+    return addInfo(g.number, offset, (uint32_t)rec.size(), g.offX, g.offY, g.pic.w, g.pic.h, g.east, g.south, g.attr);
 }
 
 void Edition::addAnimation(const AnimDef& a)
@@ -226,17 +225,11 @@ bool setHolds(const DataSet& set, int number, bool anim)
     return false;
 }
 
-} // namespace
+}   // namespace
 
-bool setHoldsAnimation(const DataSet& set, int number)
-{
-    return setHolds(set, number, true);
-}
+bool setHoldsAnimation(const DataSet& set, int number) { return setHolds(set, number, true); }
 
-bool setHoldsGraphic(const DataSet& set, int number)
-{
-    return setHolds(set, number, false);
-}
+bool setHoldsGraphic(const DataSet& set, int number) { return setHolds(set, number, false); }
 
 void addGrowingAnimation(DataSet& set, int animNo, int pictureFirst, int w, int h, int frames, int duration,
                          uint16_t cue)
@@ -307,7 +300,8 @@ void addFieldMotions(std::vector<ActionDef>& actions, const FigureSet& bmp, int 
     for (int16_t m = 4; m <= 19; m++) {
         ActionDef act{(int16_t)d, m, 400 + 20 * m, 0, 0, -1, {}};
         int pose = m % 4;
-        act.frames = {{bmp[d][pose], 0, 0, 0}, {bmp[d][(pose + 1) % 4], (int16_t)(m % 3 - 1), (int16_t)-(m % 5), 0},
+        act.frames = {{bmp[d][pose], 0, 0, 0},
+                      {bmp[d][(pose + 1) % 4], (int16_t)(m % 3 - 1), (int16_t) - (m % 5), 0},
                       {bmp[d][(pose + 2) % 4], 0, -1, 0}};
         actions.push_back(act);
     }
@@ -375,17 +369,17 @@ void fillEdition(Edition& e, int target, Filler& numbers)
 // The table of assets: every graphic a built part draws, by edition. Later
 // parts add their rows here.
 enum Shape : uint8_t {
-    S_NONE,      // one clear pixel (bitmap 0, where unknown numbers map)
-    S_FLOOR,     // 64x48 floor diamond, anchored at its centre, footprint 1x1
-    S_SCREEN,    // 640x480 picture drawn at the screen centre (logos, loading)
-    S_TILE,      // a frame tile, anchored at its centre
-    S_PROP,      // a sprite standing on its anchor, size varying by number
-    S_PLAIN,     // a box anchored at its centre
-    S_PALETTE,   // a palette graphic (8x8 with its own palette)
-    S_CONTROL,   // a window control piece, anchored at its top left
-    S_CURSOR,    // a cursor sprite, drawn 16 pixels up and left of its place
-    S_MARK,      // the chat-range mark, a floor diamond's outline
-    S_MAP_OBJECT,// field map: a map object standing on its foot cell (mapObjectTable)
+    S_NONE,         // one clear pixel (bitmap 0, where unknown numbers map)
+    S_FLOOR,        // 64x48 floor diamond, anchored at its centre, footprint 1x1
+    S_SCREEN,       // 640x480 picture drawn at the screen centre (logos, loading)
+    S_TILE,         // a frame tile, anchored at its centre
+    S_PROP,         // a sprite standing on its anchor, size varying by number
+    S_PLAIN,        // a box anchored at its centre
+    S_PALETTE,      // a palette graphic (8x8 with its own palette)
+    S_CONTROL,      // a window control piece, anchored at its top left
+    S_CURSOR,       // a cursor sprite, drawn 16 pixels up and left of its place
+    S_MARK,         // the chat-range mark, a floor diamond's outline
+    S_MAP_OBJECT,   // field map: a map object standing on its foot cell (mapObjectTable)
 };
 struct AssetRow {
     int edition;
@@ -541,10 +535,8 @@ struct MapObjectRow {
     const char* use;
 };
 constexpr MapObjectRow mapObjectTable[] = {
-    {40, 40, 1, 1, 1, "bush (passable)"},
-    {160, 150, 3, 2, 0, "house (blocking, 3 x 2)"},
-    {64, 128, 1, 1, 0, "tree (blocking)"},
-    {64, 64, 1, 1, 300, "canopy (kind 3, drawn over everything)"},
+    {40, 40, 1, 1, 1, "bush (passable)"},         {160, 150, 3, 2, 0, "house (blocking, 3 x 2)"},
+    {64, 128, 1, 1, 0, "tree (blocking)"},        {64, 64, 1, 1, 300, "canopy (kind 3, drawn over everything)"},
     {128, 80, 2, 2, 0, "rock (blocking, 2 x 2)"},
 };
 static_assert(std::size(mapObjectTable) == demo::MAP_OBJECT_COUNT);
@@ -582,8 +574,8 @@ struct CursorHot {
     int x, y;
 };
 constexpr CursorHot cursorHots[] = {
-    {245400, 0, 0}, {245401, 20, 20}, {245402, 20, 20}, {245403, 20, 30}, {245404, 10, 10},
-    {246689, 16, 25}, {246690, 9, 22}, {246691, 7, 16}, {246692, 9, 10}, {246693, 16, 7},
+    {245400, 0, 0},   {245401, 20, 20}, {245402, 20, 20}, {245403, 20, 30}, {245404, 10, 10},
+    {246689, 16, 25}, {246690, 9, 22},  {246691, 7, 16},  {246692, 9, 10},  {246693, 16, 7},
     {246694, 23, 10}, {246695, 25, 16}, {246696, 23, 22},
 };
 
@@ -628,11 +620,9 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
         g.east = g.south = 1;
         g.attr = (uint16_t)(n % 10 == 0 ? 0 : 1);
         return g;
-    case S_SCREEN:
-        return screenPicture(n);
+    case S_SCREEN: return screenPicture(n);
     case S_TILE:
-    case S_PLAIN:
-        return centred(n, makePlain(n, row.w, row.h, colourFor(n)));
+    case S_PLAIN: return centred(n, makePlain(n, row.w, row.h, colourFor(n)));
     case S_PROP: {
         int w = 8 + (i * 37) % 193, h = 8 + (i * 53) % 143;
         g = centred(n, makePlain(n, w, h, colourFor(n)), i % 3 != 1);
@@ -659,8 +649,7 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
         g.pic = makeCursor(n, row.w, row.h, hot.x, hot.y, colourFor(n));
         return g;
     }
-    case S_MARK:
-        return centred(n, makeRangeMark(n));
+    case S_MARK: return centred(n, makeRangeMark(n));
     case S_MAP_OBJECT: {
         const MapObjectRow& o = mapObjectTable[i];
         g.number = n;
@@ -732,8 +721,8 @@ struct LifeAnimRow {
     int first, count;
     int pictureBase;   // two pictures an animation
     int w, h;
-    int actions;       // actions 0 to actions - 1
-    int dirs;          // directions 0 to dirs - 1
+    int actions;            // actions 0 to actions - 1
+    int dirs;               // directions 0 to dirs - 1
     int16_t seatX, seatY;   // attachment point of every frame; 0, 0 none
     const char* use;
 };
@@ -787,7 +776,10 @@ struct BattleFigureRow {
     int figureBase;   // 8 directions x 5 poses (the fifth lying down)
 };
 constexpr BattleFigureRow battleFigures[] = {
-    {100500, 41000}, {100501, 41100}, {100502, 41200}, {101031, 41300},
+    {100500, 41000},
+    {100501, 41100},
+    {100502, 41200},
+    {101031, 41300},
 };
 // {motion, frame time, poses, cue of each frame}
 struct BattleMotionRow {
@@ -819,17 +811,27 @@ struct BattleOneShotRow {
     const char* use;
 };
 constexpr BattleOneShotRow battleOneShots[] = {
-    {110000, 40, 40, 3, "plain hit spark"}, {110098, 40, 40, 3, "other hit spark"},
-    {110001, 40, 40, 3, "hit spark"},      {110002, 40, 40, 3, "hit spark"},
-    {110003, 40, 40, 3, "hit spark"},      {110004, 16, 16, 4, "dust, burst particle"},
-    {110005, 16, 16, 4, "dust, flight trail"}, {110006, 20, 20, 4, "dust"},
-    {110007, 20, 20, 4, "dust"},           {110008, 56, 56, 3, "heavy-hit spark"},
-    {110016, 24, 24, 4, "volley shot"},    {110133, 40, 40, 3, "spark of kind 0"},
-    {110134, 40, 40, 3, "spark of kind 1"}, {110135, 40, 40, 3, "spark of kinds 3, 105"},
-    {110169, 32, 16, 2, "fall mark"},      {103000, 32, 32, 4, "boomerang"},
+    {110000, 40, 40, 3, "plain hit spark"},
+    {110098, 40, 40, 3, "other hit spark"},
+    {110001, 40, 40, 3, "hit spark"},
+    {110002, 40, 40, 3, "hit spark"},
+    {110003, 40, 40, 3, "hit spark"},
+    {110004, 16, 16, 4, "dust, burst particle"},
+    {110005, 16, 16, 4, "dust, flight trail"},
+    {110006, 20, 20, 4, "dust"},
+    {110007, 20, 20, 4, "dust"},
+    {110008, 56, 56, 3, "heavy-hit spark"},
+    {110016, 24, 24, 4, "volley shot"},
+    {110133, 40, 40, 3, "spark of kind 0"},
+    {110134, 40, 40, 3, "spark of kind 1"},
+    {110135, 40, 40, 3, "spark of kinds 3, 105"},
+    {110169, 32, 16, 2, "fall mark"},
+    {103000, 32, 32, 4, "boomerang"},
     {110089, 64, 32, 3, "field notice"},
-    {110090, 64, 32, 3, "field notice"},   {110091, 64, 32, 3, "field notice"},
-    {110092, 64, 32, 3, "field notice"},   {110155, 64, 32, 3, "field notice"},
+    {110090, 64, 32, 3, "field notice"},
+    {110091, 64, 32, 3, "field notice"},
+    {110092, 64, 32, 3, "field notice"},
+    {110155, 64, 32, 3, "field notice"},
 };
 
 struct BattleStillRow {
@@ -897,7 +899,7 @@ bool isBattleCombatantAnim(int n)
 }
 // ---- end of battle combatants ----
 
-} // namespace
+}   // namespace
 
 // Edition 0's bitmaps below 1000 are drawn by their bitmap number, so the
 // lists that queue bitmap indexes refuse them: the table's first rows fill
@@ -968,8 +970,8 @@ void buildDemoSet(DataSet& set, bool full)
         for (int e = 0; e < 7; e++) {
             const std::vector<uint8_t>& info = set.ed[e].info;
             for (size_t off = 0; off + 40 <= info.size(); off += 40)
-                numbers.used.insert((int)(info[off + 36] | info[off + 37] << 8 | info[off + 38] << 16 |
-                                          info[off + 39] << 24));
+                numbers.used.insert(
+                    (int)(info[off + 36] | info[off + 37] << 8 | info[off + 38] << 16 | info[off + 39] << 24));
         }
         for (int e = 0; e < 7; e++)
             fillEdition(set.ed[e], targets[e], numbers);
@@ -1038,4 +1040,4 @@ bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path)
     return std::fclose(f) == 0;
 }
 
-} // namespace dm
+}   // namespace dm

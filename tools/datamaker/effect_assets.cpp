@@ -48,7 +48,7 @@ constexpr EffectAssetRow effectAssets[] = {
 constexpr int PICTURE_BASE = 330000;
 constexpr int FIRST_ANIM = 110000;
 
-} // namespace
+}   // namespace
 
 void addBattleEffectAssets(DataSet& set)
 {
@@ -58,4 +58,4 @@ void addBattleEffectAssets(DataSet& set)
                                 80 * r.frames);
 }
 
-} // namespace dm
+}   // namespace dm

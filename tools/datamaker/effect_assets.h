@@ -9,4 +9,4 @@ namespace dm {
 // Adds the effect animations the set does not hold yet (edition 0).
 void addBattleEffectAssets(DataSet& set);
 
-} // namespace dm
+}   // namespace dm

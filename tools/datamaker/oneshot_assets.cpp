@@ -30,7 +30,7 @@ constexpr StillRow stillRows[] = {
     {28881, 36, 64, 48, "tiles of the full-screen overlay"},
 };
 
-} // namespace
+}   // namespace
 
 void addBattleOneShotAssets(DataSet& set)
 {
@@ -51,4 +51,4 @@ bool isBattleOneShotAnim(int n)
     return false;
 }
 
-} // namespace dm
+}   // namespace dm

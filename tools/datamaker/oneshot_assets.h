@@ -11,4 +11,4 @@ void addBattleOneShotAssets(DataSet& set);
 // 1 for the animation numbers addBattleOneShotAssets adds.
 bool isBattleOneShotAnim(int n);
 
-} // namespace dm
+}   // namespace dm

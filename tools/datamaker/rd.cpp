@@ -48,7 +48,7 @@ void putLiteral(std::vector<uint8_t>& out, const uint8_t* p, size_t count)
     out.insert(out.end(), p, p + count);
 }
 
-} // namespace
+}   // namespace
 
 std::vector<uint8_t> rleEncode(const uint8_t* data, size_t n)
 {
@@ -130,7 +130,7 @@ constexpr uint8_t digitFont[10][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
-} // namespace
+}   // namespace
 
 int numberWidth(long n, int scale)
 {
@@ -151,21 +151,15 @@ void drawDigits(Picture& p, int x, int y, const std::string& text, int scale, ui
                     fillRect(p, x + ((int)k * 4 + col) * scale, y + row * scale, scale, scale, c);
     }
 }
-int textWidth(const std::string& text, int scale)
-{
-    return (int)text.size() * 4 * scale - scale;
-}
-} // namespace
+int textWidth(const std::string& text, int scale) { return (int)text.size() * 4 * scale - scale; }
+}   // namespace
 
 void drawNumber(Picture& p, int x, int y, long n, int scale, uint8_t c)
 {
     drawDigits(p, x, y, std::to_string(n < 0 ? -n : n), scale, c);
 }
 
-uint8_t colourFor(long number)
-{
-    return (uint8_t)(16 + (uint32_t)(number * 37 + 11) % 224);
-}
+uint8_t colourFor(long number) { return (uint8_t)(16 + (uint32_t)(number * 37 + 11) % 224); }
 
 namespace {
 constexpr uint8_t TEXT_COLOUR = 255;   // fixed white
@@ -189,11 +183,8 @@ void labelAt(Picture& p, int number, int y)
     drawDigits(p, x, y, text, scale, TEXT_COLOUR);
 }
 
-void labelCentred(Picture& p, int number)
-{
-    labelAt(p, number, -1);
-}
-} // namespace
+void labelCentred(Picture& p, int number) { labelAt(p, number, -1); }
+}   // namespace
 
 Picture makeFloor(int number, uint8_t c)
 {
@@ -293,14 +284,14 @@ Picture makeRangeMark(int number)
 const char* paletteFileName(int index)
 {
     static const char* const names[PALETTE_COUNT] = {
-        "palet_00.vmp", "palet_01.vmp", "palet_02.vmp", "palet_03.vmp", "palet_04.vmp",
-        "palet_05.vmp", "palet_06.vmp", "palet_07.vmp", "palet_08.vmp", "palet_09.vmp",
-        "palet_10.vmp", "palet_11.vmp", "palet_12.vmp", "palet_13.vmp", "palet_14.vmp",
-        "palet_15.vmp", "palet_opA.vmp", "palet_opB.vmp", "palet_opC.vmp", "palet_black.vmp",
-        "palet_white.vmp", "palet_logo00.vmp", "palet_logo01.vmp", "palet_logo02.vmp",
-        "palet_opAex.vmp", "palet_opBex.vmp", "palet_ld2.vmp", "palet_ssv2.vmp", "palet_tiex.vmp",
-        "palet_tiv2_1.vmp", "palet_tiv2_2.vmp", "palet_e_s.vmp", "palet_10.vmp", "palet_06.vmp",
-        "palet_08.vmp", "palet_04.vmp", "palet_14.vmp", "palet_15.vmp", "palet_e_s.vmp",
+        "palet_00.vmp",     "palet_01.vmp",     "palet_02.vmp",     "palet_03.vmp",     "palet_04.vmp",
+        "palet_05.vmp",     "palet_06.vmp",     "palet_07.vmp",     "palet_08.vmp",     "palet_09.vmp",
+        "palet_10.vmp",     "palet_11.vmp",     "palet_12.vmp",     "palet_13.vmp",     "palet_14.vmp",
+        "palet_15.vmp",     "palet_opA.vmp",    "palet_opB.vmp",    "palet_opC.vmp",    "palet_black.vmp",
+        "palet_white.vmp",  "palet_logo00.vmp", "palet_logo01.vmp", "palet_logo02.vmp", "palet_opAex.vmp",
+        "palet_opBex.vmp",  "palet_ld2.vmp",    "palet_ssv2.vmp",   "palet_tiex.vmp",   "palet_tiv2_1.vmp",
+        "palet_tiv2_2.vmp", "palet_e_s.vmp",    "palet_10.vmp",     "palet_06.vmp",     "palet_08.vmp",
+        "palet_04.vmp",     "palet_14.vmp",     "palet_15.vmp",     "palet_e_s.vmp",
     };
     return index >= 0 && index < PALETTE_COUNT ? names[index] : nullptr;
 }
@@ -322,8 +313,8 @@ std::vector<uint8_t> makePaletteFile(int index)
             int hue = (i / 16 + index) % 14, level = i % 16;
             int v = 64 + level * 12;
             static const uint8_t hues[14][3] = {
-                {255, 40, 40}, {255, 140, 0}, {230, 230, 40}, {120, 230, 40}, {30, 200, 80},
-                {30, 210, 210}, {40, 140, 255}, {60, 60, 255}, {150, 70, 255}, {230, 60, 230},
+                {255, 40, 40},  {255, 140, 0},  {230, 230, 40},  {120, 230, 40}, {30, 200, 80},
+                {30, 210, 210}, {40, 140, 255}, {60, 60, 255},   {150, 70, 255}, {230, 60, 230},
                 {255, 80, 150}, {170, 120, 80}, {160, 160, 160}, {90, 170, 130},
             };
             r = (uint8_t)(hues[hue][0] * v / 255);
@@ -337,4 +328,4 @@ std::vector<uint8_t> makePaletteFile(int index)
     return f;
 }
 
-} // namespace dm
+}   // namespace dm

@@ -280,48 +280,12 @@ const SoundFileDef SOUND_EFFECTS[270] = {
 };
 
 const char* const SOUND_MUSIC[43] = {
-    "vmbgm_m0",
-    "vmbgm_m1",
-    "vmbgm_m2",
-    "vmbgm_m3",
-    "vmbgm_m4",
-    "vmbgm_f0",
-    "vmbgm_f1",
-    "vmbgm_f2",
-    "vmbgm_d0",
-    "vmbgm_d1",
-    "vmbgm_d2",
-    "vmbgm_d3",
-    "vmbgm_d4",
-    "vmbgm_b0",
-    "vmbgm_b1",
-    "vmbgm_b2",
-    "vmbgm_b3",
-    "vmbgm_t0",
-    "exbgm_s0",
-    "exbgm_f0",
-    "exbgm_m0",
-    "v2bgm_f0",
-    "v2bgm_m0",
-    "v2bgm_ex",
-    "v2bgm_ex",
-    "zeb2_battle1",
-    "zeb2_battle2",
-    "zeb2_field1",
-    "zeb2_mati",
-    "zeb2_sinden",
-    "zeb2_yama",
-    "zeb2_haikyo",
-    "zeb2_m_town",
-    "zeb2_OP",
-    "zeb3_battle1",
-    "zeb3_battle2",
-    "zeb3_dungeon",
-    "zeb3_kame",
-    "zeb3_kujira",
-    "zeb3_kumo",
-    "zeb3_love",
-    "zeb3_playerbattle",
+    "vmbgm_m0",     "vmbgm_m1",     "vmbgm_m2",  "vmbgm_m3",    "vmbgm_m4",     "vmbgm_f0",     "vmbgm_f1",
+    "vmbgm_f2",     "vmbgm_d0",     "vmbgm_d1",  "vmbgm_d2",    "vmbgm_d3",     "vmbgm_d4",     "vmbgm_b0",
+    "vmbgm_b1",     "vmbgm_b2",     "vmbgm_b3",  "vmbgm_t0",    "exbgm_s0",     "exbgm_f0",     "exbgm_m0",
+    "v2bgm_f0",     "v2bgm_m0",     "v2bgm_ex",  "v2bgm_ex",    "zeb2_battle1", "zeb2_battle2", "zeb2_field1",
+    "zeb2_mati",    "zeb2_sinden",  "zeb2_yama", "zeb2_haikyo", "zeb2_m_town",  "zeb2_OP",      "zeb3_battle1",
+    "zeb3_battle2", "zeb3_dungeon", "zeb3_kame", "zeb3_kujira", "zeb3_kumo",    "zeb3_love",    "zeb3_playerbattle",
     "ZEB3_title",
 };
 
@@ -351,10 +315,10 @@ struct Noise {
 
 constexpr double PI = 3.14159265358979323846;
 
-} // namespace
+}   // namespace
 
-std::vector<uint8_t> makeWave(int channels, int rate, int bits, const std::vector<float>& samples,
-                              uint32_t loopStart, uint32_t loopEnd)
+std::vector<uint8_t> makeWave(int channels, int rate, int bits, const std::vector<float>& samples, uint32_t loopStart,
+                              uint32_t loopEnd)
 {
     int ba = channels * bits / 8;
     uint32_t dataBytes = (uint32_t)(samples.size() * (bits / 8));
@@ -385,21 +349,21 @@ std::vector<uint8_t> makeWave(int channels, int rate, int bits, const std::vecto
     if (loop) {
         tag(o, "smpl");
         put(o, 36 + 24, 4);
-        put(o, 0, 4);                                  // manufacturer
-        put(o, 0, 4);                                  // product
-        put(o, (uint32_t)(1000000000u / rate), 4);     // sample period, ns
-        put(o, 60, 4);                                 // unity note
-        put(o, 0, 4);                                  // pitch fraction
-        put(o, 0, 4);                                  // SMPTE format
-        put(o, 0, 4);                                  // SMPTE offset
-        put(o, 1, 4);                                  // loops
-        put(o, 0, 4);                                  // sampler data
-        put(o, 0, 4);                                  // cue point id
-        put(o, 0, 4);                                  // type: forward
+        put(o, 0, 4);                                // manufacturer
+        put(o, 0, 4);                                // product
+        put(o, (uint32_t)(1000000000u / rate), 4);   // sample period, ns
+        put(o, 60, 4);                               // unity note
+        put(o, 0, 4);                                // pitch fraction
+        put(o, 0, 4);                                // SMPTE format
+        put(o, 0, 4);                                // SMPTE offset
+        put(o, 1, 4);                                // loops
+        put(o, 0, 4);                                // sampler data
+        put(o, 0, 4);                                // cue point id
+        put(o, 0, 4);                                // type: forward
         put(o, loopStart, 4);
         put(o, loopEnd, 4);
-        put(o, 0, 4);                                  // fraction
-        put(o, 0, 4);                                  // play count: endless
+        put(o, 0, 4);   // fraction
+        put(o, 0, 4);   // play count: endless
     }
     uint32_t riff = (uint32_t)o.size() - 8;
     for (int i = 0; i < 4; i++)
@@ -436,8 +400,8 @@ std::vector<uint8_t> makeEffectWave(int number)
         } else if (kind == 1) {
             v = 0.45 * noise.next();
         } else {
-            v = 0.2 * (std::sin(2 * PI * base * t) + std::sin(2 * PI * base * 1.25 * t) +
-                       std::sin(2 * PI * base * 1.5 * t));
+            v = 0.2 *
+                (std::sin(2 * PI * base * t) + std::sin(2 * PI * base * 1.25 * t) + std::sin(2 * PI * base * 1.5 * t));
         }
         v *= env;
         for (int c = 0; c < channels; c++)
@@ -469,7 +433,7 @@ std::vector<uint8_t> makeMusicWave(int row)
     return makeWave(2, rate, 16, s, streamed ? MUSIC_LOOP_START : 0, streamed ? MUSIC_LOOP_END : 0);
 }
 
-} // namespace dm
+}   // namespace dm
 
 static bool writeBytes(const std::filesystem::path& p, const std::vector<uint8_t>& b)
 {

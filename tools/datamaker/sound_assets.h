@@ -28,7 +28,7 @@ constexpr int MUSIC_RATE = 22050;
 constexpr uint32_t MUSIC_LOOP_START = 22050;
 constexpr uint32_t MUSIC_LOOP_END = 3 * 22050;
 
-} // namespace dm
+}   // namespace dm
 
 // Writes binFolder/se/*.wav and binFolder/bgm/*.wav; false on a write error.
 bool writeSoundAssets(const std::string& binFolder);

@@ -34,17 +34,14 @@ struct SpellStillRow {
     const char* use;
 };
 constexpr SpellStillRow spellStills[] = {
-    {22329, 1, 40, 40, "effect of a marked touch"},
-    {22331, 1, 40, 40, "effect of a touch that does not take"},
-    {22334, 1, 40, 40, "effect of a mount left behind"},
-    {22338, 1, 48, 48, "effect of a call of new figures"},
-    {22404, 1, 48, 48, "effect of the field skill 6"},
-    {22450, 9, 48, 20, "element labels"},
+    {22329, 1, 40, 40, "effect of a marked touch"},      {22331, 1, 40, 40, "effect of a touch that does not take"},
+    {22334, 1, 40, 40, "effect of a mount left behind"}, {22338, 1, 48, 48, "effect of a call of new figures"},
+    {22404, 1, 48, 48, "effect of the field skill 6"},   {22450, 9, 48, 20, "element labels"},
 };
 // Picture numbers: base + animation - 110000 + 1000 per frame.
 constexpr int PICTURE_BASE = 340000;
 constexpr int FIRST_ANIM = 110000;
-} // namespace
+}   // namespace
 
 void addBattleSpellAssets(DataSet& set)
 {
@@ -59,4 +56,4 @@ void addBattleSpellAssets(DataSet& set)
                 e.addGraphic(centred(r.first + k, makePlain(r.first + k, r.w, r.h, colourFor(r.first + k))));
 }
 
-} // namespace dm
+}   // namespace dm

@@ -10,4 +10,4 @@ namespace dm {
 // Adds the spell animations and stills the set does not hold yet (edition 0).
 void addBattleSpellAssets(DataSet& set);
 
-} // namespace dm
+}   // namespace dm

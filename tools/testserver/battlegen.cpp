@@ -24,7 +24,10 @@ constexpr uint32_t BLOWN_OFF = 0x40;   // with 0x1 or 0x2 the figure leaves the 
 
 class Writer {
 public:
-    explicit Writer(uint32_t seed) : state(seed * 2654435761u + 1) {}
+    explicit Writer(uint32_t seed)
+        : state(seed * 2654435761u + 1)
+    {
+    }
 
     uint32_t next()
     {
@@ -157,18 +160,15 @@ void entryList(Writer& w, int numbers)
 }
 
 // SKL families by their field layouts.
-const int kMelee[] = {0, 1, 3, 5, 6, 75, 76, 77, 78, 79, 80, 81, 84, 85, 87, 94, 95, 96, 105, 110, 257, 258, 259, 262, 266};
+const int kMelee[] = {0,  1,  3,  5,  6,  75,  76,  77,  78,  79,  80,  81, 84,
+                      85, 87, 94, 95, 96, 105, 110, 257, 258, 259, 262, 266};
 const int kListed[] = {4, 19, 20, 25, 31, 82, 97, 106, 111, 116};
 const int kSingle[] = {12, 50, 51, 53, 88};
 const int kEntries[] = {32, 40, 49, 54, 60, 64, 68, 86};
 const int kEntries2[] = {61, 62, 63, 83, 108};
 const int kPairs[] = {99, 100, 104, 107, 109, 112, 114, 117};
 
-template <size_t N>
-int pick(Writer& w, const int (&list)[N])
-{
-    return list[w.below((int)N)];
-}
+template <size_t N> int pick(Writer& w, const int (&list)[N]) { return list[w.below((int)N)]; }
 
 void skill(Writer& w)
 {
@@ -176,7 +176,9 @@ void skill(Writer& w)
     int kind = w.below(9);
     int family = 0;
     switch (kind) {
-    case 0: case 1: case 2: family = pick(w, kMelee); break;
+    case 0:
+    case 1:
+    case 2: family = pick(w, kMelee); break;
     case 3: family = w.below(2) ? 72 : 113; break;
     case 4: family = pick(w, kListed); break;
     case 5: family = pick(w, kSingle); break;
@@ -330,13 +332,11 @@ void command(Writer& w)
         w.num((uint32_t)w.pos());
         w.num(0);
         break;
-    default:
-        skill(w);
-        break;
+    default: skill(w); break;
     }
 }
 
-} // namespace
+}   // namespace
 
 std::string randomActionText(uint32_t seed, int maxBytes, bool withEnd)
 {
@@ -365,28 +365,28 @@ std::vector<std::string> malformedActionTexts()
     while (manyEntries.size() < 4000)
         manyEntries += "0|A|1|1|";
     return {
-        "M|SKL|0|0|0|0|A|1|",                   // cut in the first entry
-        "M|SKL|0|0|0|0|A",                      // cut in a position
-        "M|SKL|0|0|0|1E|A|1|14|FF|",            // attacker 30
-        "M|SKL|0|0|0|0|63|1|14|FF|",            // target 99
-        "M|SKL|0|0|1|FFFFFFFF|A|1|5|FF|",       // actor -1
-        "M|SKL|0|0|0|0|A|1|14|0|B|1|3|",        // no end mark
-        "M|CLR|0|1|5|A",                        // list without its end mark
-        longList,                               // a huge list
-        manyEntries,                            // entries until the text ends
-        "M|SKL|FFFFFFFF|FFFFFFFF|FFFFFFFF|",    // huge numbers
-        "M|ITM|0|0|1|A|2|",                     // item list cut
-        "M|CMB|A|0|1|5|1|1|",                   // combined attack cut
-        "M|CHT|0|4|3|0|",                       // chat line without its text
-        "M|RID|0|0|A|0|name|1|2|",              // riding pair cut
-        "M|GMN|32|1|33|1|1|x|",                 // new combatant cut
-        "M|XYZ|0|0|QQQ|1|SKL|",                 // unknown names
-        "M|ESC|",                               // nothing after the name
-        "M|",                                   // the head alone
-        "M",                                    // not even the head
-        "M|SKL|0|0|0|0|A|800001|14|1|FF|",      // extra numbers promised, cut
-        "M|POS|FF|SUP|FF|PNO|-1|",              // end marks as positions
+        "M|SKL|0|0|0|0|A|1|",                  // cut in the first entry
+        "M|SKL|0|0|0|0|A",                     // cut in a position
+        "M|SKL|0|0|0|1E|A|1|14|FF|",           // attacker 30
+        "M|SKL|0|0|0|0|63|1|14|FF|",           // target 99
+        "M|SKL|0|0|1|FFFFFFFF|A|1|5|FF|",      // actor -1
+        "M|SKL|0|0|0|0|A|1|14|0|B|1|3|",       // no end mark
+        "M|CLR|0|1|5|A",                       // list without its end mark
+        longList,                              // a huge list
+        manyEntries,                           // entries until the text ends
+        "M|SKL|FFFFFFFF|FFFFFFFF|FFFFFFFF|",   // huge numbers
+        "M|ITM|0|0|1|A|2|",                    // item list cut
+        "M|CMB|A|0|1|5|1|1|",                  // combined attack cut
+        "M|CHT|0|4|3|0|",                      // chat line without its text
+        "M|RID|0|0|A|0|name|1|2|",             // riding pair cut
+        "M|GMN|32|1|33|1|1|x|",                // new combatant cut
+        "M|XYZ|0|0|QQQ|1|SKL|",                // unknown names
+        "M|ESC|",                              // nothing after the name
+        "M|",                                  // the head alone
+        "M",                                   // not even the head
+        "M|SKL|0|0|0|0|A|800001|14|1|FF|",     // extra numbers promised, cut
+        "M|POS|FF|SUP|FF|PNO|-1|",             // end marks as positions
     };
 }
 
-} // namespace bgen
+}   // namespace bgen

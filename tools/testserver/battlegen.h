@@ -21,4 +21,4 @@ std::string randomActionText(uint32_t seed, int maxBytes = 4095, bool withEnd = 
 // huge counts and unknown names.
 std::vector<std::string> malformedActionTexts();
 
-} // namespace bgen
+}   // namespace bgen

@@ -62,8 +62,7 @@ void generate(ServerMap& m, bool town)
 }
 
 // The map named by w[1] and the numbers of w[2..n]; false with a reason.
-bool mapAndNumbers(const std::vector<std::string>& w, size_t n, ServerMap** m, std::vector<int>* v,
-                   std::string* why)
+bool mapAndNumbers(const std::vector<std::string>& w, size_t n, ServerMap** m, std::vector<int>* v, std::string* why)
 {
     if (w.size() < n + 1) {
         *why = "too few words";
@@ -85,7 +84,7 @@ bool mapAndNumbers(const std::vector<std::string>& w, size_t n, ServerMap** m, s
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool declareMap(const std::vector<std::string>& w, std::string* why)
 {
@@ -152,9 +151,7 @@ bool drawGrid(const std::vector<std::string>& w, std::string* why)
         case 'S': put(*m, x, y, -1, 0, FLAG_STOP); break;
         case '~': put(*m, x, y, 0, 0, FLAG_BLOCKED); break;
         case '_': break;
-        default:
-            *why = std::string("no cell letter ") + row[i];
-            return false;
+        default: *why = std::string("no cell letter ") + row[i]; return false;
         }
     }
     return true;
@@ -176,10 +173,7 @@ ServerMap* findMap(int group, int no)
     return nullptr;
 }
 
-void forgetMaps()
-{
-    maps.clear();
-}
+void forgetMaps() { maps.clear(); }
 
 namespace {
 
@@ -194,12 +188,9 @@ uint16_t areaCell(const ServerMap& m, const Area& a, int k, int i)
     return layer[(size_t)y * m.width + x];
 }
 
-int areaCells(const Area& a)
-{
-    return a.x2 > a.x1 && a.y2 > a.y1 ? (a.x2 - a.x1) * (a.y2 - a.y1) : 0;
-}
+int areaCells(const Area& a) { return a.x2 > a.x1 && a.y2 > a.y1 ? (a.x2 - a.x1) * (a.y2 - a.y1) : 0; }
 
-} // namespace
+}   // namespace
 
 std::string areaText(const ServerMap& m, const Area& a)
 {
@@ -253,4 +244,4 @@ std::vector<Area> viewAreas(const ServerMap& m, int x, int y)
     return out;
 }
 
-} // namespace ts
+}   // namespace ts

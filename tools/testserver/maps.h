@@ -54,4 +54,4 @@ void areaSums(const ServerMap& m, const Area& a, int sums[3]);
 // one that holds the cell first.
 std::vector<Area> viewAreas(const ServerMap& m, int x, int y);
 
-} // namespace ts
+}   // namespace ts

@@ -159,8 +159,9 @@ void serveHttp()
         req.append(buf, (size_t)n);
     }
     logLine("HTTP " + req.substr(0, req.find('\n')));
-    std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                        std::to_string(note.size()) + "\r\n\r\n" + note;
+    std::string reply =
+        "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(note.size()) + "\r\n\r\n" +
+        note;
     size_t off = 0;
     while (off < reply.size()) {
         int n = plat::tcpSend(s, reply.data() + off, (int)(reply.size() - off));
@@ -303,8 +304,8 @@ std::string buildLine(const std::vector<std::string>& w)
             appendBounded(pRpcLine, encodeStrArg(a.c_str() + 2), rpcWorkLen);
         else if (a.rfind("gen:", 0) == 0 || a.rfind("genend:", 0) == 0)
             appendBounded(pRpcLine,
-                          encodeStrArg(bgen::randomActionText((uint32_t)std::atoll(a.c_str() + a.find(':') + 1),
-                                                              4095, a[3] == 'e')
+                          encodeStrArg(bgen::randomActionText((uint32_t)std::atoll(a.c_str() + a.find(':') + 1), 4095,
+                                                              a[3] == 'e')
                                            .c_str()),
                           rpcWorkLen);
         else if (a.rfind("bad:", 0) == 0)
@@ -351,9 +352,9 @@ bool waitForClient()
 
 struct Rule {
     std::string name;
-    std::vector<std::string> reply;   // as a "send" step
-    bool matched = false;             // has argument patterns
-    std::vector<std::string> pattern; // as an "expect" step
+    std::vector<std::string> reply;     // as a "send" step
+    bool matched = false;               // has argument patterns
+    std::vector<std::string> pattern;   // as an "expect" step
     std::string letVar, letText;
     std::string runBlock;
     int closeMs = -1;
@@ -383,8 +384,8 @@ std::string expand(const std::string& text, const std::vector<std::string>& args
             continue;
         }
         size_t j = i + 1;
-        while (j < text.size() && (std::isupper((unsigned char)text[j]) || std::isdigit((unsigned char)text[j]) ||
-                                   text[j] == '_'))
+        while (j < text.size() &&
+               (std::isupper((unsigned char)text[j]) || std::isdigit((unsigned char)text[j]) || text[j] == '_'))
             j++;
         std::string name = text.substr(i + 1, j - i - 1);
         bool found = false;
@@ -440,7 +441,7 @@ Rule parseRule(const std::vector<std::string>& w)
     for (; k < w.size() && w[k] != ";"; k++)
         r.reply.push_back(w[k]);
     while (k < w.size()) {
-        k++; // the ';'
+        k++;   // the ';'
         if (k + 2 < w.size() && w[k] == "let") {
             r.letVar = w[k + 1];
             r.letText = w[k + 2];
@@ -459,21 +460,12 @@ Rule parseRule(const std::vector<std::string>& w)
 }
 
 // The map steps; false (logged) when a step is wrong.
-bool isMapStep(const std::string& op)
-{
-    return op == "mapcc" || op == "mapcheck" || op == "mapchecks" || op == "run";
-}
+bool isMapStep(const std::string& op) { return op == "mapcc" || op == "mapcheck" || op == "mapchecks" || op == "run"; }
 
 // Steps that a rule's reply may be besides a line.
-bool isReplyStep(const std::string& op)
-{
-    return isMapStep(op) || op == "after" || op == "mark";
-}
+bool isReplyStep(const std::string& op) { return isMapStep(op) || op == "after" || op == "mark"; }
 
-void forgetTimers()
-{
-    timers.clear();
-}
+void forgetTimers() { timers.clear(); }
 
 bool mapNumbers(const std::vector<std::string>& w, size_t from, size_t n, std::vector<int>* out)
 {
@@ -518,8 +510,8 @@ bool playMapStep(const std::vector<std::string>& w)
         int music = 0;
         if (w.size() > 4)
             music = std::atoi(w[4].c_str());
-        std::vector<int> values = {m->group, m->no, m->width, m->height, v[0], v[1],
-                                   m->headerA, m->headerB, m->kind, music, -1};
+        std::vector<int> values = {m->group,   m->no,      m->width, m->height, v[0], v[1],
+                                   m->headerA, m->headerB, m->kind,  music,     -1};
         sendBytes(intLine("CC", values));
         logSent("CC", values);
         return true;
@@ -734,7 +726,9 @@ int runScript(const std::vector<std::string>& script)
             break;
         } else if (op == "map" || op == "cell" || op == "grid") {
             std::string why;
-            bool ok = op == "map" ? ts::declareMap(w, &why) : op == "cell" ? ts::setCell(w, &why) : ts::drawGrid(w, &why);
+            bool ok = op == "map"    ? ts::declareMap(w, &why)
+                      : op == "cell" ? ts::setCell(w, &why)
+                                     : ts::drawGrid(w, &why);
             if (!ok) {
                 logLine("FAIL " + why + ": " + script[pc]);
                 return 1;
@@ -773,7 +767,7 @@ void writePort(const char* file, uint16_t port)
     }
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

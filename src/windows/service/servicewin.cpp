@@ -5,11 +5,7 @@
 
 #include "windows/service/state.h"
 
-
-void resetServerWindow()
-{
-    serverWindowType = -1;
-}
+void resetServerWindow() { serverWindowType = -1; }
 
 void openServerWindow(int type, int, int, int objectId, const char*)
 {
@@ -21,7 +17,7 @@ void openServerWindow(int type, int, int, int objectId, const char*)
     serverWindowObj = objectId;
 }
 
-void openProfileServerWindow(int, int, int, int, const char*) {}
+void openProfileServerWindow(int, int, int, int, const char*) { }
 
 void setServerWindowOrigin(int cellX, int cellY)
 {
@@ -60,12 +56,12 @@ void startTrade(const char* partnerName)
     tradeOwnState = 0;
 }
 
-void closeTradeWindowByServer() {}
-void parseTradeItems(const char*) {}
-void parseTradePet(int, const char*) {}
-void parseTradePetSkills(int, const char*) {}
-void askTradeRequest(const char*) {}
-void copyItemToTradeView(int, int) {}
-void copyItemToBankView(int, int) {}
-void swapTradeViewSlots(int, int, int) {}
-void swapBankViewSlots(int, int, int) {}
+void closeTradeWindowByServer() { }
+void parseTradeItems(const char*) { }
+void parseTradePet(int, const char*) { }
+void parseTradePetSkills(int, const char*) { }
+void askTradeRequest(const char*) { }
+void copyItemToTradeView(int, int) { }
+void copyItemToBankView(int, int) { }
+void swapTradeViewSlots(int, int, int) { }
+void swapBankViewSlots(int, int, int) { }

@@ -7,7 +7,7 @@
 
 struct ACTION;
 
-extern int serverWindowType;    // -1 none
+extern int serverWindowType;   // -1 none
 extern int serverWindowObj;
 extern int tradePartnerState;   // 0 nothing, 1 offer shown, 2 confirmed
 extern int tradeOwnState;       // 0 editing, 1 offer shown, 2 confirmed
