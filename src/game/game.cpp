@@ -172,6 +172,20 @@ void installGameHooks()
     };
 }
 
+void installGame()
+{
+    // server messages, by the floor that handles them
+
+    // windows of the ui floor
+
+    // windows of the battle
+
+    // windows of the character, social and service floors
+
+    // the hooks each floor answers for the floors below it
+    installGameHooks();
+}
+
 void resetAllState()
 {
     resetCoreState();
@@ -183,5 +197,5 @@ void resetAllState()
     resetBattleState();
     resetServiceWindowsState();
     resetGameState();
-    installGameHooks();
+    installGame();
 }

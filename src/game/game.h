@@ -4,5 +4,8 @@
 
 // Points the lower floors' hooks at the game's handlers.
 void installGameHooks();
-// Every floor back to its start state, then the hooks installed.
+// The one place where every floor's server messages, windows and hooks are
+// registered, one line each: at start-up, after every floor's reset.
+void installGame();
+// Every floor back to its start state, then everything installed.
 void resetAllState();
