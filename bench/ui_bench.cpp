@@ -23,11 +23,12 @@
 #include "graphics/palette.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
+#include "plain_copy.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "plain_copy.h"
 #include "ui/chatlog.h"
 #include "ui/edit.h"
+#include "ui/hooks.h"
 #include "ui/ime.h"
 #include "ui/mouse.h"
 #include "ui/window.h"
@@ -113,7 +114,7 @@ bool prepare()
     std::snprintf(imeCompStr, sizeof imeCompStr, "\xc7\xd1");   // 한, composing
     std::memset(imeCompAttr, 0, sizeof imeCompAttr);
     imeCompCursor = 2;
-    drawChatLog = drawChat;
+    uiHooks.drawChatLog = drawChat;
     char line[200];
     for (int i = 0; i < CHAT_LOG_LINES; i++) {
         std::snprintf(line, sizeof line, "[%03d] \xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 chat line",

@@ -5,6 +5,7 @@
 #include "battle/battle.h"
 #include "battle/combatant.h"
 #include "battle/command.h"
+#include "battle/hooks.h"
 #include "battle/playback_seam.h"
 #include "battle/results.h"
 #include "battle/status.h"
@@ -14,11 +15,13 @@
 #include "core/proc.h"
 #include "core/records.h"
 #include "field/field.h"
+#include "field/hooks.h"
 #include "field/map.h"
 #include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/spritesurf.h"
+#include "net/hooks.h"
 #include "net/net.h"
 #include "net/senders.h"
 #include "sound/sound.h"
@@ -60,12 +63,12 @@ constexpr int MUSIC_OVERRIDE_FIRST_MAP = 1457, MUSIC_OVERRIDE_LAST_MAP = 1480;
 void setMode(int mode)
 {
     battleFrameMode = mode;
-    if (setBattleFrameMode)
-        setBattleFrameMode(mode);
+    if (battleHooks.setBattleFrameMode)
+        battleHooks.setBattleFrameMode(mode);
     setNextFrameTimeNow();
 }
 
-int stepTransition(int kind) { return playBattleTransition ? playBattleTransition(kind) : 1; }
+int stepTransition(int kind) { return battleHooks.playBattleTransition ? battleHooks.playBattleTransition(kind) : 1; }
 
 void emptyDrawQueues()
 {
@@ -130,8 +133,8 @@ void setup()
     initBattleScene();
     setEditFocus(&chatInput);
     waitBoxOpening = nullptr;
-    if (markBattleTransition)
-        markBattleTransition();
+    if (netHooks.markNewTransition)
+        netHooks.markNewTransition();
     pendingResultKind = RESULT_OTHER;
     drawBackground();
     setMode(BATTLE_FRAME_OWN);
@@ -256,8 +259,8 @@ void endBattle()
     fadeOutBgm();
     copyBackBufferToBattleSurface();
     setMode(BATTLE_FRAME_OWN);
-    if (markBattleTransition)
-        markBattleTransition();
+    if (netHooks.markNewTransition)
+        netHooks.markNewTransition();
     procSubNo = BATTLE_FADE_OUT;
 }
 
@@ -265,7 +268,7 @@ void endBattle()
 int fadeOut()
 {
     chatLineTail();
-    int pending = returnToTownPending ? returnToTownPending() : 0;
+    int pending = fieldHooks.returnTownPending ? fieldHooks.returnTownPending() : 0;
     if (stepTransition(pending ? TRANSITION_OUT_TOWN : TRANSITION_OUT) != 1)
         return 0;
     setProcSub(PROC_FIELD, FIELD_BACK_FROM_BATTLE);

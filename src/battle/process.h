@@ -41,13 +41,6 @@ extern ACTION* waitBoxOpening;
 // The background mode last written (the main loop keeps its own copy).
 extern int battleFrameMode;
 
-// What the game floor installs: the main loop's background mode, one step
-// of a screen transition (1 when complete), a pending return to town.
-extern void (*setBattleFrameMode)(int mode);
-extern int (*playBattleTransition)(int kind);
-extern void (*markBattleTransition)();
-extern int (*returnToTownPending)();
-
 // Battle music row for a battle kind on a map, -1 none.
 int battleMusicRow(int kind, int mapKindNo, int fieldGraphic, int mapNumber);
 

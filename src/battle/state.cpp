@@ -3,8 +3,9 @@
 #include "battle/attached.h"
 #include "battle/battle.h"
 #include "battle/combatant.h"
-#include "battle/effects.h"
 #include "battle/command.h"
+#include "battle/effects.h"
+#include "battle/hooks.h"
 #include "battle/playback.h"
 #include "battle/process.h"
 #include "battle/results.h"
@@ -30,10 +31,6 @@ int battlePetIndex;
 std::array<PET_GAUGE, 5> petGaugeCopy;
 ACTION* waitBoxOpening;
 int battleFrameMode;
-void (*setBattleFrameMode)(int mode);
-int (*playBattleTransition)(int kind);
-void (*markBattleTransition)();
-int (*returnToTownPending)();
 
 // status list
 BATTLE_TEXT_RING battleStatusRing;
@@ -106,7 +103,6 @@ BATTLE_RESULT battleResult;
 
 // targets
 int targetFlags;
-int (*isAlbumMonsterHook)(ACTION* combatant);
 
 // one-shots and attachments
 int tileOverlayPhase;
@@ -122,8 +118,12 @@ int shakeMax;
 // effects
 ACTION* (*getEffectTask)(uint8_t prio, uint32_t workSize);
 
+// what this floor asks of the floors above, filled by their install
+BATTLE_HOOKS battleHooks;
+
 void resetBattleState()
 {
+    battleHooks = {};
     battleStart = 0;
     battleFieldGraphic = 0;
 
@@ -142,10 +142,6 @@ void resetBattleState()
     petGaugeCopy.fill(PET_GAUGE{});
     waitBoxOpening = nullptr;
     battleFrameMode = 0;
-    setBattleFrameMode = nullptr;
-    playBattleTransition = nullptr;
-    markBattleTransition = nullptr;
-    returnToTownPending = nullptr;
 
     // status list
     clearBattleTexts();
@@ -215,7 +211,6 @@ void resetBattleState()
 
     // targets
     targetFlags = 0;
-    isAlbumMonsterHook = nullptr;
 
     // one-shots and attachments
     tileOverlayPhase = 0;

@@ -17,6 +17,7 @@
 #include "ui/mouse.h"
 
 #include <cstring>
+#include "battle/hooks.h"
 
 const std::array<std::array<int8_t, GRID_COLUMNS>, GRID_ROWS> battleGrid = {{
     {14, 12, 10, 11, 13},
@@ -273,7 +274,7 @@ void setKnownFlag(int position)
     c->sideFlags &= ~SIDE_KNOWN;
     bool otherSide = own >= 0 && own < SIDE_POSITIONS && p >= 0 && p < SIDE_POSITIONS && ((p < 10) != (own < 10));
     if (p == own || (own >= 0 && own < SIDE_POSITIONS && p == getFrontBackPosition(own)) ||
-        (otherSide && isAlbumMonsterHook && isAlbumMonsterHook(t)))
+        (otherSide && battleHooks.isAlbumMonsterHook && battleHooks.isAlbumMonsterHook(t)))
         c->sideFlags |= SIDE_KNOWN;
 }
 

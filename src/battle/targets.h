@@ -43,8 +43,6 @@ constexpr int HIGHLIGHT_PRIO = 206;
 extern const std::array<std::array<int8_t, GRID_COLUMNS>, GRID_ROWS> battleGrid;
 
 extern int targetFlags;
-// Installed by the game: 1 when the album knows the combatant's monster.
-extern int (*isAlbumMonsterHook)(ACTION* combatant);
 
 // Row and column of a position 0-19 in the grid; false outside.
 bool findGridCell(int position, int* row, int* column);

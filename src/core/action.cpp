@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -116,8 +117,8 @@ ACTION* deleteAction(ACTION* task)
 
 void deleteAllAction()
 {
-    if (beforeDeleteAllAction)
-        beforeDeleteAllAction();
+    if (coreHooks.beforeDeleteAllAction)
+        coreHooks.beforeDeleteAllAction();
     if (!pActTop)
         return;
     for (ACTION* a = pActTop->next; a && a != pActBtm; a = a->next)

@@ -105,8 +105,5 @@ ACTION* GetAction(uint8_t prio, uint32_t yobiSize);
 void runAction();
 ACTION* deleteAction(ACTION* task);
 void deleteAllAction();
-// Run first by deleteAllAction: frees the tasks kept outside the list (the
-// field's cut objects). The game floor installs it.
-extern void (*beforeDeleteAllAction)();
 void endAction();
 void freeAction(ACTION* task);

@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/frame.h"
 #include "core/gameclock.h"
+#include "core/hooks.h"
 #include "core/keystate.h"
 #include "core/mail.h"
 #include "core/mapview.h"
@@ -27,7 +28,6 @@ ACTION* pActTop;
 ACTION* pActBtm;
 int32_t slowMotionFlag;
 int32_t slowMotionCnt;
-void (*beforeDeleteAllAction)();
 
 // album
 ALBUM_FILE albumFile;
@@ -167,10 +167,13 @@ template <size_t N> void setText(char (&buffer)[N], const char* text)
 
 }   // namespace
 
+// what this floor asks of the floors above, filled by their install
+CORE_HOOKS coreHooks;
+
 void resetCoreState()
 {
+    coreHooks = {};
     // endAction frees the task list; the game's hook is not called for it.
-    beforeDeleteAllAction = nullptr;
     endAction();
     pActTop = nullptr;
     pActBtm = nullptr;

@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/status.h"
 #include "field/field.h"
+#include "field/hooks.h"
 #include "graphics/displist.h"
 #include "net/net.h"
 #include "net/senders.h"
@@ -70,7 +71,7 @@ void recvEN(int, int kind, int fieldGraphic)
 {
     if (loggingOut)
         return;
-    if (returnTownPending && returnTownPending()) {
+    if (fieldHooks.returnTownPending && fieldHooks.returnTownPending()) {
         returnToTownInstead();
         return;
     }
@@ -85,6 +86,6 @@ void recvEN(int, int kind, int fieldGraphic)
     }
     if (partyFlag && !(playerStatus.nameFlags & STATUS_PARTY_LEADER))
         rememberMapWindow();
-    if (startEncounterBattle)
-        startEncounterBattle(kind, fieldGraphic);
+    if (fieldHooks.startEncounterBattle)
+        fieldHooks.startEncounterBattle(kind, fieldGraphic);
 }

@@ -12,6 +12,7 @@
 #include "core/status.h"
 #include "core/tokens.h"
 #include "field/field.h"
+#include "field/hooks.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
 #include "field/state.h"
@@ -202,8 +203,8 @@ void recvCC(int, int group, int no, int width, int height, int x, int y, int hea
             if (mapWndHidden == 0)
                 mapWndHidden = isWndOpen(WND_MAP) == 1 ? 1 : 0;
             procSubNo = FIELD_MAP_CHANGE;
-            if (startWarpHook)
-                startWarpHook();
+            if (fieldHooks.startWarpHook)
+                fieldHooks.startWarpHook();
         }
         deletePlayerChara();
         warpByEvent = 0;

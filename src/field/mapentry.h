@@ -9,8 +9,6 @@ extern int32_t warpAreaWait;
 // 1 when the running warp was begun by an event tile, so that the map
 // change does not begin it again.
 extern int32_t warpByEvent;
-// Begins the field process's warp transition (the game floor's startWarp).
-extern void (*startWarpHook)();
 
 // "W" with the player's cell and the direction letters of a step batch.
 int sendWalkRoute(int x, int y, const char* route);

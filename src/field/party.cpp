@@ -12,6 +12,7 @@
 #include "core/tokens.h"
 #include "field/chara.h"
 #include "field/flight.h"
+#include "field/hooks.h"
 #include "field/map.h"
 #include "field/mapdraw.h"
 #include "field/objects.h"
@@ -179,8 +180,8 @@ int pickUp(ACTION* carrierTask, const char* record)
             continue;
         if (id == playerObjectId()) {
             closeWindowGroup(BOARD_CLOSE_GROUPS);
-            if (boardCarrierHook)
-                boardCarrierHook();
+            if (fieldHooks.boardCarrierHook)
+                fieldHooks.boardCarrierHook();
             setPlayerCarried();
             if (rebirthOn) {
                 rebirthOn = 0;

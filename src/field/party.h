@@ -45,9 +45,6 @@ enum MemberPhase : int32_t {
 };
 
 extern ACTION* partyChainTop;
-// Marks that no server window is open when the player boards; the game
-// installs it.
-extern void (*boardCarrierHook)();
 
 // Fields of ACTION that chains and their members give a meaning.
 int16_t& chainPhase(ACTION* chain);

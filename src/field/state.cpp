@@ -1,15 +1,16 @@
 #include "field/state.h"
 
-#include "field/field.h"
 #include "field/charadraw.h"
-#include "field/party.h"
+#include "field/field.h"
 #include "field/flight.h"
 #include "field/floorfx.h"
+#include "field/hooks.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
 #include "field/objects.h"
 #include "field/particles.h"
+#include "field/party.h"
 
 // map
 int mapGroup, mapSubNo, mapWidth, mapHeight, mapHeaderA, mapHeaderB, mapKind;
@@ -32,7 +33,6 @@ int32_t mapWait;
 int32_t warpAreaWait;
 int32_t warpByEvent;
 std::array<uint16_t, MAP_AREA_CELLS_MAX> areaTiles, areaObjects, areaFlags;
-void (*startWarpHook)();
 
 // walk
 std::array<int16_t, WALK_BATCH_MAX> walkStepDir;
@@ -85,8 +85,6 @@ int16_t encountSteps;
 int eventSeqNo;
 int eventSeqPending, event2SeqPending;
 int eventAnswerWait;
-int (*returnTownPending)();
-void (*startEncounterBattle)(int, int);
 
 // map draw
 std::array<MAP_DRAW, MAP_DRAW_MAX> mapDrawList, mapObjectList, mapKind3List, mapExtraList;
@@ -154,10 +152,13 @@ std::array<int, FLIGHT_SEATS> flightMemberGraphics;
 
 // party chains
 ACTION* partyChainTop;
-void (*boardCarrierHook)();
+
+// what this floor asks of the floors above, filled by their install
+FIELD_HOOKS fieldHooks;
 
 void resetFieldState()
 {
+    fieldHooks = {};
     // map
     mapGroup = mapSubNo = mapWidth = mapHeight = mapHeaderA = mapHeaderB = mapKind = 0;
     playerMapX = playerMapY = 0;
@@ -186,7 +187,6 @@ void resetFieldState()
     areaTiles.fill(0);
     areaObjects.fill(0);
     areaFlags.fill(0);
-    startWarpHook = nullptr;
 
     // walk
     walkStepDir.fill(0);
@@ -241,8 +241,6 @@ void resetFieldState()
     eventSeqNo = 0;
     eventSeqPending = event2SeqPending = -1;
     eventAnswerWait = 0;
-    returnTownPending = nullptr;
-    startEncounterBattle = nullptr;
 
     // map draw
     mapDrawList.fill(MAP_DRAW{});
@@ -303,5 +301,4 @@ void resetFieldState()
 
     // party chains
     partyChainTop = nullptr;
-    boardCarrierHook = nullptr;
 }

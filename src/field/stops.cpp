@@ -4,6 +4,7 @@
 #include "core/mapview.h"
 #include "core/mathutil.h"
 #include "core/proc.h"
+#include "field/hooks.h"
 #include "field/map.h"
 #include "field/mapentry.h"
 #include "field/pass.h"
@@ -143,8 +144,8 @@ void sendTileEvent()
     sendEV(netSocket, gateKind, eventSeqNo, playerGridX, playerGridY, -1);
     eventSeqNo++;
     procSubNo = FIELD_MAP_CHANGE;
-    if (startWarpHook)
-        startWarpHook();
+    if (fieldHooks.startWarpHook)
+        fieldHooks.startWarpHook();
     warpByEvent = 1;
     eventAnswerWait = 1;
     warpAreaWait = 1;

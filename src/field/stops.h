@@ -48,11 +48,6 @@ extern int eventSeqPending, event2SeqPending;
 // 1 while the answer to an event-tile request is awaited.
 extern int eventAnswerWait;
 
-// The game installs these: whether a return to town is pending, and the
-// start of a battle that "EN" asked for.
-extern int (*returnTownPending)();
-extern void (*startEncounterBattle)(int kind, int fieldGraphic);
-
 // Keeps whether the map coordinates window is open, for after the warp or
 // battle; a record already kept stays.
 void rememberMapWindow();

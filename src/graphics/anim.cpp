@@ -8,6 +8,7 @@
 #include "core/action.h"
 #include "core/log.h"
 #include "core/proc.h"
+#include "graphics/hooks.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
 #include "graphics/state.h"
@@ -524,8 +525,8 @@ int stepAnime(ACTION* t, int speed, int mode, bool mirrorStill, bool battle)
     }
     const ANIME_FRAME& fr = act->frames[t->animFrame];
     if (fr.cue >= 1 && fr.cue <= 9999) {
-        if (!(procNo == PROC_FIELD && (t->flags & (0x200 | 0x80000))) && animSoundCue)
-            animSoundCue(fr.cue, t->x);
+        if (!(procNo == PROC_FIELD && (t->flags & (0x200 | 0x80000))) && graphicsHooks.animSoundCue)
+            graphicsHooks.animSoundCue(fr.cue, t->x);
     } else if (fr.cue >= 10000) {
         t->animEffect = fr.cue;
     }

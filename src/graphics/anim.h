@@ -121,8 +121,6 @@ extern FILE* crdFileTbl[7];
 
 // The index table of initSpriteTables.
 int allocAnimeIndex();
-// Plays a frame's sound cue (1-9999) at screen x; the game floor installs it.
-extern int (*animSoundCue)(int cue, int x);
 void freeAnimeIndex();
 
 int InitSprBinFileOpen(char* const* animePaths, char* const* animeInfoPaths);

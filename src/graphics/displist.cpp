@@ -11,6 +11,7 @@
 #include "graphics/colortable.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
+#include "graphics/hooks.h"
 #include "graphics/primitives.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
@@ -144,7 +145,7 @@ void drawSpriteEntry(DISP_ENTRY& e)
 }
 
 // The wave effect of wave floors, which the field reports.
-bool onWaveFloor() { return waveFloorTest && waveFloorTest() != 0; }
+bool onWaveFloor() { return graphicsHooks.waveFloorTest && graphicsHooks.waveFloorTest() != 0; }
 
 void drawWave()
 {
@@ -358,8 +359,8 @@ void drawDispList()
         case DISP_WAVE: drawWave(); break;
         case DISP_PARTICLES: plotParticles(); break;
         case DISP_AUTOMAP:
-            if (drawAutoMapHook)
-                drawAutoMapHook(e.x, e.y);
+            if (graphicsHooks.drawAutoMapHook)
+                graphicsHooks.drawAutoMapHook(e.x, e.y);
             break;
         default: break;
         }
@@ -370,10 +371,10 @@ void drawDispList()
 
 void storeWavePosition()
 {
-    if (!wavePlayerPosition)
+    if (!graphicsHooks.wavePlayerPosition)
         return;
     float x, y;
-    wavePlayerPosition(&x, &y);
+    graphicsHooks.wavePlayerPosition(&x, &y);
     wavePrevX = (int)std::clamp(x, -1.0e9f, 1.0e9f);
     wavePrevY = (int)std::clamp(y, -1.0e9f, 1.0e9f);
 }
@@ -392,10 +393,10 @@ void getWaveDrift(float* dx, float* dy)
 {
     *dx = 0.0f;
     *dy = 0.0f;
-    if (!wavePlayerPosition)
+    if (!graphicsHooks.wavePlayerPosition)
         return;
     float x, y, px, py, cx, cy;
-    wavePlayerPosition(&x, &y);
+    graphicsHooks.wavePlayerPosition(&x, &y);
     mapToScreen((float)wavePrevX, (float)wavePrevY, &px, &py);
     mapToScreen(x, y, &cx, &cy);
     *dx = (px - cx) / 8.0f;

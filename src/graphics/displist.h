@@ -44,10 +44,6 @@ extern float wavePhaseFloat;
 extern int wavePhase, waveAmp, waveMapNo;
 extern int wavePrevX, wavePrevY;
 extern const int waveTbl[64];
-// The field's answers for the wave effect (the game floor installs them):
-// 1 on a wave floor, and the player's map position. Null: no wave floor.
-extern int (*waveFloorTest)();
-extern void (*wavePlayerPosition)(float* x, float* y);
 
 int addDispSprite(int x, int y, int prio, int number, int pickNo, const DRAW_ATTR* attr);
 int addDispSpriteRaw(int x, int y, int prio, int number, int pickNo, const DRAW_ATTR* attr);
@@ -57,8 +53,6 @@ int addDispBox(int x1, int y1, int x2, int y2, int prio, int color, int type);
 struct TEXT_ITEM;
 int addDispCallback(TEXT_ITEM* first, int prio);
 int addDispAutoMap(int x, int y, int prio);
-// Draws the automap at its entry's screen position; the game floor installs it.
-extern void (*drawAutoMapHook)(int x, int y);
 void addTaskSprites();
 void sortDispList();
 void drawDispList();

@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "graphics/display.h"
+#include "graphics/hooks.h"
 #include "graphics/palette.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
@@ -29,8 +30,8 @@ static const char TXT_SHOT_FAILED[] =
 // The result line; the success text is GBK, the others cp949.
 static void report(const char* text, plat::Codepage cp = plat::Codepage::CP949)
 {
-    if (screenShotReport)
-        screenShotReport(text, 4, 3);
+    if (graphicsHooks.screenShotReport)
+        graphicsHooks.screenShotReport(text, 4, 3);
     else
         logError("%s", plat::toUtf8(text, cp).c_str());
 }
@@ -107,10 +108,10 @@ void drawBox(int x1, int y1, int x2, int y2, uint32_t color, int mode)
 
 void plotParticles()
 {
-    if (!gatherParticles)
+    if (!graphicsHooks.gatherParticles)
         return;
     static PARTICLE_DOT dots[MAX_PARTICLE_DOTS];
-    int n = gatherParticles(dots, MAX_PARTICLE_DOTS);
+    int n = graphicsHooks.gatherParticles(dots, MAX_PARTICLE_DOTS);
     plotParticleDots(dots, n < 0 ? 0 : n > MAX_PARTICLE_DOTS ? MAX_PARTICLE_DOTS : n);
 }
 

@@ -13,13 +13,6 @@ struct PARTICLE_DOT {
     int16_t kind, subKind, variant;
 };
 
-// The field hands its live particles over (in list order); returns the
-// number written, at most max. Null: no particles.
-extern int (*gatherParticles)(PARTICLE_DOT* out, int max);
-// Where the screenshot's result line goes (the chat log: text, colour 4,
-// size 3). Null: standard error.
-extern void (*screenShotReport)(const char* text, int color, int size);
-
 constexpr int MAX_PARTICLE_DOTS = 500;
 
 int clearSurface(plat::Surface* surface);

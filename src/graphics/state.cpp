@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
+#include "graphics/hooks.h"
 #include "graphics/palette.h"
 #include "graphics/primitives.h"
 #include "graphics/spritesurf.h"
@@ -22,8 +23,6 @@ int animeIndexCount;
 int animeIndexCapacity;
 FILE* animeFileTbl[7];
 FILE* crdFileTbl[7];
-int (*animSoundCue)(int cue, int x);
-void (*drawAutoMapHook)(int x, int y);
 ANIME_LRU_NODE lruNodes[ANIME_LRU_SIZE];
 ANIME_LRU_NODE lruHead, lruTail;
 char crdName[7][256];
@@ -73,8 +72,6 @@ int inBattle;
 float wavePhaseFloat;
 int wavePhase, waveAmp, waveMapNo;
 int wavePrevX, wavePrevY;
-int (*waveFloorTest)();
-void (*wavePlayerPosition)(float* x, float* y);
 
 // ---- font
 FONT_ENTRY fontTbl[FONT_COUNT];
@@ -104,8 +101,6 @@ float palStepF[PAL_COUNT][3];
 float tintCurF[3], tintStepF[3];
 
 // ---- primitives
-int (*gatherParticles)(PARTICLE_DOT* out, int max);
-void (*screenShotReport)(const char* text, int color, int size);
 
 // ---- spritesurf
 SPRITE_SURFACE* spriteSurface;
@@ -158,8 +153,12 @@ constexpr FONT_ENTRY FONT_TBL_START[FONT_COUNT] = {
 
 }   // namespace
 
+// what this floor asks of the floors above, filled by their install
+GRAPHICS_HOOKS graphicsHooks;
+
 void resetGraphicsState()
 {
+    graphicsHooks = {};
     // Whatever is still held goes through the floor's own release functions
     // first (palettes, colour cache, display with the pool's surfaces, graphic
     // files, tables with the animation index and its files).
@@ -175,8 +174,6 @@ void resetGraphicsState()
     animeIndexCapacity = MAX_ANIME;
     std::fill(std::begin(animeFileTbl), std::end(animeFileTbl), nullptr);
     std::fill(std::begin(crdFileTbl), std::end(crdFileTbl), nullptr);
-    animSoundCue = nullptr;
-    drawAutoMapHook = nullptr;
     std::fill(std::begin(lruNodes), std::end(lruNodes), ANIME_LRU_NODE{});
     lruHead = lruTail = ANIME_LRU_NODE{};
     std::memset(crdName, 0, sizeof crdName);
@@ -225,8 +222,6 @@ void resetGraphicsState()
     wavePhaseFloat = 0.0f;
     wavePhase = waveAmp = waveMapNo = 0;
     wavePrevX = wavePrevY = 0;
-    waveFloorTest = nullptr;
-    wavePlayerPosition = nullptr;
 
     // font
     std::memcpy(fontTbl, FONT_TBL_START, sizeof fontTbl);
@@ -257,8 +252,6 @@ void resetGraphicsState()
     std::memset(tintStepF, 0, sizeof tintStepF);
 
     // primitives
-    gatherParticles = nullptr;
-    screenShotReport = nullptr;
 
     // spritesurf
     spriteSurface = nullptr;

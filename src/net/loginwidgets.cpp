@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
+#include "net/hooks.h"
 #include "net/login.h"
 #include "net/loginreq.h"
 #include "net/state.h"
@@ -329,8 +330,8 @@ void resetCharLogoutBox() { progressBoxes[PROGRESS_CHAR_LOGOUT].step = PROGRESS_
 void resetCreateCharBox()
 {
     progressBoxes[PROGRESS_CREATE_CHAR].step = PROGRESS_CREATE;
-    if (resetCreateProfileHook)
-        resetCreateProfileHook();
+    if (netHooks.resetCreateProfileHook)
+        netHooks.resetCreateProfileHook();
 }
 
 void setCreateCharRequest(int slot, const char* name, const int values[CREATE_VALUE_COUNT])

@@ -2,6 +2,8 @@
 // boxes, the progress boxes around each log-in request, old-style buttons.
 #pragma once
 
+#include "net/hooks.h"
+
 struct EDIT_FIELD;
 struct ACTION;
 
@@ -37,13 +39,10 @@ void setCreateCharRequest(int slot, const char* name, const int values[CREATE_VA
 // Each puts its box back to step 0 before a screen uses it.
 void resetCharListBox();
 void resetCharDeleteBox();
-// Also restores the current character's profile (resetCreateProfileHook).
+// Also restores the current character's profile (netHooks.resetCreateProfileHook).
 void resetCreateCharBox();
 void resetCharLoginBox();
 void resetCharLogoutBox();
-// Installed by the game: resets the current character's profile to its
-// defaults and writes the profile file.
-extern void (*resetCreateProfileHook)();
 
 void drawLoginButton(const LOGIN_BUTTON& button, int prio, int boxMode, int boxColor, int drawMode);
 int getLoginButtonState(const LOGIN_BUTTON& button);

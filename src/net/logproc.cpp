@@ -6,6 +6,7 @@
 #include "core/savedata.h"
 #include "core/socialdata.h"
 #include "graphics/palette.h"
+#include "net/hooks.h"
 #include "net/login.h"
 #include "net/loginreq.h"
 #include "net/net.h"
@@ -52,17 +53,17 @@ void leaveToServerSelect()
 int runLogoutTransition()
 {
     if (logoutStep == LOGOUT_STEP_CAPTURE) {
-        if (beginLogoutTransition)
-            beginLogoutTransition();
+        if (netHooks.beginLogoutTransition)
+            netHooks.beginLogoutTransition();
         fadeOutBgm();
         setNextFrameTimeNow();
         logoutStep = LOGOUT_STEP_PLAYING;
         resetWindowsForProc();
-        if (deleteWorldPartyChains)
-            deleteWorldPartyChains();
+        if (netHooks.deleteWorldPartyChains)
+            netHooks.deleteWorldPartyChains();
         return 0;
     }
-    if (playLogoutTransition && playLogoutTransition() != 1)
+    if (netHooks.playLogoutTransition && netHooks.playLogoutTransition() != 1)
         return 0;
     changePalette(0, 0);
     return 1;
@@ -79,8 +80,8 @@ void runLoginProc()
         // "登入中": the box sends requestCharLogin and polls waitCharLogin.
         int r = loginBoxFunc ? loginBoxFunc() : 0;
         if (r == 1) {
-            if (sendProfileState)
-                sendProfileState();
+            if (netHooks.sendProfileState)
+                netHooks.sendProfileState();
             setProc(PROC_FIELD);
         } else if (r == -1) {
             setMessage(loginMessage, kLoginTimeout);
@@ -113,8 +114,8 @@ void runLogoutProc()
             break;
         saveSettings();
         logoutStep = LOGOUT_STEP_CAPTURE;
-        if (removeWorldObjects)
-            removeWorldObjects();
+        if (netHooks.removeWorldObjects)
+            netHooks.removeWorldObjects();
         deleteAllAction();
         procSubNo = LOGOUT_BOX_RESET;
         break;

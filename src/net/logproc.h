@@ -33,14 +33,6 @@ extern char loginMessage[LOG_MESSAGE_SIZE];
 extern char logoutMessage[LOG_MESSAGE_SIZE];
 extern int logoutStep;
 
-// Installed by the game floor: the screen transition and the field's objects
-// live above this floor. Unset hooks do nothing (a transition then ends at once).
-extern void (*beginLogoutTransition)();   // capture, frame mode 2, new transition
-extern int (*playLogoutTransition)();     // 1 once it ended (frame mode back to 0)
-extern void (*deleteWorldPartyChains)();
-extern void (*removeWorldObjects)();   // own character and the object table
-extern void (*sendProfileState)();     // "PRS" and "PRO" after the log-in
-
 // The progress boxes the processes run (runCharLoginBox, runCharLogoutBox).
 extern int (*loginBoxFunc)();
 extern int (*logoutBoxFunc)();

@@ -10,6 +10,7 @@
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/palette.h"
+#include "net/hooks.h"
 #include "net/login.h"
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
@@ -243,8 +244,8 @@ void runServerListProc()
     case SERVERLIST_ENTRY:
         setPlainWindowTitle();
         netBroken = 0;
-        if (markNewTransition)
-            markNewTransition();
+        if (netHooks.markNewTransition)
+            netHooks.markNewTransition();
         hoverRow = 0;
         changePalette(27, 0);
         playBgm(17);

@@ -39,8 +39,6 @@ extern int boxUnits;
 extern ACTION* connectBox;
 // The main window's title as the log-in screens set it.
 extern char windowTitle[WINDOW_TITLE_SIZE];
-// Installed by the game: the next process starts with a fresh transition.
-extern void (*markNewTransition)();
 
 void resetConnectStep();
 int runConnectStep();

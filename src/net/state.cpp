@@ -8,6 +8,7 @@
 #include "net/charcreate.h"
 #include "net/charselect.h"
 #include "net/handlers_chat.h"
+#include "net/hooks.h"
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
 #include "net/logproc.h"
@@ -51,11 +52,6 @@ bool pumpStarted;
 char loginMessage[LOG_MESSAGE_SIZE];
 char logoutMessage[LOG_MESSAGE_SIZE];
 int logoutStep;
-void (*beginLogoutTransition)();
-int (*playLogoutTransition)();
-void (*deleteWorldPartyChains)();
-void (*removeWorldObjects)();
-void (*sendProfileState)();
 int (*loginBoxFunc)();
 int (*logoutBoxFunc)();
 
@@ -90,7 +86,6 @@ MESSAGE_BOX_STATE messageBox;
 ACTION* yesNoFrame;
 ACTION* guildNoticeFrame;
 PROGRESS_BOX_STATE progressBoxes[PROGRESS_BOX_COUNT];
-void (*resetCreateProfileHook)();
 
 // title
 int titleEdition;
@@ -119,7 +114,6 @@ uint16_t newestStep;
 int boxUnits;
 ACTION* connectBox;
 char windowTitle[WINDOW_TITLE_SIZE];
-void (*markNewTransition)();
 
 // charselect
 ACTION* slotFigure[2];
@@ -154,8 +148,12 @@ int createCharValues[CREATE_VALUE_COUNT];
 char keptServerIp[SERVER_IP_TEXT_SIZE];
 int serverIpKept;
 
+// what this floor asks of the floors above, filled by their install
+NET_HOOKS netHooks;
+
 void resetNetState()
 {
+    netHooks = {};
     // A link of a previous run is closed and the rpc buffers are freed first
     // (closeNetwork acts only on a ready network; before the first reset
     // everything is zero). A zero newest socket is that untouched start, not
@@ -220,7 +218,6 @@ void resetNetState()
     guildNoticeFrame = nullptr;
     for (PROGRESS_BOX_STATE& b : progressBoxes)
         b = PROGRESS_BOX_STATE{};
-    resetCreateProfileHook = nullptr;
 
     titleEdition = -1;
     for (EDIT_FIELD& f : accountFields)
@@ -240,11 +237,6 @@ void resetNetState()
     std::memset(loginMessage, 0, sizeof loginMessage);
     std::memset(logoutMessage, 0, sizeof logoutMessage);
     logoutStep = LOGOUT_STEP_CAPTURE;
-    beginLogoutTransition = nullptr;
-    playLogoutTransition = nullptr;
-    deleteWorldPartyChains = nullptr;
-    removeWorldObjects = nullptr;
-    sendProfileState = nullptr;
     loginBoxFunc = runCharLoginBox;
     logoutBoxFunc = runCharLogoutBox;
 
@@ -259,7 +251,6 @@ void resetNetState()
     boxUnits = 2;
     connectBox = nullptr;
     std::memset(windowTitle, 0, sizeof windowTitle);
-    markNewTransition = nullptr;
 
     slotFigure[0] = nullptr;
     slotFigure[1] = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "platform/hooks.h"
 #include "textinput.h"
 
 namespace plat {
@@ -110,7 +111,7 @@ void present(const uint16_t* pixels, int pitchBytes)
 
 bool vsyncActive() { return g_backend && g_backend->vsyncActive(); }
 
-void (*boxNotShownLog)(const char* line) = nullptr;
+PLATFORM_HOOKS platformHooks;
 
 int messageBox(const char* text, const char* caption, uint32_t flags, Codepage cp)
 {

@@ -69,10 +69,6 @@ enum MsgBoxResult : int { ID_OK = 1, ID_CANCEL = 2 };
 
 enum class Codepage { CP949, GBK, UTF8 };
 
-// Besides standard error, where a backend reports a box it could not show
-// (it then takes the box's default answer); the game points it at its log.
-extern void (*boxNotShownLog)(const char* line);
-
 // ---- the backend --------------------------------------------------------
 
 constexpr int SCREEN_W = 640;

@@ -15,6 +15,7 @@
 
 #include "keymap.h"
 #include "keys.h"
+#include "platform/hooks.h"
 #include "textinput.h"
 
 extern char** environ;
@@ -198,8 +199,8 @@ public:
             std::string line =
                 std::string("message box not shown (") + error + "), OK taken: " + data.title + ": " + data.message;
             std::fprintf(stderr, "%s\n", line.c_str());
-            if (boxNotShownLog)
-                boxNotShownLog(line.c_str());
+            if (plat::platformHooks.boxNotShownLog)
+                plat::platformHooks.boxNotShownLog(line.c_str());
             return ID_OK;
         }
         if (pressed == ID_OK || pressed == ID_CANCEL)

@@ -10,12 +10,12 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "ui/chatlog.h"
-#include "ui/fieldhooks.h"
+#include "ui/hooks.h"
 #include "ui/layout.h"
 #include "ui/locbar.h"
 #include "ui/mouse.h"
-#include "ui/window.h"
 #include "ui/winctl.h"
+#include "ui/window.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
@@ -113,7 +113,7 @@ bool fieldWaits() { return eventWait || eventWait2 || encountWait; }
 bool playerAt(int steps)
 {
     int x = 0, y = 0;
-    return getFrontCell(steps, &x, &y) && fieldObjectAt && fieldObjectAt(x, y, OBJ_KIND_PLAYER);
+    return getFrontCell(steps, &x, &y) && uiHooks.fieldObjectAt && uiHooks.fieldObjectAt(x, y, OBJ_KIND_PLAYER);
 }
 
 // Not in a party, or leading a party of its own.
@@ -121,8 +121,8 @@ bool partyAllows() { return partyFlag == 0 || (partyFlag == 1 && (playerStatus.n
 
 void send(int request, int c = 0)
 {
-    if (sendHudRequest)
-        sendHudRequest(request, playerGridX, playerGridY, c);
+    if (uiHooks.sendHudRequest)
+        uiHooks.sendHudRequest(request, playerGridX, playerGridY, c);
 }
 
 // An allowed request goes out unless one went out in the last 500 ms; it
@@ -148,8 +148,8 @@ void requestIf(bool allowed, int request, int c = 0)
 void togglePermission(int bit)
 {
     playerStatus.permissionFlags = (int16_t)(playerStatus.permissionFlags ^ bit);
-    if (sendHudRequest)
-        sendHudRequest(HREQ_PERMISSIONS, playerStatus.permissionFlags & 0xFFFF, 0, 0);
+    if (uiHooks.sendHudRequest)
+        uiHooks.sendHudRequest(HREQ_PERMISSIONS, playerStatus.permissionFlags & 0xFFFF, 0, 0);
 }
 
 void switchForm(int to, int form)
@@ -244,8 +244,8 @@ void requestDuel() { requestIf(!fieldWaits() && playerAt(1) && partyAllows(), HR
 void requestWatchBattle()
 {
     int x = 0, y = 0;
-    bool fighting = isWatchBattleMap() && getFrontCell(1, &x, &y) && fieldObjectAtWith &&
-                    fieldObjectAtWith(x, y, OBJ_KIND_PLAYER, OBJ_FLAG_IN_BATTLE, 0);
+    bool fighting = isWatchBattleMap() && getFrontCell(1, &x, &y) && uiHooks.fieldObjectAtWith &&
+                    uiHooks.fieldObjectAtWith(x, y, OBJ_KIND_PLAYER, OBJ_FLAG_IN_BATTLE, 0);
     requestIf(!fieldWaits() && fighting && partyAllows(), HREQ_WATCH);
 }
 
@@ -253,8 +253,9 @@ void requestJoinParty()
 {
     int x = 0, y = 0;
     bool inParty = partyFlag != 0;
-    bool target = inParty || (getFrontCell(1, &x, &y) && fieldObjectAtWithout &&
-                              fieldObjectAtWithout(x, y, OBJ_KIND_PLAYER | OBJ_KIND_PARTY_OK, OBJ_FLAG_NO_PARTY, 0));
+    bool target =
+        inParty || (getFrontCell(1, &x, &y) && uiHooks.fieldObjectAtWithout &&
+                    uiHooks.fieldObjectAtWithout(x, y, OBJ_KIND_PLAYER | OBJ_KIND_PARTY_OK, OBJ_FLAG_NO_PARTY, 0));
     requestIf(!fieldWaits() && target, HREQ_PARTY, inParty ? 0 : 1);
 }
 
@@ -277,7 +278,7 @@ void requestTrade()
 void requestGuildInvite()
 {
     bool target = playerAt(1);
-    if (target && !(canInviteToGuild && canInviteToGuild())) {
+    if (target && !(uiHooks.canInviteToGuild && uiHooks.canInviteToGuild())) {
         addChatLine(kNoInvitePermit, CHAT_LINE_COLOR, 0);
         playSe(WSND_REFUSE, WSND_X);
         return;

@@ -10,6 +10,7 @@
 #include "platform/textinput.h"
 #include "sound/sound.h"
 #include "ui/edit.h"
+#include "ui/hooks.h"
 #include "ui/textutil.h"
 
 namespace {
@@ -45,8 +46,8 @@ void clearChatLines()
     for (auto& line : chatLog)
         line.text[0] = 0;
     chatLineCount = 0;
-    if (chatLinesClearedHook)
-        chatLinesClearedHook();
+    if (uiHooks.chatLinesClearedHook)
+        uiHooks.chatLinesClearedHook();
 }
 
 void initChatLog()

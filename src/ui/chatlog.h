@@ -18,8 +18,6 @@ extern CHAT_LINE chatLog[CHAT_LOG_LINES];
 extern int chatLogPos;
 // The lines the chat window may show (at most CHAT_LOG_LINES).
 extern int chatLineCount;
-// Set by the game: the chat window forgets its lines and scroll position.
-extern void (*chatLinesClearedHook)();
 
 int addChatLine(const char* text, int color, int size);
 void clearChatLines();

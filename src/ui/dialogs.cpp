@@ -12,10 +12,11 @@
 #include "platform/keys.h"
 #include "sound/sound.h"
 #include "ui/controls.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
+#include "ui/winctl.h"
 #include "ui/window.h"
 #include "ui/winfx.h"
-#include "ui/winctl.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
@@ -447,8 +448,8 @@ void openListSelect(const char* text, ListSelCallback callback)
         listSelCount++;
     }
     listSelCallback = callback;
-    if (markWalkOrigin)
-        markWalkOrigin();
+    if (uiHooks.markWalkOrigin)
+        uiHooks.markWalkOrigin();
     openWindowAnim(WINDOW_LIST_SELECT, 1, 0, nullptr);
 }
 
@@ -460,7 +461,7 @@ int updateListSelect(int input)
             setCurActive(i, listSelCount > LIST_ROWS);
         fillListSelect(0);
     }
-    if (walkedAway && walkedAway(1, 1))
+    if (uiHooks.walkedAway && uiHooks.walkedAway(1, 1))
         requestClose(WSND_CLOSE);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/textinput.h"
+#include "ui/hooks.h"
 #include "ui/ime.h"
 #include "ui/state.h"
 #include "ui/textutil.h"
@@ -170,7 +171,7 @@ void loadHistoryEntry(int n)
 {
     clearLine(chatInput);
     typeString(inputHistory.line[n]);
-    int width = chatLineCharsHook ? chatLineCharsHook() : chatInput.bytesPerLine;
+    int width = uiHooks.chatLineCharsHook ? uiHooks.chatLineCharsHook() : chatInput.bytesPerLine;
     int scroll = chatInput.length - width;
     if (scroll > 0 && getCharPosKind(chatInput.text, scroll) == CHAR_POS_TRAIL)
         scroll++;
@@ -372,8 +373,8 @@ void enterEditLine()
         saveInputHistory(at);
     }
     historyBrowsePos = -1;
-    if (sendChatLineHook)
-        sendChatLineHook(f->text, chatColor);
+    if (uiHooks.sendChatLineHook)
+        uiHooks.sendChatLineHook(f->text, chatColor);
     clearLine(*f);
     editCursorBlink = CURSOR_BLINK_SHOW;
 }

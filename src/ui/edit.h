@@ -52,12 +52,6 @@ extern EDIT_FIELD* pMailTextField;
 extern EDIT_FIELD* pProfileTextField;
 extern EDIT_FIELD* pMiniMailTextField;
 
-// Set by the game: sends a finished chat line in a colour.
-extern void (*sendChatLineHook)(const char* text, int color);
-// Set by the game: the chat line's visible width in bytes; unset, the
-// chat input's bytes per line.
-extern int (*chatLineCharsHook)();
-
 void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int color, const char* text, int lineCount,
                    int bytesPerLine, int lineSpacing, int password);
 EDIT_FIELD* setFocusEdit(EDIT_FIELD* field);

@@ -5,7 +5,7 @@
 #include "core/proc.h"
 #include "core/status.h"
 #include "platform/platform.h"
-#include "ui/fieldhooks.h"
+#include "ui/hooks.h"
 #include "ui/winhooks.h"
 
 const std::array<int, GESTURE_COUNT> gestureActionCode{11, 31, 12, 30, 16, 10, 13, 5,  14,
@@ -28,7 +28,7 @@ bool needsStandardModel(int gesture) { return gesture % 2 == 0 || gesture == GES
 
 void performGesture(int gesture)
 {
-    ACTION* own = getPlayerChara ? getPlayerChara() : nullptr;
+    ACTION* own = uiHooks.getPlayerChara ? uiHooks.getPlayerChara() : nullptr;
     if (!own || procNo == PROC_BATTLE || eventWait || eventWait2 || encountWait || gesture < 0)
         return;
     if (gesture >= GESTURE_COUNT) {
@@ -38,13 +38,13 @@ void performGesture(int gesture)
     uint32_t now = plat::getTickCount();
     if ((int64_t)now <= (int64_t)lastGestureTick + GESTURE_INTERVAL_MS)
         return;
-    bool riding = playerRidesMount && playerRidesMount();
-    int model = playerModelGraphic ? playerModelGraphic() : playerStatus.graphicNo;
+    bool riding = uiHooks.playerRidesMount && uiHooks.playerRidesMount();
+    int model = uiHooks.playerModelGraphic ? uiHooks.playerModelGraphic() : playerStatus.graphicNo;
     if ((riding || !isStandardModel(model)) && needsStandardModel(gesture))
         gesture = GESTURE_STAND;
-    if (sendHudRequest)
-        sendHudRequest(HREQ_GESTURE, playerGridX, playerGridY, gestureActionCode[(size_t)gesture]);
-    if (showPlayerMotion)
-        showPlayerMotion(gestureMotion[(size_t)gesture]);
+    if (uiHooks.sendHudRequest)
+        uiHooks.sendHudRequest(HREQ_GESTURE, playerGridX, playerGridY, gestureActionCode[(size_t)gesture]);
+    if (uiHooks.showPlayerMotion)
+        uiHooks.showPlayerMotion(gestureMotion[(size_t)gesture]);
     lastGestureTick = now;
 }

@@ -7,10 +7,11 @@
 #include "graphics/font.h"
 #include "sound/sound.h"
 #include "ui/controls.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
-#include "ui/window.h"
 #include "ui/winctl.h"
+#include "ui/window.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
@@ -431,8 +432,8 @@ int drawHotkeyWindow(int)
     if (tab == HOTKEY_WORD_TAB) {
         drawWords(w->x, w->y, scroll);
     } else if (pFocusEdit == &hotkeyWordField) {
-        if (setChatInputFocus)
-            setChatInputFocus();
+        if (uiHooks.setChatInputFocus)
+            uiHooks.setChatInputFocus();
         hotkeyEditRow = -1;
     }
     drawWindowControls();

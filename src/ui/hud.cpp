@@ -19,13 +19,14 @@
 #include "ui/controls.h"
 #include "ui/edit.h"
 #include "ui/gesture.h"
+#include "ui/hooks.h"
 #include "ui/ime.h"
 #include "ui/layout.h"
 #include "ui/locbar.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
-#include "ui/window.h"
 #include "ui/winctl.h"
+#include "ui/window.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
@@ -300,7 +301,7 @@ void writePoints(char* out, int value, int maximum) { std::snprintf(out, POINTS_
 void writePointTexts()
 {
     int lp = 0, maxLp = 0, fp = 0, maxFp = 0;
-    if (inBattleProc() && getOwnCombatantPoints && getOwnCombatantPoints(&lp, &maxLp, &fp, &maxFp)) {
+    if (inBattleProc() && uiHooks.getOwnCombatantPoints && uiHooks.getOwnCombatantPoints(&lp, &maxLp, &fp, &maxFp)) {
         writePoints(lpText, lp, maxLp);
         writePoints(fpText, fp, maxFp);
         return;
@@ -399,8 +400,8 @@ int injuryIcon(int flags)
     } else if (subject >= INJURED_PET_BASE) {
         requestClose(WINDOW_PET_DETAIL);
         requestClose(WINDOW_PET_SKILLS);
-        if (setPetWindowRow)
-            setPetWindowRow(findHudPetRow(subject - INJURED_PET_BASE), PET_WINDOW_HINT_MODE);
+        if (uiHooks.setPetWindowRow)
+            uiHooks.setPetWindowRow(findHudPetRow(subject - INJURED_PET_BASE), PET_WINDOW_HINT_MODE);
         openAnim(WINDOW_PET_STATUS);
     }
     return 1;
@@ -418,8 +419,8 @@ int mailIcon(int flags)
         int kind = -1, index = -1;
         getUnreadMailPos(&kind, &index);
         if (kind >= 0 && kind <= 2) {
-            if (setMailReadTarget)
-                setMailReadTarget(kind, index);
+            if (uiHooks.setMailReadTarget)
+                uiHooks.setMailReadTarget(kind, index);
             openAnim(WINDOW_MAIL_READ);
         }
     }
@@ -452,8 +453,8 @@ int bonusIcon(int flags)
         requestClose(WINDOW_TITLES);
         openAnim(WINDOW_CHAR_STATUS);
     } else {
-        if (setPetWindowRow)
-            setPetWindowRow(holder, -1);
+        if (uiHooks.setPetWindowRow)
+            uiHooks.setPetWindowRow(holder, -1);
         requestClose(WINDOW_PET_STATUS);
         requestClose(WINDOW_PET_SKILLS);
         openAnim(WINDOW_PET_DETAIL);
@@ -467,7 +468,7 @@ int barButtonGraphic(int n, int flags)
     const BAR_BUTTON& b = kBarButtons[(size_t)n];
     int g = (flags & MF_OVER) ? b.over : b.normal;
     if (inBattleProc() && n >= BTN_SKILLS && n <= BTN_PETS) {
-        int can = canChooseBattleCommand ? canChooseBattleCommand(n - BTN_SKILLS) : -1;
+        int can = uiHooks.canChooseBattleCommand ? uiHooks.canChooseBattleCommand(n - BTN_SKILLS) : -1;
         return can == 0 ? b.lit : g;
     }
     for (int id : b.windows)
@@ -577,11 +578,11 @@ void openFieldWindows()
 
 void focusChatLine(int battle)
 {
-    if (resetHudWindowStates)
-        resetHudWindowStates(battle);
+    if (uiHooks.resetHudWindowStates)
+        uiHooks.resetHudWindowStates(battle);
     chatInputShown = 1;
-    if (setChatInputFocus)
-        setChatInputFocus();
+    if (uiHooks.setChatInputFocus)
+        uiHooks.setChatInputFocus();
 }
 
 }   // namespace

@@ -10,9 +10,10 @@
 #include "sound/sound.h"
 #include "ui/controls.h"
 #include "ui/gesture.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
-#include "ui/window.h"
 #include "ui/winctl.h"
+#include "ui/window.h"
 #include "ui/winfx.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
@@ -160,7 +161,7 @@ ACTION* openLocationBarLarge(int flags, int mode, ACTION** handle)
 
 int updateGestureBar(int)
 {
-    if (walkedAway && walkedAway(1, 1))
+    if (uiHooks.walkedAway && uiHooks.walkedAway(1, 1))
         clearGestureSelection();
     return 1;
 }
@@ -195,8 +196,8 @@ void selectGesture(int button)
     }
     gestureSelected.fill(0);
     gestureSelected[(size_t)button] = 1;
-    if (markWalkOriginAt)
-        markWalkOriginAt(playerGridX, playerGridY);
+    if (uiHooks.markWalkOriginAt)
+        uiHooks.markWalkOriginAt(playerGridX, playerGridY);
 }
 
 void clearGestureSelection() { gestureSelected.fill(0); }

@@ -15,6 +15,7 @@
 #include "graphics/sprmgr.h"
 #include "platform/platform.h"
 #include "ui/clickcount.h"
+#include "ui/hooks.h"
 #include "ui/state.h"
 
 const std::array<CURSOR_SHAPE, CURSOR_SHAPE_COUNT> cursorTbl = {{
@@ -37,9 +38,6 @@ const std::array<uint8_t, HOVER_BLINK_PHASES> hoverBlinkTbl = [] {
         t[i] = i < 45 ? 250 : i < 50 ? 15 : i < 55 ? 2 : 15;
     return t;
 }();
-
-bool (*getCombatantHoverInfo)(const ACTION* task, int* position, uint32_t* flagWord, int* ownPosition);
-int (*getFieldItemValue)(const ACTION* task);
 
 namespace {
 
@@ -191,7 +189,7 @@ void writeFieldTooltip(const ACTION* t)
         writeLevelName(t->level, second[0] ? second : name);
         setCursorShape(CURSOR_CLICKABLE, 0);
     } else if (t->flags & HOVER_ITEM) {
-        int value = getFieldItemValue ? getFieldItemValue(t) : 0;
+        int value = uiHooks.getFieldItemValue ? uiHooks.getFieldItemValue(t) : 0;
         if (value > 0)
             std::snprintf(hintText, sizeof hintText, "%s(%d)", name, value);
         else
@@ -209,7 +207,7 @@ void writeBattleTooltip(const ACTION* t)
 {
     int pos = -1, own = BATTLE_WATCHER_POS;
     uint32_t flagWord = 0;
-    if (!getCombatantHoverInfo || !getCombatantHoverInfo(t, &pos, &flagWord, &own))
+    if (!uiHooks.getCombatantHoverInfo || !uiHooks.getCombatantHoverInfo(t, &pos, &flagWord, &own))
         own = BATTLE_WATCHER_POS;
     const char* name = t->charaText + CHARA_NAME;
     bool ownSide = own < BATTLE_WATCHER_POS && pos >= 0 && (pos < 10) == (own < 10) && pos < 20;
@@ -386,8 +384,8 @@ void countPress(int x, int y, int button)
 {
     if (countClick(x, y, button) < clickThreshold)
         return;
-    if (sendClickReport)
-        sendClickReport();
+    if (uiHooks.sendClickReport)
+        uiHooks.sendClickReport();
     initClickCounter();
 }
 

@@ -88,8 +88,6 @@ extern char hintText2[HINT_TEXT_SIZE];
 extern int hintText2Color;
 // Set by the window manager when a window took the mouse this frame.
 extern int windowMouseTaken;
-// Reports a position clicked too often to the server; the game installs it.
-extern int (*sendClickReport)();
 // Writes the help line of this frame (cut to its size).
 void setHintText(const char* text);
 // As setHintText for a text in the GBK code page.
@@ -97,12 +95,6 @@ void setHintTextGbk(const char* text);
 
 extern const std::array<CURSOR_SHAPE, CURSOR_SHAPE_COUNT> cursorTbl;
 extern const std::array<uint8_t, HOVER_BLINK_PHASES> hoverBlinkTbl;
-
-// Installed by the game: the hovered combatant's battle position and flag
-// word, and the player's own position; false when the task is no combatant.
-extern bool (*getCombatantHoverInfo)(const ACTION* task, int* position, uint32_t* flagWord, int* ownPosition);
-// Installed by the game: the extra value of an item lying on the ground.
-extern int (*getFieldItemValue)(const ACTION* task);
 
 // Returns the shape in force: an earlier non-zero request of this frame
 // wins unless force is set.

@@ -8,6 +8,7 @@
 #include "graphics/font.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/window.h"
 #include "ui/winfx.h"
@@ -140,7 +141,7 @@ int drawDisconnectNotice()
         disconnectNoticeTask = nullptr;
         result = 1;
     }
-    const char* server = noticeServerName ? noticeServerName() : nullptr;
+    const char* server = uiHooks.noticeServerName ? uiHooks.noticeServerName() : nullptr;
     if (server)
         addCentredText(y + h / 5 - 4, 2, server, false);
     // "与该服务器的连接被切断"

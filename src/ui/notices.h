@@ -21,8 +21,6 @@ extern int placeNoticeRequest;
 extern ACTION* placeNoticeTask;
 extern ACTION* fieldPlaceNoticeTask;
 extern ACTION* disconnectNoticeTask;
-// Installed by the game floor: the selected server's display name.
-extern const char* (*noticeServerName)();
 
 // 1 in the frame in which OK is clicked.
 int drawDisconnectNotice();

@@ -2,21 +2,21 @@
 
 #include <cstring>
 
+#include "ui/actionmenu.h"
 #include "ui/chatlog.h"
 #include "ui/clickcount.h"
-#include "ui/edit.h"
-#include "ui/ime.h"
-#include "ui/mouse.h"
-#include "ui/notices.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
-#include "ui/actionmenu.h"
-#include "ui/fieldhooks.h"
+#include "ui/edit.h"
 #include "ui/gesture.h"
+#include "ui/hooks.h"
 #include "ui/hotkey.h"
 #include "ui/hud.h"
-#include "ui/locbar.h"
+#include "ui/ime.h"
 #include "ui/layout.h"
+#include "ui/locbar.h"
+#include "ui/mouse.h"
+#include "ui/notices.h"
 #include "ui/quickact.h"
 #include "ui/shortcuts.h"
 #include "ui/sysmenu.h"
@@ -29,7 +29,6 @@
 CHAT_LINE chatLog[CHAT_LOG_LINES];
 int chatLogPos;
 int chatLineCount;
-void (*chatLinesClearedHook)();
 
 // clickcount
 int clickListSize;
@@ -49,8 +48,6 @@ int chatInputShown;
 EDIT_FIELD* pMailTextField;
 EDIT_FIELD* pProfileTextField;
 EDIT_FIELD* pMiniMailTextField;
-void (*sendChatLineHook)(const char* text, int color);
-int (*chatLineCharsHook)();
 
 // ime
 char imeCompStr[256];
@@ -71,7 +68,6 @@ uint8_t hintTextGbk;
 int hintColor;
 char hintText2[HINT_TEXT_SIZE];
 int hintText2Color;
-int (*sendClickReport)();
 std::array<int, CURSOR_SHAPE_COUNT> classCursors;
 int classCursorsMade;
 
@@ -80,7 +76,6 @@ int placeNoticeRequest;
 ACTION* placeNoticeTask;
 ACTION* fieldPlaceNoticeTask;
 ACTION* disconnectNoticeTask;
-const char* (*noticeServerName)();
 
 // quickact
 uint32_t lastShotTick;
@@ -131,33 +126,10 @@ int mapWndHidden;
 int& mapWindowWasOpen = mapWndHidden;   // the game floor's name, not a variable of its own
 
 // winhooks: installed by the game floor
-int (*sendRebirthEnd)();
-int (*checkAnyLevelUp)();
-void (*requestRecipeRefresh)();
-void (*drawChatInput)(EDIT_FIELD* field);
-void (*drawChatInputWide)(EDIT_FIELD* field, int width);
-void (*drawChatLog)(int x, int y);
-void (*setChatInputFocus)();
-ACTION* (*getPlayerChara)();
 void (*buildFieldHud)();
 void (*rebuildFieldHud)();
 void (*buildBattleHud)();
-void (*readCategoryFile)();
-void (*resetWindowOwnedStates)();
-void (*writeSocialFiles)();
 int (*runShortcutAction)(int action, int arg);
-void (*resultWindowOpened)();
-void (*returnToTown)();
-void (*markWalkOrigin)();
-int (*walkedAway)(int dx, int dy);
-int (*sendHudRequest)(int request, int a, int b, int c);
-int (*canChooseBattleCommand)(int which);
-int (*getOwnCombatantPoints)(int* lp, int* maxLp, int* fp, int* maxFp);
-void (*resetHudWindowStates)(int battle);
-void (*setPetWindowRow)(int row, int openMode);
-void (*setMailReadTarget)(int kind, int index);
-int (*canInviteToGuild)();
-void (*markWalkOriginAt)(int cellX, int cellY);
 
 // dialogs: list selection (44), the caller's list (45), character
 // selection (46), the confirmation box (47)
@@ -211,12 +183,15 @@ std::array<uint8_t, GESTURE_BUTTONS> gestureSelected;
 // gesture: the last gesture sent
 uint32_t lastGestureTick;
 
+// what this floor asks of the floors above, filled by their install
+UI_HOOKS uiHooks;
+
 void resetUiState()
 {
+    uiHooks = {};
     std::memset(chatLog, 0, sizeof chatLog);
     chatLogPos = 0;
     chatLineCount = 0;
-    chatLinesClearedHook = nullptr;
 
     releaseClickCounter();
     clickListSize = CLICK_BUILTIN_NODES;
@@ -235,8 +210,6 @@ void resetUiState()
     pMailTextField = nullptr;
     pProfileTextField = nullptr;
     pMiniMailTextField = nullptr;
-    sendChatLineHook = nullptr;
-    chatLineCharsHook = nullptr;
 
     std::memset(imeCompStr, 0, sizeof imeCompStr);
     std::memset(imeCompAttr, 0, sizeof imeCompAttr);
@@ -256,7 +229,6 @@ void resetUiState()
     hintColor = 0;
     std::memset(hintText2, 0, sizeof hintText2);
     hintText2Color = 0;
-    sendClickReport = nullptr;
     classCursors.fill(0);
     classCursorsMade = 0;
 
@@ -264,7 +236,6 @@ void resetUiState()
     placeNoticeTask = nullptr;
     fieldPlaceNoticeTask = nullptr;
     disconnectNoticeTask = nullptr;
-    noticeServerName = nullptr;
 
     lastShotTick = 0;
 
@@ -309,33 +280,10 @@ void resetUiState()
     initWndTbl();
     mapWndHidden = 0;
 
-    sendRebirthEnd = nullptr;
-    checkAnyLevelUp = nullptr;
-    requestRecipeRefresh = nullptr;
-    drawChatInput = nullptr;
-    drawChatInputWide = nullptr;
-    drawChatLog = nullptr;
-    setChatInputFocus = nullptr;
-    getPlayerChara = nullptr;
     buildFieldHud = nullptr;
     rebuildFieldHud = nullptr;
     buildBattleHud = nullptr;
-    readCategoryFile = nullptr;
-    resetWindowOwnedStates = nullptr;
-    writeSocialFiles = nullptr;
     runShortcutAction = nullptr;
-    resultWindowOpened = nullptr;
-    returnToTown = nullptr;
-    markWalkOrigin = nullptr;
-    walkedAway = nullptr;
-    sendHudRequest = nullptr;
-    canChooseBattleCommand = nullptr;
-    getOwnCombatantPoints = nullptr;
-    resetHudWindowStates = nullptr;
-    setPetWindowRow = nullptr;
-    setMailReadTarget = nullptr;
-    canInviteToGuild = nullptr;
-    markWalkOriginAt = nullptr;
 
     for (auto& e : listSelEntries)
         e.fill(0);
@@ -382,6 +330,4 @@ void resetUiState()
     gestureSelected.fill(0);
 
     lastGestureTick = 0;
-
-    resetFieldHooks();
 }

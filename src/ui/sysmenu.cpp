@@ -12,10 +12,11 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "ui/controls.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
-#include "ui/window.h"
 #include "ui/winctl.h"
+#include "ui/window.h"
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
@@ -238,8 +239,8 @@ int handleTown(int index, int flags)
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     raiseMenu();
-    if (returnToTown)
-        returnToTown();
+    if (uiHooks.returnToTown)
+        uiHooks.returnToTown();
     if (procNo == PROC_BATTLE)
         procSubNo = BATTLE_END_SUB;
     playSe(WSND_LEAVE, WSND_X);

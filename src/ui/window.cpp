@@ -7,9 +7,10 @@
 #include "core/chardata.h"
 #include "core/log.h"
 #include "ui/controls.h"
-#include "ui/winmgr.h"
+#include "ui/hooks.h"
 #include "ui/winfx.h"
 #include "ui/winhooks.h"
+#include "ui/winmgr.h"
 
 namespace {
 
@@ -278,8 +279,8 @@ void freeControlData(CONTROL& c)
     case CTL_EDIT:
         if (c.data == pFocusEditCtl) {
             pFocusEditCtl = nullptr;
-            if (setChatInputFocus)
-                setChatInputFocus();
+            if (uiHooks.setChatInputFocus)
+                uiHooks.setChatInputFocus();
         }
         break;
     default: break;
@@ -435,8 +436,8 @@ int closeAllWindows()
     clearItemSlotLocks();
     int r = 0;
     if (rebirthOn) {
-        if (sendRebirthEnd)
-            r = sendRebirthEnd();
+        if (uiHooks.sendRebirthEnd)
+            r = uiHooks.sendRebirthEnd();
         rebirthOn = 0;
     }
     return r;

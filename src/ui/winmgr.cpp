@@ -8,9 +8,10 @@
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/sprmgr.h"
-#include "ui/controls.h"
 #include "ui/chatlog.h"
+#include "ui/controls.h"
 #include "ui/edit.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
 #include "ui/window.h"
@@ -104,10 +105,10 @@ void drawEditControl(const CTL_EDIT_DATA* d)
     if (d != pFocusEditCtl || !d->field)
         return;
     if (d->field == &chatInput) {
-        if (chatInputShown == 1 && drawChatInput)
-            drawChatInput(d->field);
-    } else if (drawChatInputWide) {
-        drawChatInputWide(d->field, CHAT_INPUT_WIDE);
+        if (chatInputShown == 1 && uiHooks.drawChatInput)
+            uiHooks.drawChatInput(d->field);
+    } else if (uiHooks.drawChatInputWide) {
+        uiHooks.drawChatInputWide(d->field, CHAT_INPUT_WIDE);
     }
 }
 
@@ -116,7 +117,7 @@ void drawChatRangeMarks()
 {
     if (chatRangeShowTime <= 0)
         return;
-    ACTION* p = getPlayerChara ? getPlayerChara() : nullptr;
+    ACTION* p = uiHooks.getPlayerChara ? uiHooks.getPlayerChara() : nullptr;
     if (p) {
         int r = chatRange;
         int rowX = p->x - 64 * r - 31, rowY = p->y - 23;
@@ -314,8 +315,8 @@ void drawWindowControls()
         }
         case CTL_EDIT: drawEditControl(static_cast<const CTL_EDIT_DATA*>(c.data)); break;
         case CTL_CHATLOG:
-            if (drawChatLog)
-                drawChatLog(x + 5, y);
+            if (uiHooks.drawChatLog)
+                uiHooks.drawChatLog(x + 5, y);
             break;
         case CTL_DIGITS: {
             const auto* d = static_cast<const CTL_DIGITS_DATA*>(c.data);

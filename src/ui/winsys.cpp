@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "sound/sound.h"
 #include "ui/edit.h"
+#include "ui/hooks.h"
 #include "ui/layout.h"
 #include "ui/window.h"
 #include "ui/winhooks.h"
@@ -101,13 +102,13 @@ void initWindowSystem()
     initChatState();
     loadWindowLayout();
     clearReopenMarks();
-    call(readCategoryFile);
+    call(uiHooks.readCategoryFile);
 }
 
 void prepareFieldWindows()
 {
     loadWindowLayout();
-    call(resetWindowOwnedStates);
+    call(uiHooks.resetWindowOwnedStates);
 }
 
 void saveLocalFiles()
@@ -116,7 +117,7 @@ void saveLocalFiles()
     saveAlbum();
     saveMailData();
     saveGuildMailData();
-    call(writeSocialFiles);
+    call(uiHooks.writeSocialFiles);
 }
 
 void saveLayoutAndAlbum()
@@ -149,11 +150,11 @@ void resetWindowsForProc()
 int runWindowSystem()
 {
     if (rebirthOn && playerStatus.rebirthTimeLeft <= 0) {
-        if (sendRebirthEnd)
-            sendRebirthEnd();
+        if (uiHooks.sendRebirthEnd)
+            uiHooks.sendRebirthEnd();
         rebirthOn = 0;
         itemSlotLock[RECIPE_SLOT_LOCK]--;
-        call(requestRecipeRefresh);
+        call(uiHooks.requestRecipeRefresh);
     }
     runWindows();
     return 1;
@@ -178,13 +179,13 @@ void openPendingResultWindow()
     switch (pendingResultKind) {
     case RESULT_EXPERIENCE:
         openWindowAnim(WINDOW_BATTLE_RESULT, 1, OPEN_FX_BAR, nullptr);
-        if (checkAnyLevelUp && checkAnyLevelUp())
+        if (uiHooks.checkAnyLevelUp && uiHooks.checkAnyLevelUp())
             playSe(SE_LEVEL_UP, 320);
-        call(resultWindowOpened);
+        call(uiHooks.resultWindowOpened);
         break;
     case RESULT_DP:
         openWindowAnim(WINDOW_DP_RESULT, 1, OPEN_FX_BAR, nullptr);
-        call(resultWindowOpened);
+        call(uiHooks.resultWindowOpened);
         break;
     case RESULT_OTHER: reopenMapWnd(); break;
     default: return;

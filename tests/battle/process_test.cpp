@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/hooks.h"
 #include "battle/shake.h"
+#include "field/hooks.h"
+#include "flow_support.h"
 #include "game/mainloop.h"
 #include "game/process.h"
-#include "flow_support.h"
 #include "graphics/display_fixture.h"
 #include "ui/winsys.h"
 
@@ -28,12 +30,12 @@ protected:
         transitions.clear();
         frameModes.clear();
         townPending = 0;
-        playBattleTransition = [](int kind) {
+        battleHooks.playBattleTransition = [](int kind) {
             transitions.push_back(kind);
             return 1;
         };
-        setBattleFrameMode = [](int mode) { frameModes.push_back(mode); };
-        returnToTownPending = [] { return townPending; };
+        battleHooks.setBattleFrameMode = [](int mode) { frameModes.push_back(mode); };
+        fieldHooks.returnTownPending = [] { return townPending; };
         setProc(PROC_BATTLE);
     }
 

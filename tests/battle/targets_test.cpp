@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "battle/hooks.h"
 #include "battle/playback_seam.h"
 #include "battle/status.h"
 #include "battle/targets.h"
@@ -16,6 +17,7 @@
 #include "core/savedata.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -324,7 +326,7 @@ TEST_F(TargetTest, KnownFlagForMeAndMyPartner)
     EXPECT_TRUE(combatantOf(pCombatant[7])->sideFlags & SIDE_KNOWN);
     EXPECT_FALSE(combatantOf(pCombatant[3])->sideFlags & SIDE_KNOWN);
     EXPECT_FALSE(combatantOf(pCombatant[12])->sideFlags & SIDE_KNOWN);
-    isAlbumMonsterHook = [](ACTION*) { return 1; };
+    battleHooks.isAlbumMonsterHook = [](ACTION*) { return 1; };
     setKnownFlag(12);
     setKnownFlag(3);
     EXPECT_TRUE(combatantOf(pCombatant[12])->sideFlags & SIDE_KNOWN);
@@ -405,7 +407,7 @@ TEST_F(TargetTest, GaugeOnlyForLivingRunningFigures)
 
 TEST_F(TargetTest, HoverInfoOnlyForCombatants)
 {
-    EXPECT_EQ(getCombatantHoverInfo, &combatantHoverInfo);   // installed by the game
+    EXPECT_EQ(uiHooks.getCombatantHoverInfo, &combatantHoverInfo);   // installed by the game
     field({3, 14});
     combatantOf(pCombatant[3])->statusFlags = 0x2000;
     ownBattlePosition = 14;

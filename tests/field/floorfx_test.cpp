@@ -13,6 +13,7 @@
 #include "field/field.h"
 #include "field/floorfx.h"
 #include "graphics/displist.h"
+#include "graphics/hooks.h"
 #include "graphics/palette.h"
 #include "net/handlers_objects.h"
 #include "platform/audio_midi.h"
@@ -81,8 +82,8 @@ TEST_F(FloorTest, FloorSets)
     }
     // The display list asks the field through the game's hook.
     mapNo = 41500;
-    ASSERT_NE(waveFloorTest, nullptr);
-    EXPECT_EQ(waveFloorTest(), 1);
+    ASSERT_NE(graphicsHooks.waveFloorTest, nullptr);
+    EXPECT_EQ(graphicsHooks.waveFloorTest(), 1);
 }
 
 TEST_F(FloorTest, WavePositionsFollowThePlayer)

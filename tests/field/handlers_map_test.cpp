@@ -9,6 +9,7 @@
 #include "core/proc.h"
 #include "core/status.h"
 #include "core/tokens.h"
+#include "field/hooks.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
@@ -26,7 +27,7 @@ protected:
     {
         FieldTest::SetUp();
         warpsStarted = 0;
-        startWarpHook = [] { warpsStarted++; };
+        fieldHooks.startWarpHook = [] { warpsStarted++; };
     }
 
     // The field entered: map 5 of group 0, 100 x 100, player on (50, 50).

@@ -9,6 +9,7 @@
 #include "field/floorfx.h"
 #include "field/particles.h"
 #include "graphics/displist.h"
+#include "graphics/hooks.h"
 #include "graphics/primitives.h"
 #include "net/handlers_objects.h"
 #include "platform/random.h"
@@ -330,7 +331,7 @@ TEST_F(ParticleTest, PlotterGetsTheFallingKindsOncePerStep)
     EXPECT_EQ(dots[1].subKind, 2);
     EXPECT_EQ(dots[1].variant, 1);
     // The display list plots through the game's hook.
-    EXPECT_EQ(gatherParticles, &drawParticles);
+    EXPECT_EQ(graphicsHooks.gatherParticles, &drawParticles);
 }
 
 TEST_F(ParticleTest, CloudPiecesEnterFromTheUpwindEdges)

@@ -10,7 +10,7 @@
 #include "net/handlers_objects.h"
 #include "net/net.h"
 #include "net/rpc.h"
-#include "ui/fieldhooks.h"
+#include "ui/hooks.h"
 #include "ui/winhooks.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST_F(PlayerTest, TheOwnEntryOfCMakesTheCharacterOnceAndEndsTheObjectWait)
     ASSERT_EQ(pPlayerChara, nullptr);
     recvC(0, chara("1C", "20", "30", "3", std::to_string(LOOK)).c_str());
     ASSERT_NE(pPlayerChara, nullptr);
-    EXPECT_EQ(getPlayerChara(), pPlayerChara);
+    EXPECT_EQ(uiHooks.getPlayerChara(), pPlayerChara);
     EXPECT_EQ(fieldDataWait, FIELD_WAIT_MAP);
     EXPECT_EQ(pPlayerChara->animNo, LOOK);
     EXPECT_EQ(pPlayerChara->dir, 3);
@@ -294,7 +294,7 @@ TEST_F(PlayerTest, TheMotionRestartsForEveryActionButWalking)
     };
     for (Case c : {Case{0, true}, Case{1, false}, Case{12, true}}) {
         pPlayerChara->actionLast = 99;
-        showPlayerMotion(c.action);
+        uiHooks.showPlayerMotion(c.action);
         EXPECT_EQ(pPlayerChara->action, c.action);
         EXPECT_EQ(pPlayerChara->actionLast == -1, c.restart) << c.action;
     }

@@ -25,17 +25,18 @@
 #include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/sprmgr.h"
-#include "platform/platform.h"
 #include "net/rpc.h"
+#include "platform/platform.h"
 #include "ui/hud.h"
 #include "ui/mouse.h"
-#include "ui/winhooks.h"
 #include "ui/window.h"
+#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
-#include "field_world.h"
 #include "../battle/hit_cues.h"
+#include "field_world.h"
+#include "ui/hooks.h"
 
 namespace {
 
@@ -165,20 +166,20 @@ TEST_F(BattleRoad, PlaysTheTurnsAndComesBackWithTheResults)
     EXPECT_STREQ(lpText, "  92/ 100");
     EXPECT_STREQ(fpText, "  50/  50");
     // The bottom bar asks the command menu: the skill can be chosen now.
-    ASSERT_NE(canChooseBattleCommand, nullptr);
-    EXPECT_EQ(canChooseBattleCommand(0), -1);
-    EXPECT_EQ(canChooseBattleCommand(3), 0);
+    ASSERT_NE(uiHooks.canChooseBattleCommand, nullptr);
+    EXPECT_EQ(uiHooks.canChooseBattleCommand(0), -1);
+    EXPECT_EQ(uiHooks.canChooseBattleCommand(3), 0);
     // The tooltip learns where a combatant stands and where the player does.
-    ASSERT_NE(getCombatantHoverInfo, nullptr);
+    ASSERT_NE(uiHooks.getCombatantHoverInfo, nullptr);
     int pos = -1, own = -1;
     uint32_t flagWord = 0;
-    EXPECT_TRUE(getCombatantHoverInfo(pCombatant[11], &pos, &flagWord, &own));
+    EXPECT_TRUE(uiHooks.getCombatantHoverInfo(pCombatant[11], &pos, &flagWord, &own));
     EXPECT_EQ(pos, 11);
     EXPECT_EQ(own, 0);
     EXPECT_EQ(flagWord, combatantOf(pCombatant[11])->statusFlags);
     ACTION other{};
-    EXPECT_FALSE(getCombatantHoverInfo(&other, &pos, &flagWord, &own));
-    EXPECT_FALSE(getCombatantHoverInfo(nullptr, &pos, &flagWord, &own));
+    EXPECT_FALSE(uiHooks.getCombatantHoverInfo(&other, &pos, &flagWord, &own));
+    EXPECT_FALSE(uiHooks.getCombatantHoverInfo(nullptr, &pos, &flagWord, &own));
     clickOn(11);
     nextTurn(4);
     ASSERT_NE(pCombatant[11], nullptr);

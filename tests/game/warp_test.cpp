@@ -4,6 +4,7 @@
 #include "core/mapview.h"
 #include "core/proc.h"
 #include "field/field.h"
+#include "field/hooks.h"
 #include "game/process.h"
 #include "game/startup.h"
 #include "graphics/display.h"
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(Warp, MapChangeInTheFieldWaitsForTheNewMapsArea)
 {
-    EXPECT_EQ(startWarpHook, startWarp);
+    EXPECT_EQ(fieldHooks.startWarpHook, startWarp);
     recvCC(0, 0, 5, 60, 60, 30, 30, 0, 0, 0, 0, -1);
     fieldDataWait = 0;
     setProcSub(PROC_FIELD, FIELD_LOOP);

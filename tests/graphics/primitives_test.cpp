@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "graphics/hooks.h"
 #include "graphics/primitives.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(PrimTest, NearestColourSkipsTheFixedEntries)
 TEST_F(PrimTest, ScreenshotBytesAndCounter)
 {
     reported.clear();
-    screenShotReport = [](const char* text, int color, int size) {
+    graphicsHooks.screenShotReport = [](const char* text, int color, int size) {
         EXPECT_EQ(color, 4);
         EXPECT_EQ(size, 3);
         reported.emplace_back(text);
@@ -106,7 +107,7 @@ TEST_F(PrimTest, ScreenshotBytesAndCounter)
     screen(1, 0) = 0x07E0;
     saveScreenShot();
     saveScreenShot();
-    screenShotReport = nullptr;
+    graphicsHooks.screenShotReport = nullptr;
 
     char host0[256], own0[256], host1[256];
     screenShotName(0, host0, sizeof host0, own0, sizeof own0);
@@ -140,14 +141,14 @@ TEST_F(PrimTest, ScreenshotBytesAndCounter)
 TEST_F(PrimTest, ThousandShotsADayIsTheLimit)
 {
     reported.clear();
-    screenShotReport = [](const char* text, int, int) { reported.emplace_back(text); };
+    graphicsHooks.screenShotReport = [](const char* text, int, int) { reported.emplace_back(text); };
     for (int n = 0; n < 1000; n++) {
         char name[256];
         screenShotName(n, name, sizeof name, nullptr, 0);
         writeFile(name, "x");
     }
     saveScreenShot();
-    screenShotReport = nullptr;
+    graphicsHooks.screenShotReport = nullptr;
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(plat::toUtf8(reported[0].c_str(), plat::Codepage::CP949), "오늘은 더 이상 화상을 보존할 수 없습니다. ");
 }

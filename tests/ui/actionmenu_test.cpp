@@ -5,6 +5,7 @@
 #include "hud_support.h"
 #include "ui/actionmenu.h"
 #include "ui/chatlog.h"
+#include "ui/hooks.h"
 #include "ui/layout.h"
 #include "ui/mouse.h"
 
@@ -151,7 +152,7 @@ TEST_F(ActionMenu, TradeAndGuildRefusalsSayWhyInTheChat)
     EXPECT_EQ(chatLineCount, lines + 1);
     EXPECT_EQ(lastChatLine(), "\xB1\xC7\xC0\xAF \xC7\xE3\xB0\xA1\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9! ");
     EXPECT_TRUE(sent.empty());
-    canInviteToGuild = [] { return 1; };
+    uiHooks.canInviteToGuild = [] { return 1; };
     press(AREQ_GUILD);
     EXPECT_EQ(sent, (std::vector<SentRequest>{{HREQ_GUILD_INVITE, 10, 10, 0}}));
     EXPECT_EQ(played(), std::vector<int>{51});

@@ -6,6 +6,7 @@
 #include "dialog_support.h"
 #include "platform/keys.h"
 #include "ui/dialogs.h"
+#include "ui/hooks.h"
 #include "ui/winhooks.h"
 #include "ui/winsys.h"
 
@@ -127,7 +128,7 @@ TEST_F(Dialogs, ListRowAnswersOnceAndWalkingAwayCloses)
 
     static int away;
     away = 0;
-    walkedAway = [](int dx, int dy) { return dx == 1 && dy == 1 ? away : 0; };
+    uiHooks.walkedAway = [](int dx, int dy) { return dx == 1 && dy == 1 ? away : 0; };
     picks.clear();
     frame();
     openListSelect("ann|bob|", notePick);

@@ -4,6 +4,7 @@
 #include "core/savedata.h"
 #include "hud_support.h"
 #include "ui/edit.h"
+#include "ui/hooks.h"
 #include "ui/hotkey.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         HudTest::SetUp();
-        setChatInputFocus = [] {
+        uiHooks.setChatInputFocus = [] {
             focusCalls++;
             setFocusEdit(&chatInput);
         };

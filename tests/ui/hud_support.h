@@ -12,7 +12,7 @@
 #include "dialog_support.h"
 #include "graphics/displist.h"
 #include "ui/edit.h"
-#include "ui/fieldhooks.h"
+#include "ui/hooks.h"
 #include "ui/winhooks.h"
 
 struct SentRequest {
@@ -47,18 +47,18 @@ protected:
         ownChara = ACTION{};
         host->setTime(100000);
         procNo = PROC_FIELD;
-        sendHudRequest = [](int r, int a, int b, int c) {
+        uiHooks.sendHudRequest = [](int r, int a, int b, int c) {
             sent.push_back({r, a, b, c});
             return 1;
         };
-        fieldObjectAt = [](int x, int y, int mask) { return find(x, y, mask, 0, false); };
-        fieldObjectAtWith = [](int x, int y, int mask, int a, int) { return find(x, y, mask, a, true); };
-        fieldObjectAtWithout = [](int x, int y, int mask, int a, int) { return find(x, y, mask, a, false); };
-        playerRidesMount = [] { return riding; };
-        showPlayerMotion = [](int m) { motions.push_back(m); };
-        getPlayerChara = [] { return &ownChara; };
-        setChatInputFocus = [] { focusCalls++; };
-        resetHudWindowStates = [](int battle) {
+        uiHooks.fieldObjectAt = [](int x, int y, int mask) { return find(x, y, mask, 0, false); };
+        uiHooks.fieldObjectAtWith = [](int x, int y, int mask, int a, int) { return find(x, y, mask, a, true); };
+        uiHooks.fieldObjectAtWithout = [](int x, int y, int mask, int a, int) { return find(x, y, mask, a, false); };
+        uiHooks.playerRidesMount = [] { return riding; };
+        uiHooks.showPlayerMotion = [](int m) { motions.push_back(m); };
+        uiHooks.getPlayerChara = [] { return &ownChara; };
+        uiHooks.setChatInputFocus = [] { focusCalls++; };
+        uiHooks.resetHudWindowStates = [](int battle) {
             resetCalls++;
             lastResetBattle = battle;
         };

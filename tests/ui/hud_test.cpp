@@ -2,14 +2,15 @@
 #include <string>
 
 #include "core/gameclock.h"
+#include "core/keystate.h"
 #include "core/mail.h"
 #include "core/records.h"
 #include "demo_fixture.h"
 #include "hud_support.h"
-#include "ui/actionmenu.h"
-#include "ui/hud.h"
-#include "core/keystate.h"
 #include "platform/keys.h"
+#include "ui/actionmenu.h"
+#include "ui/hooks.h"
+#include "ui/hud.h"
 #include "ui/layout.h"
 #include "ui/locbar.h"
 #include "ui/mouse.h"
@@ -156,7 +157,7 @@ TEST_F(Hud, PanelSwitchesOpenTheNextPanelAndKeepTheSize)
 TEST_F(Hud, BattlePointsComeFromTheOwnCombatant)
 {
     playerStatus.lp = 1;
-    getOwnCombatantPoints = [](int* lp, int* maxLp, int* fp, int* maxFp) {
+    uiHooks.getOwnCombatantPoints = [](int* lp, int* maxLp, int* fp, int* maxFp) {
         *lp = 20, *maxLp = 30, *fp = 4, *maxFp = 5;
         return 1;
     };
@@ -166,7 +167,7 @@ TEST_F(Hud, BattlePointsComeFromTheOwnCombatant)
     EXPECT_STREQ(lpText, "  20/  30");
     EXPECT_STREQ(fpText, "   4/   5");
     // No own combatant: the status record.
-    getOwnCombatantPoints = [](int*, int*, int*, int*) { return 0; };
+    uiHooks.getOwnCombatantPoints = [](int*, int*, int*, int*) { return 0; };
     update(w);
     EXPECT_STREQ(lpText, "   1/   0");
 }
@@ -219,7 +220,7 @@ TEST_F(Hud, InjuredPetBlinksTheIconAndNamesThePetInTheHint)
 
     // Pressed: the pet window opens on the pet's row in mode 5.
     static int row = -2, mode = -2;
-    setPetWindowRow = [](int r, int m) { row = r, mode = m; };
+    uiHooks.setPetWindowRow = [](int r, int m) { row = r, mode = m; };
     EXPECT_EQ(handle(w, SP_INJURY, MF_OVER | MF_LEFT_DOWN), 1);
     EXPECT_EQ(row, 0);
     EXPECT_EQ(mode, 5);
@@ -382,7 +383,7 @@ TEST_F(Hud, BottomBarButtonsShowTheirWindowsAndToggleThem)
 
     // In battle the skill, item and pet buttons show whether the command is open.
     procNo = PROC_BATTLE;
-    canChooseBattleCommand = [](int which) { return which == 1 ? 0 : -1; };
+    uiHooks.canChooseBattleCommand = [](int which) { return which == 1 ? 0 : -1; };
     handle(bar, BB_ITEMS, 0);
     EXPECT_EQ(graphic(bar, BB_ITEMS), 244068);
     handle(bar, BB_ITEMS + 1, 0);

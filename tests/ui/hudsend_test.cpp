@@ -7,6 +7,7 @@
 
 #include "net/net.h"
 #include "net/rpc.h"
+#include "ui/hooks.h"
 #include "ui/winhooks.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string takeOneLine()
 
 TEST_F(GameTest, HudRequestsGoOutAsTheirCommands)
 {
-    ASSERT_NE(sendHudRequest, nullptr);
+    ASSERT_NE(uiHooks.sendHudRequest, nullptr);
     ASSERT_EQ(initNetwork(), 1);
     netConnected = 1;   // the buffer takes the lines; nothing is flushed here
     sendLen = 0;
@@ -40,11 +41,11 @@ TEST_F(GameTest, HudRequestsGoOutAsTheirCommands)
         {HREQ_PERMISSIONS, 0x75, 0, 0, "FS "}, {HREQ_GESTURE, 10, 11, 12, "AC "},
     };
     for (const Case& c : cases) {
-        sendHudRequest(c.request, c.a, c.b, c.c);
+        uiHooks.sendHudRequest(c.request, c.a, c.b, c.c);
         std::string line = takeOneLine();
         EXPECT_EQ(line.rfind(c.command, 0), 0u) << c.command << ": " << line;
     }
-    EXPECT_EQ(sendHudRequest(99, 0, 0, 0), 0);
+    EXPECT_EQ(uiHooks.sendHudRequest(99, 0, 0, 0), 0);
     EXPECT_EQ(sendLen, 0);
     closeNetwork();
 }

@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "ui/chatlog.h"
 #include "ui/edit.h"
+#include "ui/hooks.h"
 #include "ui/ime.h"
 #include "ui/input.h"
 
@@ -253,7 +254,7 @@ protected:
     {
         GameTest::SetUp();
         sentLines.clear();
-        sendChatLineHook = captureChat;
+        uiHooks.sendChatLineHook = captureChat;
         initChatLog();
         setFocusEdit(&chatInput);
     }
@@ -320,7 +321,7 @@ TEST_F(ChatInput, RecalledLongLineScrollsToItsEnd)
     // 78 bytes fit: the last syllable is cut; the whole line is visible.
     EXPECT_EQ(chatInput.length, 77);
     EXPECT_EQ(chatInput.scroll, 0);
-    chatLineCharsHook = [] { return 19; };
+    uiHooks.chatLineCharsHook = [] { return 19; };
     press(plat::VKEY_DOWN);
     press(plat::VKEY_UP);
     EXPECT_EQ(chatInput.scroll, 77 - 19 + 1);   // 58 is a second byte

@@ -4,6 +4,7 @@
 #include "graphics/font.h"
 #include "hud_support.h"
 #include "ui/gesture.h"
+#include "ui/hooks.h"
 #include "ui/locbar.h"
 #include "ui/mouse.h"
 #include "ui/winfx.h"
@@ -125,8 +126,8 @@ TEST_F(Bars, WaveButtonSendsTheGestureMarksItselfUntilThePlayerWalksAway)
 {
     static int walked = 0;
     static int originX = -1, originY = -1;
-    walkedAway = [](int dx, int dy) { return dx == 1 && dy == 1 ? walked : 0; };
-    markWalkOriginAt = [](int x, int y) { originX = x, originY = y; };
+    uiHooks.walkedAway = [](int dx, int dy) { return dx == 1 && dy == 1 ? walked : 0; };
+    uiHooks.markWalkOriginAt = [](int x, int y) { originX = x, originY = y; };
     WINDOW* bar = openWindow(WINDOW_GESTURE_BAR);
     ASSERT_NE(bar, nullptr);
     played();
@@ -205,7 +206,7 @@ TEST_F(Bars, GestureRequestLimitsAndRefusals)
         eventWait = (int16_t)(c.wait == 1);
         eventWait2 = (int16_t)(c.wait == 2);
         encountWait = (int16_t)(c.wait == 3);
-        getPlayerChara = c.chara ? [] { return &ownChara; } : [] { return (ACTION*)nullptr; };
+        uiHooks.getPlayerChara = c.chara ? [] { return &ownChara; } : [] { return (ACTION*)nullptr; };
         performGesture(c.gesture);
         EXPECT_TRUE(sent.empty());
     }
@@ -235,7 +236,7 @@ TEST_F(Bars, MountsAndOtherModelsOnlyStand)
         EXPECT_EQ(motions, std::vector<int>{c.motion});
     }
     // The field's own model number, when it gives one, wins over the record.
-    playerModelGraphic = [] { return 104000; };
+    uiHooks.playerModelGraphic = [] { return 104000; };
     playerStatus.graphicNo = 100500;
     riding = 0;
     sent.clear();

@@ -10,8 +10,9 @@
 #include "graphics/font.h"
 #include "graphics/spritesurf.h"
 #include "graphics/sprmgr.h"
-#include "ui/demo_fixture.h"
 #include "ui/clickcount.h"
+#include "ui/demo_fixture.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(Mouse, APixelPressedTooOftenIsReportedOnce)
 {
     static int reports = 0;
     reports = 0;
-    sendClickReport = [] { return ++reports; };
+    uiHooks.sendClickReport = [] { return ++reports; };
     initClickCounter();
     for (int i = 0; i < 49; i++)
         handleRightButtonDown(7, 9);

@@ -1,5 +1,6 @@
 #include "core/savedata.h"
 #include "graphics/display_fixture.h"
+#include "graphics/hooks.h"
 #include "graphics/primitives.h"
 #include "ui/quickact.h"
 
@@ -10,7 +11,7 @@ protected:
     static inline int shots = 0;
     void TearDown() override
     {
-        screenShotReport = nullptr;
+        graphicsHooks.screenShotReport = nullptr;
         DisplayTest::TearDown();
     }
 };
@@ -19,7 +20,7 @@ TEST_F(QuickAction, ScreenshotAtMostEvery500Ms)
 {
     startMode(1);
     shots = 0;
-    screenShotReport = [](const char*, int, int) { shots++; };
+    graphicsHooks.screenShotReport = [](const char*, int, int) { shots++; };
     host->setTime(20000);
     takeScreenShotGuarded();
     host->advance(499);

@@ -13,6 +13,7 @@
 #include "graphics/display.h"
 #include "platform/keys.h"
 #include "ui/dialogs.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
 #include "ui/sysmenu.h"
@@ -233,7 +234,7 @@ int townCalls;
 TEST_F(SystemMenu, ReturnToTownAndToTheServerList)
 {
     townCalls = 0;
-    returnToTown = [] { townCalls++; };
+    uiHooks.returnToTown = [] { townCalls++; };
     procNo = PROC_BATTLE;
     procSubNo = 3;
     WINDOW* w = openMenu();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/chardata.h"
+#include "ui/hooks.h"
 #include "ui/winhooks.h"
 
 namespace {
@@ -97,7 +98,7 @@ int countAc() { return ++acSent; }
 TEST_F(Windows, CloseAllEndsRebirthWithOneRequest)
 {
     acSent = 0;
-    sendRebirthEnd = countAc;
+    uiHooks.sendRebirthEnd = countAc;
     openWindow(WINDOW_CHAR_DETAIL);
     openWindow(WINDOW_ITEMS);
     itemSlotLock[3] = 2;
