@@ -2,6 +2,7 @@
 
 #include "battle/battle.h"
 #include "battle/combatant.h"
+#include "battle/handlers.h"
 #include "battle/command.h"
 #include "battle/process.h"
 #include "battle/state.h"
@@ -11,6 +12,7 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "field/field.h"
+#include "field/handlers.h"
 #include "field/player.h"
 #include "field/state.h"
 #include "game/process.h"
@@ -21,6 +23,7 @@
 #include "graphics/displist.h"
 #include "graphics/primitives.h"
 #include "graphics/state.h"
+#include "net/dispatcher.h"
 #include "net/handlers_chat.h"
 #include "net/logproc.h"
 #include "net/net.h"
@@ -175,6 +178,9 @@ void installGameHooks()
 void installGame()
 {
     // server messages, by the floor that handles them
+    registerNetHandlers();
+    registerFieldHandlers();
+    registerBattleHandlers();
 
     // windows of the ui floor
 

@@ -18,8 +18,6 @@ void sendChatLine(const char* text, int color);
 // A received text into the chat log, with the chat sound when it is on.
 void showChatText(const char* text, int color, int size);
 
-// "TK": chat line (defined by the field: it also shows the balloon)
-void recvTK(int socket, int a1, const char* a2, int a3, int a4);
 // "STK": system text to the chat log
 void recvSTK(int socket, const char* a1);
 // "IP": server address text

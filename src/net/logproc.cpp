@@ -5,6 +5,7 @@
 #include "core/proc.h"
 #include "core/savedata.h"
 #include "core/socialdata.h"
+#include "core/status.h"
 #include "graphics/palette.h"
 #include "net/login.h"
 #include "net/loginreq.h"

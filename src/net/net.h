@@ -27,7 +27,6 @@ extern uint8_t netConnected;
 extern uint8_t netBroken;
 // 0 when the command line said "nodelay": TCP_NODELAY is left at the default.
 extern int tcpNoDelay;
-extern int loggingOut;
 extern int connectState;
 extern uint32_t lastSendTick;
 extern int pumpCount;

@@ -7,6 +7,7 @@
 
 #include "net/charcreate.h"
 #include "net/charselect.h"
+#include "net/dispatcher.h"
 #include "net/handlers_chat.h"
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
@@ -28,7 +29,6 @@ uint8_t netReady;
 uint8_t netConnected;
 uint8_t netBroken;
 int tcpNoDelay;
-int loggingOut;
 int connectState;
 uint32_t lastSendTick;
 int pumpCount;
@@ -150,6 +150,9 @@ int previewLoops;
 int previewDir;
 int createCharValues[CREATE_VALUE_COUNT];
 
+// dispatcher
+DISPATCHER_STATE dispatcherState;
+
 // handlers_chat
 char keptServerIp[SERVER_IP_TEXT_SIZE];
 int serverIpKept;
@@ -174,7 +177,6 @@ void resetNetState()
     netConnected = 0;
     netBroken = 0;
     tcpNoDelay = 1;
-    loggingOut = 0;
     connectState = 0;
     lastSendTick = 0;
     pumpCount = 0;
@@ -288,6 +290,8 @@ void resetNetState()
     previewLoops = 0;
     previewDir = 5;
     std::memset(createCharValues, 0, sizeof createCharValues);
+
+    dispatcherState = {};
 
     std::memset(keptServerIp, 0, sizeof keptServerIp);
     serverIpKept = 0;

@@ -14,7 +14,7 @@
 #include "field/floorfx.h"
 #include "graphics/displist.h"
 #include "graphics/palette.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "platform/audio_midi.h"
 #include "platform/random.h"
 #include "sound/sound_fixture.h"

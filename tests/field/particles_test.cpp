@@ -10,7 +10,7 @@
 #include "field/particles.h"
 #include "graphics/displist.h"
 #include "graphics/primitives.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "platform/random.h"
 #include "test_env.h"
 

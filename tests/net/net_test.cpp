@@ -406,6 +406,41 @@ TEST_F(NetTest, DispatcherMatchingAndMissingArguments)
     EXPECT_STREQ(pRpcArgBufs[17], "second");
 }
 
+// After the start-up every command of the table has the handler its floor
+// registered; a command left without one is dropped and logged once, and a
+// registered name the table does not know changes nothing.
+TEST_F(NetTest, DispatcherHandlersComeFromRegistration)
+{
+    ASSERT_EQ(initNetwork(), 1);
+    for (int i = 0; i < serverCommandCount(); i++)
+        EXPECT_NE(dispatcherState.handlers[(size_t)i], nullptr) << serverCommandName(i);
+    int xyd = findServerCommand("XYD");
+    ASSERT_GE(xyd, 0);
+    EXPECT_STREQ(serverCommandKinds(xyd), "iii");
+    EXPECT_EQ(findServerCommand("xyd"), -1);
+
+    dispatcherState.handlers[(size_t)xyd] = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dispatchServerLine(0, coded("XYD 1 2 3 ").c_str()), -1);
+    EXPECT_EQ(dispatchServerLine(0, coded("XYD 1 2 3 ").c_str()), -1);
+    std::string log = testing::internal::GetCapturedStderr();
+    size_t first = log.find("XYD has no handler");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("XYD has no handler", first + 1), std::string::npos) << log;
+
+    static int calls;
+    calls = 0;
+    const SERVER_HANDLER_ROW rows[] = {{"NOSUCH", [](int, const SERVER_ARGS&) { calls++; }},
+                                       {"XYD", [](int, const SERVER_ARGS& a) { calls += a.i[3]; }}};
+    testing::internal::CaptureStderr();
+    registerServerHandlers(rows);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("NOSUCH is not in the table"), std::string::npos) << log;
+    EXPECT_EQ(findServerCommand("NOSUCH"), -1);
+    EXPECT_EQ(dispatchServerLine(0, coded("XYD 1 2 3 ").c_str()), 0);
+    EXPECT_EQ(calls, 3);
+}
+
 TEST_F(NetTest, LoginAnswers)
 {
     ASSERT_EQ(initNetwork(), 1);
