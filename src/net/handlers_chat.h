@@ -9,8 +9,11 @@ constexpr int CHAT_RECV_TEXT_MAX = 2023;
 constexpr int SERVER_IP_TEXT_SIZE = 256;
 
 // The first address text of "IP" and whether one came yet.
-extern char keptServerIp[SERVER_IP_TEXT_SIZE];
-extern int serverIpKept;
+struct SERVER_IP_STATE {
+    char keptServerIp[SERVER_IP_TEXT_SIZE]{};
+    int serverIpKept = 0;
+};
+extern SERVER_IP_STATE serverIpState;
 
 // Sends one line typed into the chat input ("TK" at the player's cell, with
 // the chat range and text size).

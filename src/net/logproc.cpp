@@ -52,12 +52,12 @@ void leaveToServerSelect()
 
 int runLogoutTransition()
 {
-    if (logoutStep == LOGOUT_STEP_CAPTURE) {
+    if (logProcState.logoutStep == LOGOUT_STEP_CAPTURE) {
         if (beginLogoutTransition)
             beginLogoutTransition();
         fadeOutBgm();
         setNextFrameTimeNow();
-        logoutStep = LOGOUT_STEP_PLAYING;
+        logProcState.logoutStep = LOGOUT_STEP_PLAYING;
         resetWindowsForProc();
         if (deleteWorldPartyChains)
             deleteWorldPartyChains();
@@ -84,10 +84,10 @@ void runLoginProc()
                 sendProfileState();
             setProc(PROC_FIELD);
         } else if (r == -1) {
-            setMessage(loginMessage, kLoginTimeout);
+            setMessage(logProcState.loginMessage, kLoginTimeout);
             procSubNo = LOGIN_MESSAGE_RESET;
         } else if (r < 0) {
-            setMessage(loginMessage, kLoginFailed);
+            setMessage(logProcState.loginMessage, kLoginFailed);
             procSubNo = LOGIN_MESSAGE_RESET;
         }
         break;
@@ -98,7 +98,7 @@ void runLoginProc()
         [[fallthrough]];
     case LOGIN_MESSAGE:
         // The link stays open; server selection closes it before connecting.
-        if (runMessageBox(loginMessage) == 1)
+        if (runMessageBox(logProcState.loginMessage) == 1)
             setProc(PROC_SERVER_SELECT);
         break;
     default: break;
@@ -113,7 +113,7 @@ void runLogoutProc()
         if (runLogoutTransition() != 1)
             break;
         saveSettings();
-        logoutStep = LOGOUT_STEP_CAPTURE;
+        logProcState.logoutStep = LOGOUT_STEP_CAPTURE;
         if (removeWorldObjects)
             removeWorldObjects();
         deleteAllAction();
@@ -128,11 +128,11 @@ void runLogoutProc()
             leaveToServerSelect();
         } else if (r == 2) {
             loginState.charLogoutResult = 0;
-            setMessage(logoutMessage, kServerLogout);
+            setMessage(logProcState.logoutMessage, kServerLogout);
             procSubNo = LOGOUT_NOTICE_RESET;
         } else if (r < 0) {
             closeNetwork();
-            setMessage(logoutMessage, r == -1 ? kLogoutTimeout : kLogoutFailed);
+            setMessage(logProcState.logoutMessage, r == -1 ? kLogoutTimeout : kLogoutFailed);
             procSubNo = LOGOUT_MESSAGE_RESET;
         }
         break;
@@ -143,7 +143,7 @@ void runLogoutProc()
         [[fallthrough]];
     case LOGOUT_MESSAGE:
         // The link was closed before the message.
-        if (runMessageBox(logoutMessage) == 1)
+        if (runMessageBox(logProcState.logoutMessage) == 1)
             setProc(PROC_SERVER_SELECT);
         break;
     case LOGOUT_NOTICE_RESET:
@@ -151,7 +151,7 @@ void runLogoutProc()
         procSubNo = LOGOUT_NOTICE;
         [[fallthrough]];
     case LOGOUT_NOTICE:
-        if (runMessageBox(logoutMessage) == 1)
+        if (runMessageBox(logProcState.logoutMessage) == 1)
             leaveToServerSelect();
         break;
     default: break;
