@@ -79,16 +79,22 @@ enum FormMessage : int {
     FORM_MESSAGE_COUNT,
 };
 
-constexpr std::array<const char*, FORM_MESSAGE_COUNT> formMessages = {
-    "\xc7\xeb\xca\xe4\xc8\xeb\xc3\xfb\xd7\xd6!",                                  // 请输入名字!
-    "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xb5\xe3\xca\xfd\xb7\xd6\xc5\xe4\xcd\xea",   // 请将人物点数分配完
-    "\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xca\xf4\xd0\xd4\xb7\xd6\xc5\xe4\xcd\xea",   // 请将人物属性分配完
-    "\xb4\xcb\xbd\xc7\xc9\xab\xc3\xfb\xd2\xd1\xbe\xad\xb4\xe6\xd4\xda",           // 此角色名已经存在
-    "\xc3\xfb\xd7\xd6\xc4\xda\xbb\xb9\xd3\xd0\xb7\xc7\xb7\xa8\xd7\xd6\xb7\xfb",   // 名字内还有非法字符
-    " | \xb3\xaa \\ \xb9\xae\xc0\xda\xb0\xa1 \xc6\xf7\xc7\xd4\xb5\xc7\xb4\xc2 \xc0\xcc\xb8\xa7\xc0\xba \xbb\xe7"
-    "\xbf\xeb\xc7\xd2 \xbc\xf6 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9! ",   //  | 나 \ 문자가 포함되는 이름은 사용할 수 없습니다!
-    " \xc8\xcb\xce\xef\xc3\xfb\xb2\xbb\xb5\xc3\xb4\xf8\xd3\xd0GM\xd7\xd6\xb7\xfb",   //  人物名不得带有GM字符
+struct FORM_MESSAGE_TEXT {
+    const char* text;
+    bool gbk;
 };
+
+constexpr std::array<FORM_MESSAGE_TEXT, FORM_MESSAGE_COUNT> formMessages = {{
+    {"\xc7\xeb\xca\xe4\xc8\xeb\xc3\xfb\xd7\xd6!", true},                                  // 请输入名字!
+    {"\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xb5\xe3\xca\xfd\xb7\xd6\xc5\xe4\xcd\xea", true},   // 请将人物点数分配完
+    {"\xc7\xeb\xbd\xab\xc8\xcb\xce\xef\xca\xf4\xd0\xd4\xb7\xd6\xc5\xe4\xcd\xea", true},   // 请将人物属性分配完
+    {"\xb4\xcb\xbd\xc7\xc9\xab\xc3\xfb\xd2\xd1\xbe\xad\xb4\xe6\xd4\xda", true},           // 此角色名已经存在
+    {"\xc3\xfb\xd7\xd6\xc4\xda\xbb\xb9\xd3\xd0\xb7\xc7\xb7\xa8\xd7\xd6\xb7\xfb", true},   // 名字内还有非法字符
+    {" | \xb3\xaa \\ \xb9\xae\xc0\xda\xb0\xa1 \xc6\xf7\xc7\xd4\xb5\xc7\xb4\xc2 \xc0\xcc\xb8\xa7\xc0\xba \xbb\xe7"
+     "\xbf\xeb\xc7\xd2 \xbc\xf6 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9! ",
+     false},   //  | 나 \ 문자가 포함되는 이름은 사용할 수 없습니다!
+    {" \xc8\xcb\xce\xef\xc3\xfb\xb2\xbb\xb5\xc3\xb4\xf8\xd3\xd0GM\xd7\xd6\xb7\xfb", true},   //  人物名不得带有GM字符
+}};
 
 constexpr const char* CREATE_FAILED_TEXT =
     "\xc4\xb3\xb8\xaf\xc5\xcd\xc0\xc7 \xc0\xdb\xbc\xba\xbf\xa1 \xbd\xc7\xc6\xd0\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9. ";   // 캐릭터의 작성에 실패했습니다.
@@ -364,19 +370,19 @@ int lowerAttribute(int j)
 const char* checkCreateForm(const char* name)
 {
     if (!name[0])
-        return formMessages[MSG_NO_NAME];
+        return formMessages[MSG_NO_NAME].text;
     if (charCreateState.bonusPool != 0)
-        return formMessages[MSG_POINTS_LEFT];
+        return formMessages[MSG_POINTS_LEFT].text;
     if (charCreateState.attributePool != 0)
-        return formMessages[MSG_ATTRIBUTES_LEFT];
+        return formMessages[MSG_ATTRIBUTES_LEFT].text;
     if (hasCharName(name))
-        return formMessages[MSG_NAME_TAKEN];
+        return formMessages[MSG_NAME_TAKEN].text;
     if (hasBlank(name))
-        return formMessages[MSG_BLANK];
+        return formMessages[MSG_BLANK].text;
     if (checkReservedChar(name))
-        return formMessages[MSG_RESERVED];
+        return formMessages[MSG_RESERVED].text;
     if (hasGm(name))
-        return formMessages[MSG_GM];
+        return formMessages[MSG_GM].text;
     return nullptr;
 }
 
@@ -467,7 +473,7 @@ int runCreateForm()
                 charCreateState.formState = FORM_CONFIRM;
             } else {
                 for (int k = 0; k < FORM_MESSAGE_COUNT; k++)
-                    if (formMessages[k] == refusal)
+                    if (formMessages[k].text == refusal)
                         charCreateState.formState = FORM_MESSAGE + 2 * k;
             }
         }
@@ -476,7 +482,7 @@ int runCreateForm()
             result = 2;
         }
     } else if (charCreateState.formState == FORM_CONFIRM) {
-        int r = runYesNoBoxDefault(320, 240, "\xc8\xb7\xb6\xa8\xc2\xf0?", 0);   // 确定吗?
+        int r = runYesNoBoxGbk(320, 240, "\xc8\xb7\xb6\xa8\xc2\xf0?", 0, 0, 0);   // 确定吗?
         if (r == 2) {
             charCreateState.formState = FORM_EDIT;
         } else if (r == 1) {
@@ -496,7 +502,7 @@ int runCreateForm()
         if ((charCreateState.formState - FORM_MESSAGE) % 2 == 0) {
             resetMessageBox();
             charCreateState.formState++;
-        } else if (runMessageBox(formMessages[k])) {
+        } else if (formMessages[k].gbk ? runMessageBoxGbk(formMessages[k].text) : runMessageBox(formMessages[k].text)) {
             charCreateState.formState = FORM_EDIT;
         }
     }

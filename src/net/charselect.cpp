@@ -66,6 +66,12 @@ LOGIN_BUTTON placed(int slot, int b)
     return r;
 }
 
+int runCharSelectMessage()
+{
+    const CHAR_SELECT_STATE& c = charSelectState;
+    return c.charSelectMessageGbk ? runMessageBoxGbk(c.charSelectMessage) : runMessageBox(c.charSelectMessage);
+}
+
 void forgetFigures()
 {
     deleteAllAction();
@@ -256,6 +262,8 @@ const char* getCharListFailText(int result)
     return NO_ANSWER_TEXT;
 }
 
+bool isCharListFailTextGbk(int result) { return getCharListFailText(result) == ALREADY_ONLINE_TEXT; }
+
 const char* getCharDeleteFailText(int result) { return result == -1 ? NO_ANSWER_TEXT : DELETE_FAILED_TEXT; }
 
 void takeCharListResult(int r)
@@ -265,6 +273,7 @@ void takeCharListResult(int r)
     } else if (r < 0) {
         closeNetwork();
         charSelectState.charSelectMessage = getCharListFailText(r);
+        charSelectState.charSelectMessageGbk = isCharListFailTextGbk(r) ? 1 : 0;
         procSubNo = r == -3 ? CHARSEL_MAINTENANCE : CHARSEL_LIST_FAILED;
     }
 }
@@ -279,6 +288,7 @@ void takeDeleteAnswer(int r)
     }
     if (r == 1 && ctrl) {
         playSe(284, 320);
+        resetCharDeleteBox();
         procSubNo = CHARSEL_DELETING;
     } else if (r == 2) {
         procSubNo = CHARSEL_FIGURES;
@@ -293,6 +303,7 @@ void takeCharDeleteResult(int r)
         procSubNo = CHARSEL_FIGURES;
     } else if (r < 0) {
         charSelectState.charSelectMessage = getCharDeleteFailText(r);
+        charSelectState.charSelectMessageGbk = 0;
         procSubNo = CHARSEL_DELETE_FAILED;
     }
 }
@@ -301,6 +312,7 @@ void runCharSelectProc()
 {
     switch (procSubNo) {
     case CHARSEL_ENTRY:
+        resetCharListBox();
         changePalette(0, 0);
         procSubNo = CHARSEL_LIST;
         break;
@@ -315,7 +327,7 @@ void runCharSelectProc()
         break;
     case CHARSEL_MAINTENANCE_MSG:
     case CHARSEL_LIST_FAILED_MSG:
-        if (runMessageBox(charSelectState.charSelectMessage))
+        if (runCharSelectMessage())
             setProc(PROC_SERVER_SELECT);
         break;
     case CHARSEL_EDITION:
@@ -340,8 +352,8 @@ void runCharSelectProc()
         break;
     }
     case CHARSEL_DELETE_QUESTION: {
-        int r = runYesNoBox(320, 240, "\xd5\xe6\xb5\xc4\xd2\xaa\xc9\xbe\xb3\xfd\xb4\xcb\xc8\xcb\xce\xef?", 0, 0,
-                            0);   // 真的要删除此人物?
+        int r = runYesNoBoxGbk(320, 240, "\xd5\xe6\xb5\xc4\xd2\xaa\xc9\xbe\xb3\xfd\xb4\xcb\xc8\xcb\xce\xef?", 0, 0,
+                               0);   // 真的要删除此人物?
         if (charSelectState.ctrlHintBox) {
             addTextGbk(166, 326, 2, 0, 4,
                        "\xc7\xeb\xb0\xb4\xd7\xa1"
@@ -361,7 +373,7 @@ void runCharSelectProc()
         procSubNo = CHARSEL_DELETE_FAILED_MSG;
         break;
     case CHARSEL_DELETE_FAILED_MSG:
-        if (runMessageBox(charSelectState.charSelectMessage))
+        if (runCharSelectMessage())
             procSubNo = CHARSEL_ENTRY;
         break;
     case CHARSEL_GUILD_LEADER:

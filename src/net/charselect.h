@@ -52,8 +52,10 @@ struct CHAR_SELECT_STATE {
     int chosenLookGraphic = 0;
     ACTION* ctrlHintBox = nullptr;
     int charSelectEdition = -1;
-    // The character-list and deletion failures shown in the message box.
+    // The character-list and deletion failures shown in the message box,
+    // and whether the text is GBK.
     const char* charSelectMessage = "";
+    int charSelectMessageGbk = 0;
 };
 extern CHAR_SELECT_STATE charSelectState;
 
@@ -67,6 +69,8 @@ int getLookClass(int lookGraphic);
 void cycleSlotLook(CHAR_LIST_DATA& c, int step);
 // The boxes' texts for a failed list or deletion, by the progress box result.
 const char* getCharListFailText(int result);
+// The list failure texts are cp949 but the "already online" one.
+bool isCharListFailTextGbk(int result);
 const char* getCharDeleteFailText(int result);
 // What the sub-states do with their boxes' answers.
 void takeCharListResult(int result);

@@ -239,6 +239,30 @@ int runProgressBox(int id)
     return 0;
 }
 
+int runYesNoBoxText(int cx, int cy, const char* text, int color, int width, int height, bool gbk)
+{
+    int w = width > 0 ? width : 192;
+    int h = height > 0 ? height : 96;
+    int x0 = cx - w / 2, y0 = cy - h / 2;
+    forgetDeadFrame(loginWidgets.yesNoFrame);
+    if (!loginWidgets.yesNoFrame)
+        loginWidgets.yesNoFrame = createFrameTask(x0, y0, w, h, BOX_FRAME_STYLE, 1);
+    if (!frameReady(loginWidgets.yesNoFrame))
+        return 0;
+    bool inRow = mouse.y >= y0 + 59 && mouse.y < y0 + 76;
+    bool overNo = inRow && mouse.x >= cx + 7 && mouse.x < x0 + 158;
+    bool overYes = !overNo && inRow && mouse.x >= cx - 73 && mouse.x < x0 + 158;
+    if ((overYes || overNo) && leftPressed()) {
+        playSe(SE_CLICK, 320);
+        closeFrame(loginWidgets.yesNoFrame);
+        return overYes ? 1 : 2;
+    }
+    addCentredSprite(cx - 40, y0 + 67, BOX_BUTTON_PRIO, overYes ? YES_HOVER_GRAPHIC : YES_GRAPHIC);
+    addCentredSprite(cx + 40, y0 + 67, BOX_BUTTON_PRIO, overNo ? NO_HOVER_GRAPHIC : NO_GRAPHIC);
+    addCentredText(cx, y0 + 24, color, text ? text : "", gbk);
+    return 0;
+}
+
 }   // namespace
 
 int isFrameAlive(const ACTION* task)
@@ -260,26 +284,12 @@ int runMessageBoxGbk(const char* text) { return runMessageBoxText(text, true); }
 
 int runYesNoBox(int cx, int cy, const char* text, int color, int width, int height)
 {
-    int w = width > 0 ? width : 192;
-    int h = height > 0 ? height : 96;
-    int x0 = cx - w / 2, y0 = cy - h / 2;
-    forgetDeadFrame(loginWidgets.yesNoFrame);
-    if (!loginWidgets.yesNoFrame)
-        loginWidgets.yesNoFrame = createFrameTask(x0, y0, w, h, BOX_FRAME_STYLE, 1);
-    if (!frameReady(loginWidgets.yesNoFrame))
-        return 0;
-    bool inRow = mouse.y >= y0 + 59 && mouse.y < y0 + 76;
-    bool overNo = inRow && mouse.x >= cx + 7 && mouse.x < x0 + 158;
-    bool overYes = !overNo && inRow && mouse.x >= cx - 73 && mouse.x < x0 + 158;
-    if ((overYes || overNo) && leftPressed()) {
-        playSe(SE_CLICK, 320);
-        closeFrame(loginWidgets.yesNoFrame);
-        return overYes ? 1 : 2;
-    }
-    addCentredSprite(cx - 40, y0 + 67, BOX_BUTTON_PRIO, overYes ? YES_HOVER_GRAPHIC : YES_GRAPHIC);
-    addCentredSprite(cx + 40, y0 + 67, BOX_BUTTON_PRIO, overNo ? NO_HOVER_GRAPHIC : NO_GRAPHIC);
-    addCentredText(cx, y0 + 24, color, text ? text : "", false);
-    return 0;
+    return runYesNoBoxText(cx, cy, text, color, width, height, false);
+}
+
+int runYesNoBoxGbk(int cx, int cy, const char* text, int color, int width, int height)
+{
+    return runYesNoBoxText(cx, cy, text, color, width, height, true);
 }
 
 int runYesNoBoxDefault(int cx, int cy, const char* text, int color) { return runYesNoBox(cx, cy, text, color, 0, 0); }

@@ -9,6 +9,7 @@
 #include "graphics/palette.h"
 #include "net/login.h"
 #include "net/loginreq.h"
+#include "net/loginwidgets.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "sound/sound.h"
@@ -73,6 +74,7 @@ void runLoginProc()
 {
     switch (procSubNo) {
     case LOGIN_START:
+        resetCharLoginBox();
         resetGuildData();
         procSubNo = LOGIN_BOX;
         break;
@@ -119,7 +121,10 @@ void runLogoutProc()
         deleteAllAction();
         procSubNo = LOGOUT_BOX_RESET;
         break;
-    case LOGOUT_BOX_RESET: procSubNo = LOGOUT_BOX; break;
+    case LOGOUT_BOX_RESET:
+        resetCharLogoutBox();
+        procSubNo = LOGOUT_BOX;
+        break;
     case LOGOUT_BOX: {
         // "注销中": the box sends requestCharLogout unless the server already
         // logged the character out (charLogoutResult 2), then waitCharLogout.
@@ -151,7 +156,8 @@ void runLogoutProc()
         procSubNo = LOGOUT_NOTICE;
         [[fallthrough]];
     case LOGOUT_NOTICE:
-        if (runMessageBox(logProcState.logoutMessage) == 1)
+        // The notice is GBK.
+        if (runMessageBoxGbk(logProcState.logoutMessage) == 1)
             leaveToServerSelect();
         break;
     default: break;
