@@ -36,7 +36,7 @@
 #include "graphics/displist.h"
 #include "graphics/palette.h"
 #include "main_loop.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "plain_copy.h"
 #include "task_count.h"
 #include "ui/layout.h"

@@ -1,5 +1,5 @@
 // The server's map effects, weather, palette, music and sounds.
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 
 #include <array>
 

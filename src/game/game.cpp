@@ -1,9 +1,11 @@
 #include "game/game.h"
 
+#include "battle/handlers.h"
 #include "battle/hooks.h"
 #include "battle/state.h"
 #include "core/hooks.h"
 #include "core/state.h"
+#include "field/handlers.h"
 #include "field/hooks.h"
 #include "field/state.h"
 #include "game/mainloop.h"
@@ -12,6 +14,7 @@
 #include "game/transition.h"
 #include "graphics/hooks.h"
 #include "graphics/state.h"
+#include "net/dispatcher.h"
 #include "net/hooks.h"
 #include "net/net.h"
 #include "net/senders.h"
@@ -54,6 +57,9 @@ void installGameHooks()
 void installGame()
 {
     // server messages, by the floor that handles them
+    registerNetHandlers();
+    registerFieldHandlers();
+    registerBattleHandlers();
 
     // windows of the ui floor
 

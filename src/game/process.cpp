@@ -26,6 +26,7 @@
 #include "ui/notices.h"
 #include "ui/winsys.h"
 #include "core/chardata.h"
+#include "core/status.h"
 #include "windows/service/servicewin.h"
 
 void captureTransitionScreen() { copyBackBufferToBattleSurface(); }

@@ -11,7 +11,7 @@
 #include "graphics/displist.h"
 #include "graphics/hooks.h"
 #include "graphics/primitives.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "platform/random.h"
 #include "test_env.h"
 

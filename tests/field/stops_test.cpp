@@ -8,7 +8,7 @@
 #include "core/proc.h"
 #include "game/process.h"
 #include "graphics/displist.h"
-#include "net/handlers_battle.h"
+#include "field/handlers.h"
 #include "ui/winsys.h"
 #include "walk_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "game/process.h"
 #include "game/startup.h"
 #include "graphics/display.h"
-#include "net/handlers_map.h"
+#include "field/handlers.h"
 
 namespace {
 
