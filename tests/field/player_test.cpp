@@ -277,8 +277,8 @@ TEST_F(PlayerTest, FacingAnObjectIsSentForNeighboursAtMostTwiceASecond)
     };
     for (const Case& c : cases) {
         host->advance(c.advance);
-        cursorCellX = c.x;
-        cursorCellY = c.y;
+        cursorState.cursorCellX = c.x;
+        cursorState.cursorCellY = c.y;
         sent = 0;
         sendFacingObject();
         EXPECT_EQ(sent, c.sends) << c.x << "," << c.y << " +" << c.advance;
@@ -298,9 +298,9 @@ TEST_F(PlayerTest, TheMotionRestartsForEveryActionButWalking)
         EXPECT_EQ(pPlayerChara->action, c.action);
         EXPECT_EQ(pPlayerChara->actionLast == -1, c.restart) << c.action;
     }
-    setPlayerMovingHook(1);
-    EXPECT_EQ(isPlayerMovingHook(), 1);
-    setPlayerMovingHook(0);
+    setPlayerMoving();
+    EXPECT_EQ(isPlayerMoving(), 1);
+    clearPlayerMoving();
     EXPECT_EQ(isPlayerMoving(), 0);
 }
 
