@@ -215,6 +215,24 @@ TEST_F(WalkFieldTest, RestoringThePlayerSnapsItOntoItsTargetAndStopsAll)
     EXPECT_EQ(viewX1, 51 - VIEW_LEFT);
 }
 
+TEST_F(WalkFieldTest, FallingWeatherShiftsWithThePlayersStep)
+{
+    // Direction 3 (south-east): two pixels further left a frame; standing:
+    // no shift.
+    PARTICLE* p = takeParticle();
+    p->kind = PARTICLE_STREAK;
+    p->x = 300;
+    p->y = 100;
+    updateParticles();
+    EXPECT_EQ(p->x, 300);
+    walkTo(51, 51);
+    frame();
+    ASSERT_EQ(walkState.playerWalkDir, 3);
+    updateParticles();
+    EXPECT_EQ(p->x, 298);
+    EXPECT_EQ(p->y, 100);
+}
+
 class PartyWalkTest : public WalkFieldTest {
 protected:
     std::array<ACTION*, 4> others{};
