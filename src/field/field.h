@@ -26,6 +26,7 @@
 #include "field/wanderer.h"
 
 // Clears the map and player position, the view, the walking, route and
-// click state, the special tiles and the camera; the field then waits for
-// the first map and own character from the server.
+// click state, the special tiles, the camera and the tile remap; not in
+// battle; the field then waits for the first map and own character from
+// the server.
 void resetField();

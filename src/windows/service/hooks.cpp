@@ -13,8 +13,8 @@ void installServiceHooks()
     uiHooks.markWalkOrigin = [] { setServerWindowOrigin(playerGridX, playerGridY); };
     uiHooks.walkedAway = isWalkedAway;
     uiHooks.markWalkOriginAt = setServerWindowOrigin;
-    // Building the HUD forgets the trade's pet preview. The item window's
-    // target state and the skill sessions are forgotten here too once those
-    // windows exist.
+    // Building the HUD forgets the trade's pet preview. Pending: it also
+    // forgets the item window's target state (not in battle) and the skill
+    // sessions, which come with those windows.
     uiHooks.resetHudWindowStates = [](int) { tradeState.tradePetPreviewTask = nullptr; };
 }

@@ -1,7 +1,7 @@
 // The server's windows: the request in use and the walk-away test with
 // which those windows (and the gesture bar, the list selection and the
-// trade) close once the player walks off. The dispatchers keep the request;
-// the windows of the types are not built yet, so no window opens.
+// trade) close once the player walks off. The dispatchers keep the request
+// and the player's cell; no window opens for a type.
 #pragma once
 
 // Window numbers that first close the windows of groups 2 and 3.

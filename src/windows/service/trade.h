@@ -1,6 +1,6 @@
 // The player-to-player trade and the bank's item view, as far as the rest of
 // the game calls them: the partner's name and the trade states are kept;
-// the trade and bank windows are not built yet, so the views stay empty.
+// the views hold nothing and no trade window opens.
 #pragma once
 
 #include <cstdint>
