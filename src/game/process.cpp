@@ -112,14 +112,13 @@ void drawFieldFirstFrame()
 }
 
 // The redraw of the field into the transition surface; newMap re-reads the
-// view and the particles first.
+// view and the weather first.
 static void redrawIntoTransitionSurface(bool newMap)
 {
     emptyQueues();
     if (newMap) {
         invalidateView();
-        if (mapKindChanged())
-            initParticles();
+        refreshParticlesAfterMapChange();
     }
     runTasks();
     redrawFieldMap();
@@ -436,7 +435,7 @@ void runFieldProc()
 
 void startWarp()
 {
-    rememberMapNumbers();
+    rememberParticleLevels();
     if (returnTownFlag == 0 && findPartyChain(playerObjectId()) != nullptr) {
         if (warpCount == 0) {
             procSubNo = FIELD_FLIGHT_START;

@@ -40,9 +40,6 @@ const std::set<std::string> kPending = {
     "net.sendProfileState",
     "net.resetCreateProfileHook",
     // not yet answered
-    "ui.playerModelGraphic",
-    "ui.getFieldItemValue",
-    "ui.resetHudWindowStates",
     "battle.isAlbumMonsterHook",
 };
 
