@@ -2,33 +2,57 @@
 // battle reach the battle's own choosers through the game's wiring.
 #include <gtest/gtest.h>
 
-#include "battle/flow_support.h"
+#include "battle/combatant.h"
+#include "battle/command.h"
+#include "battle/process.h"
+#include "battle/status.h"
+#include "core/action.h"
 #include "core/keystate.h"
+#include "core/proc.h"
+#include "net/rpc.h"
 #include "platform/keys.h"
+#include "test_env.h"
 #include "ui/hud.h"
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
+#include "ui/window.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
 namespace {
 
-class BattleCommandsFromTheHud : public BattleFlowTest {
+// A battle as the battle's own tests set it up: the player on position 0,
+// a foe on 10, the command input of a turn with the menu shown.
+class BattleCommandsFromTheHud : public GameTest {
 protected:
     void SetUp() override
     {
-        BattleFlowTest::SetUp();
+        GameTest::SetUp();
+        initAction();
+        ASSERT_EQ(initRpc([](int, const char*, int) { return 0; }, RPC_WORK_SIZE, 0), 0);
+        procNo = PROC_BATTLE;
+        procSubNo = BATTLE_COMMAND_INPUT;
+        ownBattlePosition = 0;
         for (int p : {0, 10})
-            place(p);
+            pCombatant[(size_t)p] = createCombatant(p);
         buildBattleHud();
         // The turn's input up to a shown menu for the character's command.
         turnFlags = TURN_ONE_COMMAND;
         startCommandInput();
         updateCommandInput();
-        noClick();
+        mouse.events = 0;
         for (int i = 0; i < 40 && battleMenuSlide != SLIDE_SHOWN; i++)
             runWindowSystem();
         ASSERT_EQ(battleMenuSlide, SLIDE_SHOWN);
+    }
+
+    void TearDown() override
+    {
+        releaseOpenWindows();
+        freeRpcBuffers();
+        endAction();
+        pCombatant.fill(nullptr);
+        GameTest::TearDown();
     }
 
     // Frames of the tasks and the windows until the window is open (bounded).
@@ -50,9 +74,9 @@ TEST_F(BattleCommandsFromTheHud, TheItemButtonOpensTheBattleItemWindow)
     const CONTROL& button = bar->controls[barButtonControl(BAR_ITEMS)];
     mouse.x = bar->x + button.x + 5;
     mouse.y = bar->y + button.y + 5;
-    leftClick();
+    mouse.events = MOUSE_LEFT_DOWN;
     runWindowSystem();
-    noClick();
+    mouse.events = 0;
     EXPECT_EQ(canChooseBattleItem(), 0);   // chosen
     EXPECT_TRUE(opens(WINDOW_BATTLE_ITEMS));
 }
