@@ -169,15 +169,10 @@ constexpr CTL_TEXT_DESC kHintTemplate{0, 1, kInfoTemplate};
 const std::array<CONTROL_DESC, BB_COUNT> kBarControls = [] {
     std::array<CONTROL_DESC, BB_COUNT> t{};
     t[BB_AREA] = {CTL_AREA, 0, 0, 640, 30, CTL_ACTIVE, nullptr, handleBottomBarButtons};
-    for (int i = 0; i < BAR_BUTTONS; i++)
-        t[(size_t)barButtonControl(i)] = {CTL_IMAGE,
-                                          kBarButtons[(size_t)i].x,
-                                          7,
-                                          60,
-                                          20,
-                                          CTL_ACTIVE,
-                                          &kBarImages[(size_t)barButtonControl(i)],
-                                          handleBottomBarButtons};
+    for (int i = 0; i < BAR_BUTTONS; i++) {
+        size_t c = (size_t)barButtonControl(i);
+        t[c] = {CTL_IMAGE, kBarButtons[(size_t)i].x, 7, 60, 20, CTL_ACTIVE, &kBarImages[c], handleBottomBarButtons};
+    }
     t[BB_INPUT_MODE] = {CTL_IMAGE, 558, 10, 0, 0, CTL_ACTIVE, &kBarImages[BB_INPUT_MODE], nullptr};
     t[BB_BUTTON_BACK] = {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kBarImages[BB_BUTTON_BACK], nullptr};
     t[BB_HINT] = {CTL_TEXT, 21, 10, 0, 0, CTL_ACTIVE, &kHintTemplate, nullptr};

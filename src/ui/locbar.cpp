@@ -80,14 +80,8 @@ const std::array<CONTROL_DESC, GB_COUNT> kGestureControls = [] {
     std::array<CONTROL_DESC, GB_COUNT> t{};
     for (int i = 0; i < GESTURE_BUTTONS; i++) {
         int column = i / 9, row = i % 9;
-        t[(size_t)(GB_BUTTON + i)] = {CTL_IMAGE,
-                                      5 + 24 * column,
-                                      25 + 25 * row,
-                                      23,
-                                      23,
-                                      CTL_ACTIVE,
-                                      &kGestureImages[(size_t)(GB_BUTTON + i)],
-                                      handleGestureButton};
+        size_t c = (size_t)(GB_BUTTON + i);
+        t[c] = {CTL_IMAGE, 5 + 24 * column, 25 + 25 * row, 23, 23, CTL_ACTIVE, &kGestureImages[c], handleGestureButton};
     }
     t[GB_CLOSE] = {CTL_IMAGE, 45, 7, 11, 11, CTL_ACTIVE, &kGestureImages[GB_CLOSE], handleCloseButton};
     t[GB_BACK] = {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kGestureImages[GB_BACK], nullptr};
