@@ -81,7 +81,7 @@ inline bool prepareField(plat::HeadlessBackend* host, const char* folder, int ma
     updateViewWindow();
 
     procNo = PROC_FIELD;
-    openFieldHud();
+    buildFieldHud();
     initChatLog();
     initEditField(&chatInput, 8, 440, 0, 1, 0, "\xbe\xc8\xb3\xe7\xc7\xcf\xbc\xbc\xbf\xe4 everyone, meet at the well", 1,
                   78, 0, 0);   // 안녕하세요

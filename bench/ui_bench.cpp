@@ -33,7 +33,6 @@
 #include "ui/mouse.h"
 #include "ui/window.h"
 #include "ui/winfx.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 

@@ -21,8 +21,15 @@
 #include "net/state.h"
 #include "sound/sound.h"
 #include "sound/state.h"
+#include "ui/actionmenu.h"
+#include "ui/dialogs.h"
 #include "ui/hooks.h"
+#include "ui/hotkey.h"
+#include "ui/hud.h"
+#include "ui/locbar.h"
+#include "ui/notices.h"
 #include "ui/state.h"
+#include "ui/sysmenu.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
 
@@ -62,6 +69,13 @@ void installGame()
     registerBattleHandlers();
 
     // windows of the ui floor
+    installHudWindows();
+    installActionMenu();
+    installSystemMenu();
+    installHotkeyWindow();
+    installLocationBars();
+    installPlaceNoticeWindow();
+    installDialogWindows();
 
     // windows of the battle
 

@@ -11,6 +11,7 @@
 #include "sound/sound.h"
 #include "ui/chatlog.h"
 #include "ui/hooks.h"
+#include "ui/hud.h"
 #include "ui/layout.h"
 #include "ui/locbar.h"
 #include "ui/mouse.h"
@@ -19,15 +20,11 @@
 #include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
-namespace {
+uint32_t lastActionRequestTick;
 
-enum MenuControl : int {
-    AM_GESTURES = 6,
-    AM_MAP = 7,
-    AM_BACK = 8,
-    AM_COLLAPSE = 9,
-    AM_COUNT = 10,
-};
+static_assert((int)AM_BUTTON + (int)AREQ_COUNT == AM_GESTURES && AM_BUTTON + ACTION_BUTTONS == AM_BACK);
+
+namespace {
 
 constexpr int BUTTON_GRAPHIC = 243982;
 constexpr int GESTURES_OPEN_GRAPHIC = 244001;
@@ -88,7 +85,7 @@ constexpr CTL_IMAGE_DATA image(int g) { return CTL_IMAGE_DATA{g, 0, 0, 0, 0, -1}
 const std::array<CTL_IMAGE_DATA, AM_COUNT> kMenuImages = [] {
     std::array<CTL_IMAGE_DATA, AM_COUNT> t{};
     for (int k = 0; k < ACTION_BUTTONS; k++)
-        t[(size_t)k] = image(BUTTON_GRAPHIC + 3 * k);
+        t[(size_t)(AM_BUTTON + k)] = image(BUTTON_GRAPHIC + 3 * k);
     t[AM_BACK] = image(243980);
     return t;
 }();
@@ -96,14 +93,15 @@ const std::array<CTL_IMAGE_DATA, AM_COUNT> kMenuImages = [] {
 const std::array<CONTROL_DESC, AM_COUNT> kMenuControls = [] {
     std::array<CONTROL_DESC, AM_COUNT> t{};
     for (int k = 0; k < ACTION_BUTTONS; k++)
-        t[(size_t)k] = {CTL_IMAGE, 14 + 21 * k, 3, 20, 20, CTL_ACTIVE, &kMenuImages[(size_t)k], handleActionMenu};
+        t[(size_t)(AM_BUTTON + k)] = {
+            CTL_IMAGE, 14 + 21 * k, 3, 20, 20, CTL_ACTIVE, &kMenuImages[(size_t)(AM_BUTTON + k)], handleActionMenu};
     t[AM_BACK] = {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kMenuImages[AM_BACK], nullptr};
     t[AM_COLLAPSE] = {CTL_TRACKER, 0, 0, 14, 33, CTL_ACTIVE, nullptr, collapseActionMenu};
     return t;
 }();
 
 constexpr CTL_IMAGE_DATA kCollapsedBack = image(243981);
-const std::array<CONTROL_DESC, 2> kCollapsedControls{{
+const std::array<CONTROL_DESC, AC_COUNT> kCollapsedControls{{
     {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kCollapsedBack, nullptr},
     {CTL_TRACKER, 0, 0, 14, 33, CTL_ACTIVE, nullptr, expandActionMenu},
 }};
@@ -208,15 +206,16 @@ int expandActionMenu(int, int flags)
 
 int handleActionMenu(int index, int flags)
 {
-    if (index < 0 || index >= ACTION_BUTTONS)
+    int k = index - AM_BUTTON;
+    if (k < 0 || k >= ACTION_BUTTONS)
         return 0;
-    int base = BUTTON_GRAPHIC + 3 * index;
-    showCurButtonGbk(index, flags, base, base + 2, base + 1, kButtonHelp[(size_t)index]);
+    int base = BUTTON_GRAPHIC + 3 * k;
+    showCurButtonGbk(index, flags, base, base + 2, base + 1, kButtonHelp[(size_t)k]);
     int result = (flags & MF_OVER) ? 1 : 0;
     bool press = (flags & MF_LEFT_DOWN) != 0;
     if (index < AM_GESTURES) {
         if (press) {
-            runActionRequest(index);
+            runActionRequest(k);
             result = 1;
         }
         return result;
@@ -299,11 +298,11 @@ void runActionRequest(int n)
 
 int handlePermissionButtons(int index, int flags)
 {
-    int k = index - PERMISSION_TRACKER_FIRST;
+    int k = index - SP_PERMISSION;
     if (k < 0 || k >= PERMISSION_BUTTONS)
         return 0;
     const PERMISSION_ROW& p = kPermissions[(size_t)k];
-    int icon = PERMISSION_ICON_FIRST + k;
+    int icon = SP_PERMISSION_ICON + k;
     bool on = (playerStatus.permissionFlags & p.bit) != 0;
     int result = 0;
     setCurGraphic(icon, PERMISSION_GRAPHIC + 3 * k);
@@ -345,7 +344,8 @@ void runPermissionToggle(int n)
 
 void installActionMenu()
 {
+    lastActionRequestTick = 0;
     installWindowDesc(WINDOW_ACTION_MENU, kMenuControls.data(), AM_COUNT, updateActionMenu, nullptr, nullptr);
-    installWindowDesc(WINDOW_ACTION_MENU_COLLAPSED, kCollapsedControls.data(), (int)kCollapsedControls.size(),
-                      updateActionMenu, nullptr, nullptr);
+    installWindowDesc(WINDOW_ACTION_MENU_COLLAPSED, kCollapsedControls.data(), AC_COUNT, updateActionMenu, nullptr,
+                      nullptr);
 }

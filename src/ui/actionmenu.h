@@ -7,10 +7,24 @@
 
 constexpr int ACTION_BUTTONS = 8;
 constexpr int PERMISSION_BUTTONS = 6;
-// Trackers 17-22 of window 1 lie over its permission icons 2-7.
-constexpr int PERMISSION_TRACKER_FIRST = 17;
-constexpr int PERMISSION_ICON_FIRST = 2;
 constexpr uint32_t ACTION_REQUEST_INTERVAL_MS = 500;
+
+// Window 4, the expanded menu: buttons 0-5 are the requests (ActionRequest),
+// 6 and 7 toggle the gesture and location bars.
+enum ActionMenuControl : int {
+    AM_BUTTON = 0,   // 0-7
+    AM_GESTURES = 6,
+    AM_MAP = 7,
+    AM_BACK = 8,
+    AM_COLLAPSE = 9,
+    AM_COUNT = 10,
+};
+// Window 5, the collapsed menu.
+enum CollapsedMenuControl : int {
+    AC_BACK = 0,
+    AC_EXPAND = 1,
+    AC_COUNT = 2,
+};
 
 // The permission word of the status record.
 enum PermissionBit : int {
@@ -40,7 +54,7 @@ constexpr int OBJ_FLAG_NO_PARTY = 0x400;
 constexpr int OBJ_FLAG_IN_BATTLE = 0xC400;
 constexpr int NAME_FLAG_LEADER = 0x100;
 
-// Tick of the last request sent; shared by all six.
+// Tick of the last request sent; shared by all six (the install starts it at 0).
 extern uint32_t lastActionRequestTick;
 
 int updateActionMenu(int input);
@@ -60,6 +74,8 @@ int isWatchBattleMap();
 // The cell steps cells in front of the player; 0 when the direction is bad.
 int getFrontCell(int steps, int* x, int* y);
 
+// The permission trackers of window 1 (SP_PERMISSION + button), over its
+// icons SP_PERMISSION_ICON + button.
 int handlePermissionButtons(int index, int flags);
 void toggleDuelPermit();
 void togglePartyChat();
@@ -70,5 +86,5 @@ void toggleGuildPermit();
 // The toggle of permission button n (0 duel ... 5 guild invitation).
 void runPermissionToggle(int n);
 
-// Puts both forms' controls and hooks into windowDescs.
+// Starts the request limit afresh and installs both forms (4, 5).
 void installActionMenu();

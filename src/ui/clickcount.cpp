@@ -3,12 +3,12 @@
 #include <cstring>
 #include <new>
 
-#include "ui/state.h"
-
 namespace {
 
+CLICK_COUNTER& cc = clickCounter;
+
 // The nodes in use: the heap store or the built-in one.
-CLICK_NODE* nodes() { return clickHeapNodes ? clickHeapNodes : clickBuiltinNodes; }
+CLICK_NODE* nodes() { return cc.clickHeapNodes ? cc.clickHeapNodes : cc.clickBuiltinNodes; }
 
 void emptyList(CLICK_NODE& head, CLICK_NODE& tail)
 {
@@ -31,27 +31,28 @@ CLICK_NODE* takeNode(CLICK_NODE* n, CLICK_NODE* end)
 
 void releaseClickCounter()
 {
-    delete[] clickHeapNodes;
-    clickHeapNodes = nullptr;
+    delete[] cc.clickHeapNodes;
+    cc.clickHeapNodes = nullptr;
 }
 
 int initClickCounter()
 {
     releaseClickCounter();
-    if (clickListSize != CLICK_BUILTIN_NODES && clickListSize >= CLICK_LIST_MIN && clickListSize <= CLICK_LIST_MAX)
-        clickHeapNodes = new (std::nothrow) CLICK_NODE[clickListSize];
-    if (!clickHeapNodes)
-        clickListSize = CLICK_BUILTIN_NODES;
+    int size = cc.clickListSize;
+    if (size != CLICK_BUILTIN_NODES && size >= CLICK_LIST_MIN && size <= CLICK_LIST_MAX)
+        cc.clickHeapNodes = new (std::nothrow) CLICK_NODE[cc.clickListSize];
+    if (!cc.clickHeapNodes)
+        cc.clickListSize = CLICK_BUILTIN_NODES;
     CLICK_NODE* store = nodes();
-    for (int i = 0; i < clickListSize; i++)
+    for (int i = 0; i < cc.clickListSize; i++)
         store[i] = CLICK_NODE{};
-    if (clickThreshold < CLICK_THRESHOLD_MIN)
-        clickThreshold = CLICK_THRESHOLD_DEFAULT;
-    emptyList(clickUsedHead, clickUsedTail);
-    emptyList(clickFreeHead, clickFreeTail);
-    for (int i = 0; i < clickListSize; i++)
-        linkClickNode(clickFreeTail.prev, &store[i]);
-    return clickListSize;
+    if (cc.clickThreshold < CLICK_THRESHOLD_MIN)
+        cc.clickThreshold = CLICK_THRESHOLD_DEFAULT;
+    emptyList(cc.clickUsedHead, cc.clickUsedTail);
+    emptyList(cc.clickFreeHead, cc.clickFreeTail);
+    for (int i = 0; i < cc.clickListSize; i++)
+        linkClickNode(cc.clickFreeTail.prev, &store[i]);
+    return cc.clickListSize;
 }
 
 int linkClickNode(CLICK_NODE* after, CLICK_NODE* node)
@@ -75,9 +76,9 @@ int unlinkClickNode(CLICK_NODE* node)
     return 1;
 }
 
-CLICK_NODE* takeFreeClickNode() { return takeNode(clickFreeHead.next, &clickFreeTail); }
+CLICK_NODE* takeFreeClickNode() { return takeNode(cc.clickFreeHead.next, &cc.clickFreeTail); }
 
-CLICK_NODE* takeOldestClickNode() { return takeNode(clickUsedTail.prev, &clickUsedHead); }
+CLICK_NODE* takeOldestClickNode() { return takeNode(cc.clickUsedTail.prev, &cc.clickUsedHead); }
 
 int addClickNode(int x, int y, int button)
 {
@@ -90,22 +91,22 @@ int addClickNode(int x, int y, int button)
     n->y = y;
     n->button = button;
     n->count = 1;
-    return linkClickNode(&clickUsedHead, n);
+    return linkClickNode(&cc.clickUsedHead, n);
 }
 
 int countClick(int x, int y, int button)
 {
     // Before the first set-up the lists are not linked yet.
-    if (!clickUsedHead.next)
+    if (!cc.clickUsedHead.next)
         initClickCounter();
-    for (CLICK_NODE* n = clickUsedHead.next; n && n != &clickUsedTail; n = n->next) {
+    for (CLICK_NODE* n = cc.clickUsedHead.next; n && n != &cc.clickUsedTail; n = n->next) {
         if (n->x != x || n->y != y || n->button != button)
             continue;
-        bool front = n == clickUsedHead.next;
+        bool front = n == cc.clickUsedHead.next;
         if (!(front && button == CLICK_LEFT))
             n->count++;
         unlinkClickNode(n);
-        linkClickNode(&clickUsedHead, n);
+        linkClickNode(&cc.clickUsedHead, n);
         return n->count;
     }
     addClickNode(x, y, button);

@@ -18,8 +18,16 @@ struct CLICK_NODE {
     CLICK_NODE* prev;
 };
 
-extern int clickListSize;
-extern int clickThreshold;
+// The settings (list size and report threshold), the built-in store, the
+// heap store (null when unused) and the sentinels of the used and free lists.
+struct CLICK_COUNTER {
+    int clickListSize = CLICK_BUILTIN_NODES;
+    int clickThreshold = CLICK_THRESHOLD_DEFAULT;
+    CLICK_NODE clickBuiltinNodes[CLICK_BUILTIN_NODES]{};
+    CLICK_NODE* clickHeapNodes = nullptr;
+    CLICK_NODE clickUsedHead{}, clickUsedTail{}, clickFreeHead{}, clickFreeTail{};
+};
+extern CLICK_COUNTER clickCounter;
 
 int initClickCounter();
 int countClick(int x, int y, int button);

@@ -10,7 +10,6 @@
 #include "sound/sound.h"
 #include "ui/mouse.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
 namespace {
@@ -482,7 +481,7 @@ int handleCloseButton(int index, int flags)
     auto* img = static_cast<CTL_IMAGE_DATA*>(w->controls[index].data);
     int g = CLOSE_BUTTON_GRAPHIC;
     if (flags & MF_OVER) {
-        setHintText("\xb9\xd8\xb1\xd5\xd5\xe2\xb8\xf6\xb4\xb0\xbf\xda\xa1\xa3");   // 关闭这个窗口。
+        setHintTextGbk("\xb9\xd8\xb1\xd5\xd5\xe2\xb8\xf6\xb4\xb0\xbf\xda\xa1\xa3");   // 关闭这个窗口。
         g = (flags & MF_LEFT_HELD) ? CLOSE_BUTTON_GRAPHIC + 1 : CLOSE_BUTTON_GRAPHIC + 2;
     }
     if (img)

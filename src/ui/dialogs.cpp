@@ -17,9 +17,13 @@
 #include "ui/winctl.h"
 #include "ui/window.h"
 #include "ui/winfx.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
+
+LIST_SELECT_WINDOW listSelectWindow;
+LIST_SELECT2_WINDOW listSelect2Window;
+CHAR_SELECT_WINDOW charSelectWindow;
+CONFIRM_WINDOW confirmWindow;
 
 namespace {
 
@@ -61,21 +65,6 @@ void drawHover(int index)
 }
 
 // The list windows 44 and 45 share one layout and one scroller.
-enum ListControl : int {
-    LC_THUMB = 0,
-    LC_TRACK = 1,
-    LC_ROW_UP = 2,
-    LC_ROW_DOWN = 3,
-    LC_PAGE_UP = 4,
-    LC_PAGE_DOWN = 5,
-    LC_WHEEL = 6,
-    LC_CANCEL = 7,
-    LC_TITLE = 8,
-    LC_ROW_TEXT = 9,
-    LC_ROW_AREA = 14,
-    LC_COUNT = 19,
-};
-
 struct LIST_VIEW {
     int* count;
     int* top;
@@ -84,38 +73,40 @@ struct LIST_VIEW {
 
 void fillListSelect(int top)
 {
+    const LIST_SELECT_WINDOW& l = listSelectWindow;
     for (int k = 0; k < LIST_ROWS; k++) {
         int e = top + k;
-        setCurText(LC_ROW_TEXT + k, e >= 0 && e < listSelCount ? listSelEntries[e].data() : "");
+        setCurText(LS_ROW_TEXT + k, e >= 0 && e < l.listSelCount ? l.listSelEntries[e].data() : "");
     }
 }
 
 void fillList2(int top)
 {
+    const LIST_SELECT2_WINDOW& l = listSelect2Window;
     for (int k = 0; k < LIST_ROWS; k++) {
         int e = top + k;
-        if (e < 0 || e >= list2Count) {
+        if (e < 0 || e >= l.list2Count) {
             for (; k < LIST_ROWS; k++)
-                setCurText(LC_ROW_TEXT + k, "");
+                setCurText(LS_ROW_TEXT + k, "");
             return;
         }
-        if (list2Texts) {
-            setCurText(LC_ROW_TEXT + k, list2Texts[e]);
-            if (CTL_TEXT_DATA* d = curTextData(LC_ROW_TEXT + k))
-                d->color = list2Colors ? list2Colors[e] : 0;
+        if (l.list2Texts) {
+            setCurText(LS_ROW_TEXT + k, l.list2Texts[e]);
+            if (CTL_TEXT_DATA* d = curTextData(LS_ROW_TEXT + k))
+                d->color = l.list2Colors ? l.list2Colors[e] : 0;
         }
     }
 }
 
-constexpr LIST_VIEW kList44{&listSelCount, &listSelTop, fillListSelect};
-constexpr LIST_VIEW kList45{&list2Count, &list2Top, fillList2};
+constexpr LIST_VIEW kList44{&listSelectWindow.listSelCount, &listSelectWindow.listSelTop, fillListSelect};
+constexpr LIST_VIEW kList45{&listSelect2Window.list2Count, &listSelect2Window.list2Top, fillList2};
 
 int scrollMax(const LIST_VIEW& v) { return *v.count - LIST_ROWS; }
 
 void refill(const LIST_VIEW& v)
 {
     v.fill(*v.top);
-    if (CONTROL* t = curControlAt(LC_TRACK))
+    if (CONTROL* t = curControlAt(LS_TRACK))
         setScrollPos(t, scrollMax(v), *v.top);
 }
 
@@ -140,7 +131,7 @@ template <const LIST_VIEW& V, int Delta> int handleScrollStep(int index, int fla
 
 template <const LIST_VIEW& V> int handleWheel(int, int flags)
 {
-    CONTROL* t = curControlAt(LC_TRACK);
+    CONTROL* t = curControlAt(LS_TRACK);
     if (t && (flags & (MF_OVER | MF_DRAG_OVER)))
         *V.top = scrollByWheel(t, *V.top, scrollMax(V), mouse.wheel);
     return 0;
@@ -151,9 +142,9 @@ template <const LIST_VIEW& V> int handleWheel(int, int flags)
 template <const LIST_VIEW& V> int drawList(int lastScrollControl)
 {
     bool scrolls = *V.count > LIST_ROWS;
-    for (int i = LC_THUMB; i <= lastScrollControl; i++)
+    for (int i = LS_THUMB; i <= lastScrollControl; i++)
         setCurActive(i, scrolls);
-    CONTROL* t = curControlAt(LC_TRACK);
+    CONTROL* t = curControlAt(LS_TRACK);
     if (t && t->data && (static_cast<CTL_TRACK_DATA*>(t->data)->value & SCROLL_MOVED)) {
         int top = getScrollPos(t, scrollMax(V));
         int max = scrollMax(V);
@@ -165,16 +156,17 @@ template <const LIST_VIEW& V> int drawList(int lastScrollControl)
 
 int handleListRow(int index, int flags)
 {
-    int k = index - LC_ROW_AREA;
-    int e = listSelTop + k;
-    if (k < 0 || k >= listSelCount || e < 0 || e >= listSelCount)
+    const LIST_SELECT_WINDOW& l = listSelectWindow;
+    int k = index - LS_ROW_AREA;
+    int e = l.listSelTop + k;
+    if (k < 0 || k >= l.listSelCount || e < 0 || e >= l.listSelCount)
         return 0;
     if (flags & MF_OVER)
         drawHover(index);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    if (listSelCallback)
-        listSelCallback(e, listSelEntries[e].data());
+    if (l.listSelCallback)
+        l.listSelCallback(e, l.listSelEntries[e].data());
     requestClose(WSND_CLOSE);
     return 1;
 }
@@ -190,9 +182,10 @@ int handleListCancel(int index, int flags)
 
 int handleList2Row(int index, int flags)
 {
-    int k = index - LC_ROW_AREA;
-    int e = list2Top + k;
-    if (k < 0 || k >= list2Count || e < 0 || e >= list2Count)
+    LIST_SELECT2_WINDOW& l = listSelect2Window;
+    int k = index - LS_ROW_AREA;
+    int e = l.list2Top + k;
+    if (k < 0 || k >= l.list2Count || e < 0 || e >= l.list2Count)
         return 0;
     if (flags & MF_OVER) {
         drawHover(index);
@@ -200,16 +193,17 @@ int handleList2Row(int index, int flags)
     }
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    answerOnce(list2Armed, list2Callback, e, list2Texts ? list2Texts[e] : nullptr, WSND_CLOSE);
+    answerOnce(l.list2Armed, l.list2Callback, e, l.list2Texts ? l.list2Texts[e] : nullptr, WSND_CLOSE);
     return 1;
 }
 
 int handleList2Cancel(int index, int flags)
 {
-    showCurButton(index, flags, 243042, 243044, 243043, kHintClose);
+    LIST_SELECT2_WINDOW& l = listSelect2Window;
+    showCurButtonGbk(index, flags, 243042, 243044, 243043, kHintClose);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    answerOnce(list2Armed, list2Callback, DLG_CANCEL, nullptr, WSND_CLOSE);
+    answerOnce(l.list2Armed, l.list2Callback, DLG_CANCEL, nullptr, WSND_CLOSE);
     return 1;
 }
 
@@ -223,9 +217,9 @@ constexpr CTL_TEXT_DESC kTextTitle{4, 1, kTitle};
 constexpr CTL_TEXT_DESC kTextRow{0, 1, ""};
 
 template <const LIST_VIEW& V>
-constexpr std::array<CONTROL_DESC, LC_COUNT> makeListControls(ControlHandler row, ControlHandler cancel)
+constexpr std::array<CONTROL_DESC, LS_COUNT> makeListControls(ControlHandler row, ControlHandler cancel)
 {
-    std::array<CONTROL_DESC, LC_COUNT> t{{
+    std::array<CONTROL_DESC, LS_COUNT> t{{
         {CTL_IMAGE, 270, 60, 11, 14, 1, &kImgThumb, nullptr},
         {CTL_TRACKER, 270, 60, 11, 85, 1, nullptr, trackScrollThumb},
         {CTL_IMAGE, 270, 50, 11, 11, 1, &kImgRowUp, handleScrollStep<V, -1>},
@@ -237,75 +231,70 @@ constexpr std::array<CONTROL_DESC, LC_COUNT> makeListControls(ControlHandler row
         {CTL_TEXT, 70, 25, 0, 0, 1, &kTextTitle, nullptr},
     }};
     for (int k = 0; k < LIST_ROWS; k++) {
-        t[LC_ROW_TEXT + k] = {CTL_TEXT, 40, 55 + 20 * k, 0, 0, 1, &kTextRow, nullptr};
-        t[LC_ROW_AREA + k] = {CTL_AREA, 40, 55 + 20 * k, 200, 13, 1, nullptr, row};
+        t[LS_ROW_TEXT + k] = {CTL_TEXT, 40, 55 + 20 * k, 0, 0, 1, &kTextRow, nullptr};
+        t[LS_ROW_AREA + k] = {CTL_AREA, 40, 55 + 20 * k, 200, 13, 1, nullptr, row};
     }
     return t;
 }
 
-const std::array<CONTROL_DESC, LC_COUNT> kList44Controls = makeListControls<kList44>(handleListRow, handleListCancel);
-const std::array<CONTROL_DESC, LC_COUNT> kList45Controls = makeListControls<kList45>(handleList2Row, handleList2Cancel);
+const std::array<CONTROL_DESC, LS_COUNT> kList44Controls = makeListControls<kList44>(handleListRow, handleListCancel);
+const std::array<CONTROL_DESC, LS_COUNT> kList45Controls = makeListControls<kList45>(handleList2Row, handleList2Cancel);
 
 // Window 46.
-enum CharSelControl : int {
-    CS_FIRST = 0,
-    CS_SECOND = 1,
-    CS_TITLE = 2,
-    CS_HEADS = 3,
-    CS_ICON = 4,
-    CS_NAME = 10,
-    CS_AREA = 16,
-    CS_LEVEL = 22,
-    CS_VALUES = 28,
-    CS_COUNT = 34,
-};
 constexpr int HEALTH_ICON = 243220;
 constexpr int HEALTH_GRADES = 5;
 
 void fillCharSelect()
 {
+    const CHAR_SELECT_WINDOW& c = charSelectWindow;
     for (int k = 0; k < CHAR_SEL_ROWS; k++) {
-        setCurActive(CS_ICON + k, false);
-        setCurText(CS_NAME + k, "");
-        setCurText(CS_LEVEL + k, "");
-        setCurText(CS_VALUES + k, "");
-        if (k >= charSelCount || !charSelRows || !charSelRows[k].name)
+        setCurActive(CSEL_ICON + k, false);
+        setCurText(CSEL_NAME + k, "");
+        setCurText(CSEL_LEVEL + k, "");
+        setCurText(CSEL_VALUES + k, "");
+        if (k >= c.charSelCount || !c.charSelRows || !c.charSelRows[k].name)
             continue;
-        const CHAR_SEL_ROW& r = charSelRows[k];
+        const CHAR_SEL_ROW& r = c.charSelRows[k];
         char buf[CTL_TEXT_SIZE];
         std::snprintf(buf, sizeof buf, "           %s", r.name);
-        setCurText(CS_NAME + k, buf);
-        if (CTL_TEXT_DATA* d = curTextData(CS_NAME + k))
+        setCurText(CSEL_NAME + k, buf);
+        if (CTL_TEXT_DATA* d = curTextData(CSEL_NAME + k))
             d->color = r.nameColor;
         int grade = getHealthGrade(r.health);
         if (grade < 0 || grade >= HEALTH_GRADES)
             grade = 0;
-        setCurActive(CS_ICON + k, true);
-        setCurGraphic(CS_ICON + k, HEALTH_ICON + grade);
+        setCurActive(CSEL_ICON + k, true);
+        setCurGraphic(CSEL_ICON + k, HEALTH_ICON + grade);
         std::snprintf(buf, sizeof buf, "%10d", r.level);
-        setCurText(CS_LEVEL + k, buf);
+        setCurText(CSEL_LEVEL + k, buf);
         std::snprintf(buf, sizeof buf, "                            %6d/%6d %6d/%6d", r.lp, r.maxLp, r.fp, r.maxFp);
-        setCurText(CS_VALUES + k, buf);
+        setCurText(CSEL_VALUES + k, buf);
     }
 }
 
-int charSelButton(int index, int flags, int code, const char* hint, int base)
+// A button of 46 answers the callback with its code; its help text is in
+// GBK (the first) or cp949 (the second).
+int charSelButton(int index, int flags, int code, int base)
 {
-    showCurButton(index, flags, base, base + 2, base + 1, hint);
+    if (code == DLG_CANCEL)
+        showCurButtonGbk(index, flags, base, base + 2, base + 1, kHintClose);
+    else
+        showCurButton(index, flags, base, base + 2, base + 1, kHintBack);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    answerOnce(charSelArmed, charSelCallback, code, nullptr, WSND_CLOSE);
+    answerOnce(charSelectWindow.charSelArmed, charSelectWindow.charSelCallback, code, nullptr, WSND_CLOSE);
     return 1;
 }
 
-int handleCharSelFirst(int index, int flags) { return charSelButton(index, flags, DLG_CANCEL, kHintClose, 245320); }
+int handleCharSelFirst(int index, int flags) { return charSelButton(index, flags, DLG_CANCEL, 245320); }
 
-int handleCharSelSecond(int index, int flags) { return charSelButton(index, flags, DLG_BACK, kHintBack, 245332); }
+int handleCharSelSecond(int index, int flags) { return charSelButton(index, flags, DLG_BACK, 245332); }
 
 int handleCharSelRow(int index, int flags)
 {
-    int k = index - CS_AREA;
-    if (k < 0 || k >= charSelCount || k >= CHAR_SEL_ROWS)
+    CHAR_SELECT_WINDOW& c = charSelectWindow;
+    int k = index - CSEL_AREA;
+    if (k < 0 || k >= c.charSelCount || k >= CHAR_SEL_ROWS)
         return 0;
     if (flags & MF_OVER) {
         drawHover(index);
@@ -313,7 +302,7 @@ int handleCharSelRow(int index, int flags)
     }
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    if (charSelRows && answerOnce(charSelArmed, charSelCallback, k, charSelRows[k].name, 0))
+    if (c.charSelRows && answerOnce(c.charSelArmed, c.charSelCallback, k, c.charSelRows[k].name, 0))
         playSe(WSND_PICK, WSND_X);
     return 1;
 }
@@ -324,32 +313,25 @@ constexpr CTL_IMAGE_DATA kImgHealth{HEALTH_ICON, 0, 0, 0, 0, -1};
 constexpr CTL_TEXT_DESC kTextHeads{0, 1, "Health  LV NAME             LP            FP"};
 constexpr CTL_TEXT_DESC kTextName{0, 1, ""};
 
-const std::array<CONTROL_DESC, CS_COUNT> kCharSelControls = [] {
-    std::array<CONTROL_DESC, CS_COUNT> t{};
-    t[CS_FIRST] = {CTL_IMAGE, 151, 200, 66, 17, 1, &kImgFirst, handleCharSelFirst};
-    t[CS_SECOND] = {CTL_IMAGE, 303, 200, 66, 17, 1, &kImgSecond, handleCharSelSecond};
-    t[CS_TITLE] = {CTL_TEXT, 180, 25, 0, 0, 1, &kTextTitle, nullptr};
-    t[CS_HEADS] = {CTL_TEXT, 40, 45, 0, 0, 1, &kTextHeads, nullptr};
+const std::array<CONTROL_DESC, CSEL_COUNT> kCharSelControls = [] {
+    std::array<CONTROL_DESC, CSEL_COUNT> t{};
+    t[CSEL_FIRST] = {CTL_IMAGE, 151, 200, 66, 17, 1, &kImgFirst, handleCharSelFirst};
+    t[CSEL_SECOND] = {CTL_IMAGE, 303, 200, 66, 17, 1, &kImgSecond, handleCharSelSecond};
+    t[CSEL_TITLE] = {CTL_TEXT, 180, 25, 0, 0, 1, &kTextTitle, nullptr};
+    t[CSEL_HEADS] = {CTL_TEXT, 40, 45, 0, 0, 1, &kTextHeads, nullptr};
     for (int k = 0; k < CHAR_SEL_ROWS; k++) {
         int y = 70 + 20 * k;
-        t[CS_ICON + k] = {CTL_IMAGE, 57, y + 2, 0, 0, 1, &kImgHealth, nullptr};
-        t[CS_NAME + k] = {CTL_TEXT, 40, y, 0, 0, 1, &kTextName, nullptr};
-        t[CS_AREA + k] = {CTL_AREA, 40, y, 441, 13, 1, nullptr, handleCharSelRow};
-        t[CS_LEVEL + k] = {CTL_TEXT, 40, y, 0, 0, 1, &kTextRow, nullptr};
-        t[CS_VALUES + k] = {CTL_TEXT, 40, y, 0, 0, 1, &kTextRow, nullptr};
+        t[CSEL_ICON + k] = {CTL_IMAGE, 57, y + 2, 0, 0, 1, &kImgHealth, nullptr};
+        t[CSEL_NAME + k] = {CTL_TEXT, 40, y, 0, 0, 1, &kTextName, nullptr};
+        t[CSEL_AREA + k] = {CTL_AREA, 40, y, 441, 13, 1, nullptr, handleCharSelRow};
+        t[CSEL_LEVEL + k] = {CTL_TEXT, 40, y, 0, 0, 1, &kTextRow, nullptr};
+        t[CSEL_VALUES + k] = {CTL_TEXT, 40, y, 0, 0, 1, &kTextRow, nullptr};
     }
     return t;
 }();
 
 // Window 47.
-enum ConfirmControl : int {
-    CF_LINE = 0,
-    CF_BUTTON = 11,
-    CF_FRAME = 17,
-    CF_CENTRE = 25,
-    CF_COUNT = 34,
-};
-constexpr int CF_TEXT_CONTROLS = 11;
+constexpr int CFM_TEXT_CONTROLS = 11;
 constexpr int CONFIRM_WORK_SIZE = 2048;
 constexpr int FRAME_TILE_W = 74;
 constexpr int FRAME_TILE_H = 54;
@@ -371,7 +353,7 @@ constexpr std::array<CONFIRM_BUTTON, CONFIRM_BUTTONS> kConfirmButtons{{
 
 int handleConfirmButton(int index, int flags)
 {
-    int k = index - CF_BUTTON;
+    int k = index - CFM_BUTTON;
     if (k < 0 || k >= CONFIRM_BUTTONS)
         return 0;
     const CONFIRM_BUTTON& b = kConfirmButtons[k];
@@ -381,8 +363,8 @@ int handleConfirmButton(int index, int flags)
     if (b.needsCtrl && !(keyState[plat::VKEY_CONTROL] & KEY_HOLD))
         return 0;
     closeConfirmBox();
-    if (confirmButtonCallback[k])
-        confirmButtonCallback[k](index, flags);
+    if (confirmWindow.confirmButtonCallback[k])
+        confirmWindow.confirmButtonCallback[k](index, flags);
     playSe(b.sound, WSND_X);
     return 1;
 }
@@ -415,19 +397,20 @@ constexpr std::array<std::array<int, 2>, 8> kFramePlaces{{
 }};
 constexpr CTL_IMAGE_DATA kImgCentre{245304, 0, 0, FRAME_TILE_W, FRAME_TILE_H, (int)0x80FFFFFF};
 
-const std::array<CONTROL_DESC, CF_COUNT> kConfirmControls = [] {
-    std::array<CONTROL_DESC, CF_COUNT> t{};
-    for (int k = 0; k < CF_TEXT_CONTROLS; k++)
-        t[CF_LINE + k] = {CTL_TEXT, 30, 10 + 13 * k, 0, 0, k < CONFIRM_LINES ? 1 : 0, &kTextRow, nullptr};
+const std::array<CONTROL_DESC, CFM_COUNT> kConfirmControls = [] {
+    std::array<CONTROL_DESC, CFM_COUNT> t{};
+    for (int k = 0; k < CFM_TEXT_CONTROLS; k++)
+        t[CFM_LINE + k] = {CTL_TEXT, 30, 10 + 13 * k, 0, 0, k < CONFIRM_LINES ? 1 : 0, &kTextRow, nullptr};
     for (int k = 0; k < CONFIRM_BUTTONS; k++)
-        t[CF_BUTTON + k] = {CTL_IMAGE, kConfirmButtons[k].x,   kConfirmButtons[k].y, 66, 17,
-                            1,         &kImgConfirmButtons[k], handleConfirmButton};
+        t[CFM_BUTTON + k] = {CTL_IMAGE, kConfirmButtons[k].x,   kConfirmButtons[k].y, 66, 17,
+                             1,         &kImgConfirmButtons[k], handleConfirmButton};
     for (int k = 0; k < 8; k++)
-        t[CF_FRAME + k] = {
+        t[CFM_FRAME + k] = {
             CTL_IMAGE, kFramePlaces[k][0], kFramePlaces[k][1], FRAME_TILE_W, FRAME_TILE_H, 1, &kImgFramePieces[k],
             nullptr};
     for (int k = 0; k < 9; k++)
-        t[CF_CENTRE + k] = {CTL_IMAGE, 74 * (k % 3), 54 * (k / 3), FRAME_TILE_W, FRAME_TILE_H, 1, &kImgCentre, nullptr};
+        t[CFM_CENTRE + k] = {CTL_IMAGE, 74 * (k % 3), 54 * (k / 3), FRAME_TILE_W, FRAME_TILE_H,
+                             1,         &kImgCentre,  nullptr};
     return t;
 }();
 
@@ -435,19 +418,20 @@ const std::array<CONTROL_DESC, CF_COUNT> kConfirmControls = [] {
 
 void openListSelect(const char* text, ListSelCallback callback)
 {
-    listSelCount = 0;
-    for (auto& e : listSelEntries)
+    LIST_SELECT_WINDOW& l = listSelectWindow;
+    l.listSelCount = 0;
+    for (auto& e : l.listSelEntries)
         e[0] = 0;
     char field[256];
-    for (int n = 1; text && listSelCount < LIST_SEL_MAX; n++) {
+    for (int n = 1; text && l.listSelCount < LIST_SEL_MAX; n++) {
         if (getStringToken(text, '|', n, 255, field) == 1)
             break;
         makeStringFromEscaped(field);
         // Longer names are cut to the entry, never through a character.
-        copyTextFit(listSelEntries[listSelCount].data(), LIST_SEL_ENTRY_SIZE, field);
-        listSelCount++;
+        copyTextFit(l.listSelEntries[l.listSelCount].data(), LIST_SEL_ENTRY_SIZE, field);
+        l.listSelCount++;
     }
-    listSelCallback = callback;
+    l.listSelCallback = callback;
     if (uiHooks.markWalkOrigin)
         uiHooks.markWalkOrigin();
     openWindowAnim(WINDOW_LIST_SELECT, 1, 0, nullptr);
@@ -456,9 +440,9 @@ void openListSelect(const char* text, ListSelCallback callback)
 int updateListSelect(int input)
 {
     if (input == -1) {
-        listSelTop = 0;
-        for (int i = LC_THUMB; i <= LC_PAGE_DOWN; i++)
-            setCurActive(i, listSelCount > LIST_ROWS);
+        listSelectWindow.listSelTop = 0;
+        for (int i = LS_THUMB; i <= LS_PAGE_DOWN; i++)
+            setCurActive(i, listSelectWindow.listSelCount > LIST_ROWS);
         fillListSelect(0);
     }
     if (uiHooks.walkedAway && uiHooks.walkedAway(1, 1))
@@ -466,42 +450,45 @@ int updateListSelect(int input)
     return 1;
 }
 
-int drawListSelect(int) { return drawList<kList44>(LC_THUMB); }
+int drawListSelect(int) { return drawList<kList44>(LS_THUMB); }
 
 void openListSelect2(const char* const* texts, const uint8_t* colors, int count, List2Callback callback)
 {
-    list2Texts = texts;
-    list2Colors = colors;
-    list2Count = count < 0 ? 0 : count;
-    list2NextCallback = callback;
+    LIST_SELECT2_WINDOW& l = listSelect2Window;
+    l.list2Texts = texts;
+    l.list2Colors = colors;
+    l.list2Count = count < 0 ? 0 : count;
+    l.list2NextCallback = callback;
     openWindowAnim(WINDOW_LIST_SELECT_2, 1, 0, nullptr);
 }
 
 int updateList2(int input)
 {
+    LIST_SELECT2_WINDOW& l = listSelect2Window;
     if (input == -1) {
-        list2Top = 0;
+        l.list2Top = 0;
         fillList2(0);
-        list2Armed = 1;
-        list2Callback = list2NextCallback;
+        l.list2Armed = 1;
+        l.list2Callback = l.list2NextCallback;
     }
     return 1;
 }
 
-int drawList2(int) { return drawList<kList45>(LC_PAGE_DOWN); }
+int drawList2(int) { return drawList<kList45>(LS_PAGE_DOWN); }
 
 int closeList2()
 {
-    if (list2Callback)
-        list2Callback(DLG_CLOSED, nullptr);
+    if (listSelect2Window.list2Callback)
+        listSelect2Window.list2Callback(DLG_CLOSED, nullptr);
     return 1;
 }
 
 void openCharacterSelect(const CHAR_SEL_ROW* rows, int count, CharSelCallback callback)
 {
-    charSelRows = rows;
-    charSelCount = count < 0 ? 0 : count;
-    charSelCallback = callback;
+    CHAR_SELECT_WINDOW& c = charSelectWindow;
+    c.charSelRows = rows;
+    c.charSelCount = count < 0 ? 0 : count;
+    c.charSelCallback = callback;
     openWindowAnim(WINDOW_CHAR_SELECT_LIST, 1, 0, nullptr);
 }
 
@@ -509,15 +496,15 @@ int updateCharSelect(int input)
 {
     if (input == -1) {
         fillCharSelect();
-        charSelArmed = 1;
+        charSelectWindow.charSelArmed = 1;
     }
     return 1;
 }
 
 int closeCharSelect()
 {
-    if (charSelCallback)
-        charSelCallback(DLG_CLOSED, nullptr);
+    if (charSelectWindow.charSelCallback)
+        charSelectWindow.charSelCallback(DLG_CLOSED, nullptr);
     return 1;
 }
 
@@ -558,37 +545,42 @@ int updateDeleteConfirm(int input)
 {
     if (input != -1)
         return 1;
+    const CONFIRM_WINDOW& c = confirmWindow;
     for (int k = 0; k < CONFIRM_BUTTONS; k++)
-        setCurActive(CF_BUTTON + k, (confirmButtonMask >> k) & 1);
-    for (int k = 0; k < CF_TEXT_CONTROLS; k++)
-        setCurText(CF_LINE + k, "");
+        setCurActive(CFM_BUTTON + k, (c.confirmButtonMask >> k) & 1);
+    for (int k = 0; k < CFM_TEXT_CONTROLS; k++)
+        setCurText(CFM_LINE + k, "");
     char work[CONFIRM_WORK_SIZE];
-    size_t len = strnlen(confirmText, CONFIRM_TEXT_SIZE - 1);
-    std::memcpy(work, confirmText, len);
+    size_t len = strnlen(c.confirmText, CONFIRM_TEXT_SIZE - 1);
+    std::memcpy(work, c.confirmText, len);
     work[len] = 0;
     int line = 0;
     for (char* p = work; *p && line < CONFIRM_LINES;) {
         char* end = std::strchr(p, '\n');
         int n = end ? (int)(end - p) : (int)std::strlen(p);
         if (n > 0) {
-            if (CTL_TEXT_DATA* d = curTextData(CF_LINE + line))
-                centreConfirmLine(d->text, CTL_TEXT_SIZE, p, n, confirmWidth);
+            if (CTL_TEXT_DATA* d = curTextData(CFM_LINE + line))
+                centreConfirmLine(d->text, CTL_TEXT_SIZE, p, n, c.confirmWidth);
             line++;
         }
         if (!end)
             break;
         p = end + 1;
     }
-    if (confirmOpenCallback)
-        confirmOpenCallback(-1);
+    if (confirmWindow.confirmOpenCallback)
+        confirmWindow.confirmOpenCallback(-1);
     return 1;
 }
 
 void installDialogWindows()
 {
-    installWindowDesc(WINDOW_LIST_SELECT, kList44Controls.data(), LC_COUNT, updateListSelect, drawListSelect, nullptr);
-    installWindowDesc(WINDOW_LIST_SELECT_2, kList45Controls.data(), LC_COUNT, updateList2, drawList2, closeList2);
-    installWindowDesc(WINDOW_CHAR_SELECT_LIST, kCharSelControls.data(), CS_COUNT, updateCharSelect, drawFramedWindow,
+    listSelectWindow = {};
+    listSelect2Window = {};
+    charSelectWindow = {};
+    confirmWindow = {};
+    installWindowDesc(WINDOW_LIST_SELECT, kList44Controls.data(), LS_COUNT, updateListSelect, drawListSelect, nullptr);
+    installWindowDesc(WINDOW_LIST_SELECT_2, kList45Controls.data(), LS_COUNT, updateList2, drawList2, closeList2);
+    installWindowDesc(WINDOW_CHAR_SELECT_LIST, kCharSelControls.data(), CSEL_COUNT, updateCharSelect, nullptr,
                       closeCharSelect);
-    installWindowDesc(WINDOW_CONFIRM, kConfirmControls.data(), CF_COUNT, updateDeleteConfirm, nullptr, nullptr);
+    installWindowDesc(WINDOW_CONFIRM, kConfirmControls.data(), CFM_COUNT, updateDeleteConfirm, nullptr, nullptr);
 }

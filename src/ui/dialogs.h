@@ -34,33 +34,84 @@ struct CHAR_SEL_ROW {
     uint8_t nameColor;
 };
 
-// window 44
-extern std::array<std::array<char, LIST_SEL_ENTRY_SIZE>, LIST_SEL_MAX> listSelEntries;
-extern int listSelCount;
-extern int listSelTop;
-extern ListSelCallback listSelCallback;
+// Windows 44 and 45 (one layout): the scroll bar and its buttons, the
+// cancel button, the title and five rows.
+enum ListControl : int {
+    LS_THUMB = 0,
+    LS_TRACK = 1,
+    LS_ROW_UP = 2,
+    LS_ROW_DOWN = 3,
+    LS_PAGE_UP = 4,
+    LS_PAGE_DOWN = 5,
+    LS_WHEEL = 6,
+    LS_CANCEL = 7,
+    LS_TITLE = 8,
+    LS_ROW_TEXT = 9,    // 9-13
+    LS_ROW_AREA = 14,   // 14-18
+    LS_COUNT = 19,
+};
+// Window 46: two buttons, the title, the column heads and six rows.
+enum CharSelControl : int {
+    CSEL_FIRST = 0,
+    CSEL_SECOND = 1,
+    CSEL_TITLE = 2,
+    CSEL_HEADS = 3,
+    CSEL_ICON = 4,      // 4-9
+    CSEL_NAME = 10,     // 10-15
+    CSEL_AREA = 16,     // 16-21
+    CSEL_LEVEL = 22,    // 22-27
+    CSEL_VALUES = 28,   // 28-33
+    CSEL_COUNT = 34,
+};
+// Window 47: eleven message lines (the last inactive), six buttons and the
+// frame drawn from image controls.
+enum ConfirmControl : int {
+    CFM_LINE = 0,      // 0-10
+    CFM_BUTTON = 11,   // 11-16
+    CFM_FRAME = 17,    // 17-24
+    CFM_CENTRE = 25,   // 25-33
+    CFM_COUNT = 34,
+};
 
-// window 45: the arrays stay the caller's
-extern const char* const* list2Texts;
-extern const uint8_t* list2Colors;
-extern int list2Count;
-extern int list2Top;
-extern List2Callback list2NextCallback;
-extern List2Callback list2Callback;
-extern uint8_t list2Armed;
+// Window 44.
+struct LIST_SELECT_WINDOW {
+    std::array<std::array<char, LIST_SEL_ENTRY_SIZE>, LIST_SEL_MAX> listSelEntries{};
+    int listSelCount = 0;
+    int listSelTop = 0;
+    ListSelCallback listSelCallback = nullptr;
+};
+extern LIST_SELECT_WINDOW listSelectWindow;
 
-// window 46
-extern const CHAR_SEL_ROW* charSelRows;
-extern int charSelCount;
-extern CharSelCallback charSelCallback;
-extern uint8_t charSelArmed;
+// Window 45: the arrays stay the caller's.
+struct LIST_SELECT2_WINDOW {
+    const char* const* list2Texts = nullptr;
+    const uint8_t* list2Colors = nullptr;
+    int list2Count = 0;
+    int list2Top = 0;
+    List2Callback list2NextCallback = nullptr;   // the opener's, taken when the window opens
+    List2Callback list2Callback = nullptr;
+    uint8_t list2Armed = 0;
+};
+extern LIST_SELECT2_WINDOW listSelect2Window;
 
-// window 47: filled by the caller, who then opens it
-extern char confirmText[CONFIRM_TEXT_SIZE];
-extern int confirmButtonMask;
-extern int confirmWidth;
-extern ConfirmOpenCallback confirmOpenCallback;
-extern std::array<ConfirmButtonCallback, CONFIRM_BUTTONS> confirmButtonCallback;
+// Window 46.
+struct CHAR_SELECT_WINDOW {
+    const CHAR_SEL_ROW* charSelRows = nullptr;
+    int charSelCount = 0;
+    CharSelCallback charSelCallback = nullptr;
+    uint8_t charSelArmed = 0;
+};
+extern CHAR_SELECT_WINDOW charSelectWindow;
+
+// Window 47: filled by the caller, who then opens it.
+struct CONFIRM_WINDOW {
+    char confirmText[CONFIRM_TEXT_SIZE]{};
+    int confirmButtonMask = 0;
+    int confirmWidth = 3;   // in frame tiles of 74 pixels
+    ConfirmOpenCallback confirmOpenCallback = nullptr;
+    std::array<ConfirmButtonCallback, CONFIRM_BUTTONS> confirmButtonCallback{};
+};
+extern CONFIRM_WINDOW confirmWindow;
 
 void openListSelect(const char* text, ListSelCallback callback);
 void openListSelect2(const char* const* texts, const uint8_t* colors, int count, List2Callback callback);
@@ -78,8 +129,11 @@ int drawList2(int input);
 int closeList2();
 int updateCharSelect(int input);
 int closeCharSelect();
-int drawFramedWindow(int input);
 int updateDeleteConfirm(int input);
 
-// Puts the four dialogs' controls and hooks into windowDescs.
+// The list windows' frame: the controls, the nine-slice frame, text layer 3
+// closed. (The character selection 46 draws with the battle's equal hook.)
+int drawFramedWindow(int input);
+// Starts the four dialogs' state afresh and installs them (44-47; 46's draw
+// hook is set by the battle: setWindowDrawHook).
 void installDialogWindows();

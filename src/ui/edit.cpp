@@ -130,7 +130,7 @@ void insertChar(EDIT_FIELD& f, const uint8_t* bytes, int n)
         setLength(f, lines[allowed - 1].end);
         dropLoneLead(f);
     }
-    editCursorBlink = CURSOR_BLINK_SHOW;
+    editState.editCursorBlink = CURSOR_BLINK_SHOW;
 }
 
 bool composing() { return imeCompStr[0] != 0; }
@@ -150,7 +150,7 @@ int startLineMove(EditLine* lines, int* count)
 {
     if (!focusedField() || composing())
         return -1;
-    editCursorBlink = CURSOR_BLINK_SHOW;
+    editState.editCursorBlink = CURSOR_BLINK_SHOW;
     if (pFocusEdit->lineCount < 2)
         return -1;
     *count = splitLines(*pFocusEdit, lines);
@@ -170,7 +170,7 @@ void clearLine(EDIT_FIELD& f)
 void loadHistoryEntry(int n)
 {
     clearLine(chatInput);
-    typeString(inputHistory.line[n]);
+    typeString(editState.inputHistory.line[n]);
     int width = uiHooks.chatLineCharsHook ? uiHooks.chatLineCharsHook() : chatInput.bytesPerLine;
     int scroll = chatInput.length - width;
     if (scroll > 0 && getCharPosKind(chatInput.text, scroll) == CHAR_POS_TRAIL)
@@ -206,7 +206,7 @@ void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int col
 EDIT_FIELD* setFocusEdit(EDIT_FIELD* field)
 {
     pFocusEdit = field;
-    editLeadByte = 0;
+    editState.editLeadByte = 0;
     // A password field takes no composition: nothing of it is shown.
     bool hidden = field && field->password;
     plat::setImeComposing(!hidden);
@@ -232,7 +232,7 @@ void typeString(const char* text)
     for (int i = 0; i < EDIT_TEXT_MAX && text[i]; i++)
         inputChar((uint8_t)text[i]);
     // A text that ends in half a character leaves nothing waiting.
-    editLeadByte = 0;
+    editState.editLeadByte = 0;
 }
 
 void inputChar(uint8_t c)
@@ -240,9 +240,9 @@ void inputChar(uint8_t c)
     if (!focusedField())
         return;
     EDIT_FIELD& f = *pFocusEdit;
-    if (editLeadByte) {
-        uint8_t pair[2] = {(uint8_t)editLeadByte, c};
-        editLeadByte = 0;
+    if (editState.editLeadByte) {
+        uint8_t pair[2] = {(uint8_t)editState.editLeadByte, c};
+        editState.editLeadByte = 0;
         // A control byte or zero is no second byte: both are dropped.
         if (c >= 0x20)
             insertChar(f, pair, 2);
@@ -251,7 +251,7 @@ void inputChar(uint8_t c)
     if (c == 0 || (c < 0x20 && c != '\r'))
         return;
     if (isLeadByte(c)) {
-        editLeadByte = c;
+        editState.editLeadByte = c;
         return;
     }
     insertChar(f, &c, 1);
@@ -266,7 +266,7 @@ void moveCursorLeft()
         f.cursor--;
         alignCursor(f);
     }
-    editCursorBlink = CURSOR_BLINK_SHOW;
+    editState.editCursorBlink = CURSOR_BLINK_SHOW;
 }
 
 void moveCursorRight()
@@ -279,7 +279,7 @@ void moveCursorRight()
         if (f.cursor > f.length)
             f.cursor = f.length;
     }
-    editCursorBlink = CURSOR_BLINK_SHOW;
+    editState.editCursorBlink = CURSOR_BLINK_SHOW;
 }
 
 void moveCursorUp()
@@ -334,7 +334,7 @@ void deleteCharBack()
         f.cursor = at;
         setLength(f, f.length - n);
     }
-    editCursorBlink = CURSOR_BLINK_SHOW;
+    editState.editCursorBlink = CURSOR_BLINK_SHOW;
 }
 
 void deleteCharAt()
@@ -349,7 +349,7 @@ void deleteCharAt()
         std::memmove(f.text + f.cursor, f.text + f.cursor + n, (size_t)(f.length - f.cursor - n));
         setLength(f, f.length - n);
     }
-    editCursorBlink = CURSOR_BLINK_SHOW;
+    editState.editCursorBlink = CURSOR_BLINK_SHOW;
 }
 
 void enterEditLine()
@@ -358,33 +358,33 @@ void enterEditLine()
         return;
     EDIT_FIELD* f = pFocusEdit;
     if (f != &chatInput) {
-        if (f == pMailTextField || f == pProfileTextField || f == pMiniMailTextField)
+        if (f == editState.pMailTextField || f == editState.pProfileTextField || f == editState.pMiniMailTextField)
             inputChar('\r');
-        editCursorBlink = CURSOR_BLINK_SHOW;
+        editState.editCursorBlink = CURSOR_BLINK_SHOW;
         return;
     }
     if (f->length == 0)
         return;
-    int at = inputHistory.writeIndex;
-    if (std::strcmp(f->text, inputHistory.line[at]) != 0) {
+    int at = editState.inputHistory.writeIndex;
+    if (std::strcmp(f->text, editState.inputHistory.line[at]) != 0) {
         at = (at + 1) % HISTORY_COUNT;
-        std::memcpy(inputHistory.line[at], f->text, (size_t)f->length + 1);
-        inputHistory.writeIndex = at;
+        std::memcpy(editState.inputHistory.line[at], f->text, (size_t)f->length + 1);
+        editState.inputHistory.writeIndex = at;
         saveInputHistory(at);
     }
-    historyBrowsePos = -1;
+    editState.historyBrowsePos = -1;
     if (uiHooks.sendChatLineHook)
         uiHooks.sendChatLineHook(f->text, chatColor);
     clearLine(*f);
-    editCursorBlink = CURSOR_BLINK_SHOW;
+    editState.editCursorBlink = CURSOR_BLINK_SHOW;
 }
 
 int drawEditCursor()
 {
     EDIT_FIELD* f = pFocusEdit;
     if (!f || (f == &chatInput && !chatInputShown))
-        return editCursorBlink;
-    if (editCursorBlink >= CURSOR_BLINK_SHOW) {
+        return editState.editCursorBlink;
+    if (editState.editCursorBlink >= CURSOR_BLINK_SHOW) {
         int font = f->font >= 0 && f->font < FONT_COUNT ? f->font : 0;
         int layer = f->layer + 1 < TEXT_LAYER_COUNT ? f->layer + 1 : TEXT_LAYER_COUNT - 1;
         int x = f->cursorX - fontTbl[font].doubleWidth / 2;
@@ -397,9 +397,9 @@ int drawEditCursor()
         if (shown)
             addTextFont(x, f->cursorY, layer, font, f->color, "\xa3\xfc", 0);
     }
-    if (++editCursorBlink >= CURSOR_BLINK_PERIOD)
-        editCursorBlink = 0;
-    return editCursorBlink;
+    if (++editState.editCursorBlink >= CURSOR_BLINK_PERIOD)
+        editState.editCursorBlink = 0;
+    return editState.editCursorBlink;
 }
 
 void browseInputHistory()
@@ -407,22 +407,22 @@ void browseInputHistory()
     if (pFocusEdit != &chatInput || composing())
         return;
     bool ctrl = keyHeld(plat::VKEY_CONTROL), shift = keyHeld(plat::VKEY_SHIFT);
-    int& write = inputHistory.writeIndex;
+    int& write = editState.inputHistory.writeIndex;
     if ((keyState[plat::VKEY_UP] & KEY_REPEAT) && !ctrl && !shift) {
-        bool browsing = historyBrowsePos >= 0;
-        int cand = browsing ? (historyBrowsePos + HISTORY_COUNT - 1) % HISTORY_COUNT : write;
-        if (inputHistory.line[cand][0] && !(browsing && cand == write)) {
-            historyBrowsePos = cand;
+        bool browsing = editState.historyBrowsePos >= 0;
+        int cand = browsing ? (editState.historyBrowsePos + HISTORY_COUNT - 1) % HISTORY_COUNT : write;
+        if (editState.inputHistory.line[cand][0] && !(browsing && cand == write)) {
+            editState.historyBrowsePos = cand;
             loadHistoryEntry(cand);
         }
     }
-    if ((keyState[plat::VKEY_DOWN] & KEY_REPEAT) && !ctrl && historyBrowsePos >= 0) {
-        if (historyBrowsePos == write) {
-            historyBrowsePos = -1;
+    if ((keyState[plat::VKEY_DOWN] & KEY_REPEAT) && !ctrl && editState.historyBrowsePos >= 0) {
+        if (editState.historyBrowsePos == write) {
+            editState.historyBrowsePos = -1;
             clearLine(chatInput);
         } else {
-            historyBrowsePos = (historyBrowsePos + 1) % HISTORY_COUNT;
-            loadHistoryEntry(historyBrowsePos);
+            editState.historyBrowsePos = (editState.historyBrowsePos + 1) % HISTORY_COUNT;
+            loadHistoryEntry(editState.historyBrowsePos);
         }
     }
 }
@@ -438,7 +438,7 @@ int saveInputHistory(int n)
         return 0;
     int32_t index = n;
     bool ok = std::fseek(fp, (long)HISTORY_LINE_SIZE * n, SEEK_SET) == 0 &&
-              std::fwrite(inputHistory.line[n], HISTORY_LINE_SIZE, 1, fp) == 1 &&
+              std::fwrite(editState.inputHistory.line[n], HISTORY_LINE_SIZE, 1, fp) == 1 &&
               std::fseek(fp, (long)offsetof(INPUT_HISTORY, writeIndex), SEEK_SET) == 0 &&
               std::fwrite(&index, sizeof index, 1, fp) == 1;
     ok = std::fclose(fp) == 0 && ok;
@@ -447,17 +447,18 @@ int saveInputHistory(int n)
 
 int loadInputHistory()
 {
-    historyBrowsePos = -1;
+    editState.historyBrowsePos = -1;
     char path[FOLDER_SIZE + 16];
     historyPath(path, sizeof path);
     if (!plat::fileExists(path)) {
-        historyBrowsePos = HISTORY_COUNT - 1;
-        plat::writeWholeFile(path, &inputHistory, sizeof inputHistory);
+        editState.historyBrowsePos = HISTORY_COUNT - 1;
+        plat::writeWholeFile(path, &editState.inputHistory, sizeof editState.inputHistory);
         return 0;
     }
     std::vector<uint8_t> bytes;
-    if (!plat::readWholeFile(path, bytes, sizeof inputHistory) || bytes.size() != sizeof inputHistory) {
-        logOnce("chathis.dat: not a history of %d bytes, ignored", (int)sizeof inputHistory);
+    if (!plat::readWholeFile(path, bytes, sizeof editState.inputHistory) ||
+        bytes.size() != sizeof editState.inputHistory) {
+        logOnce("chathis.dat: not a history of %d bytes, ignored", (int)sizeof editState.inputHistory);
         return 0;
     }
     INPUT_HISTORY h;
@@ -471,7 +472,7 @@ int loadInputHistory()
         // A line cut inside a character keeps only whole characters.
         line[cp949CutLength(line, HISTORY_LINE_SIZE - 1)] = 0;
     }
-    inputHistory = h;
+    editState.inputHistory = h;
     return 1;
 }
 

@@ -41,16 +41,21 @@ constexpr int CURSOR_BLINK_PERIOD = 40;
 
 extern EDIT_FIELD chatInput;
 extern EDIT_FIELD* pFocusEdit;
-extern int editCursorBlink;
-extern INPUT_HISTORY inputHistory;
-extern int historyBrowsePos;
 // 0 while the HUD hides the chat input line.
 extern int chatInputShown;
-// The multi-line fields in which Enter starts a new line; their windows
-// point these at them.
-extern EDIT_FIELD* pMailTextField;
-extern EDIT_FIELD* pProfileTextField;
-extern EDIT_FIELD* pMiniMailTextField;
+
+struct EDIT_STATE {
+    int editCursorBlink = 0;
+    int editLeadByte = 0;   // the first byte of a two-byte character waiting for its second
+    INPUT_HISTORY inputHistory{};
+    int historyBrowsePos = -1;   // the history line recalled, -1 none
+    // The multi-line fields in which Enter starts a new line; their windows
+    // point these at them.
+    EDIT_FIELD* pMailTextField = nullptr;
+    EDIT_FIELD* pProfileTextField = nullptr;
+    EDIT_FIELD* pMiniMailTextField = nullptr;
+};
+extern EDIT_STATE editState;
 
 void initEditField(EDIT_FIELD* field, int x, int y, int layer, int font, int color, const char* text, int lineCount,
                    int bytesPerLine, int lineSpacing, int password);

@@ -3,16 +3,10 @@
 #include "graphics/hooks.h"
 #include "ui/chatlog.h"
 #include "ui/edit.h"
-#include "ui/hud.h"
-#include "ui/winhooks.h"
 
 void installUiHooks()
 {
     graphicsHooks.screenShotReport = [](const char* text, int color, int size) { addChatLine(text, color, size); };
     // The chat window takes the focus over once it exists.
     uiHooks.setChatInputFocus = [] { setEditFocus(&chatInput); };
-    buildFieldHud = openFieldHud;
-    rebuildFieldHud = reopenFieldHud;
-    buildBattleHud = openBattleHud;
-    runShortcutAction = runHudShortcutAction;
 }

@@ -70,6 +70,8 @@ struct UI_HOOKS {
     void (*resetHudWindowStates)(int battle);
 
     // --- answered by the character windows
+    // Opens the skill window (10) in its full-list mode; an open one stays.
+    void (*openSkillWindow)();
     // The skill window rebuilds its recipe list.
     void (*requestRecipeRefresh)();
     // The row of the pet windows and, when not -1, their opening mode.
@@ -87,6 +89,17 @@ struct UI_HOOKS {
     int (*chatLineCharsHook)();
     // The chat window forgets its lines and scroll position.
     void (*chatLinesClearedHook)();
+    // The chat window one line taller or shorter, one unit wider or narrower
+    // (applied by its next layout).
+    void (*growChatHeight)();
+    void (*shrinkChatHeight)();
+    void (*growChatWidth)();
+    void (*shrinkChatWidth)();
+    // Closes the chat bar shown and opens the other form (35 full, 57 collapsed).
+    void (*toggleChatBar)();
+    // The chat view one line older (+1) or newer (-1); 0 when it already
+    // shows the oldest or the newest line.
+    int (*stepChatScroll)(int step);
     // Start-up, world entry and leaving: the state and files owned by the
     // windows of the floors above.
     void (*readCategoryFile)();

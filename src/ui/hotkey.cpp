@@ -12,29 +12,13 @@
 #include "ui/shortcuts.h"
 #include "ui/winctl.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
+
+HOTKEY_WINDOW hotkeyWindow;
 
 const std::array<std::array<int, HOTKEY_TABS>, HOTKEY_LAYOUTS> hotkeyRowCount{{{12, 27, 16, 24}, {12, 27, 16, 24}}};
 
 namespace {
-
-enum HotkeyControl : int {
-    HK_EDIT = 0,
-    HK_CLOSE = 1,
-    HK_THUMB = 2,
-    HK_TRACK = 3,
-    HK_UP = 4,
-    HK_DOWN = 5,
-    HK_PAGE_UP = 6,
-    HK_PAGE_DOWN = 7,
-    HK_AREA = 8,
-    HK_ROW = 9,    // 9-18
-    HK_TAB = 19,   // 19-22
-    HK_BACK = 23,
-    HK_SIDE = 24,
-    HK_COUNT = 25,
-};
 
 constexpr int ROW_GRAPHIC = 243100;
 constexpr int TEXT_LAYER = 3;
@@ -350,10 +334,10 @@ void setRowHandlers(int tab)
 // The edited word goes back into its registered word.
 void storeEditedWord()
 {
-    int k = hotkeyEditRow;
+    int k = hotkeyWindow.hotkeyEditRow;
     if (k < 0 || k >= FUNC_KEY_WORD_COUNT)
         return;
-    copyTextCut(funcKeyWords[k], hotkeyWordField.text, FUNC_KEY_WORD_SIZE);
+    copyTextCut(funcKeyWords[k], hotkeyWindow.hotkeyWordField.text, FUNC_KEY_WORD_SIZE);
     int len = (int)std::strlen(funcKeyWords[k]);
     funcKeyWordLength[k][0] = len;
     funcKeyWordLength[k][1] = len;
@@ -368,16 +352,29 @@ void drawWords(int wx, int wy, int scroll)
         if (k < 0 || k >= FUNC_KEY_WORD_COUNT)
             continue;
         int y = wy + ROW_TEXT_Y + ROW_STEP * i;
-        if (k == hotkeyEditRow) {
-            placeEditField(&hotkeyPhraseEdit, wx + WORD_TEXT_X, y, EDIT_LINE_MOVE);
+        if (k == hotkeyWindow.hotkeyEditRow) {
+            placeEditField(&hotkeyWindow.hotkeyPhraseEdit, wx + WORD_TEXT_X, y, EDIT_LINE_MOVE);
         } else {
             char word[FUNC_KEY_WORD_SIZE];
             copyTextCut(word, funcKeyWords[k], FUNC_KEY_WORD_SIZE);
             queueRowText(wx + WORD_TEXT_X, y, word);
         }
     }
-    if (hotkeyEditRow >= 0 && (hotkeyEditRow < scroll || hotkeyEditRow >= scroll + HOTKEY_ROWS_SHOWN))
-        placeEditField(&hotkeyPhraseEdit, 0, OFF_SCREEN_Y, EDIT_LINE_MOVE);
+    if (hotkeyWindow.hotkeyEditRow >= 0 &&
+        (hotkeyWindow.hotkeyEditRow < scroll || hotkeyWindow.hotkeyEditRow >= scroll + HOTKEY_ROWS_SHOWN))
+        placeEditField(&hotkeyWindow.hotkeyPhraseEdit, 0, OFF_SCREEN_Y, EDIT_LINE_MOVE);
+}
+
+// The edit line's record at its start values.
+void resetPhraseEdit()
+{
+    EDIT_LINE_DESC& e = hotkeyWindow.hotkeyPhraseEdit;
+    e = EDIT_LINE_DESC{};
+    e.field = &hotkeyWindow.hotkeyWordField;
+    e.layer = TEXT_LAYER;
+    e.font = TEXT_FONT;
+    e.lineCount = 1;
+    e.bytesPerLine = HOTKEY_WORD_BYTES;
 }
 
 }   // namespace
@@ -392,23 +389,13 @@ const char* getHotkeyRowText(int tab, int row)
     return kRowTexts[(size_t)layout][(size_t)tab][row];
 }
 
-void resetHotkeyPhraseEdit()
-{
-    hotkeyPhraseEdit = EDIT_LINE_DESC{};
-    hotkeyPhraseEdit.field = &hotkeyWordField;
-    hotkeyPhraseEdit.layer = TEXT_LAYER;
-    hotkeyPhraseEdit.font = TEXT_FONT;
-    hotkeyPhraseEdit.lineCount = 1;
-    hotkeyPhraseEdit.bytesPerLine = HOTKEY_WORD_BYTES;
-}
-
 int updateHotkeyWindow(int input)
 {
     if (input != -1)
         return 1;
     work(HK_WORK_SCROLL) = 0;
     thumbToTop();
-    hotkeyEditRow = -1;
+    hotkeyWindow.hotkeyEditRow = -1;
     setRowHandlers(currentTab());
     return 1;
 }
@@ -431,10 +418,10 @@ int drawHotkeyWindow(int)
     storeEditedWord();
     if (tab == HOTKEY_WORD_TAB) {
         drawWords(w->x, w->y, scroll);
-    } else if (pFocusEdit == &hotkeyWordField) {
+    } else if (pFocusEdit == &hotkeyWindow.hotkeyWordField) {
         if (uiHooks.setChatInputFocus)
             uiHooks.setChatInputFocus();
-        hotkeyEditRow = -1;
+        hotkeyWindow.hotkeyEditRow = -1;
     }
     drawWindowControls();
     return 1;
@@ -448,7 +435,8 @@ int closeHotkeyWindow()
 
 int onHotkeyClose(int index, int flags)
 {
-    showCurButton(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 2, kHelpClose);
+    showCurButtonGbk(index, flags, CLOSE_BUTTON_GRAPHIC, CLOSE_BUTTON_GRAPHIC + 2, CLOSE_BUTTON_GRAPHIC + 2,
+                     kHelpClose);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     setCurGraphic(index, CLOSE_BUTTON_GRAPHIC + 1);
@@ -561,21 +549,21 @@ int onHotkeyPhraseRow(int index, int flags)
     setCurGraphic(index, ROW_GRAPHIC);
     if (flags & MF_OVER)
         setCurGraphic(index, ROW_GRAPHIC + 2);
-    if (k == hotkeyEditRow)
+    if (k == hotkeyWindow.hotkeyEditRow)
         setCurGraphic(index, ROW_GRAPHIC + 1);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
     storeEditedWord();
-    hotkeyEditRow = (int8_t)k;
+    hotkeyWindow.hotkeyEditRow = (int8_t)k;
     char word[FUNC_KEY_WORD_SIZE];
     copyTextCut(word, funcKeyWords[k], FUNC_KEY_WORD_SIZE);
-    hotkeyPhraseEdit.field = &hotkeyWordField;
-    placeEditField(&hotkeyPhraseEdit, 0, 0, EDIT_LINE_SET_UP);
-    setFocusEdit(&hotkeyWordField);
+    hotkeyWindow.hotkeyPhraseEdit.field = &hotkeyWindow.hotkeyWordField;
+    placeEditField(&hotkeyWindow.hotkeyPhraseEdit, 0, 0, EDIT_LINE_SET_UP);
+    setFocusEdit(&hotkeyWindow.hotkeyWordField);
     typeString(word);
     if (CONTROL* c = curControlAt(HK_EDIT); c && c->data) {
         auto* d = static_cast<CTL_EDIT_DATA*>(c->data);
-        d->field = &hotkeyWordField;
+        d->field = &hotkeyWindow.hotkeyWordField;
         pFocusEditCtl = d;
     }
     playSe(WSND_MOVE, WSND_X);
@@ -584,6 +572,8 @@ int onHotkeyPhraseRow(int index, int flags)
 
 void installHotkeyWindow()
 {
+    hotkeyWindow = {};
+    resetPhraseEdit();
     installWindowDesc(WINDOW_HOTKEYS, kControls.data(), HK_COUNT, updateHotkeyWindow, drawHotkeyWindow,
                       closeHotkeyWindow);
 }

@@ -27,42 +27,15 @@
 #include "ui/shortcuts.h"
 #include "ui/winctl.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
+char lpText[POINTS_TEXT_SIZE];
+char fpText[POINTS_TEXT_SIZE];
+HUD_WINDOWS hudWindows;
+
 namespace {
 
-enum LargePanelControl : int {
-    SP_LP = 0,
-    SP_FP = 1,
-    SP_TIME = 8,   // 8-10
-    SP_INJURY = 11,
-    SP_MAIL = 12,
-    SP_BONUS = 13,
-    SP_BACK = 14,
-    SP_CLOCK = 15,
-    SP_SHRINK = 16,
-    SP_STRIP = 23,
-    SP_COUNT = 24,
-};
-enum CompactPanelControl : int {
-    CP_TIME = 2,   // 2-4
-    CP_BACK = 5,
-    CP_MINIMISE = 6,
-    CP_COUNT = 7,
-};
-enum BottomBarControl : int {
-    BB_AREA = 0,
-    BB_BUTTON = 1,   // 1-7
-    BB_INPUT_MODE = 8,
-    BB_BUTTON_BACK = 9,
-    BB_HINT = 10,
-    BB_HINT2 = 11,
-    BB_BACK = 12,
-    BB_COUNT = 13,
-};
-constexpr int BB_BUTTONS = 7;
 constexpr int TIME_DIGITS = 3;
 
 constexpr int HUD_PRIO = 223;
@@ -116,7 +89,7 @@ int overStrip(int, int flags) { return (flags & MF_OVER) ? 1 : 0; }
 const std::array<CTL_IMAGE_DATA, SP_COUNT> kLargeImages = [] {
     std::array<CTL_IMAGE_DATA, SP_COUNT> t{};
     for (int k = 0; k < PERMISSION_BUTTONS; k++)
-        t[(size_t)(PERMISSION_ICON_FIRST + k)] = image(244015 + 3 * k);
+        t[(size_t)(SP_PERMISSION_ICON + k)] = image(244015 + 3 * k);
     t[SP_INJURY] = image(INJURY_GRAPHIC + 1);
     t[SP_MAIL] = image(MAIL_GRAPHIC + 1);
     t[SP_BONUS] = image(BONUS_GRAPHIC + 1);
@@ -131,10 +104,9 @@ const std::array<CONTROL_DESC, SP_COUNT> kLargeControls = [] {
     t[SP_FP] = {CTL_DIGITS, 20, 29, 0, 0, CTL_ACTIVE, &kFpDigits, nullptr};
     for (int k = 0; k < PERMISSION_BUTTONS; k++) {
         int x = 63 + 19 * k;
-        t[(size_t)(PERMISSION_ICON_FIRST + k)] = {
-            CTL_IMAGE, x, 3, 14, 14, CTL_ACTIVE, &kLargeImages[(size_t)(PERMISSION_ICON_FIRST + k)], nullptr};
-        t[(size_t)(PERMISSION_TRACKER_FIRST + k)] = {CTL_TRACKER, x,          3,       14,
-                                                     14,          CTL_ACTIVE, nullptr, handlePermissionButtons};
+        t[(size_t)(SP_PERMISSION_ICON + k)] = {
+            CTL_IMAGE, x, 3, 14, 14, CTL_ACTIVE, &kLargeImages[(size_t)(SP_PERMISSION_ICON + k)], nullptr};
+        t[(size_t)(SP_PERMISSION + k)] = {CTL_TRACKER, x, 3, 14, 14, CTL_ACTIVE, nullptr, handlePermissionButtons};
     }
     constexpr std::array<int, TIME_DIGITS> timeX{145, 158, 165};
     for (int i = 0; i < TIME_DIGITS; i++)
@@ -162,7 +134,7 @@ const std::array<CONTROL_DESC, CP_COUNT> kCompactControls{{
 }};
 
 constexpr CTL_IMAGE_DATA kMinimalBack = image(244012);
-const std::array<CONTROL_DESC, 2> kMinimalControls{{
+const std::array<CONTROL_DESC, MP_COUNT> kMinimalControls{{
     {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kMinimalBack, nullptr},
     {CTL_TRACKER, 0, 0, 19, 34, CTL_ACTIVE, nullptr, restoreStatusPanel},
 }};
@@ -173,7 +145,7 @@ struct BAR_BUTTON {
     int normal, over, lit;
     std::array<int, 4> windows;   // 0 ends the list
 };
-constexpr std::array<BAR_BUTTON, BB_BUTTONS> kBarButtons{{
+constexpr std::array<BAR_BUTTON, BAR_BUTTONS> kBarButtons{{
     {10, 244063, 244064, 244062, {WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS, WINDOW_TITLES, WINDOW_OWN_PROFILE}},
     {86, 244066, 244067, 244065, {WINDOW_SKILLS, 0, 0, 0}},
     {163, 244069, 244070, 244068, {WINDOW_ITEMS, 0, 0, 0}},
@@ -182,20 +154,11 @@ constexpr std::array<BAR_BUTTON, BB_BUTTONS> kBarButtons{{
     {392, 244078, 244079, 244077, {WINDOW_ALBUM_LIST, 0, 0, 0}},
     {464, 244081, 244082, 244080, {WINDOW_SYSTEM_MENU, 0, 0, 0}},
 }};
-enum BarButton : int {
-    BTN_CHARACTER,
-    BTN_SKILLS,
-    BTN_ITEMS,
-    BTN_PETS,
-    BTN_ADDRESS,
-    BTN_ALBUM,
-    BTN_SYSTEM,
-};
 
 const std::array<CTL_IMAGE_DATA, BB_COUNT> kBarImages = [] {
     std::array<CTL_IMAGE_DATA, BB_COUNT> t{};
-    for (int i = 0; i < BB_BUTTONS; i++)
-        t[(size_t)(BB_BUTTON + i)] = image(kBarButtons[(size_t)i].normal);
+    for (int i = 0; i < BAR_BUTTONS; i++)
+        t[(size_t)barButtonControl(i)] = image(kBarButtons[(size_t)i].normal);
     t[BB_INPUT_MODE] = image(INPUT_MODE_NONE);
     t[BB_BUTTON_BACK] = image(244060);
     t[BB_BACK] = image(244061);
@@ -206,15 +169,10 @@ constexpr CTL_TEXT_DESC kHintTemplate{0, 1, kInfoTemplate};
 const std::array<CONTROL_DESC, BB_COUNT> kBarControls = [] {
     std::array<CONTROL_DESC, BB_COUNT> t{};
     t[BB_AREA] = {CTL_AREA, 0, 0, 640, 30, CTL_ACTIVE, nullptr, handleBottomBarButtons};
-    for (int i = 0; i < BB_BUTTONS; i++)
-        t[(size_t)(BB_BUTTON + i)] = {CTL_IMAGE,
-                                      kBarButtons[(size_t)i].x,
-                                      7,
-                                      60,
-                                      20,
-                                      CTL_ACTIVE,
-                                      &kBarImages[(size_t)(BB_BUTTON + i)],
-                                      handleBottomBarButtons};
+    for (int i = 0; i < BAR_BUTTONS; i++) {
+        size_t c = (size_t)barButtonControl(i);
+        t[c] = {CTL_IMAGE, kBarButtons[(size_t)i].x, 7, 60, 20, CTL_ACTIVE, &kBarImages[c], handleBottomBarButtons};
+    }
     t[BB_INPUT_MODE] = {CTL_IMAGE, 558, 10, 0, 0, CTL_ACTIVE, &kBarImages[BB_INPUT_MODE], nullptr};
     t[BB_BUTTON_BACK] = {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kBarImages[BB_BUTTON_BACK], nullptr};
     t[BB_HINT] = {CTL_TEXT, 21, 10, 0, 0, CTL_ACTIVE, &kHintTemplate, nullptr};
@@ -257,6 +215,13 @@ void requestClose(int id)
 }
 
 void openAnim(int id) { openWindowAnim(id, 1, 0, nullptr); }
+
+// A hook answered by a window still to come is skipped while unset.
+void call(void (*hook)())
+{
+    if (hook)
+        hook();
+}
 
 // The pet of a petOrder row, -1 when the row is empty or bad.
 int petOfRow(int row)
@@ -343,16 +308,16 @@ void drawDayClock()
 
 void drawStatusIcons()
 {
-    bonusIconOn = findBonusPointHolder() != BONUS_HOLDER_NONE ? 1 : 0;
-    injuryIconOn = playerStatus.injuryLevel != 0 ? 1 : (findInjuredPet() != -1 ? 1 : 0);
-    mailIconOn = checkUnreadMail() != 0 ? 1 : 0;
-    if (++hudBlinkCounter > HUD_BLINK_PERIOD)
-        hudBlinkCounter = 0;
-    bool blink = hudBlinkCounter >= HUD_BLINK_ON;
-    setCurGraphic(SP_BONUS, bonusIconOn && blink ? BONUS_GRAPHIC : BONUS_GRAPHIC + 1);
+    hudWindows.bonusIconOn = findBonusPointHolder() != BONUS_HOLDER_NONE ? 1 : 0;
+    hudWindows.injuryIconOn = playerStatus.injuryLevel != 0 ? 1 : (findInjuredPet() != -1 ? 1 : 0);
+    hudWindows.mailIconOn = checkUnreadMail() != 0 ? 1 : 0;
+    if (++hudWindows.hudBlinkCounter > HUD_BLINK_PERIOD)
+        hudWindows.hudBlinkCounter = 0;
+    bool blink = hudWindows.hudBlinkCounter >= HUD_BLINK_ON;
+    setCurGraphic(SP_BONUS, hudWindows.bonusIconOn && blink ? BONUS_GRAPHIC : BONUS_GRAPHIC + 1);
     int s = injuryStep(playerStatus.injuryLevel);
-    setCurGraphic(SP_INJURY, INJURY_GRAPHIC + 3 * s + (injuryIconOn && blink ? 0 : 1));
-    setCurGraphic(SP_MAIL, mailIconOn && blink ? MAIL_GRAPHIC : MAIL_GRAPHIC + 1);
+    setCurGraphic(SP_INJURY, INJURY_GRAPHIC + 3 * s + (hudWindows.injuryIconOn && blink ? 0 : 1));
+    setCurGraphic(SP_MAIL, hudWindows.mailIconOn && blink ? MAIL_GRAPHIC : MAIL_GRAPHIC + 1);
 }
 
 // A panel switch: the shown panel closes and the next one opens.
@@ -388,7 +353,7 @@ int injuryIcon(int flags)
     int subject = findInjuredHolder();
     if (flags & MF_OVER)
         injuryHint(subject);
-    if (!injuryIconOn || !(flags & MF_OVER))
+    if (!hudWindows.injuryIconOn || !(flags & MF_OVER))
         return 0;
     setCurGraphic(SP_INJURY, INJURY_GRAPHIC + 2 + 3 * injuryStep(playerStatus.injuryLevel));
     if (!(flags & MF_LEFT_DOWN))
@@ -411,8 +376,8 @@ int mailIcon(int flags)
 {
     if (!(flags & MF_OVER))
         return 0;
-    setHintTextGbk(mailIconOn ? kNewMail : kNoMail);
-    if (!mailIconOn)
+    setHintTextGbk(hudWindows.mailIconOn ? kNewMail : kNoMail);
+    if (!hudWindows.mailIconOn)
         return 0;
     setCurGraphic(SP_MAIL, MAIL_GRAPHIC + 2);
     if (flags & MF_LEFT_DOWN) {
@@ -432,7 +397,7 @@ int bonusIcon(int flags)
     if (!(flags & MF_OVER))
         return 0;
     int holder = findBonusPointHolder();
-    if (!bonusIconOn || holder == BONUS_HOLDER_NONE) {
+    if (!hudWindows.bonusIconOn || holder == BONUS_HOLDER_NONE) {
         setHintTextGbk(kNoPoints);
     } else if (holder == BONUS_HOLDER_PLAYER) {
         std::snprintf(hintText, sizeof hintText, kOwnPoints, unspentBonusPoints);
@@ -443,7 +408,7 @@ int bonusIcon(int flags)
         petCallName(pet, name, sizeof name);
         std::snprintf(hintText, sizeof hintText, kPetPoints, name, petTable[pet].points);
     }
-    if (!bonusIconOn)
+    if (!hudWindows.bonusIconOn)
         return 0;
     setCurGraphic(SP_BONUS, BONUS_GRAPHIC + 2);
     if (!(flags & MF_LEFT_DOWN) || holder == BONUS_HOLDER_NONE)
@@ -467,8 +432,8 @@ int barButtonGraphic(int n, int flags)
 {
     const BAR_BUTTON& b = kBarButtons[(size_t)n];
     int g = (flags & MF_OVER) ? b.over : b.normal;
-    if (inBattleProc() && n >= BTN_SKILLS && n <= BTN_PETS) {
-        int can = uiHooks.canChooseBattleCommand ? uiHooks.canChooseBattleCommand(n - BTN_SKILLS) : -1;
+    if (inBattleProc() && n >= BAR_SKILLS && n <= BAR_PETS) {
+        int can = uiHooks.canChooseBattleCommand ? uiHooks.canChooseBattleCommand(n - BAR_SKILLS) : -1;
         return can == 0 ? b.lit : g;
     }
     for (int id : b.windows)
@@ -481,7 +446,7 @@ int barButtonGraphic(int n, int flags)
 // position of the last one closed, so the group reopens there.
 void closeCharWindows()
 {
-    const auto& ids = kBarButtons[BTN_CHARACTER].windows;
+    const auto& ids = kBarButtons[BAR_CHARACTER].windows;
     WINDOW* last = nullptr;
     for (int id : ids) {
         if (WINDOW* w = windowSaveTbl[id].window) {
@@ -506,9 +471,9 @@ void pressBarButton(int n)
 {
     bool battle = inBattleProc();
     switch (n) {
-    case BTN_CHARACTER: {
+    case BAR_CHARACTER: {
         bool any = false;
-        for (int id : kBarButtons[BTN_CHARACTER].windows)
+        for (int id : kBarButtons[BAR_CHARACTER].windows)
             any = any || isOpen(id);
         if (any)
             closeCharWindows();
@@ -516,29 +481,31 @@ void pressBarButton(int n)
             openAnim(WINDOW_CHAR_DETAIL);
         break;
     }
-    case BTN_SKILLS:
+    case BAR_SKILLS:
         if (battle) {
-            if (runShortcutAction)
-                runShortcutAction(SC_BATTLE_SKILL, 0);
+            call(uiHooks.chooseBattleSkill);
         } else if (isOpen(WINDOW_SKILLS)) {
             requestClose(WINDOW_SKILLS);
             playSe(WSND_CLOSE, WSND_X);
-        } else if (runShortcutAction) {
-            runShortcutAction(SC_OPEN_SKILL_WINDOW, 0);
-        }
-        break;
-    case BTN_ITEMS:
-    case BTN_PETS:
-        if (battle) {
-            if (runShortcutAction)
-                runShortcutAction(n == BTN_ITEMS ? SC_BATTLE_ITEM : SC_BATTLE_PET, 0);
         } else {
-            toggleWindow(kBarButtons[(size_t)n].windows[0]);
+            call(uiHooks.openSkillWindow);
         }
         break;
-    case BTN_ADDRESS:
-    case BTN_ALBUM: toggleWindow(kBarButtons[(size_t)n].windows[0]); break;
-    case BTN_SYSTEM:
+    case BAR_ITEMS:
+        if (battle)
+            call(uiHooks.chooseBattleItem);
+        else
+            toggleWindow(WINDOW_ITEMS);
+        break;
+    case BAR_PETS:
+        if (battle)
+            call(uiHooks.chooseBattlePet);
+        else
+            toggleWindow(WINDOW_PET_LIST);
+        break;
+    case BAR_ADDRESS:
+    case BAR_ALBUM: toggleWindow(kBarButtons[(size_t)n].windows[0]); break;
+    case BAR_SYSTEM:
         if (isOpen(WINDOW_SYSTEM_MENU))
             requestClose(WINDOW_SYSTEM_MENU);
         else
@@ -587,7 +554,7 @@ void focusChatLine(int battle)
 
 }   // namespace
 
-void openFieldHud()
+void buildFieldHud()
 {
     emptyWindowTable();
     openFieldWindows();
@@ -596,7 +563,7 @@ void openFieldHud()
     focusChatLine(0);
 }
 
-void reopenFieldHud()
+void rebuildFieldHud()
 {
     emptyWindowTable();
     clearFocusEditCtl();
@@ -605,7 +572,7 @@ void reopenFieldHud()
     focusChatLine(0);
 }
 
-void openBattleHud()
+void buildBattleHud()
 {
     emptyWindowTable();
     clearFocusEditCtl();
@@ -676,8 +643,8 @@ int getInputModeGraphic(int imeOpen, int capsLock, int conversionMode)
 
 int drawBottomBar(int)
 {
-    bool showButtons = hintText[0] == 0 || bottomBarHovered;
-    for (int i = 0; i < BB_BUTTONS; i++)
+    bool showButtons = hintText[0] == 0 || hudWindows.bottomBarHovered;
+    for (int i = 0; i < BAR_BUTTONS; i++)
         setCurActive(BB_BUTTON + i, showButtons);
     setCurActive(BB_BUTTON_BACK, showButtons);
     setCurActive(BB_HINT, !showButtons);
@@ -719,11 +686,11 @@ int drawBottomBar(int)
 int handleBottomBarButtons(int index, int flags)
 {
     if (index == BB_AREA) {
-        bottomBarHovered = flags & MF_OVER;
+        hudWindows.bottomBarHovered = flags & MF_OVER;
         return 0;
     }
     int n = index - BB_BUTTON;
-    if (n < 0 || n >= BB_BUTTONS)
+    if (n < 0 || n >= BAR_BUTTONS)
         return 0;
     setCurGraphic(index, barButtonGraphic(n, flags));
     if (flags & MF_LEFT_DOWN) {
@@ -771,25 +738,14 @@ int findHudPetRow(int pet)
     return -1;
 }
 
-int runHudShortcutAction(int action, int arg)
+void installHudWindows()
 {
-    switch (action) {
-    case SC_TOGGLE_PERMISSION: runPermissionToggle(arg); return 1;
-    case SC_REQUEST: runActionRequest(arg); return 1;
-    case SC_PERFORM_GESTURE: performGesture(arg); return 1;
-    case SC_SELECT_GESTURE: selectGesture(arg); return 1;
-    default: return 0;
-    }
-}
-
-void installFieldHud()
-{
+    hudWindows = {};
+    lpText[0] = 0;
+    fpText[0] = 0;
     installWindowDesc(WINDOW_STATUS_LARGE, kLargeControls.data(), SP_COUNT, updateStatusPanel, nullptr, nullptr);
     installWindowDesc(WINDOW_STATUS_COMPACT, kCompactControls.data(), CP_COUNT, updateStatusPanelCompact, nullptr,
                       nullptr);
-    installWindowDesc(WINDOW_STATUS_MINIMAL, kMinimalControls.data(), (int)kMinimalControls.size(), nullptr, nullptr,
-                      nullptr);
+    installWindowDesc(WINDOW_STATUS_MINIMAL, kMinimalControls.data(), MP_COUNT, nullptr, nullptr, nullptr);
     installWindowDesc(WINDOW_BOTTOM_BAR, kBarControls.data(), BB_COUNT, drawBottomBar, nullptr, nullptr);
-    installActionMenu();
-    installLocationBars();
 }

@@ -116,7 +116,7 @@ void handleImeComposition(uint32_t flags)
     if (flags & plat::IME_CHANGE_CURSORPOS) {
         int len = (int)std::strlen(imeCompStr);
         imeCompCursor = c.cursor < 0 ? 0 : c.cursor > len ? len : c.cursor;
-        editCursorBlink = CURSOR_BLINK_SHOW;
+        editState.editCursorBlink = CURSOR_BLINK_SHOW;
     }
 }
 

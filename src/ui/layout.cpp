@@ -69,8 +69,8 @@ void clearLayoutFileBuf() { std::memset(&layoutFileBuf, 0, sizeof layoutFileBuf)
 void setDefaultWindowLayout()
 {
     for (int id = 0; id < WINDOW_ID_COUNT; id++) {
-        windowSaveTbl[id].x = windowDescTbl[id]->x;
-        windowSaveTbl[id].y = windowDescTbl[id]->y;
+        windowSaveTbl[id].x = windowDescs[id].x;
+        windowSaveTbl[id].y = windowDescs[id].y;
     }
     statusPanelSize = 0;
     actionMenuForm = 0;
@@ -87,7 +87,7 @@ void setDefaultWindowLayout()
 int isWindowLayoutStale()
 {
     for (int id : {WINDOW_STATUS_LARGE, WINDOW_ACTION_MENU, WINDOW_BOTTOM_BAR})
-        if (layoutFileBuf.rec[id].x != windowDescTbl[id]->x)
+        if (layoutFileBuf.rec[id].x != windowDescs[id].x)
             return 1;
     return 0;
 }
@@ -100,8 +100,8 @@ int fixShortWindowLayout()
     if (missing < 0 || missing % RECORD_SIZE != 0)
         return 0;
     for (int id = recordsRead(); id < WINDOW_ID_COUNT; id++) {
-        windowSaveTbl[id].x = windowDescTbl[id]->x;
-        windowSaveTbl[id].y = windowDescTbl[id]->y;
+        windowSaveTbl[id].x = windowDescs[id].x;
+        windowSaveTbl[id].y = windowDescs[id].y;
     }
     return 1;
 }

@@ -15,28 +15,12 @@
 #include "ui/winctl.h"
 #include "ui/window.h"
 #include "ui/winfx.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
+std::array<uint8_t, GESTURE_BUTTONS> gestureSelected;
 const std::array<int, GESTURE_BUTTONS> gestureOfButton{0, 2, 4, 6, 8, 10, 12, 14, 16, 1, 3, 5, 7, 9, 11, 13, 15, 17};
 
 namespace {
-
-enum LocationControl : int {
-    LB_CLOSE = 0,
-    LB_X = 1,
-    LB_Y = 2,
-    LB_NAME = 3,
-    LB_MAP = 4,
-    LB_BACK = 5,
-    LB_SHADE = 6,
-    LB_COUNT = 7,
-};
-enum GestureControl : int {
-    GB_CLOSE = GESTURE_BUTTONS,
-    GB_BACK = 19,
-    GB_COUNT = 20,
-};
 
 constexpr int NAME_FONT = 12;
 constexpr int MAP_PRIO = 223;
@@ -86,7 +70,7 @@ const std::array<CONTROL_DESC, LB_COUNT> kLocationControls{{
 const std::array<CTL_IMAGE_DATA, GB_COUNT> kGestureImages = [] {
     std::array<CTL_IMAGE_DATA, GB_COUNT> t{};
     for (int i = 0; i < GESTURE_BUTTONS; i++)
-        t[(size_t)i] = CTL_IMAGE_DATA{GESTURE_GRAPHIC + 3 * i, 0, 0, 0, 0, -1};
+        t[(size_t)(GB_BUTTON + i)] = CTL_IMAGE_DATA{GESTURE_GRAPHIC + 3 * i, 0, 0, 0, 0, -1};
     t[GB_CLOSE] = kCloseImage;
     t[GB_BACK] = CTL_IMAGE_DATA{244100, 0, 0, 0, 0, -1};
     return t;
@@ -96,9 +80,8 @@ const std::array<CONTROL_DESC, GB_COUNT> kGestureControls = [] {
     std::array<CONTROL_DESC, GB_COUNT> t{};
     for (int i = 0; i < GESTURE_BUTTONS; i++) {
         int column = i / 9, row = i % 9;
-        t[(size_t)i] = {
-            CTL_IMAGE,          5 + 24 * column, 25 + 25 * row, 23, 23, CTL_ACTIVE, &kGestureImages[(size_t)i],
-            handleGestureButton};
+        size_t c = (size_t)(GB_BUTTON + i);
+        t[c] = {CTL_IMAGE, 5 + 24 * column, 25 + 25 * row, 23, 23, CTL_ACTIVE, &kGestureImages[c], handleGestureButton};
     }
     t[GB_CLOSE] = {CTL_IMAGE, 45, 7, 11, 11, CTL_ACTIVE, &kGestureImages[GB_CLOSE], handleCloseButton};
     t[GB_BACK] = {CTL_IMAGE, 0, 0, 0, 0, CTL_ACTIVE, &kGestureImages[GB_BACK], nullptr};
@@ -168,20 +151,21 @@ int updateGestureBar(int)
 
 int handleGestureButton(int index, int flags)
 {
-    if (index < 0 || index >= GESTURE_BUTTONS)
+    int i = index - GB_BUTTON;
+    if (i < 0 || i >= GESTURE_BUTTONS)
         return 0;
     int result = 0;
-    int base = GESTURE_GRAPHIC + 3 * index;
+    int base = GESTURE_GRAPHIC + 3 * i;
     if (flags & MF_OVER) {
         setCurGraphic(index, base + 2);
-        setHintTextGbk(kGestureHelp[(size_t)index]);
+        setHintTextGbk(kGestureHelp[(size_t)i]);
         result = 1;
     } else {
-        setCurGraphic(index, gestureSelected[(size_t)index] ? base : base + 1);
+        setCurGraphic(index, gestureSelected[(size_t)i] ? base : base + 1);
     }
     if (flags & MF_LEFT_DOWN) {
-        performGesture(gestureOfButton[(size_t)index]);
-        selectGesture(index);
+        performGesture(gestureOfButton[(size_t)i]);
+        selectGesture(i);
         playSe(WSND_MOVE, WSND_X);
         result = 1;
     }
@@ -204,6 +188,7 @@ void clearGestureSelection() { gestureSelected.fill(0); }
 
 void installLocationBars()
 {
+    clearGestureSelection();
     installWindowDesc(WINDOW_LOCATION_BAR, kLocationControls.data(), LB_COUNT, updateLocationBar, nullptr, nullptr);
     installWindowDesc(WINDOW_GESTURE_BAR, kGestureControls.data(), GB_COUNT, updateGestureBar, nullptr, nullptr);
 }

@@ -69,9 +69,9 @@ void updateCursor()
 {
     int shape = mouse.cursorRequest >= 0 && mouse.cursorRequest < CURSOR_SHAPE_COUNT ? mouse.cursorRequest : 0;
     if (smoothCursor != 0) {
-        if (mouse.cursorRequest != appliedCursor && plat::pointerInClient()) {
+        if (mouse.cursorRequest != pointerState.appliedCursor && plat::pointerInClient()) {
             plat::setCursor(classCursorHandle(shape));
-            appliedCursor = mouse.cursorRequest;
+            pointerState.appliedCursor = mouse.cursorRequest;
         }
     } else if (mouse.sysCursorShown == 0) {
         DRAW_ATTR attr = defaultDrawAttr();
@@ -257,8 +257,8 @@ void updateMouse()
         mouse.leftHoldMs = now - mouse.leftPressTime;
     if (mouse.held & MOUSE_HELD_RIGHT)
         mouse.rightHoldMs = now - mouse.rightPressTime;
-    stepPulse(MOUSE_HELD_LEFT, mouse.leftHoldMs, leftPulseTime);
-    stepPulse(MOUSE_HELD_RIGHT, mouse.rightHoldMs, rightPulseTime);
+    stepPulse(MOUSE_HELD_LEFT, mouse.leftHoldMs, pointerState.leftPulseTime);
+    stepPulse(MOUSE_HELD_RIGHT, mouse.rightHoldMs, pointerState.rightPulseTime);
     updateCursor();
     mouse.cursorRequest = 0;
     mouse.wheel = 0;
@@ -276,12 +276,12 @@ int classCursorHandle(int shape)
 {
     if (shape < 0 || shape >= CURSOR_SHAPE_COUNT)
         shape = CURSOR_ARROW;
-    if (!classCursorsMade) {
+    if (!pointerState.classCursorsMade) {
         for (int i = 0; i < CURSOR_SHAPE_COUNT; i++)
-            classCursors[i] = makeClassCursor(i);
-        classCursorsMade = graphicNoIndex != nullptr;   // else again once graphics are loaded
+            pointerState.classCursors[i] = makeClassCursor(i);
+        pointerState.classCursorsMade = graphicNoIndex != nullptr;   // else again once graphics are loaded
     }
-    return classCursors[shape];
+    return pointerState.classCursors[shape];
 }
 
 void drawHoverTextBox(int group)
@@ -299,8 +299,8 @@ void drawHoverTextBox(int group)
 
 void pickHoverObject()
 {
-    hoverBlinkPhase = (hoverBlinkPhase + 1) % HOVER_BLINK_PHASES;
-    hoverBlinkColor = hoverBlinkTbl[hoverBlinkPhase];
+    pointerState.hoverBlinkPhase = (pointerState.hoverBlinkPhase + 1) % HOVER_BLINK_PHASES;
+    hoverBlinkColor = hoverBlinkTbl[pointerState.hoverBlinkPhase];
     hoverDispNo = -1;
     if (windowMouseTaken) {
         windowMouseTaken = 0;
@@ -378,11 +378,11 @@ void release(const Button& b, int x, int y)
     *b.pressTime = *b.holdMs = 0;
 }
 
-// A position pressed clickThreshold times is reported ("CH" 1) and the
+// A position pressed clickCounter.clickThreshold times is reported ("CH" 1) and the
 // counting starts afresh.
 void countPress(int x, int y, int button)
 {
-    if (countClick(x, y, button) < clickThreshold)
+    if (countClick(x, y, button) < clickCounter.clickThreshold)
         return;
     if (uiHooks.sendClickReport)
         uiHooks.sendClickReport();

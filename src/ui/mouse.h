@@ -78,6 +78,17 @@ constexpr int HOVER_BLINK_PHASES = 60;
 constexpr int CURSOR_SPRITE_PRIO = 231;
 
 extern MOUSE_STATE mouse;
+// The mouse module's own: the hold time of the last pulse per button, the
+// shape last given to the system (-1 none), the hover blink's phase and the
+// platform cursor handles by shape.
+struct POINTER_STATE {
+    uint32_t leftPulseTime = 0, rightPulseTime = 0;
+    int appliedCursor = -1;
+    int hoverBlinkPhase = 0;
+    std::array<int, CURSOR_SHAPE_COUNT> classCursors{};
+    int classCursorsMade = 0;
+};
+extern POINTER_STATE pointerState;
 extern int hoverDispNo;
 extern int hoverBlinkColor;
 extern char hintText[HINT_TEXT_SIZE];

@@ -1,5 +1,7 @@
 #include "ui/notices.h"
 
+#include <array>
+
 #include "core/action.h"
 #include "core/mapview.h"
 #include "core/mathutil.h"
@@ -10,30 +12,24 @@
 #include "sound/sound.h"
 #include "ui/hooks.h"
 #include "ui/mouse.h"
+#include "ui/winctl.h"
 #include "ui/window.h"
 #include "ui/winfx.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
+NOTICE_TASKS noticeTasks;
+
 namespace {
 
 constexpr CTL_TEXT_DESC kPlaceNameText{0, 0, ""};
-constexpr CONTROL_DESC kPlaceNoticeControls[] = {
+constexpr std::array<CONTROL_DESC, PN_COUNT> kPlaceNoticeControls{{
     {CTL_TEXT, 0, 44, 0, 0, CTL_ACTIVE, &kPlaceNameText, nullptr},
-};
+}};
 
 constexpr int OK_GRAPHIC = 243048;
 constexpr int OK_GRAPHIC_HOVER = 243050;
 constexpr int NOTICE_PRIO = 223;
-
-int drawPlaceNoticeFrame(int)
-{
-    drawWindowControls();
-    if (pCurWindow)
-        drawWindowFrame(245310, pCurWindow->x, pCurWindow->y, pCurWindow->w, pCurWindow->h, NOTICE_PRIO, -1,
-                        (int)0x80ffffff, 74, 54);
-    return 1;
-}
 
 void showPlaceNoticeWith(ACTION*& cell)
 {
@@ -68,14 +64,10 @@ void addCentredText(int y, int font, const char* text, bool gbk)
 
 }   // namespace
 
-void setPlaceNoticeDesc()
+void installPlaceNoticeWindow()
 {
-    WINDOW_DESC& d = windowDescs[WINDOW_PLACE_NOTICE];
-    d.controlCount = 1;
-    d.controls = kPlaceNoticeControls;
-    d.update = drawPlaceNoticeBox;
-    d.draw = drawPlaceNoticeFrame;
-    d.close = nullptr;
+    noticeTasks = {};
+    installWindowDesc(WINDOW_PLACE_NOTICE, kPlaceNoticeControls.data(), PN_COUNT, drawPlaceNoticeBox, nullptr, nullptr);
 }
 
 int drawPlaceNoticeBox(int input)
@@ -84,13 +76,12 @@ int drawPlaceNoticeBox(int input)
     if (!w)
         return 1;
     if (input == -1) {
-        if (w->controlCount >= 1 && w->controls[0].type == CTL_TEXT && w->controls[0].data) {
-            CTL_TEXT_DATA* t = (CTL_TEXT_DATA*)w->controls[0].data;
+        if (CTL_TEXT_DATA* t = curTextData(PN_NAME)) {
             int n = 0;
             for (; n < CTL_TEXT_SIZE - 1 && n < MAP_NAME_SIZE && mapName[n]; n++)
                 t->text[n] = mapName[n];
             t->text[n] = 0;
-            w->controls[0].x = (w->w - getTextWidth(t->text, 0)) / 2;
+            w->controls[PN_NAME].x = (w->w - getTextWidth(t->text, 0)) / 2;
         }
         return 1;
     }
@@ -102,9 +93,9 @@ int drawPlaceNoticeBox(int input)
     return 1;
 }
 
-void showPlaceNotice() { showPlaceNoticeWith(placeNoticeTask); }
+void showPlaceNotice() { showPlaceNoticeWith(noticeTasks.placeNoticeTask); }
 
-void showFieldPlaceNotice() { showPlaceNoticeWith(fieldPlaceNoticeTask); }
+void showFieldPlaceNotice() { showPlaceNoticeWith(noticeTasks.fieldPlaceNoticeTask); }
 
 void clearPlaceNoticeRequest() { placeNoticeTick = 0; }
 
@@ -113,8 +104,8 @@ void clearPlaceNoticeRequest() { placeNoticeTick = 0; }
 void resetFieldRequests()
 {
     placeNoticeTick = 0;
-    placeNoticeTask = nullptr;
-    fieldPlaceNoticeTask = nullptr;
+    noticeTasks.placeNoticeTask = nullptr;
+    noticeTasks.fieldPlaceNoticeTask = nullptr;
 }
 
 void clearPickRequests() { getRandomTableValue(); }
@@ -122,14 +113,14 @@ void clearPickRequests() { getRandomTableValue(); }
 int drawDisconnectNotice()
 {
     const int x = LOST_NOTICE_X, y = LOST_NOTICE_Y, w = LOST_NOTICE_W, h = LOST_NOTICE_H;
-    if (!disconnectNoticeTask) {
+    if (!noticeTasks.disconnectNoticeTask) {
         if (isWndSlotUsed(2))
             closeWnd(WND_ALL);
-        disconnectNoticeTask = createFrameTask(x, y, w, h, 4, 1);
-        if (!disconnectNoticeTask)
+        noticeTasks.disconnectNoticeTask = createFrameTask(x, y, w, h, 4, 1);
+        if (!noticeTasks.disconnectNoticeTask)
             return 0;
     }
-    const FRAME_TASK_WORK* f = (const FRAME_TASK_WORK*)disconnectNoticeTask->yobi;
+    const FRAME_TASK_WORK* f = (const FRAME_TASK_WORK*)noticeTasks.disconnectNoticeTask->yobi;
     if (!f || !f->ready)
         return 0;
     int okX = x + (w - LOST_OK_W) / 2;
@@ -137,8 +128,8 @@ int drawDisconnectNotice()
     int over = isMouseInRect(okX, okY, okX + LOST_OK_W, okY + LOST_OK_H, -1);
     int result = 0;
     if (over && (mouse.events & MOUSE_LEFT_DOWN)) {
-        deleteAction(disconnectNoticeTask);
-        disconnectNoticeTask = nullptr;
+        deleteAction(noticeTasks.disconnectNoticeTask);
+        noticeTasks.disconnectNoticeTask = nullptr;
         result = 1;
     }
     const char* server = uiHooks.noticeServerName ? uiHooks.noticeServerName() : nullptr;

@@ -15,12 +15,23 @@ constexpr int LOST_NOTICE_H = 144;
 constexpr int LOST_OK_W = 66;
 constexpr int LOST_OK_H = 17;
 
+// Window 39, the place-name notice.
+enum PlaceNoticeControl : int {
+    PN_NAME = 0,
+    PN_COUNT = 1,
+};
+
+// Written by the game floor; nothing reads it.
 extern int placeNoticeRequest;
+
 // The opening effects of the two place-notice routines (cleared by the
 // effect when it ends) and the disconnection notice's frame.
-extern ACTION* placeNoticeTask;
-extern ACTION* fieldPlaceNoticeTask;
-extern ACTION* disconnectNoticeTask;
+struct NOTICE_TASKS {
+    ACTION* placeNoticeTask = nullptr;
+    ACTION* fieldPlaceNoticeTask = nullptr;
+    ACTION* disconnectNoticeTask = nullptr;
+};
+extern NOTICE_TASKS noticeTasks;
 
 // 1 in the frame in which OK is clicked.
 int drawDisconnectNotice();
@@ -30,5 +41,6 @@ int drawPlaceNoticeBox(int input);
 void clearPlaceNoticeRequest();
 void resetFieldRequests();
 void clearPickRequests();
-// Gives window 39 its text control and hooks (the state reset calls it).
-void setPlaceNoticeDesc();
+// Forgets the notices' tasks and installs window 39 (its draw hook, the
+// battle's notice frame, is set by the battle: setWindowDrawHook).
+void installPlaceNoticeWindow();

@@ -12,11 +12,15 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "sound/sound.h"
+#include "ui/actionmenu.h"
+#include "ui/chatlog.h"
 #include "ui/edit.h"
+#include "ui/gesture.h"
+#include "ui/hooks.h"
 #include "ui/layout.h"
+#include "ui/locbar.h"
 #include "ui/quickact.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
 using namespace plat;
@@ -36,7 +40,7 @@ enum ShortcutOp : uint8_t {
     OP_TOGGLE,         // arg: window id
     OP_TOGGLE_FIELD,   // arg: window id, not in battle
     OP_CHAT_TEXT_SIZE,
-    OP_CHAT_SIZE,    // arg: ShortcutAction
+    OP_CHAT_SIZE,    // arg: ChatStep
     OP_PERMISSION,   // arg: permission
     OP_REQUEST,      // arg: request
     OP_GESTURE,      // arg: row of kGestures
@@ -44,6 +48,14 @@ enum ShortcutOp : uint8_t {
     OP_RESET_POSITIONS,
     OP_GAUGES,
     OP_CHAT_BAR,
+};
+
+// The chat window's size steps.
+enum ChatStep : int16_t {
+    CHAT_TALLER,
+    CHAT_SHORTER,
+    CHAT_WIDER,
+    CHAT_NARROWER,
 };
 
 struct SHORTCUT {
@@ -78,10 +90,10 @@ constexpr uint8_t key(char c) { return (uint8_t)c; }
 
 // Ctrl keys of both layouts, then of each.
 constexpr SHORTCUT kCtrlCommon[] = {
-    {VKEY_UP, OP_CHAT_SIZE, SC_CHAT_TALLER},
-    {VKEY_DOWN, OP_CHAT_SIZE, SC_CHAT_SHORTER},
-    {VKEY_LEFT, OP_CHAT_SIZE, SC_CHAT_WIDER},
-    {VKEY_RIGHT, OP_CHAT_SIZE, SC_CHAT_NARROWER},
+    {VKEY_UP, OP_CHAT_SIZE, CHAT_TALLER},
+    {VKEY_DOWN, OP_CHAT_SIZE, CHAT_SHORTER},
+    {VKEY_LEFT, OP_CHAT_SIZE, CHAT_WIDER},
+    {VKEY_RIGHT, OP_CHAT_SIZE, CHAT_NARROWER},
     {VKEY_F12, OP_RESET_POSITIONS, 0},
     {VKEY_F1 + 10, OP_GAUGES, 0},
     {VKEY_HOME, OP_CHAT_BAR, 0},
@@ -167,7 +179,23 @@ bool held(int vk) { return (keyState[vk] & KEY_HOLD) != 0; }
 
 bool inBattleProc() { return procNo == PROC_BATTLE; }
 
-int ask(int action, int arg = 0) { return runShortcutAction ? runShortcutAction(action, arg) : 0; }
+// A hook answered by a window still to come is skipped while unset.
+void call(void (*hook)())
+{
+    if (hook)
+        hook();
+}
+
+void stepChatSize(int step)
+{
+    switch (step) {
+    case CHAT_TALLER: call(uiHooks.growChatHeight); break;
+    case CHAT_SHORTER: call(uiHooks.shrinkChatHeight); break;
+    case CHAT_WIDER: call(uiHooks.growChatWidth); break;
+    case CHAT_NARROWER: call(uiHooks.shrinkChatWidth); break;
+    default: break;
+    }
+}
 
 void accept() { playSe(SE_ACCEPT, CENTRE_X); }
 
@@ -192,8 +220,8 @@ void toggleCharWindows()
 
 void gesture(const GESTURE_KEY& g)
 {
-    ask(SC_PERFORM_GESTURE, g.gesture);
-    ask(SC_SELECT_GESTURE, g.slot);
+    performGesture(g.gesture);
+    selectGesture(g.slot);
     accept();
 }
 
@@ -204,21 +232,21 @@ void runOp(const SHORTCUT& s)
     case OP_CHAR_WINDOWS: toggleCharWindows(); break;
     case OP_SKILL:
         if (battle)
-            ask(SC_BATTLE_SKILL);
+            call(uiHooks.chooseBattleSkill);
         else if (WINDOW* w = windowSaveTbl[WINDOW_SKILLS].window)
             requestClose(w);
         else
-            ask(SC_OPEN_SKILL_WINDOW);
+            call(uiHooks.openSkillWindow);
         break;
     case OP_ITEMS:
         if (battle)
-            ask(SC_BATTLE_ITEM);
+            call(uiHooks.chooseBattleItem);
         else
             toggleWindow(WINDOW_ITEMS);
         break;
     case OP_PETS:
         if (battle)
-            ask(SC_BATTLE_PET);
+            call(uiHooks.chooseBattlePet);
         else
             toggleWindow(WINDOW_PET_LIST);
         break;
@@ -232,16 +260,16 @@ void runOp(const SHORTCUT& s)
         accept();
         break;
     case OP_CHAT_SIZE:
-        ask(s.arg);
+        stepChatSize(s.arg);
         accept();
         break;
     case OP_PERMISSION:
         accept();
-        ask(SC_TOGGLE_PERMISSION, s.arg);
+        runPermissionToggle(s.arg);
         break;
     case OP_REQUEST:
         if (!battle)
-            ask(SC_REQUEST, s.arg);
+            runActionRequest(s.arg);
         break;
     case OP_GESTURE:
         if (!battle)
@@ -259,7 +287,7 @@ void runOp(const SHORTCUT& s)
         showLpFpGauges = showLpFpGauges == 1 ? 0 : 1;
         accept();
         break;
-    case OP_CHAT_BAR: ask(SC_TOGGLE_CHAT_BAR); break;
+    case OP_CHAT_BAR: call(uiHooks.toggleChatBar); break;
     default: break;
     }
 }
@@ -275,7 +303,13 @@ template <size_t N> bool runTable(const SHORTCUT (&table)[N])
     return false;
 }
 
-void scrollChat(int action) { playSe(ask(action) ? SE_ACCEPT : SE_REFUSE, CENTRE_X); }
+// One line older (+1) or newer (-1); refused at the end or while no chat
+// window answers.
+void scrollChat(int step)
+{
+    int moved = uiHooks.stepChatScroll ? uiHooks.stepChatScroll(step) : 0;
+    playSe(moved ? SE_ACCEPT : SE_REFUSE, CENTRE_X);
+}
 
 void shiftKeys()
 {
@@ -294,9 +328,9 @@ void shiftKeys()
         chatRangeShowTime = CHAT_RANGE_SHOW_FRAMES;
         accept();
     } else if (keyState[VKEY_UP] & KEY_REPEAT) {
-        scrollChat(SC_CHAT_SCROLL_UP);
+        scrollChat(1);
     } else if (keyState[VKEY_DOWN] & KEY_REPEAT) {
-        scrollChat(SC_CHAT_SCROLL_DOWN);
+        scrollChat(-1);
     }
 }
 
@@ -312,7 +346,7 @@ void plainKeys()
         accept();
     } else if (pressed(VKEY_HOME)) {
         accept();
-        ask(SC_CLEAR_CHAT_LINES);
+        clearChatLines();
     }
 }
 

@@ -17,37 +17,15 @@
 #include "ui/shortcuts.h"
 #include "ui/winctl.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
+
+SYSTEM_MENU_WINDOW systemMenuWindow;
 
 namespace {
 
 constexpr int BATTLE_END_SUB = 7;
 
-enum MenuControl : int {
-    SM_CLOSE = 0,
-    SM_ENTRY = 1,   // 1-4, drawers 0-3
-    SM_HOTKEYS = 5,
-    SM_TOWN = 8,
-    SM_SERVERS = 9,
-    SM_ITEM_MOVE = 10,
-    SM_CURSOR = 11,
-    SM_SHORTCUT = 12,
-    SM_BGM_DIGITS = 13,
-    SM_BGM_DOWN = 14,
-    SM_BGM_UP = 15,
-    SM_SE_DIGITS = 16,
-    SM_SE_DOWN = 17,
-    SM_SE_UP = 18,
-    SM_STEREO = 19,
-    SM_CHAT_SOUND = 20,
-    SM_VSYNC = 21,
-    SM_MARK = 22,    // 22-26, drawing modes 0-4
-    SM_PANEL = 27,   // 27-30, drawers 0-3
-    SM_TAB = 31,
-    SM_COUNT = 32,
-};
 constexpr int SM_DRAWER_FIRST = SM_TOWN;
 constexpr int SM_DRAWER_LAST = SM_PANEL + SYSMENU_DRAWERS - 1;
 constexpr int DRAW_MODE_MARKS = 5;
@@ -128,23 +106,24 @@ bool toggleFrame(int index, int flags, bool on, int onBase, int offBase, const c
 void centreDigits(int index, const char* text)
 {
     if (CONTROL* c = curControlAt(index))
-        c->x = ((DIGITS_FIELD_W - getFixedTextWidth(text, DIGITS_SIZE)) >> 1) + sysMenuDrawerPos + 69;
+        c->x = ((DIGITS_FIELD_W - getFixedTextWidth(text, DIGITS_SIZE)) >> 1) + systemMenuWindow.sysMenuDrawerPos + 69;
 }
 
 void writeVolumeTexts()
 {
-    std::snprintf(bgmVolumeText, sizeof bgmVolumeText, "%d", bgmVolume);
-    std::snprintf(seVolumeText, sizeof seVolumeText, "%d", seVolume);
-    centreDigits(SM_BGM_DIGITS, bgmVolumeText);
-    centreDigits(SM_SE_DIGITS, seVolumeText);
+    SYSTEM_MENU_WINDOW& m = systemMenuWindow;
+    std::snprintf(m.bgmVolumeText, sizeof m.bgmVolumeText, "%d", bgmVolume);
+    std::snprintf(m.seVolumeText, sizeof m.seVolumeText, "%d", seVolume);
+    centreDigits(SM_BGM_DIGITS, m.bgmVolumeText);
+    centreDigits(SM_SE_DIGITS, m.seVolumeText);
 }
 
 void hideDrawers()
 {
     for (int i = SM_DRAWER_FIRST; i <= SM_DRAWER_LAST; i++)
         setCurActive(i, false);
-    sysMenuDrawer = -1;
-    sysMenuDrawerPos = 0;
+    systemMenuWindow.sysMenuDrawer = -1;
+    systemMenuWindow.sysMenuDrawerPos = 0;
 }
 
 void slideDrawer(int n, int pos)
@@ -196,8 +175,8 @@ int handleEntry(int index, int flags)
         bool wasOpen = isCurActive(SM_PANEL + n);
         hideDrawers();
         if (!wasOpen) {
-            sysMenuDrawer = (int8_t)n;
-            sysMenuDrawerSpeed = SYSMENU_SLIDE_SPEED;
+            systemMenuWindow.sysMenuDrawer = (int8_t)n;
+            systemMenuWindow.sysMenuDrawerSpeed = SYSMENU_SLIDE_SPEED;
             setCurActive(SM_PANEL + n, true);
             if (n == 1) {
                 setCurGraphic(SM_ITEM_MOVE, itemMoveMode ? 243931 : 243934);
@@ -302,10 +281,10 @@ struct VOLUME_BUTTON {
     int normal;
     const char* help;
 };
-constexpr VOLUME_BUTTON kBgmDown{&bgmVolume, bgmVolumeText, SM_BGM_DIGITS, -1, 243030, kHelpBgmDown};
-constexpr VOLUME_BUTTON kBgmUp{&bgmVolume, bgmVolumeText, SM_BGM_DIGITS, 1, 243033, kHelpBgmUp};
-constexpr VOLUME_BUTTON kSeDown{&seVolume, seVolumeText, SM_SE_DIGITS, -1, 243030, kHelpSeDown};
-constexpr VOLUME_BUTTON kSeUp{&seVolume, seVolumeText, SM_SE_DIGITS, 1, 243033, kHelpSeUp};
+constexpr VOLUME_BUTTON kBgmDown{&bgmVolume, systemMenuWindow.bgmVolumeText, SM_BGM_DIGITS, -1, 243030, kHelpBgmDown};
+constexpr VOLUME_BUTTON kBgmUp{&bgmVolume, systemMenuWindow.bgmVolumeText, SM_BGM_DIGITS, 1, 243033, kHelpBgmUp};
+constexpr VOLUME_BUTTON kSeDown{&seVolume, systemMenuWindow.seVolumeText, SM_SE_DIGITS, -1, 243030, kHelpSeDown};
+constexpr VOLUME_BUTTON kSeUp{&seVolume, systemMenuWindow.seVolumeText, SM_SE_DIGITS, 1, 243033, kHelpSeUp};
 
 template <const VOLUME_BUTTON& B> int handleVolume(int index, int flags)
 {
@@ -379,8 +358,8 @@ constexpr std::array<CTL_IMAGE_DATA, SM_COUNT> kImages{{
     img(243176),      img(243179),      img(243182),     img(243920, 79),
     img(243930, 128), img(243950, 203), img(243960, 90), img(0),
 }};
-constexpr CTL_DIGITS_DATA kBgmDigits{bgmVolumeText, 0, DIGITS_SIZE, 0};
-constexpr CTL_DIGITS_DATA kSeDigits{seVolumeText, 0, DIGITS_SIZE, 0};
+constexpr CTL_DIGITS_DATA kBgmDigits{systemMenuWindow.bgmVolumeText, 0, DIGITS_SIZE, 0};
+constexpr CTL_DIGITS_DATA kSeDigits{systemMenuWindow.seVolumeText, 0, DIGITS_SIZE, 0};
 
 struct MENU_ROW {
     int type, x, y, w, h, active;
@@ -457,12 +436,13 @@ int updateSystemMenu(int input)
 
 int drawSystemMenu(int)
 {
-    if (sysMenuDrawer >= 0 && sysMenuDrawer < SYSMENU_DRAWERS && sysMenuDrawerPos > SYSMENU_DRAWER_OUT) {
-        sysMenuDrawerPos -= sysMenuDrawerSpeed;
-        sysMenuDrawerSpeed -= 1;
-        if (sysMenuDrawerPos < SYSMENU_DRAWER_OUT)
-            sysMenuDrawerPos = SYSMENU_DRAWER_OUT;
-        sysMenuSlideTbl[sysMenuDrawer](sysMenuDrawerPos);
+    SYSTEM_MENU_WINDOW& m = systemMenuWindow;
+    if (m.sysMenuDrawer >= 0 && m.sysMenuDrawer < SYSMENU_DRAWERS && m.sysMenuDrawerPos > SYSMENU_DRAWER_OUT) {
+        m.sysMenuDrawerPos -= m.sysMenuDrawerSpeed;
+        m.sysMenuDrawerSpeed -= 1;
+        if (m.sysMenuDrawerPos < SYSMENU_DRAWER_OUT)
+            m.sysMenuDrawerPos = SYSMENU_DRAWER_OUT;
+        sysMenuSlideTbl[m.sysMenuDrawer](m.sysMenuDrawerPos);
     }
     drawWindowControls();
     return 1;
@@ -482,6 +462,7 @@ int closeSystemMenu()
 
 void installSystemMenu()
 {
+    systemMenuWindow = {};
     installWindowDesc(WINDOW_SYSTEM_MENU, kMenuControls.data(), SM_COUNT, updateSystemMenu, drawSystemMenu,
                       closeSystemMenu);
 }

@@ -102,4 +102,12 @@ void installWindowDesc(int id, const CONTROL_DESC* controls, int count, WindowHo
     d.update = update;
     d.draw = draw;
     d.close = close;
+    if (id == WINDOW_SERVER_DIALOG)
+        installWindowDesc(WINDOW_SERVER_DIALOG_2, controls, count, update, draw, close);
+}
+
+void setWindowDrawHook(int id, WindowHook draw)
+{
+    if (isWindowId(id))
+        windowDescs[id].draw = draw;
 }

@@ -30,6 +30,12 @@ int fitTextLength(const char* text, int len, int max);
 // Copies text into out (size bytes with its terminator), cut on a character boundary.
 void copyTextFit(char* out, int size, const char* text);
 
-// Gives descriptor id its controls and hooks (a null hook keeps the default).
+// Gives descriptor id its controls and hooks (a null hook keeps the
+// default). The server dialog box's two ids share them: installing 36
+// installs 37 too.
 void installWindowDesc(int id, const CONTROL_DESC* controls, int count, WindowHook update, WindowHook draw,
                        WindowCloseHook close);
+// Sets the draw hook of an installed descriptor; for windows whose draw hook
+// another floor answers (the place notice 39 and the character selection 46
+// draw with the battle's frames).
+void setWindowDrawHook(int id, WindowHook draw);

@@ -9,54 +9,9 @@
 #include "ui/controls.h"
 #include "ui/hooks.h"
 #include "ui/winfx.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
 namespace {
-
-// The built-in part of a descriptor; style, hooks and controls are added
-// by setDefaultWindowDescs and by the owners of the windows.
-struct DESC_ROW {
-    int flags, layer, x, y, w, h;
-};
-
-constexpr std::array<DESC_ROW, WINDOW_ID_COUNT> kDescRows{{
-    {0, 0, 0, 0, 0, 0},         {0, 5, 0, 0, 197, 40},                                   // 1 status panel, large
-    {0, 5, 0, 0, 197, 32},      {0, 5, 0, 0, 19, 34},       {0, 5, 456, 0, 191, 28},     // 4 action menu
-    {0, 5, 626, 0, 14, 33},     {2, 5, 0, 452, 640, 30},                                 // 6 bottom bar
-    {0, 4, 15, 97, 315, 261},                                                            // 7 character detail
-    {0, 4, 15, 97, 315, 261},   {0, 4, 15, 97, 315, 261},   {0, 4, 25, 122, 241, 258},   // 10 skills
-    {0, 4, 37, 102, 563, 239},  {0, 4, 383, 118, 198, 232}, {0, 4, 383, 118, 198, 232},
-    {0, 4, 340, 120, 278, 259},   // 14 items
-    {0, 4, 3, 85, 323, 281},    {0, 4, 365, 83, 250, 306},  {0, 4, 365, 83, 250, 306},
-    {0, 4, 365, 83, 250, 306},  {0, 4, 38, 95, 225, 220},                                 // 19 album list
-    {0, 4, 357, 90, 256, 289},  {0, 4, 2, 64, 331, 381},                                  // 21 address book
-    {0, 4, 383, 81, 232, 210},  {0, 4, 383, 81, 232, 259},  {0, 4, 409, 100, 207, 222},   // 24 system menu
-    {0, 4, 15, 117, 286, 233},  {2, 5, 100, 100, 299, 69},                                // 26 battle commands
-    {0, 4, 100, 100, 276, 253}, {0, 4, 100, 100, 356, 223}, {2, 3, 492, 0, 148, 108},
-    {1, 3, 40, 40, 490, 301},                                                             // 30 battle result
-    {3, 3, 245, 170, 150, 140}, {2, 3, 224, 162, 192, 96},  {0, 4, 353, 55, 184, 21},     // 33 location bar
-    {0, 4, 575, 97, 61, 260},   {0, 4, 364, 428, 640, 25},  {2, 3, 0, 0, 0, 30},          // 36 server dialog box
-    {0, 0, 0, 0, 0, 0},                                                                   // 37 opens 36's descriptor
-    {0, 4, 300, 82, 567, 339},  {3, 3, 196, 180, 256, 96},                                // 39 place-name notice
-    {0, 4, 383, 71, 267, 223},  {0, 4, 20, 25, 567, 339},                                 // 41 bank
-    {0, 4, 100, 100, 126, 136}, {0, 4, 20, 25, 567, 339},   {0, 4, 160, 125, 320, 192},   // 44 list selection
-    {0, 4, 160, 125, 320, 192}, {0, 4, 60, 105, 520, 243},  {0, 4, 209, 159, 222, 162},
-    {0, 4, 100, 60, 317, 325},   // 48 guild detail
-    {0, 4, 68, 84, 280, 317},   {0, 4, 5, 20, 634, 424},    {0, 4, 100, 100, 231, 305},
-    {2, 4, 209, 117, 222, 216},   // 52 NPC menu
-    {0, 4, 10, 30, 549, 366},   {0, 4, 10, 30, 549, 366},   {0, 4, 100, 100, 243, 206},
-    {0, 4, 96, 108, 448, 240},   // 56 NPC talk
-    {0, 4, 0, 428, 0, 0},       {0, 4, 15, 97, 315, 261},   {0, 4, 38, 95, 225, 220},
-    {0, 4, 5, 20, 634, 424},   // 60 profile category search
-    {0, 4, 5, 20, 305, 398},    {0, 4, 5, 20, 317, 250},    {0, 4, 383, 81, 232, 210},
-    {0, 4, 15, 97, 317, 250},
-}};
-
-constexpr bool isPlainStyle(int id)
-{
-    return (id >= 1 && id <= 5) || (id >= 7 && id <= 9) || id == 55 || id == 58 || (id >= 60 && id <= 64);
-}
 
 constexpr WINDOW_HIT_LIST kNoHit{0, {}};
 constexpr WINDOW_HIT_LIST kHitChar{2, {{0, 0, 330, 25}, {315, 0, 20, 92}}};
@@ -91,109 +46,113 @@ constexpr WINDOW_HIT_LIST kHitProfileSearch{2, {{0, 0, 634, 35}, {600, 0, 34, 13
 constexpr WINDOW_HIT_LIST kHitProfileResults{2, {{0, 0, 305, 25}, {300, 0, 30, 130}}};
 constexpr WINDOW_HIT_LIST kHitProfileView{2, {{0, 0, 317, 25}, {307, 0, 30, 130}}};
 
+constexpr int PLAIN = WINDOW_STYLE_PLAIN;
+constexpr int FRAMED = WINDOW_STYLE_FRAMED;
+
+// The built-in part of a descriptor; the controls and hooks come from the
+// window's owner (installWindowDesc).
+struct DESC_ROW {
+    int flags, layer, x, y, w, h, style;
+    uint8_t group;
+    WINDOW_HIT_LIST hit;
+};
+
+constexpr std::array<DESC_ROW, WINDOW_ID_COUNT> kDescRows{{
+    // flags, layer, x, y, w, h, style, group, title-bar areas
+    {0, 0, 0, 0, 0, 0, 0, WG_NONE, kNoHit},                         // 0 none
+    {0, 5, 0, 0, 197, 40, PLAIN, WG_NONE, kNoHit},                  // 1 status panel, large
+    {0, 5, 0, 0, 197, 32, PLAIN, WG_NONE, kNoHit},                  // 2 status panel, compact
+    {0, 5, 0, 0, 19, 34, PLAIN, WG_NONE, kNoHit},                   // 3 status panel, minimal
+    {0, 5, 456, 0, 191, 28, PLAIN, WG_NONE, kNoHit},                // 4 action menu, expanded
+    {0, 5, 626, 0, 14, 33, PLAIN, WG_NONE, kNoHit},                 // 5 action menu, collapsed
+    {2, 5, 0, 452, 640, 30, FRAMED, WG_NONE, kNoHit},               // 6 bottom bar
+    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 7 character detail
+    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 8 character status
+    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 9 titles
+    {0, 4, 25, 122, 241, 258, FRAMED, WG_BAR, kHitSkills},          // 10 skills
+    {0, 4, 37, 102, 563, 239, FRAMED, WG_OWN, kHitProduction},      // 11 production
+    {0, 4, 383, 118, 198, 232, FRAMED, WG_OWN, kHitGathering},      // 12 gathering
+    {0, 4, 383, 118, 198, 232, FRAMED, WG_OWN, kHitGathering},      // 13 skills aimed at a target
+    {0, 4, 340, 120, 278, 259, FRAMED, WG_OWN, kHitItems},          // 14 items
+    {0, 4, 3, 85, 323, 281, FRAMED, WG_OWN, kHitPetList},           // 15 pet list
+    {0, 4, 365, 83, 250, 306, FRAMED, WG_OWN, kHitPet},             // 16 pet status
+    {0, 4, 365, 83, 250, 306, FRAMED, WG_OWN, kHitPet},             // 17 pet detail
+    {0, 4, 365, 83, 250, 306, FRAMED, WG_OWN, kHitPet},             // 18 pet skills
+    {0, 4, 38, 95, 225, 220, FRAMED, WG_OWN, kHitAlbumList},        // 19 monster album list
+    {0, 4, 357, 90, 256, 289, FRAMED, WG_OWN, kHitAlbumEntry},      // 20 monster album entry
+    {0, 4, 2, 64, 331, 381, FRAMED, WG_OWN, kHitAddress},           // 21 address book, guild roster, mini-mail book
+    {0, 4, 383, 81, 232, 210, FRAMED, WG_OWN, kHitMailWrite},       // 22 mail writing
+    {0, 4, 383, 81, 232, 259, FRAMED, WG_OWN, kHitMailWrite},       // 23 pet mail
+    {0, 4, 409, 100, 207, 222, FRAMED, WG_OWN, kHitSystemMenu},     // 24 system menu
+    {0, 4, 15, 117, 286, 233, FRAMED, WG_OWN, kHitHotkeys},         // 25 hotkey window
+    {2, 5, 100, 100, 299, 69, FRAMED, WG_NONE, kNoHit},             // 26 battle command menu
+    {0, 4, 100, 100, 276, 253, FRAMED, WG_NONE, kHitBattleItems},   // 27 battle item window
+    {0, 4, 100, 100, 356, 223, FRAMED, WG_NONE, kHitBattlePets},    // 28 battle pet window
+    {2, 3, 492, 0, 148, 108, FRAMED, WG_NONE, kNoHit},              // 29 spectate box
+    {1, 3, 40, 40, 490, 301, FRAMED, WG_NONE, kHitBattleResult},    // 30 battle result
+    {3, 3, 245, 170, 150, 140, FRAMED, WG_NONE, kNoHit},            // 31 DP result
+    {2, 3, 224, 162, 192, 96, FRAMED, WG_NONE, kNoHit},             // 32 battle waiting box
+    {0, 4, 353, 55, 184, 21, FRAMED, WG_BAR, kHitLocation},         // 33 location bar
+    {0, 4, 575, 97, 61, 260, FRAMED, WG_BAR, kHitGesture},          // 34 gesture bar
+    {0, 4, 364, 428, 640, 25, FRAMED, WG_NONE, kHitChatBar},        // 35 chat bar, full
+    {2, 3, 0, 0, 0, 30, FRAMED, WG_OWN, kNoHit},                    // 36 server dialog box
+    {2, 3, 0, 0, 0, 30, FRAMED, WG_DIALOG, kNoHit},                 // 37 server dialog box
+    {0, 4, 300, 82, 567, 339, FRAMED, WG_DIALOG, kHitBank},         // 38 feed box
+    {3, 3, 196, 180, 256, 96, FRAMED, WG_NONE, kNoHit},             // 39 place-name notice
+    {0, 4, 383, 71, 267, 223, FRAMED, WG_OWN, kHitMailRead},        // 40 mail reading
+    {0, 4, 20, 25, 567, 339, FRAMED, WG_DIALOG, kHitBank},          // 41 bank
+    {0, 4, 100, 100, 126, 136, FRAMED, WG_BAR, kHitAmount},         // 42 amount popup
+    {0, 4, 20, 25, 567, 339, FRAMED, WG_DIALOG, kHitBank},          // 43 trade
+    {0, 4, 160, 125, 320, 192, FRAMED, WG_DIALOG, kNoHit},          // 44 list selection
+    {0, 4, 160, 125, 320, 192, FRAMED, WG_DIALOG, kNoHit},          // 45 second list selection
+    {0, 4, 60, 105, 520, 243, FRAMED, WG_DIALOG, kNoHit},           // 46 character selection list
+    {0, 4, 209, 159, 222, 162, FRAMED, WG_DIALOG, kNoHit},          // 47 confirmation box
+    {0, 4, 100, 60, 317, 325, FRAMED, WG_OWN, kHitGuild},           // 48 guild detail
+    {0, 4, 68, 84, 280, 317, FRAMED, WG_OWN, kHitGroupMail},        // 49 group-mail addressees
+    {0, 4, 5, 20, 634, 424, FRAMED, WG_DIALOG, kHitBoard},          // 50 message board
+    {0, 4, 100, 100, 231, 305, FRAMED, WG_BAR, kHitGuildMonster},   // 51 guild monster
+    {2, 4, 209, 117, 222, 216, FRAMED, WG_DIALOG, kNoHit},          // 52 NPC menu
+    {0, 4, 10, 30, 549, 366, FRAMED, WG_DIALOG, kHitShop},          // 53 shop
+    {0, 4, 10, 30, 549, 366, FRAMED, WG_DIALOG, kHitShop},          // 54 skill shop
+    {0, 4, 100, 100, 243, 206, PLAIN, WG_OWN, kHitGuildTitle},      // 55 guild title choice
+    {0, 4, 96, 108, 448, 240, FRAMED, WG_DIALOG, kNoHit},           // 56 NPC talk
+    {0, 4, 0, 428, 0, 0, FRAMED, WG_NONE, kNoHit},                  // 57 chat bar, collapsed
+    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 58 own profile
+    {0, 4, 38, 95, 225, 220, FRAMED, WG_OWN, kHitAlbumList},        // 59 profile category setting
+    {0, 4, 5, 20, 634, 424, PLAIN, WG_OWN, kHitProfileSearch},      // 60 profile category search
+    {0, 4, 5, 20, 305, 398, PLAIN, WG_OWN, kHitProfileResults},     // 61 profile search results
+    {0, 4, 5, 20, 317, 250, PLAIN, WG_OWN, kHitProfileView},        // 62 profile view
+    {0, 4, 383, 81, 232, 210, PLAIN, WG_OWN, kHitMailWrite},        // 63 mini-mail writing
+    {0, 4, 15, 97, 317, 250, PLAIN, WG_OWN, kHitChar},              // 64 profile display
+}};
+
+constexpr bool rowsFit()
+{
+    for (const DESC_ROW& r : kDescRows)
+        if (r.hit.count < 0 || r.hit.count > (int)std::size(r.hit.rect))
+            return false;
+    return true;
+}
+static_assert(rowsFit(), "a row names more title-bar areas than it holds");
+static_assert(std::size(WINDOW_HIT_LIST{}.rect) <= MAX_HIT_AREAS);
+
 }   // namespace
-
-const std::array<WINDOW_DESC*, WINDOW_ID_COUNT> windowDescTbl = [] {
-    std::array<WINDOW_DESC*, WINDOW_ID_COUNT> t{};
-    for (int i = 0; i < WINDOW_ID_COUNT; i++)
-        t[i] = &windowDescs[i];
-    t[WINDOW_SERVER_DIALOG_2] = &windowDescs[WINDOW_SERVER_DIALOG];
-    return t;
-}();
-
-const std::array<uint8_t, WINDOW_ID_COUNT> windowGroupTbl{{
-    0,                              // 0
-    0, 0, 0, 0, 0, 0,               // 1-6 HUD
-    1, 1, 1, 4, 1, 1, 1, 1, 1, 1,   // 7-16
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 0,   // 17-26
-    0, 0, 0, 0, 0, 0, 4, 4, 0, 1,   // 27-36
-    2, 2, 0, 1, 2, 4, 2, 2, 2, 2,   // 37-46
-    2, 1, 1, 2, 4, 2, 2, 2, 1, 2,   // 47-56
-    0, 1, 1, 1, 1, 1, 1, 1,         // 57-64
-}};
-
-const std::array<const WINDOW_HIT_LIST*, WINDOW_ID_COUNT> windowHitTbl{{
-    &kNoHit,
-    &kNoHit,
-    &kNoHit,
-    &kNoHit,
-    &kNoHit,
-    &kNoHit,
-    &kNoHit,   // 1-6
-    &kHitChar,
-    &kHitChar,
-    &kHitChar,
-    &kHitSkills,
-    &kHitProduction,   // 7-11
-    &kHitGathering,
-    &kHitGathering,
-    &kHitItems,
-    &kHitPetList,
-    &kHitPet,   // 12-16
-    &kHitPet,
-    &kHitPet,
-    &kHitAlbumList,
-    &kHitAlbumEntry,
-    &kHitAddress,   // 17-21
-    &kHitMailWrite,
-    &kHitMailWrite,
-    &kHitSystemMenu,
-    &kHitHotkeys,
-    &kNoHit,   // 22-26
-    &kHitBattleItems,
-    &kHitBattlePets,
-    &kNoHit,
-    &kHitBattleResult,
-    &kNoHit,   // 27-31
-    &kNoHit,
-    &kHitLocation,
-    &kHitGesture,
-    &kHitChatBar,
-    &kNoHit,   // 32-36
-    &kNoHit,
-    &kHitBank,
-    &kNoHit,
-    &kHitMailRead,
-    &kHitBank,   // 37-41
-    &kHitAmount,
-    &kHitBank,
-    &kNoHit,
-    &kNoHit,
-    &kNoHit,   // 42-46
-    &kNoHit,
-    &kHitGuild,
-    &kHitGroupMail,
-    &kHitBoard,
-    &kHitGuildMonster,   // 47-51
-    &kNoHit,
-    &kHitShop,
-    &kHitShop,
-    &kHitGuildTitle,
-    &kNoHit,   // 52-56
-    &kNoHit,
-    &kHitChar,
-    &kHitAlbumList,
-    &kHitProfileSearch,
-    &kHitProfileResults,   // 57-61
-    &kHitProfileView,
-    &kHitMailWrite,
-    &kHitChar,   // 62-64
-}};
 
 void setDefaultWindowDescs()
 {
     for (int id = 0; id < WINDOW_ID_COUNT; id++) {
-        const DESC_ROW& r = kDescRows[id];
+        const DESC_ROW& r = kDescRows[(size_t)id];
         WINDOW_DESC& d = windowDescs[id];
-        d = WINDOW_DESC{};
+        d = WINDOW_DESC{};   // no controls and no hooks until the owner installs them
         d.flags = r.flags;
         d.layer = r.layer;
         d.x = r.x;
         d.y = r.y;
         d.w = r.w;
         d.h = r.h;
-        if (id != WINDOW_NONE)
-            d.style = isPlainStyle(id) ? WINDOW_STYLE_PLAIN : WINDOW_STYLE_FRAMED;
+        d.style = r.style;
+        d.group = r.group;
+        d.hit = r.hit;
     }
 }
 
@@ -305,9 +264,10 @@ WINDOW* openWindow(int id)
         logOnce("openWindow: no window %d", id);
         return nullptr;
     }
-    if (windowGroupTbl[id] == WG_OWN)
+    const WINDOW_DESC& d = windowDescs[id];
+    if (d.group == WG_OWN)
         closeWindowGroup(WG_DIALOG);
-    else if (windowGroupTbl[id] == WG_DIALOG)
+    else if (d.group == WG_DIALOG)
         closeWindowGroup(WG_OWN | WG_DIALOG);
 
     int slot = findWindowSlot(id);
@@ -319,7 +279,6 @@ WINDOW* openWindow(int id)
     if (slot == MAX_OPEN_WINDOWS)
         return nullptr;
 
-    const WINDOW_DESC& d = *windowDescTbl[id];
     auto* w = static_cast<WINDOW*>(std::calloc(1, sizeof(WINDOW)));
     if (!w)
         return nullptr;
@@ -359,10 +318,9 @@ WINDOW* openWindow(int id)
         }
     }
 
-    const WINDOW_HIT_LIST& hits = *windowHitTbl[id];
-    w->hitCount = hits.count;
-    for (int k = 0; k < hits.count; k++)
-        w->hit[k] = hits.rect[k];
+    w->hitCount = d.hit.count;
+    for (int k = 0; k < d.hit.count; k++)
+        w->hit[k] = d.hit.rect[k];
 
     openWindowTbl[slot] = w;
     w->flags |= WF_RAISE;
@@ -390,7 +348,7 @@ ACTION* openWindowAnim(int id, int flags, int mode, ACTION** handle)
         x = w->x;
         y = w->y;
     }
-    const WINDOW_DESC& d = *windowDescTbl[id];
+    const WINDOW_DESC& d = windowDescs[id];
     return startWindowOpenEffect(x, y, d.w, d.h, id, flags, mode, handle);
 }
 
@@ -416,7 +374,7 @@ void closeWindow(WINDOW* w)
 void closeWindowGroup(int mask)
 {
     for (WINDOW*& w : openWindowTbl) {
-        if (w && (windowGroupTbl[w->id] & mask)) {
+        if (w && (windowDescs[w->id].group & mask)) {
             WINDOW* gone = w;
             w = nullptr;
             closeWindow(gone);
@@ -453,8 +411,8 @@ void resetWindowPositions()
 {
     for (WINDOW* w : openWindowTbl) {
         if (w) {
-            w->x = windowDescTbl[w->id]->x;
-            w->y = windowDescTbl[w->id]->y;
+            w->x = windowDescs[w->id].x;
+            w->y = windowDescs[w->id].y;
         }
     }
 }

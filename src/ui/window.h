@@ -43,7 +43,8 @@ enum WindowFlag : uint32_t {
     WF_CLOSE = 0x8000,
 };
 
-// Exclusion groups of windowGroupTbl.
+// Exclusion groups: opening a group-1 window closes group 2, opening a
+// group-2 window closes groups 1 and 2; 0 and 4 close nothing.
 enum WindowGroup : uint8_t {
     WG_NONE = 0,
     WG_OWN = 1,
@@ -69,11 +70,25 @@ struct CONTROL_DESC {
     ControlHandler handler;   // null = handleControlDefault
 };
 
+struct WIN_RECT {
+    int x, y, w, h;
+};
+
+// The title-bar areas by which a window is dragged (x, y, w, h relative to it).
+struct WINDOW_HIT_LIST {
+    int count;
+    WIN_RECT rect[2];
+};
+
+// Everything a window id is: the built-in row (flags to hit list) and what
+// its owner installs (controls and hooks, see installWindowDesc).
 struct WINDOW_DESC {
     int flags;
     int layer;
     int x, y, w, h;
     int style;
+    uint8_t group;   // WindowGroup
+    WINDOW_HIT_LIST hit;
     int controlCount;
     const CONTROL_DESC* controls;
     WindowHook update;       // null = returns 1
@@ -88,10 +103,6 @@ struct CONTROL {
     int active;
     void* data;   // the window's own copy (CTL_*_DATA below)
     ControlHandler handler;
-};
-
-struct WIN_RECT {
-    int x, y, w, h;
 };
 
 struct WINDOW {
@@ -117,11 +128,6 @@ struct WINDOW_SAVE {
     WINDOW* window;   // the open instance, null while closed
     int work[WINDOW_WORK_COUNT];
     int reopen;
-};
-
-struct WINDOW_HIT_LIST {
-    int count;
-    WIN_RECT rect[2];
 };
 
 // Control templates and the per-type copies of an open window.
@@ -173,12 +179,7 @@ extern int curControl;
 extern WINDOW_SAVE* pCurWindowSave;
 extern CTL_EDIT_DATA* pFocusEditCtl;
 
-// Descriptor of each id (36 and 37 share one), its group and its title bars.
-extern const std::array<WINDOW_DESC*, WINDOW_ID_COUNT> windowDescTbl;
-extern const std::array<uint8_t, WINDOW_ID_COUNT> windowGroupTbl;
-extern const std::array<const WINDOW_HIT_LIST*, WINDOW_ID_COUNT> windowHitTbl;
-
-// Puts the built-in descriptors (no hooks, no controls) into windowDescs.
+// Puts the built-in rows (no controls, no hooks) into windowDescs.
 void setDefaultWindowDescs();
 
 bool isWindowId(int id);

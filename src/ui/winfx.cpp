@@ -10,7 +10,6 @@
 #include "sound/sound.h"
 #include "ui/mouse.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 
 namespace {
 

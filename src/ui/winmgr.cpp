@@ -15,7 +15,6 @@
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 
 namespace {
 

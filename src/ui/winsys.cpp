@@ -11,9 +11,9 @@
 #include "sound/sound.h"
 #include "ui/edit.h"
 #include "ui/hooks.h"
+#include "ui/hud.h"
 #include "ui/layout.h"
 #include "ui/window.h"
-#include "ui/winhooks.h"
 #include "ui/winmgr.h"
 
 namespace {
@@ -39,15 +39,15 @@ void resetFieldWindows()
     switch (procSubNo) {
     case FIELD_BACK_FROM_BATTLE:
         closeAllWindows();
-        call(rebuildFieldHud);
+        rebuildFieldHud();
         break;
     case FIELD_BATTLE_CAPTURE:
     case FIELD_MAP_CHANGE: closeAllForReopen(); break;
-    case FIELD_MAP_ARRIVE: call(rebuildFieldHud); break;
+    case FIELD_MAP_ARRIVE: rebuildFieldHud(); break;
     case FIELD_FLIGHT_START:
     case FIELD_LANDING:
         closeAllForReopen();
-        call(rebuildFieldHud);
+        rebuildFieldHud();
         break;
     default: break;
     }
@@ -131,7 +131,7 @@ void resetWindowsForProc()
     switch (procNo) {
     case PROC_ENTRY_RESET:
         prepareFieldWindows();
-        call(buildFieldHud);
+        buildFieldHud();
         break;
     case PROC_LOGOUT:
     case PROC_CONNECTION_LOST:
@@ -141,7 +141,7 @@ void resetWindowsForProc()
     case PROC_FIELD: resetFieldWindows(); break;
     case PROC_BATTLE:
         if (procSubNo == BATTLE_SUB_HUD)
-            call(buildBattleHud);
+            buildBattleHud();
         break;
     default: break;
     }

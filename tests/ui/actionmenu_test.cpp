@@ -6,6 +6,7 @@
 #include "ui/actionmenu.h"
 #include "ui/chatlog.h"
 #include "ui/hooks.h"
+#include "ui/hud.h"
 #include "ui/layout.h"
 #include "ui/mouse.h"
 
@@ -29,7 +30,7 @@ protected:
         objects.push_back({10, 10 - steps, kind, flags});
     }
 
-    int press(int button) { return handle(menu, button, PRESS); }
+    int press(int request) { return handle(menu, AM_BUTTON + request, PRESS); }
 
     static std::string lastChatLine()
     {
@@ -166,42 +167,43 @@ TEST_F(ActionMenu, TradeAndGuildRefusalsSayWhyInTheChat)
 
 TEST_F(ActionMenu, ButtonsGraphicsHintsAndTheBars)
 {
-    EXPECT_EQ(handle(menu, 2, 0), 0);
-    EXPECT_EQ(graphic(menu, 2), 243988);
-    EXPECT_EQ(handle(menu, 2, MF_OVER), 1);
-    EXPECT_EQ(graphic(menu, 2), 243990);
+    const int party = AM_BUTTON + (int)AREQ_PARTY;
+    EXPECT_EQ(handle(menu, party, 0), 0);
+    EXPECT_EQ(graphic(menu, party), 243988);
+    EXPECT_EQ(handle(menu, party, MF_OVER), 1);
+    EXPECT_EQ(graphic(menu, party), 243990);
     EXPECT_STREQ(hintText, "\xD2\xAA\xC7\xF3\xBC\xD3\xC8\xEB\xC3\xB0\xCF\xD5\xB6\xD3\xCE\xE9");
-    handle(menu, 2, MF_OVER | MF_LEFT_HELD);
-    EXPECT_EQ(graphic(menu, 2), 243989);
+    handle(menu, party, MF_OVER | MF_LEFT_HELD);
+    EXPECT_EQ(graphic(menu, party), 243989);
 
     // The gesture bar's button toggles it and is lit while it is open.
-    EXPECT_EQ(handle(menu, 6, PRESS), 1);
+    EXPECT_EQ(handle(menu, AM_GESTURES, PRESS), 1);
     ASSERT_NE(waitOpen(WINDOW_GESTURE_BAR), nullptr);
-    handle(menu, 6, MF_OVER);
-    EXPECT_EQ(graphic(menu, 6), 244001);
+    handle(menu, AM_GESTURES, MF_OVER);
+    EXPECT_EQ(graphic(menu, AM_GESTURES), 244001);
     played();
-    handle(menu, 6, PRESS);
+    handle(menu, AM_GESTURES, PRESS);
     EXPECT_TRUE(findOpenWindow(WINDOW_GESTURE_BAR)->flags & WF_CLOSE);
     EXPECT_EQ(played(), std::vector<int>{57});
 
     // The map button opens the location bar with the large opening effect.
-    EXPECT_EQ(handle(menu, 7, PRESS), 1);
+    EXPECT_EQ(handle(menu, AM_MAP, PRESS), 1);
     ASSERT_NE(waitOpen(WINDOW_LOCATION_BAR), nullptr);
-    handle(menu, 7, 0);
-    EXPECT_EQ(graphic(menu, 7), 244004);
+    handle(menu, AM_MAP, 0);
+    EXPECT_EQ(graphic(menu, AM_MAP), 244004);
 }
 
 TEST_F(ActionMenu, CollapseAndExpandSwitchTheFormAndItsSetting)
 {
-    EXPECT_EQ(handle(menu, 9, MF_OVER), 0);
-    EXPECT_EQ(handle(menu, 9, PRESS), 1);
+    EXPECT_EQ(handle(menu, AM_COLLAPSE, MF_OVER), 0);
+    EXPECT_EQ(handle(menu, AM_COLLAPSE, PRESS), 1);
     EXPECT_EQ(actionMenuForm, 1);
     EXPECT_TRUE(menu->flags & WF_CLOSE);
     WINDOW* small = findOpenWindow(WINDOW_ACTION_MENU_COLLAPSED);
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(played(), std::vector<int>{51});
     frame();
-    EXPECT_EQ(handle(small, 1, PRESS), 1);
+    EXPECT_EQ(handle(small, AC_EXPAND, PRESS), 1);
     EXPECT_EQ(actionMenuForm, 0);
     EXPECT_NE(findOpenWindow(WINDOW_ACTION_MENU), nullptr);
     // Battle: the menu closes itself.
@@ -221,7 +223,7 @@ TEST_F(ActionMenu, PermissionButtonsToggleTheirBitAndSendTheWholeWord)
     } cases[] = {{0, 0x04}, {1, 0x08}, {2, 0x01}, {3, 0x10}, {4, 0x20}, {5, 0x40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
-        int tracker = PERMISSION_TRACKER_FIRST + c.k, icon = PERMISSION_ICON_FIRST + c.k;
+        int tracker = SP_PERMISSION + c.k, icon = SP_PERMISSION_ICON + c.k;
         playerStatus.permissionFlags = 0;
         sent.clear();
         played();
@@ -241,7 +243,7 @@ TEST_F(ActionMenu, PermissionButtonsToggleTheirBitAndSendTheWholeWord)
     // The guild button on 0x35 sends 0x75.
     playerStatus.permissionFlags = 0x35;
     sent.clear();
-    handle(panel, PERMISSION_TRACKER_FIRST + 5, PRESS);
+    handle(panel, SP_PERMISSION + 5, PRESS);
     EXPECT_EQ(sent, (std::vector<SentRequest>{{HREQ_PERMISSIONS, 0x75, 0, 0}}));
     // The toggles alone play nothing; the whole word goes out, its low 16 bits.
     playerStatus.permissionFlags = (int16_t)0x8001;

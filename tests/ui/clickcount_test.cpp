@@ -46,11 +46,11 @@ TEST_F(ClickCounter, Counts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clickListSize = c.listSize;
+        clickCounter.clickListSize = c.listSize;
         // Sizes below 10 are refused: a small list is had by its nodes.
         initClickCounter();
         if (c.listSize < CLICK_LIST_MIN) {
-            for (int i = c.listSize; i < clickListSize; i++)
+            for (int i = c.listSize; i < clickCounter.clickListSize; i++)
                 takeFreeClickNode();
         }
         for (const auto& k : c.clicks)
@@ -66,11 +66,11 @@ TEST_F(ClickCounter, SettingsAreCheckedOnEachBuild)
     const Case cases[] = {{5000, 4, 100, 50}, {9, 5, 100, 5}, {10, 60, 10, 60}, {4999, 50, 4999, 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
-        clickListSize = c.size;
-        clickThreshold = c.threshold;
+        clickCounter.clickListSize = c.size;
+        clickCounter.clickThreshold = c.threshold;
         EXPECT_EQ(initClickCounter(), c.sizeAfter);
-        EXPECT_EQ(clickListSize, c.sizeAfter);
-        EXPECT_EQ(clickThreshold, c.thresholdAfter);
+        EXPECT_EQ(clickCounter.clickListSize, c.sizeAfter);
+        EXPECT_EQ(clickCounter.clickThreshold, c.thresholdAfter);
         int freeNodes = 0;
         while (takeFreeClickNode() && freeNodes <= c.sizeAfter)
             freeNodes++;
@@ -85,7 +85,7 @@ TEST_F(ClickCounter, FiftiethRightClickReachesTheThreshold)
     int count = 0;
     for (int i = 0; i < 50; i++)
         count = countClick(100, 200, CLICK_RIGHT);
-    EXPECT_EQ(count, clickThreshold);
+    EXPECT_EQ(count, clickCounter.clickThreshold);
     initClickCounter();
     EXPECT_EQ(countClick(100, 200, CLICK_RIGHT), 1);
     EXPECT_EQ(takeOldestClickNode()->x, 100);

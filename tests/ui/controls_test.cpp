@@ -6,33 +6,42 @@
 
 namespace {
 
+// The fixture's own window: a scroll bar (thumb, track); the number pad
+// lies on the thumb's control.
+enum FixtureControl : int {
+    FX_THUMB = 0,
+    FX_TRACK = 1,
+    FX_PAD = FX_THUMB,
+    FX_COUNT = 2,
+};
+
 class Controls : public WindowTest {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        descs[0] = CONTROL_DESC{CTL_IMAGE, 300, 20, 0, 14, CTL_ACTIVE, nullptr, nullptr};
-        descs[1] = CONTROL_DESC{CTL_TRACKER, 300, 20, 12, 140, CTL_ACTIVE, nullptr, trackScrollThumb};
+        descs[FX_THUMB] = CONTROL_DESC{CTL_IMAGE, 300, 20, 0, 14, CTL_ACTIVE, nullptr, nullptr};
+        descs[FX_TRACK] = CONTROL_DESC{CTL_TRACKER, 300, 20, 12, 140, CTL_ACTIVE, nullptr, trackScrollThumb};
         windowDescs[WINDOW_ITEMS].controls = descs;
-        windowDescs[WINDOW_ITEMS].controlCount = 2;
+        windowDescs[WINDOW_ITEMS].controlCount = FX_COUNT;
         w = openAt(WINDOW_ITEMS, 100, 50);
         ASSERT_NE(w, nullptr);
     }
 
-    CONTROL* track() { return &w->controls[1]; }
+    CONTROL* track() { return &w->controls[FX_TRACK]; }
     int offset() { return static_cast<CTL_TRACK_DATA*>(track()->data)->y; }
 
-    // The pad lies on control 0 of the window, at (x0, y0).
+    // The pad lies on its control of the window, at (x0, y0).
     int padKey(int x, int y, int maximum, int options = 0)
     {
         mouse.x = x0() + x;
         mouse.y = y0() + y;
-        return runNumberPad(w, 0, MF_OVER | MF_LEFT_DOWN, maximum, 200, nullptr, options, -1);
+        return runNumberPad(w, FX_PAD, MF_OVER | MF_LEFT_DOWN, maximum, 200, nullptr, options, -1);
     }
-    int x0() { return w->x + w->controls[0].x; }
-    int y0() { return w->y + w->controls[0].y; }
+    int x0() { return w->x + w->controls[FX_PAD].x; }
+    int y0() { return w->y + w->controls[FX_PAD].y; }
 
-    CONTROL_DESC descs[2];
+    CONTROL_DESC descs[FX_COUNT];
     WINDOW* w = nullptr;
 };
 
@@ -111,23 +120,23 @@ TEST_F(Controls, NumberPadKeys)
     for (const PadCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(padKey(c.x, c.y, 50), c.result);
-        EXPECT_EQ(w->controls[0].state, c.value);
+        EXPECT_EQ(w->controls[FX_PAD].state, c.value);
     }
 
-    w->controls[0].state = 0;
+    w->controls[FX_PAD].state = 0;
     EXPECT_EQ(padKey(50, 60, 50, PAD_OK_ALWAYS), PAD_OK);
 
     // Backspace and, with option bit 1, the digit keys.
-    w->controls[0].state = 42;
+    w->controls[FX_PAD].state = 42;
     mouse.x = mouse.y = -100;
     keyState[plat::VKEY_BACK] = KEY_TRIGGER;
-    EXPECT_EQ(runNumberPad(w, 0, 0, 50, 200, nullptr, 0, -1), PAD_CHANGED);
-    EXPECT_EQ(w->controls[0].state, 4);
+    EXPECT_EQ(runNumberPad(w, FX_PAD, 0, 50, 200, nullptr, 0, -1), PAD_CHANGED);
+    EXPECT_EQ(w->controls[FX_PAD].state, 4);
     keyState[plat::VKEY_BACK] = 0;
     keyState[plat::VKEY_NUMPAD0 + 3] = KEY_TRIGGER;
-    EXPECT_EQ(runNumberPad(w, 0, 0, 50, 200, nullptr, 0, -1), PAD_NOTHING);
-    EXPECT_EQ(runNumberPad(w, 0, 0, 50, 200, nullptr, PAD_KEYBOARD, -1), PAD_CHANGED);
-    EXPECT_EQ(w->controls[0].state, 43);
+    EXPECT_EQ(runNumberPad(w, FX_PAD, 0, 50, 200, nullptr, 0, -1), PAD_NOTHING);
+    EXPECT_EQ(runNumberPad(w, FX_PAD, 0, 50, 200, nullptr, PAD_KEYBOARD, -1), PAD_CHANGED);
+    EXPECT_EQ(w->controls[FX_PAD].state, 43);
 }
 
 TEST_F(Controls, NameTexts)

@@ -7,17 +7,9 @@
 #include "platform/keys.h"
 #include "ui/dialogs.h"
 #include "ui/hooks.h"
-#include "ui/winhooks.h"
 #include "ui/winsys.h"
 
 namespace {
-
-enum : int {
-    ROW_TEXT = 9,
-    ROW_AREA = 14,
-    PAGE_DOWN = 5,
-    CANCEL = 7,
-};
 
 std::vector<std::pair<int, std::string>> picks;
 
@@ -72,14 +64,14 @@ TEST_F(Dialogs, ListTextNeedsItsSeparatorsAndKeepsTen)
         openListSelect(c.text.c_str(), notePick);
         WINDOW* w = waitOpen(WINDOW_LIST_SELECT);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(listSelCount, c.count);
-        EXPECT_STREQ(listSelEntries[0].data(), c.first);
+        EXPECT_EQ(listSelectWindow.listSelCount, c.count);
+        EXPECT_STREQ(listSelectWindow.listSelEntries[0].data(), c.first);
         if (c.count > 0) {
-            EXPECT_STREQ(listSelEntries[c.count - 1].data(), c.last);
+            EXPECT_STREQ(listSelectWindow.listSelEntries[c.count - 1].data(), c.last);
         }
-        EXPECT_STREQ(text(w, ROW_TEXT), c.first);
-        for (int i = 0; i <= PAGE_DOWN; i++)
-            EXPECT_EQ(active(w, i), c.count > 5) << i;
+        EXPECT_STREQ(text(w, LS_ROW_TEXT), c.first);
+        for (int i = LS_THUMB; i <= LS_PAGE_DOWN; i++)
+            EXPECT_EQ(active(w, i), c.count > LIST_ROWS) << i;
     }
 }
 
@@ -106,10 +98,10 @@ TEST_F(Dialogs, PagingStopsAtTheLastFullPage)
         ASSERT_NE(w, nullptr);
         played();
         for (size_t k = 0; k < c.tops.size(); k++) {
-            EXPECT_EQ(handle(w, PAGE_DOWN, MF_OVER | MF_LEFT_DOWN), 1);
-            EXPECT_EQ(listSelTop, c.tops[k]);
+            EXPECT_EQ(handle(w, LS_PAGE_DOWN, MF_OVER | MF_LEFT_DOWN), 1);
+            EXPECT_EQ(listSelectWindow.listSelTop, c.tops[k]);
             EXPECT_EQ(played(), std::vector<int>{c.sounds[k]});
-            EXPECT_STREQ(text(w, ROW_TEXT), listSelEntries[c.tops[k]].data());
+            EXPECT_STREQ(text(w, LS_ROW_TEXT), listSelectWindow.listSelEntries[c.tops[k]].data());
         }
     }
 }
@@ -119,9 +111,9 @@ TEST_F(Dialogs, ListRowAnswersOnceAndWalkingAwayCloses)
     openListSelect("ann|bob|cid|", notePick);
     WINDOW* w = waitOpen(WINDOW_LIST_SELECT);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(handle(w, ROW_AREA + 3, MF_LEFT_DOWN), 0);   // no fourth entry
+    EXPECT_EQ(handle(w, LS_ROW_AREA + 3, MF_LEFT_DOWN), 0);   // no fourth entry
     played();
-    EXPECT_EQ(handle(w, ROW_AREA + 1, MF_OVER | MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, LS_ROW_AREA + 1, MF_OVER | MF_LEFT_DOWN), 1);
     EXPECT_EQ(picks, (std::vector<std::pair<int, std::string>>{{1, "bob"}}));
     EXPECT_TRUE(w->flags & WF_CLOSE);
     EXPECT_EQ(played(), std::vector<int>{57});
@@ -149,13 +141,13 @@ TEST_F(Dialogs, SecondListAnswersOneRowPressPerOpening)
     openListSelect2(rows, colors, 3, recordList2);
     WINDOW* w = waitOpen(WINDOW_LIST_SELECT_2);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(static_cast<CTL_TEXT_DATA*>(w->controls[ROW_TEXT + 2].data)->color, 3);
-    EXPECT_STREQ(text(w, ROW_TEXT + 3), "");
-    EXPECT_EQ(handle(w, ROW_AREA + 2, MF_LEFT_DOWN), 1);
-    EXPECT_EQ(handle(w, ROW_AREA + 0, MF_LEFT_DOWN), 1);   // deaf now
-    EXPECT_EQ(handle(w, CANCEL, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(static_cast<CTL_TEXT_DATA*>(w->controls[LS_ROW_TEXT + 2].data)->color, 3);
+    EXPECT_STREQ(text(w, LS_ROW_TEXT + 3), "");
+    EXPECT_EQ(handle(w, LS_ROW_AREA + 2, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, LS_ROW_AREA + 0, MF_LEFT_DOWN), 1);   // deaf now
+    EXPECT_EQ(handle(w, LS_CANCEL, MF_LEFT_DOWN), 1);
     EXPECT_FALSE(w->flags & WF_CLOSE);
-    EXPECT_EQ(list2Armed, 0);
+    EXPECT_EQ(listSelect2Window.list2Armed, 0);
     frame();
     ASSERT_TRUE(findOpenWindow(WINDOW_LIST_SELECT_2));
     closeAllWindows();
@@ -171,7 +163,7 @@ TEST_F(Dialogs, SecondListAnswersOneRowPressPerOpening)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(picks, (std::vector<std::pair<int, std::string>>{{-1, "(null)"}}));
     played();
-    EXPECT_EQ(handle(w, ROW_AREA + 1, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, LS_ROW_AREA + 1, MF_LEFT_DOWN), 1);
     EXPECT_EQ(picks.back(), (std::pair<int, std::string>{101, "other"}));
     EXPECT_TRUE(w->flags & WF_CLOSE);
     EXPECT_EQ(played(), std::vector<int>{57});
@@ -184,7 +176,7 @@ TEST_F(Dialogs, SecondListCancelAndANullCallback)
     openListSelect2(rows, nullptr, 1, recordList2);
     WINDOW* w = waitOpen(WINDOW_LIST_SELECT_2);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(handle(w, CANCEL, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, LS_CANCEL, MF_LEFT_DOWN), 1);
     EXPECT_TRUE(w->flags & WF_CLOSE);
     frame();
     EXPECT_EQ(picks, (std::vector<std::pair<int, std::string>>{{-2, "(null)"}, {-1, "(null)"}}));
@@ -192,9 +184,9 @@ TEST_F(Dialogs, SecondListCancelAndANullCallback)
     openListSelect2(rows, nullptr, 1, nullptr);
     w = waitOpen(WINDOW_LIST_SELECT_2);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(handle(w, ROW_AREA, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, LS_ROW_AREA, MF_LEFT_DOWN), 1);
     EXPECT_FALSE(w->flags & WF_CLOSE);
-    EXPECT_EQ(list2Armed, 1);
+    EXPECT_EQ(listSelect2Window.list2Armed, 1);
 }
 
 int charAnswer;
@@ -219,20 +211,20 @@ TEST_F(Dialogs, CharacterRowsAndTheirOneShotPress)
         openCharacterSelect(rows, 3, recordChar);
         WINDOW* w = waitOpen(WINDOW_CHAR_SELECT_LIST);
         ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(text(w, 10), "           Hero");
-        EXPECT_EQ(static_cast<CTL_TEXT_DATA*>(w->controls[10].data)->color, 6);
-        EXPECT_STREQ(text(w, 22), "        12");
-        EXPECT_STREQ(text(w, 28), "                                80/   100      5/    30");
-        EXPECT_TRUE(active(w, 4));
-        EXPECT_FALSE(active(w, 5));   // the empty row has no icon
-        EXPECT_STREQ(text(w, 11), "");
-        EXPECT_FALSE(active(w, 7));   // past the count
-        EXPECT_EQ(handle(w, 16 + 3, MF_LEFT_DOWN), 0);
+        EXPECT_STREQ(text(w, CSEL_NAME), "           Hero");
+        EXPECT_EQ(static_cast<CTL_TEXT_DATA*>(w->controls[CSEL_NAME].data)->color, 6);
+        EXPECT_STREQ(text(w, CSEL_LEVEL), "        12");
+        EXPECT_STREQ(text(w, CSEL_VALUES), "                                80/   100      5/    30");
+        EXPECT_TRUE(active(w, CSEL_ICON));
+        EXPECT_FALSE(active(w, CSEL_ICON + 1));   // the empty row has no icon
+        EXPECT_STREQ(text(w, CSEL_NAME + 1), "");
+        EXPECT_FALSE(active(w, CSEL_ICON + 3));   // past the count
+        EXPECT_EQ(handle(w, CSEL_AREA + 3, MF_LEFT_DOWN), 0);
         played();
-        EXPECT_EQ(handle(w, 16 + 2, MF_LEFT_DOWN), 1);
+        EXPECT_EQ(handle(w, CSEL_AREA + 2, MF_LEFT_DOWN), 1);
         EXPECT_EQ(played(), std::vector<int>{78});
         EXPECT_EQ(bool(w->flags & WF_CLOSE), answer != 0);
-        EXPECT_EQ(handle(w, 0, MF_LEFT_DOWN), 1);   // no longer armed
+        EXPECT_EQ(handle(w, CSEL_FIRST, MF_LEFT_DOWN), 1);   // no longer armed
         closeAllWindows();
         EXPECT_EQ(picks, (std::vector<std::pair<int, std::string>>{{2, "Pet"}, {-1, "(null)"}}));
     }
@@ -242,7 +234,7 @@ TEST_F(Dialogs, CharacterButtonsAnswerTheirCodes)
 {
     CHAR_SEL_ROW row{"A", 1, 1, 1, 1, 1, 0, 0};
     charAnswer = 1;
-    for (int button : {0, 1}) {
+    for (int button : {CSEL_FIRST, CSEL_SECOND}) {
         closeAllWindows();
         picks.clear();
         openCharacterSelect(&row, 1, recordChar);
@@ -250,7 +242,7 @@ TEST_F(Dialogs, CharacterButtonsAnswerTheirCodes)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(handle(w, button, MF_LEFT_DOWN), 1);
         EXPECT_TRUE(w->flags & WF_CLOSE);
-        EXPECT_EQ(picks.front().first, button == 0 ? DLG_CANCEL : DLG_BACK);
+        EXPECT_EQ(picks.front().first, button == CSEL_FIRST ? DLG_CANCEL : DLG_BACK);
     }
 }
 
@@ -270,15 +262,15 @@ TEST_F(Dialogs, ConfirmLinesAreCentredCutAndCounted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         closeAllWindows();
-        std::snprintf(confirmText, sizeof confirmText, "%s", c.message.c_str());
-        confirmWidth = c.width;
-        confirmButtonMask = 3;
+        std::snprintf(confirmWindow.confirmText, sizeof confirmWindow.confirmText, "%s", c.message.c_str());
+        confirmWindow.confirmWidth = c.width;
+        confirmWindow.confirmButtonMask = 3;
         WINDOW* w = openWindow(WINDOW_CONFIRM);
         ASSERT_NE(w, nullptr);
-        for (int k = 0; k < 11; k++)
-            EXPECT_EQ(text(w, k), k < (int)c.lines.size() ? c.lines[k] : std::string()) << k;
-        for (int k = 0; k < 6; k++)
-            EXPECT_EQ(active(w, 11 + k), k < 2) << k;
+        for (int k = 0; k < CFM_BUTTON - CFM_LINE; k++)
+            EXPECT_EQ(text(w, CFM_LINE + k), k < (int)c.lines.size() ? c.lines[k] : std::string()) << k;
+        for (int k = 0; k < CONFIRM_BUTTONS; k++)
+            EXPECT_EQ(active(w, CFM_BUTTON + k), k < 2) << k;
     }
 
     // Twelve lines: ten are laid out, the rest dropped. A line of 1023
@@ -287,24 +279,24 @@ TEST_F(Dialogs, ConfirmLinesAreCentredCutAndCounted)
     std::string twelve;
     for (int i = 0; i < 12; i++)
         twelve += "L" + std::to_string(i) + "\n";
-    std::snprintf(confirmText, sizeof confirmText, "%s", twelve.c_str());
+    std::snprintf(confirmWindow.confirmText, sizeof confirmWindow.confirmText, "%s", twelve.c_str());
     WINDOW* w = openWindow(WINDOW_CONFIRM);
     ASSERT_NE(w, nullptr);
-    EXPECT_NE(std::strstr(text(w, 9), "L9"), nullptr);
-    EXPECT_STREQ(text(w, 10), "");
+    EXPECT_NE(std::strstr(text(w, CFM_LINE + 9), "L9"), nullptr);
+    EXPECT_STREQ(text(w, CFM_LINE + 10), "");
     closeAllWindows();
     std::string wide;
     while (wide.size() < 1022)
         wide += "\xB0\xA1";
     wide += "x";
-    std::memcpy(confirmText, wide.data(), wide.size());
-    confirmText[wide.size()] = 0;
+    std::memcpy(confirmWindow.confirmText, wide.data(), wide.size());
+    confirmWindow.confirmText[wide.size()] = 0;
     w = openWindow(WINDOW_CONFIRM);
     ASSERT_NE(w, nullptr);
-    size_t n = std::strlen(text(w, 0));
+    size_t n = std::strlen(text(w, CFM_LINE));
     EXPECT_LE(n, 255u);
     EXPECT_EQ(n % 2, 0u);
-    EXPECT_EQ(std::string(text(w, 0)), wide.substr(0, n));
+    EXPECT_EQ(std::string(text(w, CFM_LINE)), wide.substr(0, n));
 }
 
 std::vector<int> confirmCalls;
@@ -316,28 +308,28 @@ int noteConfirm(int index, int)
 
 TEST_F(Dialogs, DeleteButtonActsOnlyWithCtrl)
 {
-    std::snprintf(confirmText, sizeof confirmText, "Delete?");
-    confirmButtonMask = 3;
-    confirmWidth = 3;
-    confirmButtonCallback[0] = noteConfirm;
-    confirmButtonCallback[1] = noteConfirm;
+    std::snprintf(confirmWindow.confirmText, sizeof confirmWindow.confirmText, "Delete?");
+    confirmWindow.confirmButtonMask = 3;
+    confirmWindow.confirmWidth = 3;
+    confirmWindow.confirmButtonCallback[0] = noteConfirm;
+    confirmWindow.confirmButtonCallback[1] = noteConfirm;
     confirmCalls.clear();
     WINDOW* w = openWindow(WINDOW_CONFIRM);
     ASSERT_NE(w, nullptr);
     played();
-    EXPECT_EQ(handle(w, 11, MF_OVER), 0);
-    EXPECT_EQ(graphic(w, 11), 245325);
-    EXPECT_EQ(handle(w, 11, MF_OVER | MF_LEFT_DOWN), 0);
+    EXPECT_EQ(handle(w, CFM_BUTTON, MF_OVER), 0);
+    EXPECT_EQ(graphic(w, CFM_BUTTON), 245325);
+    EXPECT_EQ(handle(w, CFM_BUTTON, MF_OVER | MF_LEFT_DOWN), 0);
     EXPECT_FALSE(w->flags & WF_CLOSE);
     EXPECT_TRUE(confirmCalls.empty());
     EXPECT_TRUE(played().empty());
     keyState[plat::VKEY_CONTROL] = KEY_HOLD;
-    EXPECT_EQ(handle(w, 11, MF_OVER | MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, CFM_BUTTON, MF_OVER | MF_LEFT_DOWN), 1);
     keyState[plat::VKEY_CONTROL] = 0;
     EXPECT_TRUE(w->flags & WF_CLOSE);
-    EXPECT_EQ(confirmCalls, std::vector<int>{11});
+    EXPECT_EQ(confirmCalls, std::vector<int>{CFM_BUTTON});
     EXPECT_EQ(played(), std::vector<int>{51});
-    EXPECT_EQ(handle(w, 12, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, CFM_BUTTON + 1, MF_LEFT_DOWN), 1);
     EXPECT_EQ(played(), std::vector<int>{55});
 }
 

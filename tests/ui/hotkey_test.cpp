@@ -14,18 +14,6 @@ namespace {
 constexpr int PRESS = MF_OVER | MF_LEFT_DOWN;
 constexpr int PULSE = MF_OVER | MF_LEFT_HELD | MF_LEFT_PULSE;
 
-enum : int {
-    HK_EDIT = 0,
-    HK_CLOSE = 1,
-    HK_THUMB = 2,
-    HK_UP = 4,
-    HK_DOWN = 5,
-    HK_PAGE_UP = 6,
-    HK_PAGE_DOWN = 7,
-    HK_ROW = 9,
-    HK_TAB = 19,
-};
-
 class Hotkeys : public HudTest {
 protected:
     void SetUp() override
@@ -140,10 +128,10 @@ TEST_F(Hotkeys, EditingAWordInPlace)
     chooseTab(3);
     EXPECT_EQ(handle(w, HK_ROW + 2, PRESS), 1);
     EXPECT_EQ(played(), std::vector<int>{51});
-    EXPECT_EQ(hotkeyEditRow, 2);
-    EXPECT_EQ(pFocusEdit, &hotkeyWordField);
-    EXPECT_STREQ(hotkeyWordField.text, "hello");
-    EXPECT_EQ(hotkeyWordField.cursor, 5);
+    EXPECT_EQ(hotkeyWindow.hotkeyEditRow, 2);
+    EXPECT_EQ(pFocusEdit, &hotkeyWindow.hotkeyWordField);
+    EXPECT_STREQ(hotkeyWindow.hotkeyWordField.text, "hello");
+    EXPECT_EQ(hotkeyWindow.hotkeyWordField.cursor, 5);
     EXPECT_EQ(pFocusEditCtl, w->controls[HK_EDIT].data);
     handle(w, HK_ROW + 2, 0);
     EXPECT_EQ(graphic(w, HK_ROW + 2), 243101);
@@ -152,16 +140,16 @@ TEST_F(Hotkeys, EditingAWordInPlace)
     draw(w);
     EXPECT_STREQ(funcKeyWords[2], "hello x");
     EXPECT_EQ(funcKeyWordLength[2][0], 7);
-    EXPECT_EQ(hotkeyWordField.x, 15 + 96);
-    EXPECT_EQ(hotkeyWordField.y, 117 + 58 + 32);
+    EXPECT_EQ(hotkeyWindow.hotkeyWordField.x, 15 + 96);
+    EXPECT_EQ(hotkeyWindow.hotkeyWordField.y, 117 + 58 + 32);
 
     // Scrolled out of view the edit line leaves the screen; back, it returns.
     scroll() = 10;
     draw(w);
-    EXPECT_EQ(hotkeyWordField.y, -100);
+    EXPECT_EQ(hotkeyWindow.hotkeyWordField.y, -100);
     scroll() = 0;
     draw(w);
-    EXPECT_EQ(hotkeyWordField.y, 117 + 58 + 32);
+    EXPECT_EQ(hotkeyWindow.hotkeyWordField.y, 117 + 58 + 32);
 
     // No word grows past 24 bytes.
     typeString("123456789012345678901234567890");
@@ -172,22 +160,22 @@ TEST_F(Hotkeys, EditingAWordInPlace)
     std::strcpy(funcKeyWords[12], "ctrl five");
     scroll() = 10;
     handle(w, HK_ROW + 2, PRESS);
-    EXPECT_EQ(hotkeyEditRow, 12);
+    EXPECT_EQ(hotkeyWindow.hotkeyEditRow, 12);
     EXPECT_EQ(std::strlen(funcKeyWords[2]), 24u);
-    EXPECT_STREQ(hotkeyWordField.text, "ctrl five");
+    EXPECT_STREQ(hotkeyWindow.hotkeyWordField.text, "ctrl five");
 }
 
 TEST_F(Hotkeys, AnotherTabGivesTheFocusBackToTheChatLine)
 {
     chooseTab(3);
     handle(w, HK_ROW, PRESS);
-    ASSERT_EQ(pFocusEdit, &hotkeyWordField);
+    ASSERT_EQ(pFocusEdit, &hotkeyWindow.hotkeyWordField);
     chooseTab(0);
     EXPECT_EQ(graphic(w, HK_ROW), 243100);
     draw(w);
     EXPECT_EQ(focusCalls, 1);
     EXPECT_EQ(pFocusEdit, &chatInput);
-    EXPECT_EQ(hotkeyEditRow, -1);
+    EXPECT_EQ(hotkeyWindow.hotkeyEditRow, -1);
 }
 
 TEST_F(Hotkeys, TheCloseButtonStoresTheWordsTheOtherWaysDoNot)
@@ -210,7 +198,7 @@ TEST_F(Hotkeys, TheCloseButtonStoresTheWordsTheOtherWaysDoNot)
     w = openWindow(WINDOW_HOTKEYS);
     EXPECT_EQ(tab(), 3);
     EXPECT_EQ(scroll(), 0);
-    EXPECT_EQ(hotkeyEditRow, -1);
+    EXPECT_EQ(hotkeyWindow.hotkeyEditRow, -1);
     EXPECT_EQ(w->controls[HK_ROW].handler, onHotkeyPhraseRow);
     EXPECT_EQ(w->controls[HK_THUMB].y, 68 - 7);
 

@@ -19,21 +19,6 @@
 
 namespace {
 
-enum : int {
-    SP_TIME = 8,
-    SP_INJURY = 11,
-    SP_MAIL = 12,
-    SP_BONUS = 13,
-    SP_CLOCK = 15,
-    SP_SHRINK = 16,
-    BB_AREA = 0,
-    BB_CHARACTER = 1,
-    BB_ITEMS = 3,
-    BB_BUTTON_BACK = 9,
-    BB_HINT = 10,
-    BB_HINT2 = 11,
-};
-
 constexpr int kHudWindows[] = {WINDOW_STATUS_LARGE, WINDOW_STATUS_COMPACT,        WINDOW_STATUS_MINIMAL,
                                WINDOW_ACTION_MENU,  WINDOW_ACTION_MENU_COLLAPSED, WINDOW_BOTTOM_BAR,
                                WINDOW_CHAT_BAR,     WINDOW_CHAT_BAR_COLLAPSED,    WINDOW_LOCATION_BAR,
@@ -70,7 +55,7 @@ TEST_F(Hud, FieldHudOpensTheWindowsItsSettingsName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panelSize);
-        for (auto builder : {openFieldHud, reopenFieldHud}) {
+        for (auto builder : {buildFieldHud, rebuildFieldHud}) {
             closeAllWindows();
             statusPanelSize = c.panelSize;
             actionMenuForm = c.menuForm;
@@ -91,7 +76,7 @@ TEST_F(Hud, MarkedBarsReopenWithTheHudAndOtherMarksDoNot)
     windowSaveTbl[WINDOW_LOCATION_BAR].reopen = 1;
     windowSaveTbl[WINDOW_GESTURE_BAR].reopen = 1;
     windowSaveTbl[WINDOW_ITEMS].reopen = 1;
-    openFieldHud();
+    buildFieldHud();
     EXPECT_TRUE(isOpen(WINDOW_LOCATION_BAR));
     EXPECT_TRUE(isOpen(WINDOW_GESTURE_BAR));
     EXPECT_FALSE(isOpen(WINDOW_ITEMS));
@@ -100,7 +85,7 @@ TEST_F(Hud, MarkedBarsReopenWithTheHudAndOtherMarksDoNot)
     // A battle opens no bars and no menu, whatever the marks.
     windowSaveTbl[WINDOW_LOCATION_BAR].reopen = 1;
     closeAllWindows();
-    openBattleHud();
+    buildBattleHud();
     EXPECT_EQ(openHud(), (std::vector<int>{WINDOW_STATUS_COMPACT, WINDOW_BOTTOM_BAR, WINDOW_CHAT_BAR}));
     EXPECT_EQ(lastResetBattle, 1);
 }
@@ -108,7 +93,7 @@ TEST_F(Hud, MarkedBarsReopenWithTheHudAndOtherMarksDoNot)
 TEST_F(Hud, LargePanelInBattleGivesWayToTheCompactOneAndComesBackAfter)
 {
     statusPanelSize = 0;
-    openFieldHud();
+    buildFieldHud();
     procNo = PROC_BATTLE;
     frame();
     frame();
@@ -119,7 +104,7 @@ TEST_F(Hud, LargePanelInBattleGivesWayToTheCompactOneAndComesBackAfter)
 
     closeAllWindows();
     procNo = PROC_FIELD;
-    reopenFieldHud();
+    rebuildFieldHud();
     EXPECT_TRUE(isOpen(WINDOW_STATUS_LARGE));
     EXPECT_FALSE(isOpen(WINDOW_STATUS_COMPACT));
 }
@@ -132,9 +117,9 @@ TEST_F(Hud, PanelSwitchesOpenTheNextPanelAndKeepTheSize)
         int to, size;
     } cases[] = {
         {WINDOW_STATUS_LARGE, SP_SHRINK, false, WINDOW_STATUS_COMPACT, 1},
-        {WINDOW_STATUS_COMPACT, 6, false, WINDOW_STATUS_MINIMAL, 2},
-        {WINDOW_STATUS_MINIMAL, 1, false, WINDOW_STATUS_LARGE, 0},
-        {WINDOW_STATUS_MINIMAL, 1, true, WINDOW_STATUS_COMPACT, 1},
+        {WINDOW_STATUS_COMPACT, CP_MINIMISE, false, WINDOW_STATUS_MINIMAL, 2},
+        {WINDOW_STATUS_MINIMAL, MP_RESTORE, false, WINDOW_STATUS_LARGE, 0},
+        {WINDOW_STATUS_MINIMAL, MP_RESTORE, true, WINDOW_STATUS_COMPACT, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from * 10 + c.battle);
@@ -202,7 +187,7 @@ TEST_F(Hud, InjuredPetBlinksTheIconAndNamesThePetInTheHint)
         update(w);
         seen.push_back(graphic(w, SP_INJURY));
     }
-    EXPECT_EQ(injuryIconOn, 1);
+    EXPECT_EQ(hudWindows.injuryIconOn, 1);
     // The opening ran the counter to 1; frame f leaves it at f + 2.
     EXPECT_EQ(seen[27], 244033);   // 29
     EXPECT_EQ(seen[28], 244032);   // 30
@@ -243,7 +228,7 @@ TEST_F(Hud, InjuryStepsAndHintsOfThePlayer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
         playerStatus.injuryLevel = c.health;
-        hudBlinkCounter = 0;
+        hudWindows.hudBlinkCounter = 0;
         update(w);
         EXPECT_EQ(graphic(w, SP_INJURY), 244033 + 3 * c.step);
         EXPECT_EQ(handle(w, SP_INJURY, MF_OVER), c.health ? 1 : 0);
@@ -270,7 +255,7 @@ TEST_F(Hud, BonusPointsGoToThePlayerFirstThenToPetsInOrder)
     EXPECT_EQ(findHudPetRow(3), -1);
     WINDOW* w = large();
     update(w);
-    EXPECT_EQ(bonusIconOn, 1);
+    EXPECT_EQ(hudWindows.bonusIconOn, 1);
     EXPECT_EQ(handle(w, SP_BONUS, MF_OVER), 1);
     EXPECT_EQ(
         std::string(hintText),
@@ -287,7 +272,7 @@ TEST_F(Hud, BonusPointsGoToThePlayerFirstThenToPetsInOrder)
     unspentBonusPoints = 0;
     petTable[4].points = 0;
     update(w);
-    EXPECT_EQ(bonusIconOn, 0);
+    EXPECT_EQ(hudWindows.bonusIconOn, 0);
     EXPECT_EQ(handle(w, SP_BONUS, MF_OVER), 0);
     EXPECT_STREQ(hintText, "\xCF\xD6\xD4\xDA\xC3\xBB\xD3\xD0\xBF\xC9\xB7\xD6\xC5\xE4\xB5\xC4\xB5\xE3\xCA\xFD");
 }
@@ -308,13 +293,13 @@ TEST_F(Hud, HintLineTagsAndTheBarUnderTheMouse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hint);
-        bottomBarHovered = 0;
+        hudWindows.bottomBarHovered = 0;
         setHintText(c.hint);
         hintColor = c.color;
         update(bar);
         EXPECT_TRUE(active(bar, BB_HINT));
         EXPECT_FALSE(active(bar, BB_HINT2));
-        EXPECT_FALSE(active(bar, BB_CHARACTER));
+        EXPECT_FALSE(active(bar, barButtonControl(BAR_CHARACTER)));
         EXPECT_FALSE(active(bar, BB_BUTTON_BACK));
         EXPECT_STREQ(text(bar, BB_HINT), c.shown);
         EXPECT_EQ(static_cast<CTL_TEXT_DATA*>(bar->controls[BB_HINT].data)->color, c.expectedColor);
@@ -344,7 +329,7 @@ TEST_F(Hud, HintLineTagsAndTheBarUnderTheMouse)
     handle(bar, BB_AREA, MF_OVER);
     setHintText("move here[kok]");
     update(bar);
-    EXPECT_TRUE(active(bar, BB_CHARACTER));
+    EXPECT_TRUE(active(bar, barButtonControl(BAR_CHARACTER)));
     EXPECT_TRUE(active(bar, BB_BUTTON_BACK));
     EXPECT_FALSE(active(bar, BB_HINT));
 }
@@ -367,34 +352,27 @@ TEST_F(Hud, InputModeIcon)
 TEST_F(Hud, BottomBarButtonsShowTheirWindowsAndToggleThem)
 {
     WINDOW* bar = openWindow(WINDOW_BOTTOM_BAR);
-    EXPECT_EQ(handle(bar, BB_ITEMS, 0), 0);
-    EXPECT_EQ(graphic(bar, BB_ITEMS), 244069);
-    EXPECT_EQ(handle(bar, BB_ITEMS, MF_OVER), 1);
-    EXPECT_EQ(graphic(bar, BB_ITEMS), 244070);
-    EXPECT_EQ(handle(bar, BB_ITEMS, MF_OVER | MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(bar, barButtonControl(BAR_ITEMS), 0), 0);
+    EXPECT_EQ(graphic(bar, barButtonControl(BAR_ITEMS)), 244069);
+    EXPECT_EQ(handle(bar, barButtonControl(BAR_ITEMS), MF_OVER), 1);
+    EXPECT_EQ(graphic(bar, barButtonControl(BAR_ITEMS)), 244070);
+    EXPECT_EQ(handle(bar, barButtonControl(BAR_ITEMS), MF_OVER | MF_LEFT_DOWN), 1);
     WINDOW* items = waitOpen(WINDOW_ITEMS);
     ASSERT_NE(items, nullptr);
-    handle(bar, BB_ITEMS, MF_OVER);
-    EXPECT_EQ(graphic(bar, BB_ITEMS), 244068);   // lit wins over hover
+    handle(bar, barButtonControl(BAR_ITEMS), MF_OVER);
+    EXPECT_EQ(graphic(bar, barButtonControl(BAR_ITEMS)), 244068);   // lit wins over hover
     played();
-    handle(bar, BB_ITEMS, MF_OVER | MF_LEFT_DOWN);
+    handle(bar, barButtonControl(BAR_ITEMS), MF_OVER | MF_LEFT_DOWN);
     EXPECT_TRUE(items->flags & WF_CLOSE);
     EXPECT_EQ(played(), std::vector<int>{57});
 
     // In battle the skill, item and pet buttons show whether the command is open.
     procNo = PROC_BATTLE;
     uiHooks.canChooseBattleCommand = [](int which) { return which == 1 ? 0 : -1; };
-    handle(bar, BB_ITEMS, 0);
-    EXPECT_EQ(graphic(bar, BB_ITEMS), 244068);
-    handle(bar, BB_ITEMS + 1, 0);
-    EXPECT_EQ(graphic(bar, BB_ITEMS + 1), 244072);
-    static int asked = -1;
-    runShortcutAction = [](int action, int) {
-        asked = action;
-        return 1;
-    };
-    handle(bar, BB_ITEMS, MF_OVER | MF_LEFT_DOWN);
-    EXPECT_EQ(asked, SC_BATTLE_ITEM);
+    handle(bar, barButtonControl(BAR_ITEMS), 0);
+    EXPECT_EQ(graphic(bar, barButtonControl(BAR_ITEMS)), 244068);
+    handle(bar, barButtonControl(BAR_PETS), 0);
+    EXPECT_EQ(graphic(bar, barButtonControl(BAR_PETS)), 244072);
 }
 
 TEST_F(Hud, CharacterButtonClosesTheGroupWhereTheLastOneStood)
@@ -403,7 +381,7 @@ TEST_F(Hud, CharacterButtonClosesTheGroupWhereTheLastOneStood)
     openAt(WINDOW_CHAR_STATUS, 50, 60);
     openAt(WINDOW_OWN_PROFILE, 200, 120);
     played();
-    EXPECT_EQ(handle(bar, BB_CHARACTER, MF_OVER | MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(bar, barButtonControl(BAR_CHARACTER), MF_OVER | MF_LEFT_DOWN), 1);
     EXPECT_EQ(played(), std::vector<int>{57});
     frame();
     EXPECT_FALSE(isOpen(WINDOW_CHAR_STATUS));
@@ -413,19 +391,19 @@ TEST_F(Hud, CharacterButtonClosesTheGroupWhereTheLastOneStood)
         EXPECT_EQ(windowSaveTbl[id].y, 120) << id;
     }
     // None open: the character window opens.
-    handle(bar, BB_CHARACTER, MF_OVER | MF_LEFT_DOWN);
+    handle(bar, barButtonControl(BAR_CHARACTER), MF_OVER | MF_LEFT_DOWN);
     EXPECT_NE(waitOpen(WINDOW_CHAR_DETAIL), nullptr);
 }
 
-TEST_F(Hud, ShortcutActionsOfTheHud)
+TEST_F(Hud, PermissionTogglesByNumber)
 {
     placePlayer();
     playerStatus.permissionFlags = 0;
-    EXPECT_EQ(runHudShortcutAction(SC_TOGGLE_PERMISSION, 5), 1);
+    runPermissionToggle(5);
     EXPECT_EQ(playerStatus.permissionFlags, PERMIT_GUILD);
-    EXPECT_EQ(runHudShortcutAction(SC_TOGGLE_PERMISSION, 6), 1);   // no such toggle: nothing
+    runPermissionToggle(6);   // no such toggle: nothing
+    runPermissionToggle(-1);
     EXPECT_EQ(playerStatus.permissionFlags, PERMIT_GUILD);
-    EXPECT_EQ(runHudShortcutAction(SC_CHAT_TALLER, 0), 0);
     EXPECT_EQ(sent, (std::vector<SentRequest>{{HREQ_PERMISSIONS, PERMIT_GUILD, 0, 0}}));
 }
 
@@ -507,7 +485,7 @@ TEST_F(HudGraphics, PointTextsAndTimeDigits)
             pCurWindow = prev;
             EXPECT_STREQ(lpText, "   7/1234");
             EXPECT_STREQ(fpText, "  56/  80");
-            int first = id == WINDOW_STATUS_LARGE ? SP_TIME : 2;
+            int first = id == WINDOW_STATUS_LARGE ? (int)SP_TIME : (int)CP_TIME;
             for (int i = 0; i < 3; i++) {
                 EXPECT_FALSE(active(w, first + i));
                 auto e = queuedBitmap(indexOf(c.base + c.digits[i]));

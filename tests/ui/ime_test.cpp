@@ -196,7 +196,7 @@ TEST_F(Ime, CursorFollowsACompositionWithoutAttributes)
         std::strcpy(imeCompStr, HAN.c_str());
         std::strcpy(imeCompAttr, c.attr);
         imeCompCursor = c.cursor;
-        editCursorBlink = CURSOR_BLINK_SHOW;
+        editState.editCursorBlink = CURSOR_BLINK_SHOW;
         int before = textItemCount;
         drawEditCursor();
         if (c.drawnX < 0) {

@@ -138,7 +138,7 @@ TEST_F(EditField, InsertTable)
         EXPECT_EQ(text(), c.text);
         EXPECT_EQ(std::strlen(field.text), (size_t)field.length);
         EXPECT_EQ(field.cursor, c.cursorAfter);
-        EXPECT_EQ(editCursorBlink, CURSOR_BLINK_SHOW);
+        EXPECT_EQ(editState.editCursorBlink, CURSOR_BLINK_SHOW);
     }
 }
 
@@ -228,7 +228,7 @@ TEST_F(EditField, CursorBlinksTwentyFramesOfForty)
 {
     fontTbl[0].doubleWidth = 12;
     field.cursorX = 100;
-    editCursorBlink = 0;
+    editState.editCursorBlink = 0;
     std::vector<int> shownFrames;
     for (int frame = 0; frame < 80; frame++) {
         int before = textItemCount;
@@ -280,22 +280,22 @@ TEST_F(ChatInput, EnterSendsAndStoresEachNewLineOnce)
     enter("hello");
     enter("hello");
     EXPECT_EQ(sentLines, (std::vector<std::string>{"hello", "hello"}));
-    EXPECT_EQ(inputHistory.writeIndex, 1);
-    EXPECT_STREQ(inputHistory.line[1], "hello");
-    EXPECT_EQ(inputHistory.line[2][0], 0);
+    EXPECT_EQ(editState.inputHistory.writeIndex, 1);
+    EXPECT_STREQ(editState.inputHistory.line[1], "hello");
+    EXPECT_EQ(editState.inputHistory.line[2][0], 0);
     EXPECT_EQ(chatInput.length, 0);
 
     for (int i = 0; i < 64; i++)
         enter(("line" + std::to_string(i)).c_str());
-    EXPECT_EQ(inputHistory.writeIndex, 1);   // 65 lines wrapped
-    EXPECT_STREQ(inputHistory.line[1], "line63");
-    EXPECT_STREQ(inputHistory.line[2], "line0");
+    EXPECT_EQ(editState.inputHistory.writeIndex, 1);   // 65 lines wrapped
+    EXPECT_STREQ(editState.inputHistory.line[1], "line63");
+    EXPECT_STREQ(editState.inputHistory.line[2], "line0");
 }
 
 TEST_F(ChatInput, UpAndDownRecallTheHistory)
 {
     press(plat::VKEY_UP);
-    EXPECT_EQ(historyBrowsePos, -1);
+    EXPECT_EQ(editState.historyBrowsePos, -1);
     enter("a");
     enter("b");
     press(plat::VKEY_UP);
@@ -307,7 +307,7 @@ TEST_F(ChatInput, UpAndDownRecallTheHistory)
     press(plat::VKEY_DOWN);
     EXPECT_STREQ(chatInput.text, "b");
     press(plat::VKEY_DOWN);
-    EXPECT_EQ(historyBrowsePos, -1);
+    EXPECT_EQ(editState.historyBrowsePos, -1);
     EXPECT_EQ(chatInput.length, 0);
 }
 
@@ -316,7 +316,7 @@ TEST_F(ChatInput, RecalledLongLineScrollsToItsEnd)
     std::string longLine = "x";
     for (int i = 0; i < 39; i++)
         longLine += GA;   // 79 bytes
-    std::memcpy(inputHistory.line[0], longLine.c_str(), longLine.size() + 1);
+    std::memcpy(editState.inputHistory.line[0], longLine.c_str(), longLine.size() + 1);
     press(plat::VKEY_UP);
     // 78 bytes fit: the last syllable is cut; the whole line is visible.
     EXPECT_EQ(chatInput.length, 77);
@@ -336,7 +336,7 @@ TEST_F(HistoryFile, MissingFileIsCreatedAndEntriesRoundTrip)
 {
     std::filesystem::create_directory("data");
     EXPECT_EQ(loadInputHistory(), 0);
-    EXPECT_EQ(historyBrowsePos, 63);
+    EXPECT_EQ(editState.historyBrowsePos, 63);
     EXPECT_EQ(readFile(PATH).size(), 18500u);
 
     enter("first");
@@ -350,9 +350,9 @@ TEST_F(HistoryFile, MissingFileIsCreatedAndEntriesRoundTrip)
 
     resetAllState();
     EXPECT_EQ(loadInputHistory(), 1);
-    EXPECT_EQ(historyBrowsePos, -1);
-    EXPECT_EQ(inputHistory.writeIndex, 2);
-    EXPECT_STREQ(inputHistory.line[1], "first");
+    EXPECT_EQ(editState.historyBrowsePos, -1);
+    EXPECT_EQ(editState.inputHistory.writeIndex, 2);
+    EXPECT_STREQ(editState.inputHistory.line[1], "first");
 }
 
 TEST_F(HistoryFile, BadFilesAreRefused)
@@ -362,7 +362,7 @@ TEST_F(HistoryFile, BadFilesAreRefused)
     h.writeIndex = 64;
     writeFile(PATH, std::string(reinterpret_cast<const char*>(&h), sizeof h));
     EXPECT_EQ(loadInputHistory(), 0);
-    EXPECT_EQ(inputHistory.line[0][0], 0);
+    EXPECT_EQ(editState.inputHistory.line[0][0], 0);
 
     writeFile(PATH, "short");
     EXPECT_EQ(loadInputHistory(), 0);
@@ -373,7 +373,7 @@ TEST_F(HistoryFile, BadFilesAreRefused)
     h.writeIndex = 3;
     writeFile(PATH, std::string(reinterpret_cast<const char*>(&h), sizeof h));
     EXPECT_EQ(loadInputHistory(), 1);
-    EXPECT_EQ(std::strlen(inputHistory.line[3]), 287u);
+    EXPECT_EQ(std::strlen(editState.inputHistory.line[3]), 287u);
     // Without the folder nothing is written.
     std::filesystem::remove_all("data");
     EXPECT_EQ(saveInputHistory(3), 0);

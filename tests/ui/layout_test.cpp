@@ -32,8 +32,8 @@ protected:
     static void expectDefaults()
     {
         for (int id = 0; id < WINDOW_ID_COUNT; id++) {
-            EXPECT_EQ(windowSaveTbl[id].x, windowDescTbl[id]->x) << id;
-            EXPECT_EQ(windowSaveTbl[id].y, windowDescTbl[id]->y) << id;
+            EXPECT_EQ(windowSaveTbl[id].x, windowDescs[id].x) << id;
+            EXPECT_EQ(windowSaveTbl[id].y, windowDescs[id].y) << id;
         }
         EXPECT_EQ(chatWidth, 12);
         EXPECT_EQ(chatHeight, 4);
@@ -122,8 +122,8 @@ TEST_F(Layout, AFileShortByWholeRecordsKeepsWhatItHolds)
     EXPECT_EQ(windowSaveTbl[WINDOW_STATUS_COMPACT].y, 8);
     EXPECT_EQ(chatWidth, 20);
     for (int id : {63, 64}) {
-        EXPECT_EQ(windowSaveTbl[id].x, windowDescTbl[id]->x);
-        EXPECT_EQ(windowSaveTbl[id].y, windowDescTbl[id]->y);
+        EXPECT_EQ(windowSaveTbl[id].x, windowDescs[id].x);
+        EXPECT_EQ(windowSaveTbl[id].y, windowDescs[id].y);
     }
 
     // Cut before the chat record: its settings keep their defaults.

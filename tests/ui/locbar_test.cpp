@@ -13,13 +13,6 @@ namespace {
 
 constexpr int PRESS = MF_OVER | MF_LEFT_DOWN;
 
-enum : int {
-    LB_X = 1,
-    LB_Y = 2,
-    LB_NAME = 3,
-    LB_MAP = 4,
-};
-
 class Bars : public HudTest {
 protected:
     void SetUp() override
@@ -131,25 +124,26 @@ TEST_F(Bars, WaveButtonSendsTheGestureMarksItselfUntilThePlayerWalksAway)
     WINDOW* bar = openWindow(WINDOW_GESTURE_BAR);
     ASSERT_NE(bar, nullptr);
     played();
-    EXPECT_EQ(handle(bar, 1, 0), 0);
-    EXPECT_EQ(graphic(bar, 1), 244105);
-    EXPECT_EQ(handle(bar, 1, MF_OVER), 1);   // hovering takes the mouse
-    EXPECT_EQ(graphic(bar, 1), 244106);
+    const int wave = GB_BUTTON + 1;
+    EXPECT_EQ(handle(bar, wave, 0), 0);
+    EXPECT_EQ(graphic(bar, wave), 244105);
+    EXPECT_EQ(handle(bar, wave, MF_OVER), 1);   // hovering takes the mouse
+    EXPECT_EQ(graphic(bar, wave), 244106);
     EXPECT_STREQ(hintText, "\xBB\xD3\xCA\xD6\xA1\xA3         ");
-    EXPECT_EQ(handle(bar, 1, PRESS), 1);
+    EXPECT_EQ(handle(bar, wave, PRESS), 1);
     EXPECT_EQ(sent, (std::vector<SentRequest>{{HREQ_GESTURE, 10, 10, 12}}));
     EXPECT_EQ(motions, std::vector<int>{12});
     EXPECT_EQ(played(), std::vector<int>{51});
     EXPECT_EQ(originX, 10);
     EXPECT_EQ(originY, 10);
-    handle(bar, 1, 0);
-    EXPECT_EQ(graphic(bar, 1), 244104);
+    handle(bar, wave, 0);
+    EXPECT_EQ(graphic(bar, wave), 244104);
     for (int i = 0; i < GESTURE_BUTTONS; i++)
         EXPECT_EQ(gestureSelected[(size_t)i], i == 1) << i;
 
     // Another button moves the mark; a refused request still marks it.
     later(100);
-    handle(bar, 9, PRESS);
+    handle(bar, GB_BUTTON + 9, PRESS);
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_EQ(gestureSelected[1], 0);
     EXPECT_EQ(gestureSelected[9], 1);
@@ -169,11 +163,11 @@ TEST_F(Bars, ButtonsAskForTheirGestures)
     WINDOW* bar = openWindow(WINDOW_GESTURE_BAR);
     for (int i = 0; i < GESTURE_BUTTONS; i++) {
         later(501);
-        handle(bar, i, PRESS);
+        handle(bar, GB_BUTTON + i, PRESS);
         ASSERT_EQ(sent.size(), (size_t)i + 1);
         EXPECT_EQ(sent.back().c, gestureActionCode[(size_t)expected[i]]) << i;
-        EXPECT_EQ(bar->controls[i].x, i < 9 ? 5 : 29);
-        EXPECT_EQ(bar->controls[i].y, 25 + 25 * (i % 9));
+        EXPECT_EQ(bar->controls[GB_BUTTON + i].x, i < 9 ? 5 : 29);
+        EXPECT_EQ(bar->controls[GB_BUTTON + i].y, 25 + 25 * (i % 9));
     }
 }
 

@@ -26,7 +26,8 @@ class NoticesTest : public WindowTest {
 protected:
     bool frameReady() const
     {
-        return disconnectNoticeTask && ((const FRAME_TASK_WORK*)disconnectNoticeTask->yobi)->ready;
+        return noticeTasks.disconnectNoticeTask &&
+               ((const FRAME_TASK_WORK*)noticeTasks.disconnectNoticeTask->yobi)->ready;
     }
 
     // Frames of the notice until its frame has opened (bounded).
@@ -46,7 +47,7 @@ TEST_F(NoticesTest, OkIsTakenOnlyInsideTheButtonOnceOpen)
     // A press on OK while the frame still opens does nothing.
     press(OK_X + 1, OK_Y + 1);
     EXPECT_EQ(drawDisconnectNotice(), 0);
-    ASSERT_NE(disconnectNoticeTask, nullptr);
+    ASSERT_NE(noticeTasks.disconnectNoticeTask, nullptr);
     openNotice();
     struct Case {
         int x, y;
@@ -62,7 +63,7 @@ TEST_F(NoticesTest, OkIsTakenOnlyInsideTheButtonOnceOpen)
         EXPECT_EQ(drawDisconnectNotice(), c.result);
         mouse.events = 0;
     }
-    EXPECT_EQ(disconnectNoticeTask, nullptr);
+    EXPECT_EQ(noticeTasks.disconnectNoticeTask, nullptr);
 }
 
 TEST_F(NoticesTest, ConnectionLostOkReturnsToServerSelection)
@@ -83,7 +84,7 @@ TEST_F(NoticesTest, ConnectionLostOkReturnsToServerSelection)
     EXPECT_EQ(procNo, PROC_SERVER_SELECT);
     EXPECT_EQ(netBroken, 0);
     EXPECT_EQ(netReady, 0);
-    EXPECT_EQ(disconnectNoticeTask, nullptr);
+    EXPECT_EQ(noticeTasks.disconnectNoticeTask, nullptr);
 }
 
 TEST_F(NoticesTest, PlaceNoticeOpensCentredAndClosesAfterTwoSeconds)
@@ -94,9 +95,9 @@ TEST_F(NoticesTest, PlaceNoticeOpensCentredAndClosesAfterTwoSeconds)
     showPlaceNotice();
     showFieldPlaceNotice();
     // Two effects, one for each routine.
-    ASSERT_NE(placeNoticeTask, nullptr);
-    ASSERT_NE(fieldPlaceNoticeTask, nullptr);
-    EXPECT_NE(placeNoticeTask, fieldPlaceNoticeTask);
+    ASSERT_NE(noticeTasks.placeNoticeTask, nullptr);
+    ASSERT_NE(noticeTasks.fieldPlaceNoticeTask, nullptr);
+    EXPECT_NE(noticeTasks.placeNoticeTask, noticeTasks.fieldPlaceNoticeTask);
     WINDOW* w = nullptr;
     for (int i = 0; i < 60 && !w; i++) {
         host->advance(16);
@@ -104,9 +105,9 @@ TEST_F(NoticesTest, PlaceNoticeOpensCentredAndClosesAfterTwoSeconds)
         w = findOpenWindow(WINDOW_PLACE_NOTICE);
     }
     ASSERT_NE(w, nullptr);
-    const CTL_TEXT_DATA* t = (const CTL_TEXT_DATA*)w->controls[0].data;
+    const CTL_TEXT_DATA* t = (const CTL_TEXT_DATA*)w->controls[PN_NAME].data;
     EXPECT_STREQ(t->text, "Harbour");
-    EXPECT_EQ(w->controls[0].x, (w->w - getTextWidth("Harbour", 0)) / 2);
+    EXPECT_EQ(w->controls[PN_NAME].x, (w->w - getTextWidth("Harbour", 0)) / 2);
     // Closes at the first frame at or after the request plus 2000 ms.
     for (int i = 0; i < 200 && plat::getTickCount() + 16 < t0 + PLACE_NOTICE_MS; i++)
         host->advance(16);
@@ -127,15 +128,15 @@ TEST_F(NoticesTest, ClearedRequestDeletesBothEffectsAndNoWindowOpens)
     placeNoticeTick = plat::getTickCount() + 1;
     showPlaceNotice();
     showFieldPlaceNotice();
-    ASSERT_NE(placeNoticeTask, nullptr);
-    ASSERT_NE(fieldPlaceNoticeTask, nullptr);
-    ACTION* a = placeNoticeTask;
-    ACTION* b = fieldPlaceNoticeTask;
+    ASSERT_NE(noticeTasks.placeNoticeTask, nullptr);
+    ASSERT_NE(noticeTasks.fieldPlaceNoticeTask, nullptr);
+    ACTION* a = noticeTasks.placeNoticeTask;
+    ACTION* b = noticeTasks.fieldPlaceNoticeTask;
     placeNoticeTick = 0;
     showPlaceNotice();
     showFieldPlaceNotice();
-    EXPECT_EQ(placeNoticeTask, nullptr);
-    EXPECT_EQ(fieldPlaceNoticeTask, nullptr);
+    EXPECT_EQ(noticeTasks.placeNoticeTask, nullptr);
+    EXPECT_EQ(noticeTasks.fieldPlaceNoticeTask, nullptr);
     EXPECT_TRUE(a->deleted);
     EXPECT_TRUE(b->deleted);
     for (int i = 0; i < 60; i++) {

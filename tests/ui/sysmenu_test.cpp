@@ -17,23 +17,16 @@
 #include "ui/mouse.h"
 #include "ui/shortcuts.h"
 #include "ui/sysmenu.h"
-#include "ui/winhooks.h"
 #include "ui/winsys.h"
 
 namespace {
 
+// The entries of the four drawers.
 enum : int {
-    CLOSE = 0,
-    ENTRY_LOGOUT = 1,
-    ENTRY_OPTIONS = 2,
-    ENTRY_MUSIC = 3,
-    ENTRY_GRAPHICS = 4,
-    TOWN = 8,
-    SERVERS = 9,
-    BGM_DIGITS = 13,
-    SE_DIGITS = 16,
-    MARK = 22,
-    PANEL = 27,
+    ENTRY_LOGOUT = SM_ENTRY,
+    ENTRY_OPTIONS = SM_ENTRY + 1,
+    ENTRY_MUSIC = SM_ENTRY + 2,
+    ENTRY_GRAPHICS = SM_ENTRY + 3,
 };
 
 class SystemMenu : public DialogTest {
@@ -48,7 +41,7 @@ protected:
     // Slides the open drawer out (bounded; 14 frames are needed).
     static void slideOut(WINDOW* w)
     {
-        for (int f = 0; f < 20 && sysMenuDrawerPos > SYSMENU_DRAWER_OUT; f++)
+        for (int f = 0; f < 20 && systemMenuWindow.sysMenuDrawerPos > SYSMENU_DRAWER_OUT; f++)
             draw(w);
     }
 };
@@ -57,39 +50,39 @@ TEST_F(SystemMenu, DrawerSlidesOutAndShowsItsButtonsOnlyOnTheFourteenthFrame)
 {
     WINDOW* w = openMenu();
     ASSERT_NE(w, nullptr);
-    for (int i = 8; i <= 30; i++)
+    for (int i = SM_TOWN; i < SM_TAB; i++)
         EXPECT_FALSE(active(w, i)) << i;
     EXPECT_EQ(handle(w, ENTRY_LOGOUT, MF_LEFT_DOWN), 1);
     slideOut(w);
-    EXPECT_TRUE(active(w, TOWN));
-    EXPECT_TRUE(active(w, SERVERS));
+    EXPECT_TRUE(active(w, SM_TOWN));
+    EXPECT_TRUE(active(w, SM_SERVERS));
 
     // Another entry: the log-out drawer vanishes at once, the music one slides.
     EXPECT_EQ(handle(w, ENTRY_MUSIC, MF_LEFT_DOWN), 1);
-    EXPECT_FALSE(active(w, TOWN));
-    EXPECT_FALSE(active(w, SERVERS));
-    EXPECT_FALSE(active(w, PANEL));
-    EXPECT_TRUE(active(w, PANEL + 2));
+    EXPECT_FALSE(active(w, SM_TOWN));
+    EXPECT_FALSE(active(w, SM_SERVERS));
+    EXPECT_FALSE(active(w, SM_PANEL));
+    EXPECT_TRUE(active(w, SM_PANEL + 2));
     EXPECT_EQ(graphic(w, ENTRY_MUSIC), 243909);
     const int pos[] = {-17, -33, -48, -62, -75, -87, -98, -108, -117, -125, -132, -138, -143, -146};
     for (int f = 0; f < 14; f++) {
         SCOPED_TRACE(f + 1);
         draw(w);
-        EXPECT_EQ(sysMenuDrawerPos, pos[f]);
-        EXPECT_EQ(w->controls[PANEL + 2].x, pos[f] + 16);
-        EXPECT_EQ(static_cast<CTL_IMAGE_DATA*>(w->controls[PANEL + 2].data)->width, -pos[f]);
-        for (int i = 13; i <= 20; i++)
+        EXPECT_EQ(systemMenuWindow.sysMenuDrawerPos, pos[f]);
+        EXPECT_EQ(w->controls[SM_PANEL + 2].x, pos[f] + 16);
+        EXPECT_EQ(static_cast<CTL_IMAGE_DATA*>(w->controls[SM_PANEL + 2].data)->width, -pos[f]);
+        for (int i = SM_BGM_DIGITS; i <= SM_CHAT_SOUND; i++)
             EXPECT_EQ(active(w, i), f == 13) << i;
     }
     draw(w);
-    EXPECT_EQ(sysMenuDrawerPos, -146);
+    EXPECT_EQ(systemMenuWindow.sysMenuDrawerPos, -146);
 
     // The open drawer's entry closes it at once.
     played();
     EXPECT_EQ(handle(w, ENTRY_MUSIC, MF_LEFT_DOWN), 1);
     EXPECT_EQ(played(), std::vector<int>{51});
-    EXPECT_EQ(sysMenuDrawer, -1);
-    for (int i = 8; i <= 30; i++)
+    EXPECT_EQ(systemMenuWindow.sysMenuDrawer, -1);
+    for (int i = SM_TOWN; i < SM_TAB; i++)
         EXPECT_FALSE(active(w, i)) << i;
     EXPECT_EQ(graphic(w, ENTRY_MUSIC), 243908);
 }
@@ -105,8 +98,8 @@ TEST_F(SystemMenu, GraphicsDrawerMarksTheModeInEffect)
         handle(w, ENTRY_GRAPHICS, MF_LEFT_DOWN);
         slideOut(w);
         for (int k = 0; k < 5; k++)
-            EXPECT_EQ(active(w, MARK + k), k == mode) << k;
-        EXPECT_EQ(handle(w, MARK + mode, MF_OVER | MF_LEFT_DOWN), 0);
+            EXPECT_EQ(active(w, SM_MARK + k), k == mode) << k;
+        EXPECT_EQ(handle(w, SM_MARK + mode, MF_OVER | MF_LEFT_DOWN), 0);
     }
 }
 
@@ -124,13 +117,13 @@ TEST_F(SystemMenu, VolumesStopAtTheirLimits)
         int start, end, sound;
         const char* limitHint;   // null: the normal help text
     } cases[] = {
-        {"music up at 15", &bgmVolume, bgmVolumeText, 15, 15, 15, 55, noHigher},
-        {"music down at 0", &bgmVolume, bgmVolumeText, 14, 0, 0, 55, noLower},
-        {"music up", &bgmVolume, bgmVolumeText, 15, 14, 15, 51, nullptr},
-        {"music down", &bgmVolume, bgmVolumeText, 14, 1, 0, 51, nullptr},
-        {"effects up at 15", &seVolume, seVolumeText, 18, 15, 15, 55, noHigher},
-        {"effects down at 0", &seVolume, seVolumeText, 17, 0, 0, 55, noLower},
-        {"effects down", &seVolume, seVolumeText, 17, 9, 8, 51, nullptr},
+        {"music up at 15", &bgmVolume, systemMenuWindow.bgmVolumeText, SM_BGM_UP, 15, 15, 55, noHigher},
+        {"music down at 0", &bgmVolume, systemMenuWindow.bgmVolumeText, SM_BGM_DOWN, 0, 0, 55, noLower},
+        {"music up", &bgmVolume, systemMenuWindow.bgmVolumeText, SM_BGM_UP, 14, 15, 51, nullptr},
+        {"music down", &bgmVolume, systemMenuWindow.bgmVolumeText, SM_BGM_DOWN, 1, 0, 51, nullptr},
+        {"effects up at 15", &seVolume, systemMenuWindow.seVolumeText, SM_SE_UP, 15, 15, 55, noHigher},
+        {"effects down at 0", &seVolume, systemMenuWindow.seVolumeText, SM_SE_DOWN, 0, 0, 55, noLower},
+        {"effects down", &seVolume, systemMenuWindow.seVolumeText, SM_SE_DOWN, 9, 8, 51, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,7 +164,7 @@ TEST_F(SystemMenu, OneDigitVolumeSitsFurtherRight)
         ASSERT_NE(w, nullptr);
         handle(w, ENTRY_MUSIC, MF_LEFT_DOWN);
         slideOut(w);
-        x[i] = w->controls[BGM_DIGITS].x;
+        x[i] = w->controls[SM_BGM_DIGITS].x;
     }
     EXPECT_GT(x[0], x[1]);
 }
@@ -184,11 +177,11 @@ TEST_F(SystemMenu, TogglesFlipTheirSettings)
         std::function<int()> get;
         int onGraphic, offGraphic;
     } cases[] = {
-        {10, ENTRY_OPTIONS, [] { return itemMoveMode; }, 243931, 243934},
-        {11, ENTRY_OPTIONS, [] { return smoothCursor; }, 243937, 243940},
-        {19, ENTRY_MUSIC, [] { return stereoFlag; }, 243951, 243954},
-        {20, ENTRY_MUSIC, [] { return chatSoundOn; }, 245371, 245368},
-        {21, ENTRY_GRAPHICS, [] { return (int)skipVBlankWait; }, 243964, 243961},
+        {SM_ITEM_MOVE, ENTRY_OPTIONS, [] { return itemMoveMode; }, 243931, 243934},
+        {SM_CURSOR, ENTRY_OPTIONS, [] { return smoothCursor; }, 243937, 243940},
+        {SM_STEREO, ENTRY_MUSIC, [] { return stereoFlag; }, 243951, 243954},
+        {SM_CHAT_SOUND, ENTRY_MUSIC, [] { return chatSoundOn; }, 245371, 245368},
+        {SM_VSYNC, ENTRY_GRAPHICS, [] { return (int)skipVBlankWait; }, 243964, 243961},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -218,13 +211,13 @@ TEST_F(SystemMenu, TogglesFlipTheirSettings)
     shortcutMode = 0;
     const int modes[] = {1, 0, 1};
     for (int m : modes) {
-        handle(w, 12, MF_LEFT_DOWN);
+        handle(w, SM_SHORTCUT, MF_LEFT_DOWN);
         EXPECT_EQ(shortcutMode, m);
     }
-    handle(w, 12, MF_OVER);
-    EXPECT_EQ(graphic(w, 12), 245352);
+    handle(w, SM_SHORTCUT, MF_OVER);
+    EXPECT_EQ(graphic(w, SM_SHORTCUT), 245352);
     shortcutMode = 5;
-    handle(w, 12, MF_LEFT_DOWN);
+    handle(w, SM_SHORTCUT, MF_LEFT_DOWN);
     EXPECT_EQ(shortcutMode, 6);
     shortcutMode = 0;
 }
@@ -242,11 +235,11 @@ TEST_F(SystemMenu, ReturnToTownAndToTheServerList)
     handle(w, ENTRY_LOGOUT, MF_LEFT_DOWN);
     slideOut(w);
     played();
-    EXPECT_EQ(handle(w, TOWN, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, SM_TOWN, MF_LEFT_DOWN), 1);
     EXPECT_EQ(townCalls, 1);
     EXPECT_EQ(procSubNo, 7);
     EXPECT_EQ(played(), std::vector<int>{60});
-    EXPECT_EQ(handle(w, SERVERS, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(handle(w, SM_SERVERS, MF_LEFT_DOWN), 1);
     EXPECT_EQ(nextProcNo, PROC_LOGOUT);
     EXPECT_EQ(played(), std::vector<int>{60});
     EXPECT_NE(findOpenWindow(WINDOW_SYSTEM_MENU), nullptr);   // the menu stays open
@@ -260,8 +253,8 @@ TEST_F(SystemMenu, EveryWayOfClosingWritesTheSettings)
     } roads[] = {
         {"close button",
          [](WINDOW* w) {
-             mouse.x = w->x + 186 + 5;
-             mouse.y = w->y + 9 + 5;
+             mouse.x = w->x + w->controls[SM_CLOSE].x + 5;
+             mouse.y = w->y + w->controls[SM_CLOSE].y + 5;
              mouse.events |= MOUSE_LEFT_DOWN;
              mouse.held |= MOUSE_HELD_LEFT;
              frame();

@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "core/chardata.h"
 #include "ui/hooks.h"
-#include "ui/winhooks.h"
+#include "ui/winctl.h"
 
 namespace {
 
@@ -45,7 +46,33 @@ TEST_F(Windows, ExclusionGroupsCloseWhatTheyExclude)
         for (int id : c.after)
             EXPECT_TRUE(isOpen(id)) << id;
     }
-    EXPECT_EQ(windowDescTbl[WINDOW_SERVER_DIALOG], windowDescTbl[WINDOW_SERVER_DIALOG_2]);
+}
+
+// The server dialog box is one descriptor opened in two groups: its two rows
+// differ only in the group, and what its owner installs goes into both.
+TEST_F(Windows, TheServerDialogBoxIsOneDescriptorInTwoGroups)
+{
+    const WINDOW_DESC& a = windowDescs[WINDOW_SERVER_DIALOG];
+    const WINDOW_DESC& b = windowDescs[WINDOW_SERVER_DIALOG_2];
+    EXPECT_EQ(a.group, WG_OWN);
+    EXPECT_EQ(b.group, WG_DIALOG);
+    EXPECT_EQ(std::tie(a.flags, a.layer, a.x, a.y, a.w, a.h, a.style, a.hit.count),
+              std::tie(b.flags, b.layer, b.x, b.y, b.w, b.h, b.style, b.hit.count));
+    EXPECT_EQ(b.flags, WDF_FIXED);
+    EXPECT_EQ(b.h, 30);
+
+    static constexpr CONTROL_DESC box[] = {{CTL_AREA, 0, 0, 10, 10, CTL_ACTIVE, nullptr, nullptr}};
+    WindowHook update = [](int) { return 1; };
+    WindowCloseHook close = [] { return 1; };
+    installWindowDesc(WINDOW_SERVER_DIALOG, box, 1, update, nullptr, close);
+    EXPECT_EQ(b.controls, box);
+    EXPECT_EQ(b.controlCount, 1);
+    EXPECT_EQ(b.update, update);
+    EXPECT_EQ(b.close, close);
+    WINDOW* w = openWindow(WINDOW_SERVER_DIALOG_2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->controlCount, 1);
+    EXPECT_EQ(w->layer, 3);
 }
 
 TEST_F(Windows, ReopeningRaisesAndClosingKeepsThePosition)
@@ -135,7 +162,9 @@ TEST_F(Windows, ControlsGetTheirOwnCopiesOfTheTemplates)
     static const CTL_ANIM_DESC anim{1234, 1};
     static const CTL_IMAGE_DATA image{243000, 0, 0, 0, 0, -1};
     static const int trackValue = 9;
-    static const CONTROL_DESC table[] = {
+    // The test's own table, one control of each kind that has data.
+    enum : int { CT_TEXT, CT_ANIM, CT_IMAGE, CT_TRACK, CT_EDIT, CT_COUNT };
+    static const CONTROL_DESC table[CT_COUNT] = {
         {CTL_TEXT, 1, 2, 3, 4, CTL_ACTIVE, &text, nullptr},
         {CTL_ANIM, 0, 0, 0, 0, CTL_ACTIVE, &anim, nullptr},
         {CTL_IMAGE, 0, 0, 0, 0, 0, &image, nullptr},
@@ -143,24 +172,24 @@ TEST_F(Windows, ControlsGetTheirOwnCopiesOfTheTemplates)
         {CTL_EDIT, 0, 0, 0, 0, CTL_ACTIVE, nullptr, nullptr},
     };
     windowDescs[WINDOW_CONFIRM].controls = table;
-    windowDescs[WINDOW_CONFIRM].controlCount = 5;
+    windowDescs[WINDOW_CONFIRM].controlCount = CT_COUNT;
     windowDescs[WINDOW_CONFIRM].update = nullptr;   // its own hook lays out texts
     WINDOW* w = openWindow(WINDOW_CONFIRM);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->controlCount, 5);
-    auto* t = static_cast<CTL_TEXT_DATA*>(w->controls[0].data);
+    ASSERT_EQ(w->controlCount, CT_COUNT);
+    auto* t = static_cast<CTL_TEXT_DATA*>(w->controls[CT_TEXT].data);
     EXPECT_STREQ(t->text, "hello");
     EXPECT_NE(t->text, text.text);
     EXPECT_EQ(t->color, 3);
-    ACTION* task = static_cast<CTL_ANIM_DATA*>(w->controls[1].data)->task;
+    ACTION* task = static_cast<CTL_ANIM_DATA*>(w->controls[CT_ANIM].data)->task;
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->animNo, 1234);
     EXPECT_EQ(task->dispPrio, 223);
-    EXPECT_EQ(static_cast<CTL_IMAGE_DATA*>(w->controls[2].data)->graphicNo, 243000);
-    EXPECT_EQ(static_cast<CTL_TRACK_DATA*>(w->controls[3].data)->value, 9);
-    EXPECT_EQ(w->controls[4].handler, handleControlDefault);
+    EXPECT_EQ(static_cast<CTL_IMAGE_DATA*>(w->controls[CT_IMAGE].data)->graphicNo, 243000);
+    EXPECT_EQ(static_cast<CTL_TRACK_DATA*>(w->controls[CT_TRACK].data)->value, 9);
+    EXPECT_EQ(w->controls[CT_EDIT].handler, handleControlDefault);
 
-    pFocusEditCtl = static_cast<CTL_EDIT_DATA*>(w->controls[4].data);
+    pFocusEditCtl = static_cast<CTL_EDIT_DATA*>(w->controls[CT_EDIT].data);
     w->flags |= WF_CLOSE;
     frame();
     EXPECT_FALSE(isOpen(WINDOW_CONFIRM));
