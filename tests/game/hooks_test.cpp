@@ -24,10 +24,17 @@ namespace {
 // Hooks whose windows come later; each window's work takes its names out.
 const std::set<std::string> kPending = {
     // the character windows: skills, pets
+    "ui.openSkillWindow",
     "ui.requestRecipeRefresh",
     "ui.setPetWindowRow",
     // the social windows: chat, mail, guild, profiles
     "ui.drawChatInput",
+    "ui.growChatHeight",
+    "ui.shrinkChatHeight",
+    "ui.growChatWidth",
+    "ui.shrinkChatWidth",
+    "ui.toggleChatBar",
+    "ui.stepChatScroll",
     "ui.drawChatInputWide",
     "ui.drawChatLog",
     "ui.chatLineCharsHook",
