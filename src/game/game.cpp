@@ -1,6 +1,9 @@
 #include "game/game.h"
 
+#include "battle/commandmenu.h"
 #include "battle/hooks.h"
+#include "battle/noticeboxes.h"
+#include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
 #include "core/state.h"
@@ -58,6 +61,9 @@ void installGame()
     // windows of the ui floor
 
     // windows of the battle
+    installBattleMenuWindow();
+    installBattleNoticeBoxes();
+    installBattleResultWindows();
 
     // windows of the character, social and service floors
 

@@ -70,7 +70,7 @@ TEST_F(BattleProcess, OneTurnAndBackToTheField)
     frame();
     EXPECT_EQ(procSubNo, BATTLE_COMMAND_INPUT);
     frame();
-    EXPECT_EQ(battleInputState, INPUT_CHAR_COMMAND);
+    EXPECT_EQ(commandState.battleInputState, INPUT_CHAR_COMMAND);
 
     // Nobody clicks: the time runs out and both commands go out as "N".
     host->advance(COMMAND_TIME_MS + 1);
