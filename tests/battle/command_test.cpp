@@ -8,6 +8,7 @@
 #include "battle/targets.h"
 #include "core/records.h"
 #include "flow_support.h"
+#include "ui/hooks.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
@@ -58,7 +59,7 @@ protected:
         slideUntil(SLIDE_SHOWN);
     }
 
-    // The stand-in target choice leaves the marks alone: clear them per case.
+    // The marks of the last case's target choice are cleared per case.
     static void clearMarks()
     {
         for (ACTION* t : pCombatant)
@@ -278,6 +279,105 @@ TEST_F(BattleCommands, ChoosersOfTheBottomBar)
     ownBattlePosition = 0;
     commandState.secondCommandLock = 1;
     EXPECT_EQ(canChooseBattleItem(), 0);
+}
+
+// The choosers as the game installs them for the bottom bar and the
+// shortcut keys: in the character's command they choose as the buttons do,
+// the item and pet windows open after their effect with the command chosen
+// meanwhile, and a chooser called outside that moment changes nothing.
+TEST_F(BattleCommands, ChoosersThroughTheGamesHooks)
+{
+    ASSERT_EQ(uiHooks.chooseBattleSkill, &chooseBattleSkill);
+    ASSERT_EQ(uiHooks.chooseBattleItem, &chooseBattleItem);
+    ASSERT_EQ(uiHooks.chooseBattlePet, &chooseBattlePet);
+    auto chooseAll = [] {
+        uiHooks.chooseBattleSkill();
+        uiHooks.chooseBattleItem();
+        uiHooks.chooseBattlePet();
+    };
+    auto noneChosen = [] {
+        const auto& c = commandState.chosenCommand;
+        return !c[BTN_SKILL] && !c[BTN_ITEM] && !c[BTN_PET] && !commandState.itemWindowOpening &&
+               !commandState.petWindowOpening;
+    };
+    auto frames = [](int n, bool (*until)()) {
+        for (int i = 0; i < n && !until(); i++) {
+            runAction();
+            runWindowSystem();
+        }
+    };
+    chooseAll();   // no battle menu yet
+    EXPECT_TRUE(noneChosen());
+    turnFlags = TURN_ONE_COMMAND;
+    startCommandInput();
+    drive();
+    ASSERT_EQ(battleMenuWindow.battleMenuSlide, SLIDE_IN);
+    chooseAll();   // the menu still slides in
+    EXPECT_TRUE(noneChosen());
+    slideUntil(SLIDE_SHOWN);
+
+    uiHooks.chooseBattleItem();
+    EXPECT_EQ(commandState.chosenCommand[BTN_ITEM], 1);
+    EXPECT_EQ(commandState.chosenCommand[BTN_ATTACK], 0);
+    ASSERT_NE(commandState.itemWindowOpening, nullptr);
+    frames(60, [] { return findOpenWindow(WINDOW_BATTLE_ITEMS) != nullptr || !commandState.chosenCommand[BTN_ITEM]; });
+    ASSERT_NE(findOpenWindow(WINDOW_BATTLE_ITEMS), nullptr);
+    EXPECT_EQ(commandState.chosenCommand[BTN_ITEM], 1);
+    EXPECT_EQ(commandState.itemWindowOpening, nullptr);
+
+    // The pet closes the item window; a menu closed while the pet window
+    // still opens cancels its effect.
+    uiHooks.chooseBattlePet();
+    EXPECT_EQ(commandState.chosenCommand[BTN_PET], 1);
+    EXPECT_EQ(commandState.chosenCommand[BTN_ITEM], 0);
+    ASSERT_NE(commandState.petWindowOpening, nullptr);
+    closeBattleMenu();
+    EXPECT_EQ(commandState.petWindowOpening, nullptr);
+    frames(60, [] { return false; });
+    EXPECT_EQ(findOpenWindow(WINDOW_BATTLE_PETS), nullptr);
+    EXPECT_EQ(findOpenWindow(WINDOW_BATTLE_ITEMS), nullptr);
+
+    // The skill's list belongs to the skill window, which this build has
+    // not: the skill is chosen and given up on the menu's next frame.
+    openTurn(TURN_ONE_COMMAND);
+    uiHooks.chooseBattleSkill();
+    EXPECT_EQ(commandState.chosenCommand[BTN_SKILL], 1);
+    runWindowSystem();
+    EXPECT_EQ(commandState.chosenCommand[BTN_SKILL], 0);
+
+    // Neither a watcher nor anyone once the battle's windows are gone.
+    ownBattlePosition = 20;
+    chooseAll();
+    EXPECT_TRUE(noneChosen());
+    ownBattlePosition = 0;
+    closeAllWindows();
+    chooseAll();
+    EXPECT_TRUE(noneChosen());
+}
+
+// The buttons' hints are drawn in the code page they are written in: the
+// commands' Chinese hints in GBK, the tech button's Korean ones in cp949.
+TEST_F(BattleCommands, HintsInTheirCodePages)
+{
+    openTurn(TURN_ONE_COMMAND);
+    struct Case {
+        ControlHandler handler;
+        int index;
+        uint8_t gbk;
+    } cases[] = {
+        {onBattleAttack, MC_ATTACK, 1},   {onBattleGuard, MC_GUARD, 1},     {onBattleSkillButton, MC_SKILL, 1},
+        {onBattleItemButton, MC_ITEM, 1}, {onBattlePetButton, MC_PET, 1},   {onBattleFormation, MC_ROW, 1},
+        {onBattleEscape, MC_ESCAPE, 1},   {onBattleTechButton, MC_TECH, 0},
+    };
+    for (const Case& c : cases) {
+        hintText[0] = 0;
+        hintTextGbk = 2;
+        press(c.handler, c.index, MF_OVER);
+        EXPECT_NE(hintText[0], 0) << c.index;
+        EXPECT_EQ(hintTextGbk, c.gbk) << c.index;
+    }
+    press(onBattleAttack, MC_ATTACK, MF_OVER);
+    EXPECT_STREQ(hintText, "\xC6\xD5\xCD\xA8\xCE\xEF\xC0\xED\xB9\xA5\xBB\xF7\xA1\xA3     ");   // 普通物理攻击。
 }
 
 TEST_F(BattleCommands, TimeOutSendsTheMissingCommands)

@@ -2,12 +2,16 @@
 // results, the spectate box and the ambush box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/records.h"
+#include "core/mapview.h"
 #include "core/status.h"
 #include "flow_support.h"
+#include "graphics/font.h"
+#include "ui/dialogs.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
@@ -213,6 +217,35 @@ TEST_F(BattleResults, WaitBoxOpensOnlyAfterAnAmbush)
     EXPECT_NE(opening, nullptr);
     openBattleWaitBox();
     EXPECT_EQ(battleWaitBox.waitBoxOpening, opening);   // not twice
+}
+
+// The battle's frames as the game's start-up installs them: the notice
+// frame on windows 29, 32 and the place-name notice 39, the framed look on
+// the DP result 31 and the character selection list 46. The boxes draw
+// their texts, the ambush box's in GBK.
+TEST_F(BattleResults, TheBattlesFramesOnTheirWindows)
+{
+    for (int id : {WINDOW_SPECTATE, WINDOW_BATTLE_WAITING, WINDOW_PLACE_NOTICE})
+        EXPECT_EQ(windowDescs[id].draw, &drawNoticeFrame) << id;
+    for (int id : {WINDOW_DP_RESULT, WINDOW_CHAR_SELECT_LIST})
+        EXPECT_EQ(windowDescs[id].draw, &drawFramedWindow) << id;
+    std::snprintf(mapName, sizeof mapName, "Harbour");
+    turnFlags = TURN_UPPER_AMBUSHED;
+    procSubNo = BATTLE_WALK_IN;
+    for (int id : {WINDOW_SPECTATE, WINDOW_BATTLE_WAITING, WINDOW_PLACE_NOTICE}) {
+        releaseOpenWindows();
+        clearTextQueue();
+        textItemCount = 0;
+        ASSERT_NE(openWindow(id), nullptr) << id;
+        runWindowSystem();
+        ASSERT_GT(textItemCount, 0) << id;
+        EXPECT_EQ(textQueue.chain[3], nullptr) << id;
+        if (id == WINDOW_BATTLE_WAITING) {
+            const TEXT_ITEM& t = textQueue.items[0];
+            EXPECT_STREQ(t.text, "     \xCD\xB5\xCF\xAE!     ");   // 偷袭!
+            EXPECT_EQ(t.codepage, TextCodepage::GBK);
+        }
+    }
 }
 
 TEST_F(BattleResults, SpectateBoxEndsTheView)
