@@ -21,7 +21,7 @@
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "main_loop.h"
-#include "net/handlers_battle.h"
+#include "battle/handlers.h"
 #include "platform/headless.h"
 
 namespace battle_scene {

@@ -21,7 +21,7 @@
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/sprmgr.h"
-#include "net/handlers_map.h"
+#include "field/handlers.h"
 #include "net/rpc.h"
 #include "platform/headless.h"
 #include "plain_copy.h"

@@ -36,7 +36,7 @@
 #include "graphics/displist.h"
 #include "graphics/palette.h"
 #include "main_loop.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "plain_copy.h"
 #include "task_count.h"
 #include "ui/layout.h"
@@ -176,7 +176,7 @@ void lifeFrame()
 long particlePixels()
 {
     long px = 0;
-    for (const PARTICLE* p = particleUsed; p; p = p->next) {
+    for (const PARTICLE* p = particleState.particleUsed; p; p = p->next) {
         if (p->x < 0 || p->x >= 636 || p->y < 0 || p->y >= 468)
             continue;
         if (p->kind == PARTICLE_STREAK)
@@ -192,7 +192,7 @@ long particlePixels()
 int liveParticles()
 {
     int n = 0;
-    for (const PARTICLE* p = particleUsed; p; p = p->next)
+    for (const PARTICLE* p = particleState.particleUsed; p; p = p->next)
         n++;
     return n;
 }
@@ -216,7 +216,7 @@ void livingFieldFrame(benchmark::State& state)
     state.counters["characters"] = tasksRunning(runChara);
     state.counters["drifters"] = tasksRunning(runDrifter);
     state.counters["particles"] = liveParticles();
-    state.counters["clouds"] = windParticleCount;
+    state.counters["clouds"] = particleState.windParticleCount;
     state.counters["entries"] = dispCount;
     state.counters["texts"] = textItemCount;
     state.counters["pixels"] = (double)pixelsDrawn;

@@ -1,11 +1,13 @@
 // The protocol runtime and the pump: encode and decode of lines of 20, 300
-// and 4000 bytes, and one pump turn over a 16 KB burst of typical lines.
+// and 4000 bytes, one pump turn over a 16 KB burst of typical lines, and the
+// dispatcher alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "net/dispatcher.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "platform/headless.h"
@@ -101,6 +103,33 @@ void BM_PumpBurst16K(benchmark::State& state)
     plat::setBackend(nullptr);
 }
 BENCHMARK(BM_PumpBurst16K);
+
+// The dispatcher alone: coded lines in turn, each decoded, looked up and
+// handed to a handler that does little ("Echo" nothing, "XYD" drops a cell
+// outside the map, "CharLogout" an answer nobody asked for), and a name the
+// table does not know.
+void BM_DispatchLine(benchmark::State& state)
+{
+    plat::HeadlessBackend host;
+    plat::setBackend(&host);
+    initNetwork();
+    netConnected = 1;
+    const char* messages[] = {"Echo nr ", "XYD 1a 2b 3 ", "CharLogout x y ", "PLAYERNUM 1 "};
+    std::vector<std::string> lines;
+    for (const char* m : messages) {
+        char out[4096];
+        int n = encodeLine(m, out, sizeof out);
+        lines.emplace_back(out, (size_t)n);
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dispatchServerLine(netSocket, lines[i].c_str()));
+        i = (i + 1) % lines.size();
+    }
+    closeNetwork();
+    plat::setBackend(nullptr);
+}
+BENCHMARK(BM_DispatchLine);
 
 }   // namespace
 

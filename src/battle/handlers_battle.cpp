@@ -1,8 +1,9 @@
-#include "net/handlers_battle.h"
+#include "battle/handlers.h"
 
 #include "battle/results.h"
 #include "battle/status.h"
 #include "core/status.h"
+#include "net/dispatcher.h"
 
 void recvB(int, const char* text) { takeBattleMessage(text); }
 
@@ -19,3 +20,15 @@ void recvRD(int, const char* record)
         return;
     fillBattleResultRD(record);
 }
+
+namespace {
+
+constexpr SERVER_HANDLER_ROW battleRows[] = {
+    {"RS", [](int s, const SERVER_ARGS& a) { recvRS(s, a.s[1]); }},
+    {"RD", [](int s, const SERVER_ARGS& a) { recvRD(s, a.s[1]); }},
+    {"B", [](int s, const SERVER_ARGS& a) { recvB(s, a.s[1]); }},
+};
+
+}   // namespace
+
+void registerBattleHandlers() { registerServerHandlers(battleRows); }

@@ -137,7 +137,7 @@ void setup()
 {
     battleStart = 0;
     battleTitleBits = hasTitleValue() ? 5 : 0;
-    if (particleLevel1 != 0 || particleLevel2 != 0)
+    if (particleState.particleLevel1 != 0 || particleState.particleLevel2 != 0)
         advanceParticles(WEATHER_FLUSH_STEPS);
     deleteAllAction();
     initBattleScene();

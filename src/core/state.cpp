@@ -155,6 +155,7 @@ int bgmReqNo;
 // status
 PLAYER_STATUS playerStatus;
 ITEM_DATA itemTable[ITEM_SLOT_COUNT];
+int loggingOut;
 
 namespace {
 
@@ -290,4 +291,5 @@ void resetCoreState()
 
     std::memset(&playerStatus, 0, sizeof playerStatus);
     std::memset(itemTable, 0, sizeof itemTable);
+    loggingOut = 0;
 }

@@ -171,10 +171,11 @@ void motionWalk(ACTION* t)
     screenOf(t);
 }
 
+// The spin's start angle, chosen by the direction opposite the saved one.
 int spinStartAngle(int saved)
 {
     static constexpr int angles[8] = {45, 0, 315, 270, 225, 180, 135, 90};
-    return angles[((saved % 8) + 12) % 8];
+    return angles[(saved + 4) & 7];
 }
 
 int runMounting(ACTION* t, CHARA_WORK* w)
@@ -232,8 +233,10 @@ int runDismounting(ACTION* t, CHARA_WORK* w)
     stepAnimation(m, CHARA_DEFAULT_SPEED, 0, 0);
     int n = w->motionCount;
     bool first = n == 0;
+    // The jump starts at riding height: the arc is run on while it lies below
+    // the seat.
     if (first)
-        while ((n - LIFT_FRAMES) * (n - LIFT_FRAMES) - 225 < m->frameOffY && n + 1 < LIFT_FRAMES)
+        while ((n - LIFT_FRAMES) * (n - LIFT_FRAMES) - 225 > m->frameOffY && n + 1 < LIFT_FRAMES)
             n++;
     int lx = m->frameOffX - m->frameOffX * n / 30;
     int lift = (n - LIFT_FRAMES) * (n - LIFT_FRAMES) - 225;
@@ -278,7 +281,7 @@ int runSpinIn(ACTION* t, CHARA_WORK* w)
             charaSavedDir(t) = (int16_t)(t->dir & 7);
         int saved = charaSavedDir(t) & 7;
         t->dir = ((saved - ((h + 8) % 120) / 15 + 8) % 8 + 8) % 8;
-        float angle = (float)(3 * h + spinStartAngle(saved + 4));
+        float angle = (float)(3 * h + spinStartAngle(saved));
         dx = (int)(1.75f * (float)h * getCos(angle));
         dy = (int)(-1.4f * (float)h) + (int)(-0.6f * (float)h * getSin(angle));
     } else {
@@ -377,6 +380,8 @@ void makeCompanion(ACTION* t, CHARA_WORK* w, const char* record, int n)
 }   // namespace
 
 CHARA_WORK* charaWork(ACTION* t) { return t ? static_cast<CHARA_WORK*>(t->yobi) : nullptr; }
+
+const CHARA_WORK* charaWork(const ACTION* t) { return t ? static_cast<const CHARA_WORK*>(t->yobi) : nullptr; }
 
 int isCharaMoving(const ACTION* t) { return t ? t->work4[3] : 0; }
 

@@ -72,6 +72,7 @@ inline int16_t& charaValue(ACTION* t) { return t->work4[2]; }
 inline int16_t& charaMovingFlag(ACTION* t) { return t->work4[3]; }
 // The work area, or null.
 CHARA_WORK* charaWork(ACTION* t);
+const CHARA_WORK* charaWork(const ACTION* t);
 
 // The step table: cell offset of directions 0-7.
 constexpr int dirStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};

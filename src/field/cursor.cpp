@@ -3,7 +3,9 @@
 #include "core/draw_attr.h"
 #include "core/mapview.h"
 #include "field/map.h"
+#include "field/objects.h"
 #include "field/pass.h"
+#include "field/player.h"
 #include "field/walk.h"
 #include "graphics/displist.h"
 #include "net/net.h"
@@ -18,13 +20,13 @@ bool mapOwnsMouse() { return (mouse.ownerLayer & 0xFF) < OWNER_WINDOW; }
 
 void setRouteGoalAtCursor(uint32_t now)
 {
-    routeGoalX = cursorCellX;
-    routeGoalY = cursorCellY;
+    routeGoalX = cursorState.cursorCellX;
+    routeGoalY = cursorState.cursorCellY;
     routeWanted = 1;
-    routeGoalTime = now;
+    cursorState.routeGoalTime = now;
 }
 
-bool routeGoalDue(uint32_t now) { return now >= routeGoalTime + ROUTE_GOAL_INTERVAL_MS; }
+bool routeGoalDue(uint32_t now) { return now >= cursorState.routeGoalTime + ROUTE_GOAL_INTERVAL_MS; }
 
 }   // namespace
 
@@ -33,65 +35,66 @@ void updateMapCursor()
     float fx, fy;
     screenToMap((float)mouse.x, (float)mouse.y, &fx, &fy);
     int mx = (int)(fx + 0.5f), my = (int)(fy + 0.5f);
-    cursorCellX = (mx + CELL_UNITS / 2) / CELL_UNITS;
-    cursorCellY = (my + CELL_UNITS / 2) / CELL_UNITS;
+    cursorState.cursorCellX = (mx + CELL_UNITS / 2) / CELL_UNITS;
+    cursorState.cursorCellY = (my + CELL_UNITS / 2) / CELL_UNITS;
     float sx, sy;
-    mapToScreen((float)(cursorCellX * CELL_UNITS), (float)(cursorCellY * CELL_UNITS), &sx, &sy);
-    mapLeftClick = mapRightClick = 0;
+    mapToScreen((float)(cursorState.cursorCellX * CELL_UNITS), (float)(cursorState.cursorCellY * CELL_UNITS), &sx, &sy);
+    cursorState.mapLeftClick = cursorState.mapRightClick = 0;
     if (mouse.y >= MAP_BOTTOM_LINE) {
-        mapHoldMs = mapPressTime = 0;
+        cursorState.mapHoldMs = cursorState.mapPressTime = 0;
         return;
     }
-    if ((mapOwnsMouse() || mapCursorEnable) && holdWalk == 0) {
+    if ((mapOwnsMouse() || mapCursorEnable) && cursorState.holdWalk == 0) {
         DRAW_ATTR attr = defaultDrawAttr();
         attr.drawFlags = DRAW_BASE_PALETTE;
         addDispSprite((int)(sx + 0.5f), (int)(sy + 0.5f), MAP_MARKER_PRIO, MAP_MARKER_GRAPHIC, 0, &attr);
     }
     if (!(mapOwnsMouse() || mapClickEnable)) {
-        mapHoldMs = mapPressTime = 0;
+        cursorState.mapHoldMs = cursorState.mapPressTime = 0;
         return;
     }
     uint32_t now = plat::getTickCount();
     if (mouse.events & MOUSE_LEFT_DOWN) {
-        mapLeftClick = 1;
-        mapHoldMs = 0;
-        mapPressTime = now;
+        cursorState.mapLeftClick = 1;
+        cursorState.mapHoldMs = 0;
+        cursorState.mapPressTime = now;
     }
     if (mouse.held & MOUSE_HELD_LEFT) {
-        if (mapPressTime != 0)
-            mapHoldMs = now - mapPressTime;
+        if (cursorState.mapPressTime != 0)
+            cursorState.mapHoldMs = now - cursorState.mapPressTime;
     } else {
-        mapHoldMs = mapPressTime = 0;
+        cursorState.mapHoldMs = cursorState.mapPressTime = 0;
     }
     if (mouse.events & MOUSE_RIGHT_DOWN)
-        mapRightClick = 1;
+        cursorState.mapRightClick = 1;
 }
 
 void handleMapClicks()
 {
-    if (mapRightClick) {
+    if (cursorState.mapRightClick) {
         faceClickedCell();
-        if (sendFacingObjectHook)
-            sendFacingObjectHook();
-        int id = objectIdAtHook ? objectIdAtHook(cursorCellX, cursorCellY, OBJECT_KIND_PLAYER) : -1;
+        sendFacingObject();
+        int id = getObjectIdAt(cursorState.cursorCellX, cursorState.cursorCellY, KIND_PLAYER);
         if (id >= 0)
             sendPRD(netSocket, PROFILE_OF_CELL, id);
     }
-    if (!isWalkingLead() || walkBlocked)
+    if (!isWalkingLead() || walkState.walkBlocked)
         return;
     uint32_t now = plat::getTickCount();
-    if (mapHoldMs >= HOLD_WALK_MS)
-        holdWalk = 1;
-    if (holdWalk) {
+    if (cursorState.mapHoldMs >= HOLD_WALK_MS)
+        cursorState.holdWalk = 1;
+    if (cursorState.holdWalk) {
         if (mouse.events & MOUSE_LEFT_DOWN) {
-            holdWalk = 0;
+            cursorState.holdWalk = 0;
             return;
         }
         if (routeGoalDue(now))
             setRouteGoalAtCursor(now);
-        if (cursorCellX != playerGridX || cursorCellY != playerGridY)
-            setCursorShape(CURSOR_WALK_0 + getCellDirection(playerGridX, playerGridY, cursorCellX, cursorCellY), 0);
-    } else if (mapLeftClick && routeGoalDue(now)) {
+        if (cursorState.cursorCellX != playerGridX || cursorState.cursorCellY != playerGridY)
+            setCursorShape(CURSOR_WALK_0 + getCellDirection(playerGridX, playerGridY, cursorState.cursorCellX,
+                                                            cursorState.cursorCellY),
+                           0);
+    } else if (cursorState.mapLeftClick && routeGoalDue(now)) {
         setRouteGoalAtCursor(now);
     }
 }

@@ -11,26 +11,24 @@ constexpr int MAP_MARKER_PRIO = 100;
 constexpr int MAP_BOTTOM_LINE = 456;
 constexpr uint32_t HOLD_WALK_MS = 500;
 constexpr uint32_t ROUTE_GOAL_INTERVAL_MS = 250;
-// Kind mask of the player characters of the object table.
-constexpr int OBJECT_KIND_PLAYER = 8;
 // "PRD" kind of a field character at a chosen cell.
 constexpr int PROFILE_OF_CELL = 3;
 
-// The cell under the mouse this frame.
-extern int cursorCellX, cursorCellY;
-// 1 in the frame of a left or right press over the map.
-extern int mapLeftClick, mapRightClick;
-// How long the left button has been held over the map, and since when.
-extern uint32_t mapHoldMs, mapPressTime;
-// 1 while the route goal follows the mouse.
-extern int16_t holdWalk;
-// When the route goal was last set; all bits at the start.
-extern uint32_t routeGoalTime;
-
-// The object and own-character parts of a right click; the game installs
-// them (the facing-object request and the object id at a cell, -1 none).
-extern void (*sendFacingObjectHook)();
-extern int (*objectIdAtHook)(int x, int y, int kindMask);
+// The map cursor's state.
+struct CURSOR_STATE {
+    // The cell under the mouse this frame.
+    int cursorCellX = 0, cursorCellY = 0;
+    // 1 in the frame of a left or right press over the map.
+    int mapLeftClick = 0, mapRightClick = 0;
+    // How long the left button has been held over the map, and since when.
+    uint32_t mapHoldMs = 0, mapPressTime = 0;
+    // 1 while the route goal follows the mouse.
+    int16_t holdWalk = 0;
+    // When the route goal was last set; all bits at the start, so that the
+    // first goal is taken at once.
+    uint32_t routeGoalTime = 0xFFFFFFFFu;
+};
+extern CURSOR_STATE cursorState;
 
 void updateMapCursor();
 // The click part of the walk frame.

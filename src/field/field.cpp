@@ -5,13 +5,6 @@
 #include "graphics/displist.h"
 #include "sound/sound.h"
 
-// The field comes with its own module: there is no map, no object and no
-// own character yet, so these have nothing to act on.
-
-bool mapKindChanged() { return false; }
-
-void rememberMapNumbers() { }
-
 void resetField()
 {
     inBattle = 0;
@@ -22,14 +15,14 @@ void resetField()
     updateViewWindow();
     viewReloadRequest = 0;
     routeNum = 0;
-    walkStepNum = 0;
+    walkState.walkStepNum = 0;
     routeWanted = 0;
-    holdWalk = 0;
+    cursorState.holdWalk = 0;
     encountSteps = 0;
     encountRate = 0;
     encountWait = eventWait = eventWait2 = 0;
-    walkBlocked = 0;
-    mapHoldMs = mapPressTime = 0;
+    walkState.walkBlocked = 0;
+    cursorState.mapHoldMs = cursorState.mapPressTime = 0;
     pendingFaceDir = -1;
     eventSeqPending = event2SeqPending = -1;
     eventAnswerWait = 0;

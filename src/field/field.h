@@ -1,5 +1,5 @@
 // The field: map, field objects, party chains, particles and the own
-// character, as far as the rest of the game calls them.
+// character; this header gathers what the rest of the game calls.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +25,8 @@
 #include "field/walk.h"
 #include "field/wanderer.h"
 
-struct ACTION;
-
-// True when the new map is of another kind than the previous one.
-bool mapKindChanged();
-// Keeps the current map numbers as the previous ones.
-void rememberMapNumbers();
-
+// Clears the map and player position, the view, the walking, route and
+// click state, the special tiles, the camera and the tile remap; not in
+// battle; the field then waits for the first map and own character from
+// the server.
 void resetField();

@@ -136,9 +136,9 @@ void startFlight()
 
 void drawSkyScreen()
 {
-    windLevel6 = windLevel7 = 2;
-    windSpeed = 6.0f;
-    windDir = validDir(flightDir, "wind") ? flightWindTable[flightDir] : 0;
+    particleState.windLevel6 = particleState.windLevel7 = 2;
+    particleState.windSpeed = 6.0f;
+    particleState.windDir = validDir(flightDir, "wind") ? flightWindTable[flightDir] : 0;
     updateWind();
     queueSkyTiles();
 }

@@ -11,7 +11,7 @@
 #include "field/wanderer.h"
 #include "graphics/displist.h"
 #include "graphics/graphicnumber.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 
 namespace {
 

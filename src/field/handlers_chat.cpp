@@ -5,6 +5,7 @@
 #include "core/status.h"
 #include "core/tokens.h"
 #include "field/seams.h"
+#include "field/handlers.h"
 #include "net/handlers_chat.h"
 #include "net/net.h"
 #include "ui/chatlog.h"

@@ -1,5 +1,5 @@
 // The server's map effects, weather, palette, music and sounds.
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 
 #include <array>
 
@@ -37,14 +37,14 @@ void recvSH(int, int kind, int value, int map, int cellX, int cellY) { startMapE
 void recvEF(int, int flags, int value, const char*)
 {
     if (flags == 0) {
-        particleLevel1 = particleLevel2 = particleLevel4 = 0;
+        particleState.particleLevel1 = particleState.particleLevel2 = particleState.particleLevel4 = 0;
     } else {
         if (flags & WEATHER_STREAK)
-            setStrength(&particleLevel1, value);
+            setStrength(&particleState.particleLevel1, value);
         if (flags & WEATHER_FLAKE)
-            setStrength(&particleLevel2, value);
+            setStrength(&particleState.particleLevel2, value);
         if (flags & WEATHER_BLOCK)
-            setStrength(&particleLevel4, value);
+            setStrength(&particleState.particleLevel4, value);
     }
     setWeather(flags, value);
 }

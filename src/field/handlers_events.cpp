@@ -1,4 +1,4 @@
-#include "net/handlers_battle.h"
+#include "field/handlers.h"
 
 #include "core/action.h"
 #include "core/log.h"

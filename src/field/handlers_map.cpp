@@ -1,4 +1,4 @@
-#include "net/handlers_map.h"
+#include "field/handlers.h"
 
 #include <array>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "field/seams.h"
 #include "graphics/displist.h"
 #include "graphics/graphicnumber.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/records.h"
 #include "core/status.h"
 #include "field/seams.h"
-#include "net/handlers_status.h"
+#include "field/handlers.h"
 #include "net/net.h"
 #include "net/senders.h"
 

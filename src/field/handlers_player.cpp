@@ -1,7 +1,7 @@
 #include "core/log.h"
 #include "field/map.h"
 #include "field/player.h"
-#include "net/handlers_map.h"
+#include "field/handlers.h"
 
 // "XYD": the server places the own character on a cell, facing dir.
 void recvXYD(int, int x, int y, int dir)

@@ -1,6 +1,7 @@
 #include "field/hooks.h"
 
 #include "core/hooks.h"
+#include "core/status.h"
 #include "field/automap.h"
 #include "field/chara.h"
 #include "field/charadraw.h"
@@ -12,7 +13,6 @@
 #include "field/particles.h"
 #include "field/party.h"
 #include "field/player.h"
-#include "field/walk.h"
 #include "graphics/hooks.h"
 #include "net/hooks.h"
 #include "net/net.h"
@@ -39,25 +39,14 @@ void installFieldHooks()
     uiHooks.fieldObjectAtWithout = isObjectAtWithout;
     uiHooks.showPlayerMotion = setPlayerMotion;
     uiHooks.playerRidesMount = [] {
-        return pPlayerChara && pPlayerChara->yobi && static_cast<CHARA_WORK*>(pPlayerChara->yobi)->mount ? 1 : 0;
+        CHARA_WORK* w = charaWork(pPlayerChara);
+        return w && w->mount ? 1 : 0;
+    };
+    uiHooks.playerModelGraphic = [] { return pPlayerChara ? pPlayerChara->animNo : playerStatus.graphicNo; };
+    uiHooks.getFieldItemValue = [](const ACTION* t) {
+        const CHARA_WORK* w = charaWork(t);
+        return w ? (int)w->itemExtra : 0;
     };
     uiHooks.sendRebirthEnd = [] { return sendAC(netSocket, playerGridX, playerGridY, '>'); };
     netHooks.deleteWorldPartyChains = deletePartyChains;
-
-    // the walk's own-character and character-task calls
-    playerTaskHook = [] { return pPlayerChara; };
-    setPlayerDirHook = setPlayerDir;
-    syncPlayerTaskHook = syncPlayerTask;
-    setPlayerMotionHook = setPlayerMotion;
-    setPlayerMovingHook = setPlayerMovingTo;
-    isPlayerMovingHook = isPlayerMoving;
-    endPlayerRideHook = endPlayerRide;
-    playerCompanionHook = playerCompanion;
-    pushCharaStepHook = pushCharaStep;
-    popCharaStepHook = popCharaStep;
-    setCharaStepHook = [](ACTION* t, int x, int y, int speed, float factor) { setCharaStep(t, x, y, speed, factor); };
-    setCharaStepSpeedHook = setCharaStepSpeed;
-    moveCharaHook = moveChara;
-    moveCharaScaledHook = moveCharaScaled;
-    objectIdAtHook = getObjectIdAt;
 }

@@ -12,6 +12,8 @@ struct FIELD_HOOKS {
     // --- answered by the server's windows
     // Marks that no server window is open when the player boards.
     void (*boardCarrierHook)();
+    // 1 while a server window is open ("PI" waits until none is).
+    int (*serverWindowOpen)();
 
     // --- answered by the game floor
     // Begins the field process's warp transition.

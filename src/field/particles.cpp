@@ -10,6 +10,7 @@
 #include "core/mathutil.h"
 #include "core/proc.h"
 #include "field/floorfx.h"
+#include "field/walk.h"
 #include "graphics/anim.h"
 #include "graphics/displist.h"
 #include "graphics/primitives.h"
@@ -27,9 +28,9 @@ struct FALL_KIND {
     int16_t* count;
 };
 const std::array<FALL_KIND, 3> fallKinds = {{
-    {PARTICLE_STREAK, &particleLevel1, &particleCount1},
-    {PARTICLE_FLAKE, &particleLevel2, &particleCount2},
-    {PARTICLE_BLOCK, &particleLevel4, &particleCount4},
+    {PARTICLE_STREAK, &particleState.particleLevel1, &particleState.particleCount1},
+    {PARTICLE_FLAKE, &particleState.particleLevel2, &particleState.particleCount2},
+    {PARTICLE_BLOCK, &particleState.particleLevel4, &particleState.particleCount4},
 }};
 
 // Source rectangles of the cloud pieces on their graphic.
@@ -108,7 +109,7 @@ bool fallenOut(const PARTICLE& p)
 void moveFalling(int i)
 {
     int16_t kind = fallKinds[i].kind;
-    for (PARTICLE* p = particleUsed; p;) {
+    for (PARTICLE* p = particleState.particleUsed; p;) {
         PARTICLE* next = p->next;
         if (p->kind == kind) {
             if (kind == PARTICLE_BLOCK) {
@@ -131,7 +132,7 @@ void moveFalling(int i)
                 releaseParticle(p);
                 --*fallKinds[i].count;
             } else {
-                particleDrawFlag = 1;
+                particleState.particleDrawFlag = 1;
             }
         }
         p = next;
@@ -143,16 +144,17 @@ void runFallMover(int i)
 {
     int level = fallLevel(i);
     uint32_t now = plat::getTickCount();
-    if (!particleSpawnTickSet[i]) {
-        particleSpawnTickSet[i] = 1;
-        particleSpawnTick[i] = now;
+    if (!particleState.particleSpawnTickSet[i]) {
+        particleState.particleSpawnTickSet[i] = 1;
+        particleState.particleSpawnTick[i] = now;
     }
     if (level == 1 || level == 2) {
-        if ((int32_t)(now - (particleSpawnTick[i] + (uint32_t)(51 - 25 * level))) > 0 && spawnFalling(i, false))
-            particleSpawnTick[i] = now;
+        if ((int32_t)(now - (particleState.particleSpawnTick[i] + (uint32_t)(51 - 25 * level))) > 0 &&
+            spawnFalling(i, false))
+            particleState.particleSpawnTick[i] = now;
     } else if (level >= 3) {
         for (int k = heavySpawnCount(i, level); k > 0 && spawnFalling(i, false); k--)
-            particleSpawnTick[i] = now;
+            particleState.particleSpawnTick[i] = now;
     }
     moveFalling(i);
 }
@@ -181,7 +183,7 @@ DRAW_ATTR cloudAttr(int kind, int variant)
 
 void spawnCloud(int kind, int16_t level, int sx, int sy, float speed, int factorBase)
 {
-    if (level == 0 || windSpeed == 0.0f)
+    if (level == 0 || particleState.windSpeed == 0.0f)
         return;
     float p = std::pow(1.25f, (float)(level - 1)) * speed;
     if (p == 0.0f)
@@ -199,11 +201,11 @@ void spawnCloud(int kind, int16_t level, int sx, int sy, float speed, int factor
 // The kind-8 particle turns into a plain cloud piece; its task goes.
 void dropDriftObject()
 {
-    if (driftTask) {
-        deleteAction(driftTask);
-        driftTask = nullptr;
+    if (particleState.driftTask) {
+        deleteAction(particleState.driftTask);
+        particleState.driftTask = nullptr;
     }
-    for (PARTICLE* p = particleUsed; p; p = p->next)
+    for (PARTICLE* p = particleState.particleUsed; p; p = p->next)
         if (p->kind == PARTICLE_DRIFT_OBJECT)
             p->kind = PARTICLE_CLOUD_LOW;
 }
@@ -213,33 +215,35 @@ void dropDriftObject()
 void initParticles()
 {
     for (int i = 0; i < MAX_PARTICLES; i++) {
-        PARTICLE& p = particlePool[i];
+        PARTICLE& p = particleState.particlePool[i];
         p = PARTICLE{};
-        p.prev = i > 0 ? &particlePool[i - 1] : nullptr;
-        p.next = i + 1 < MAX_PARTICLES ? &particlePool[i + 1] : nullptr;
+        p.prev = i > 0 ? &particleState.particlePool[i - 1] : nullptr;
+        p.next = i + 1 < MAX_PARTICLES ? &particleState.particlePool[i + 1] : nullptr;
     }
-    particleFree = &particlePool[0];
-    particleUsed = nullptr;
-    particleLevel1 = particleLevel2 = particleLevel4 = 0;
-    particleCount1 = particleCount2 = particleCount4 = windParticleCount = 0;
-    windLevel6 = windLevel7 = 0;
-    particleScrollDir = -1;
+    particleState.particleFree = &particleState.particlePool[0];
+    particleState.particleUsed = nullptr;
+    particleState.particleLevel1 = particleState.particleLevel2 = particleState.particleLevel4 = 0;
+    particleState.particleCount1 = particleState.particleCount2 = particleState.particleCount4 =
+        particleState.windParticleCount = 0;
+    particleState.windLevel6 = particleState.windLevel7 = 0;
+    // The walk's direction is the particles' scroll direction.
+    walkState.playerWalkDir = -1;
     floorWindX = floorWindY = 0.0f;
 }
 
 PARTICLE* takeParticle()
 {
-    PARTICLE* p = particleFree;
+    PARTICLE* p = particleState.particleFree;
     if (!p)
         return nullptr;
-    particleFree = p->next;
-    if (particleFree)
-        particleFree->prev = nullptr;
+    particleState.particleFree = p->next;
+    if (particleState.particleFree)
+        particleState.particleFree->prev = nullptr;
     *p = PARTICLE{};
-    p->next = particleUsed;
-    if (particleUsed)
-        particleUsed->prev = p;
-    particleUsed = p;
+    p->next = particleState.particleUsed;
+    if (particleState.particleUsed)
+        particleState.particleUsed->prev = p;
+    particleState.particleUsed = p;
     return p;
 }
 
@@ -250,24 +254,24 @@ void releaseParticle(PARTICLE* p)
     if (p->prev)
         p->prev->next = p->next;
     else
-        particleUsed = p->next;
+        particleState.particleUsed = p->next;
     if (p->next)
         p->next->prev = p->prev;
     p->prev = nullptr;
-    p->next = particleFree;
-    if (particleFree)
-        particleFree->prev = p;
-    particleFree = p;
+    p->next = particleState.particleFree;
+    if (particleState.particleFree)
+        particleState.particleFree->prev = p;
+    particleState.particleFree = p;
     p->kind = PARTICLE_FREE;
 }
 
 void scrollParticle(PARTICLE* p)
 {
     static constexpr int8_t shift[8][2] = {{1, 1}, {0, 2}, {-1, 1}, {-2, 0}, {-1, -1}, {0, -2}, {1, -1}, {2, 0}};
-    if (particleScrollDir < 0 || particleScrollDir > 7)
+    if (walkState.playerWalkDir < 0 || walkState.playerWalkDir > 7)
         return;
-    p->x += shift[particleScrollDir][0];
-    p->y += shift[particleScrollDir][1];
+    p->x += shift[walkState.playerWalkDir][0];
+    p->y += shift[walkState.playerWalkDir][1];
 }
 
 void updateParticles()
@@ -293,11 +297,11 @@ void advanceParticles(int steps)
 
 int drawParticles(PARTICLE_DOT* out, int max)
 {
-    if (!particleDrawFlag || !out)
+    if (!particleState.particleDrawFlag || !out)
         return 0;
-    particleDrawFlag = 0;
+    particleState.particleDrawFlag = 0;
     int n = 0;
-    for (const PARTICLE* p = particleUsed; p && n < max; p = p->next) {
+    for (const PARTICLE* p = particleState.particleUsed; p && n < max; p = p->next) {
         if (p->kind != PARTICLE_STREAK && p->kind != PARTICLE_FLAKE && p->kind != PARTICLE_BLOCK)
             continue;
         out[n++] = PARTICLE_DOT{p->x, p->y, p->width, p->height, p->kind, p->shade, p->look};
@@ -307,35 +311,35 @@ int drawParticles(PARTICLE_DOT* out, int max)
 
 void removeWindParticles()
 {
-    for (PARTICLE* p = particleUsed; p;) {
+    for (PARTICLE* p = particleState.particleUsed; p;) {
         PARTICLE* next = p->next;
         if (p->kind == PARTICLE_CLOUD_LOW || p->kind == PARTICLE_CLOUD_HIGH || p->kind == PARTICLE_DRIFT_OBJECT) {
             releaseParticle(p);
-            windParticleCount--;
+            particleState.windParticleCount--;
         }
         p = next;
     }
-    if (driftTask) {
-        deleteAction(driftTask);
-        driftTask = nullptr;
+    if (particleState.driftTask) {
+        deleteAction(particleState.driftTask);
+        particleState.driftTask = nullptr;
     }
 }
 
 void setWeather(int flags, int value)
 {
     if (flags == 0) {
-        windLevel6 = windLevel7 = 0;
-        driftTimer = -1;
+        particleState.windLevel6 = particleState.windLevel7 = 0;
+        particleState.driftTimer = -1;
         dropDriftObject();
         return;
     }
     if (flags & (WEATHER_CLOUD_LOW | WEATHER_CLOUD_HIGH)) {
         if (flags & WEATHER_CLOUD_LOW)
-            windLevel6 = (int16_t)(value % 10);
+            particleState.windLevel6 = (int16_t)(value % 10);
         if (flags & WEATHER_CLOUD_HIGH)
-            windLevel7 = (int16_t)(value % 10);
-        windDir = (int16_t)(value % 10000 / 10);
-        windSpeed = (float)(value / 10000);
+            particleState.windLevel7 = (int16_t)(value % 10);
+        particleState.windDir = (int16_t)(value % 10000 / 10);
+        particleState.windSpeed = (float)(value / 10000);
     }
     if (flags & WEATHER_DRIFT) {
         if (value < -1) {
@@ -344,12 +348,12 @@ void setWeather(int flags, int value)
         }
         dropDriftObject();
         if (value == -1) {
-            driftTimer = -1;
+            particleState.driftTimer = -1;
             return;
         }
-        driftTimer = (int16_t)(value / 100000 * 60);
-        driftDir = (int16_t)(value / 10000 % 10 % 8);
-        driftAmount = (int16_t)(value % 10000);
+        particleState.driftTimer = (int16_t)(value / 100000 * 60);
+        particleState.driftDir = (int16_t)(value / 10000 % 10 % 8);
+        particleState.driftAmount = (int16_t)(value % 10000);
     }
 }
 
@@ -378,7 +382,7 @@ PARTICLE* spawnWindParticle(int kind, int sx, int sy, int place, int factor, int
     p->y = y;
     p->dx = x * FIXED_ONE;
     p->dy = y * FIXED_ONE;
-    windParticleCount++;
+    particleState.windParticleCount++;
     return p;
 }
 
@@ -386,40 +390,41 @@ void updateWind()
 {
     if (procNo == PROC_BATTLE)
         return;
-    float vx = getCos(windDir) * windSpeed + floorWindX;
-    float vy = floorWindY - getSin(windDir) * windSpeed;
+    float vx = getCos(particleState.windDir) * particleState.windSpeed + floorWindX;
+    float vy = floorWindY - getSin(particleState.windDir) * particleState.windSpeed;
 
     float ox, oy;
     mapToScreen(0.0f, 0.0f, &ox, &oy);
     int cx = roundPixel(ox), cy = roundPixel(oy);
     int shiftX = 0, shiftY = 0;
-    if (windOriginX != -1) {
-        shiftX = cx - windOriginX;
-        shiftY = cy - windOriginY;
+    if (particleState.windOriginX != -1) {
+        shiftX = cx - particleState.windOriginX;
+        shiftY = cy - particleState.windOriginY;
     }
-    windOriginX = cx;
-    windOriginY = cy;
+    particleState.windOriginX = cx;
+    particleState.windOriginY = cy;
 
     float wx = vx + (float)shiftX, wy = vy + (float)shiftY;
     float speed = std::sqrt(wx * wx + wy * wy);
     int sx = signOf(wx), sy = signOf(wy);
 
-    if (driftTimer == 0) {
-        spawnWindParticle(PARTICLE_DRIFT_OBJECT, sx, sy, driftAmount, 2000, driftAmount % 3);
+    if (particleState.driftTimer == 0) {
+        spawnWindParticle(PARTICLE_DRIFT_OBJECT, sx, sy, particleState.driftAmount, 2000,
+                          particleState.driftAmount % 3);
         if (ACTION* t = GetAction(3, 0)) {
             t->dispPrio = 26;
             t->animNo = DRIFT_OBJECT_GRAPHIC;
             t->action = 3;
-            t->dir = driftDir;
-            driftTask = t;
+            t->dir = particleState.driftDir;
+            particleState.driftTask = t;
         }
     }
-    if (driftTimer >= 0)
-        driftTimer--;
-    spawnCloud(PARTICLE_CLOUD_LOW, windLevel6, sx, sy, speed, 1000);
-    spawnCloud(PARTICLE_CLOUD_HIGH, windLevel7, sx, sy, speed, 500);
+    if (particleState.driftTimer >= 0)
+        particleState.driftTimer--;
+    spawnCloud(PARTICLE_CLOUD_LOW, particleState.windLevel6, sx, sy, speed, 1000);
+    spawnCloud(PARTICLE_CLOUD_HIGH, particleState.windLevel7, sx, sy, speed, 500);
 
-    for (PARTICLE* p = particleUsed; p;) {
+    for (PARTICLE* p = particleState.particleUsed; p;) {
         PARTICLE* next = p->next;
         if (p->kind == PARTICLE_CLOUD_LOW || p->kind == PARTICLE_CLOUD_HIGH || p->kind == PARTICLE_DRIFT_OBJECT) {
             float f = (float)p->factor * 0.001f;
@@ -427,12 +432,12 @@ void updateWind()
             int64_t fy = movedFixed(p->dy, f * vy * FIXED_ONE, shiftY);
             int64_t x = fx >> 16, y = fy >> 16;
             if (x < -400 || x > 640 || y < -400 || y > 480) {
-                if (p->kind == PARTICLE_DRIFT_OBJECT && driftTask) {
-                    deleteAction(driftTask);
-                    driftTask = nullptr;
+                if (p->kind == PARTICLE_DRIFT_OBJECT && particleState.driftTask) {
+                    deleteAction(particleState.driftTask);
+                    particleState.driftTask = nullptr;
                 }
                 releaseParticle(p);
-                windParticleCount--;
+                particleState.windParticleCount--;
             } else {
                 p->dx = (int)fx;
                 p->dy = (int)fy;
@@ -441,11 +446,11 @@ void updateWind()
                 DRAW_ATTR a = cloudAttr(p->kind, p->variant);
                 int prio = p->kind == PARTICLE_CLOUD_HIGH ? 1 : p->factor / 200 + 15;
                 addDispSpriteRec(p->x, p->y, prio, CLOUD_GRAPHIC, 0, 1, &a);
-                particleDrawFlag = 1;
-                if (p->kind == PARTICLE_DRIFT_OBJECT && driftTask) {
-                    driftTask->x = p->x + 150;
-                    driftTask->y = p->y + 150;
-                    stepAnimation(driftTask, 100, 0, 0);
+                particleState.particleDrawFlag = 1;
+                if (p->kind == PARTICLE_DRIFT_OBJECT && particleState.driftTask) {
+                    particleState.driftTask->x = p->x + 150;
+                    particleState.driftTask->y = p->y + 150;
+                    stepAnimation(particleState.driftTask, 100, 0, 0);
                 }
             }
         }
@@ -455,17 +460,24 @@ void updateWind()
 
 void forgetWeatherTasks()
 {
-    driftTask = nullptr;
-    for (PARTICLE* p = particleUsed; p; p = p->next)
+    particleState.driftTask = nullptr;
+    for (PARTICLE* p = particleState.particleUsed; p; p = p->next)
         if (p->kind == PARTICLE_DRIFT_OBJECT)
             p->kind = PARTICLE_CLOUD_LOW;
 }
 
-void refreshParticlesAfterMapChange(int prev1, int prev2)
+void rememberParticleLevels()
+{
+    particleState.warpLevel1 = particleState.particleLevel1;
+    particleState.warpLevel2 = particleState.particleLevel2;
+}
+
+void refreshParticlesAfterMapChange()
 {
     floorWindX = floorWindY = 0.0f;
     removeWindParticles();
-    bool was1 = prev1 != 0, was2 = prev2 != 0, on1 = particleLevel1 != 0, on2 = particleLevel2 != 0;
+    bool was1 = particleState.warpLevel1 != 0, was2 = particleState.warpLevel2 != 0,
+         on1 = particleState.particleLevel1 != 0, on2 = particleState.particleLevel2 != 0;
     if ((was1 && !on1) || (was2 && !on2))
         initParticles();
     if ((!was1 && on1) || (!was2 && on2))

@@ -47,25 +47,34 @@ struct PARTICLE {
     int16_t look;    // flakes: 0-1; blocks: 0-3
 };
 
-extern std::array<PARTICLE, MAX_PARTICLES> particlePool;
-extern PARTICLE* particleFree;
-extern PARTICLE* particleUsed;
-extern int16_t particleDrawFlag;
-extern int16_t particleLevel1, particleLevel2, particleLevel4;
+// The weather's state: the pool with its two lists, the strengths and counts
+// of each kind, the wind and the drifting object.
+struct PARTICLE_STATE {
+    std::array<PARTICLE, MAX_PARTICLES> particlePool{};
+    PARTICLE* particleFree = nullptr;
+    PARTICLE* particleUsed = nullptr;
+    // Set when a mover left live particles to plot this frame.
+    int16_t particleDrawFlag = 0;
+    // The server's strengths 0-9 of kinds 1, 2 and 4.
+    int16_t particleLevel1 = 0, particleLevel2 = 0, particleLevel4 = 0;
+    // The strengths of kinds 1 and 2 when the last warp began.
+    int16_t warpLevel1 = 0, warpLevel2 = 0;
+    int16_t particleCount1 = 0, particleCount2 = 0, particleCount4 = 0, windParticleCount = 0;
+    int16_t windLevel6 = 0, windLevel7 = 0;
+    float windSpeed = 5.0f;
+    int16_t windDir = 315;     // degrees, 0 right, 90 up the screen
+    int16_t driftTimer = -1;   // frames until the drifting object; -1 off
+    int16_t driftAmount = 0, driftDir = 0;
+    ACTION* driftTask = nullptr;
+    // The tick of the last spawn of each falling kind, once its mover ran.
+    std::array<uint32_t, 3> particleSpawnTick{};
+    std::array<uint8_t, 3> particleSpawnTickSet{};
+    // The map origin's screen point at the last wind step; x -1 none yet.
+    int windOriginX = -1, windOriginY = -1;
+};
+extern PARTICLE_STATE particleState;
 // The battle's strengths of kinds 1, 2 and 4 (the fourth is spare).
 extern std::array<int16_t, 4> battleWeather;
-extern int16_t particleCount1, particleCount2, particleCount4, windParticleCount;
-extern int16_t windLevel6, windLevel7;
-extern float windSpeed;
-extern int16_t windDir;      // degrees, 0 right, 90 up the screen
-extern int16_t driftTimer;   // frames until the drifting object; -1 off
-extern int16_t driftAmount, driftDir;
-extern ACTION* driftTask;
-// Direction 0-7 of the player's current step; -1 while standing.
-extern int16_t particleScrollDir;
-extern std::array<uint32_t, 3> particleSpawnTick;
-extern std::array<uint8_t, 3> particleSpawnTickSet;
-extern int windOriginX, windOriginY;
 
 void initParticles();
 PARTICLE* takeParticle();
@@ -85,6 +94,9 @@ PARTICLE* spawnWindParticle(int kind, int sx, int sy, int place, int factor, int
 void scrollParticle(PARTICLE* p);
 // The task list is being emptied: the drifting object's task goes with it.
 void forgetWeatherTasks();
-// The weather around a map change: prev1 and prev2 are the strengths of
-// kinds 1 and 2 before it.
-void refreshParticlesAfterMapChange(int prev1, int prev2);
+// A warp begins: the strengths of kinds 1 and 2 are kept for the map change.
+void rememberParticleLevels();
+// The weather after a map change: no floor wind and no wind-blown pieces; the
+// falling kinds start afresh when kind 1 or 2 went off since the warp began,
+// and catch up when one came on.
+void refreshParticlesAfterMapChange();

@@ -11,6 +11,7 @@
 #include "core/status.h"
 #include "field/cursor.h"
 #include "field/flight.h"
+#include "field/hooks.h"
 #include "field/map.h"
 #include "field/objects.h"
 #include "field/mapdraw.h"
@@ -163,8 +164,6 @@ void clearPlayerMoving() { setCharaMoving(pPlayerChara, 0); }
 
 int isPlayerMoving() { return isCharaMoving(pPlayerChara); }
 
-void setPlayerMovingTo(int moving) { setCharaMoving(pPlayerChara, moving); }
-
 ACTION* playerCompanion()
 {
     CHARA_WORK* w = charaWork(pPlayerChara);
@@ -282,10 +281,12 @@ void forgetPartyTasks()
 
 void sendFacingObject()
 {
-    int dx = cursorCellX - playerGridX, dy = cursorCellY - playerGridY;
+    if (fieldHooks.serverWindowOpen && fieldHooks.serverWindowOpen())
+        return;
+    int dx = cursorState.cursorCellX - playerGridX, dy = cursorState.cursorCellY - playerGridY;
     if (dx < -1 || dx > 1 || dy < -1 || dy > 1)
         return;
-    if (!isObjectAt(cursorCellX, cursorCellY, KIND_OTHER | KIND_ITEM | KIND_GOLD))
+    if (!isObjectAt(cursorState.cursorCellX, cursorState.cursorCellY, KIND_OTHER | KIND_ITEM | KIND_GOLD))
         return;
     int dir = getDirection((float)dx, (float)dy);
     uint32_t now = plat::getTickCount();

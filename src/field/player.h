@@ -44,8 +44,6 @@ void setPlayerMotion(int action);
 void setPlayerMoving();
 void clearPlayerMoving();
 int isPlayerMoving();
-// The walk's form of the moving flag: 1 sets it, 0 clears it.
-void setPlayerMovingTo(int moving);
 // The own companion task, or null.
 ACTION* playerCompanion();
 // The ride's end: the dismount motion starts and the ride steps are gone.
@@ -77,7 +75,8 @@ void clearPlayerCarried();
 void clearPartySlots();
 void forgetPartyTasks();
 
-// "PI" toward the clicked cell when an object stands there next to the player.
+// "PI" toward the clicked cell when an object stands there next to the player
+// and no server window is open.
 void sendFacingObject();
 // Tick of the last "PI".
 extern uint32_t lastFacingTime;

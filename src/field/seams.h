@@ -1,7 +1,7 @@
 // What the party, status and chat handlers need of the field's object table
-// and of the own character's task. Until those exist the task look-ups find
-// nothing and the task-side steps do nothing; the own marks and the party
-// slots, which live in the game-state records, are kept already.
+// and of the own character's task, in their words: the task look-ups, the
+// party marks on the object entries and in the own status, the party's gap
+// closing and dissolution, the own speed and the speech balloons.
 #pragma once
 
 struct ACTION;

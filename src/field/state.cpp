@@ -35,36 +35,10 @@ int32_t warpByEvent;
 std::array<uint16_t, MAP_AREA_CELLS_MAX> areaTiles, areaObjects, areaFlags;
 
 // walk
-std::array<int16_t, WALK_BATCH_MAX> walkStepDir;
-int16_t walkStepNum;
-int16_t arrivedThisFrame;
-int16_t walkBlocked;
-int16_t playerWalkDir;
-std::array<int16_t, PARTY_SLOTS> partyOrder;
-uint32_t lastTurnTime, lastFaceTime;
-ACTION* (*playerTaskHook)();
-ACTION* (*playerCompanionHook)();
-void (*setPlayerDirHook)(int);
-void (*setPlayerMotionHook)(int);
-void (*setPlayerMovingHook)(int);
-int (*isPlayerMovingHook)();
-void (*syncPlayerTaskHook)();
-void (*endPlayerRideHook)();
-void (*pushCharaStepHook)(ACTION*, int, int);
-void (*popCharaStepHook)(ACTION*);
-void (*setCharaStepHook)(ACTION*, int, int, int, float);
-void (*setCharaStepSpeedHook)(ACTION*, int, int, int);
-void (*moveCharaHook)(ACTION*);
-void (*moveCharaScaledHook)(ACTION*);
+WALK_STATE walkState;
 
 // map cursor
-int cursorCellX, cursorCellY;
-int mapLeftClick, mapRightClick;
-uint32_t mapHoldMs, mapPressTime;
-int16_t holdWalk;
-uint32_t routeGoalTime;
-void (*sendFacingObjectHook)();
-int (*objectIdAtHook)(int, int, int);
+CURSOR_STATE cursorState;
 
 // passability
 std::array<uint16_t, VIEW_CELLS> passGrid;
@@ -120,23 +94,8 @@ ACTION* pPlayerChara;
 uint32_t lastFacingTime;
 
 // particles
-std::array<PARTICLE, MAX_PARTICLES> particlePool;
-PARTICLE* particleFree;
-PARTICLE* particleUsed;
-int16_t particleDrawFlag;
-int16_t particleLevel1, particleLevel2, particleLevel4;
+PARTICLE_STATE particleState;
 std::array<int16_t, 4> battleWeather;
-int16_t particleCount1, particleCount2, particleCount4, windParticleCount;
-int16_t windLevel6, windLevel7;
-float windSpeed;
-int16_t windDir;
-int16_t driftTimer;
-int16_t driftAmount, driftDir;
-ACTION* driftTask;
-int16_t particleScrollDir;
-std::array<uint32_t, 3> particleSpawnTick;
-std::array<uint8_t, 3> particleSpawnTickSet;
-int windOriginX, windOriginY;
 
 // floor effects
 float floorWindX, floorWindY;
@@ -189,36 +148,10 @@ void resetFieldState()
     areaFlags.fill(0);
 
     // walk
-    walkStepDir.fill(0);
-    walkStepNum = 0;
-    arrivedThisFrame = 0;
-    walkBlocked = 0;
-    playerWalkDir = -1;
-    partyOrder.fill(-1);
-    lastTurnTime = lastFaceTime = 0;
-    playerTaskHook = nullptr;
-    playerCompanionHook = nullptr;
-    setPlayerDirHook = nullptr;
-    setPlayerMotionHook = nullptr;
-    setPlayerMovingHook = nullptr;
-    isPlayerMovingHook = nullptr;
-    syncPlayerTaskHook = nullptr;
-    endPlayerRideHook = nullptr;
-    pushCharaStepHook = nullptr;
-    popCharaStepHook = nullptr;
-    setCharaStepHook = nullptr;
-    setCharaStepSpeedHook = nullptr;
-    moveCharaHook = nullptr;
-    moveCharaScaledHook = nullptr;
+    walkState = {};
 
     // map cursor
-    cursorCellX = cursorCellY = 0;
-    mapLeftClick = mapRightClick = 0;
-    mapHoldMs = mapPressTime = 0;
-    holdWalk = 0;
-    routeGoalTime = 0xFFFFFFFFu;
-    sendFacingObjectHook = nullptr;
-    objectIdAtHook = nullptr;
+    cursorState = {};
 
     // passability
     passGrid.fill(PASS_FREE);
@@ -277,17 +210,9 @@ void resetFieldState()
     lastFacingTime = 0;
 
     // particles
+    particleState = {};
+    battleWeather = {};
     initParticles();
-    particleDrawFlag = 0;
-    battleWeather.fill(0);
-    windSpeed = 5.0f;
-    windDir = 315;
-    driftTimer = -1;
-    driftAmount = driftDir = 0;
-    driftTask = nullptr;
-    particleSpawnTick.fill(0);
-    particleSpawnTickSet.fill(0);
-    windOriginX = windOriginY = -1;
 
     // floor effects
     floorWindX = floorWindY = 0.0f;

@@ -28,8 +28,8 @@ int flagKind(int x, int y)
 
 void keepBatchSteps(int n)
 {
-    if (n < walkStepNum)
-        walkStepNum = (int16_t)n;
+    if (n < walkState.walkStepNum)
+        walkState.walkStepNum = (int16_t)n;
 }
 
 }   // namespace
@@ -89,8 +89,8 @@ int checkEncount()
 void findRouteStop()
 {
     int x = playerGridX, y = playerGridY;
-    for (int i = 0; i < walkStepNum; i++) {
-        int dir = walkStepDir[i] & 7;
+    for (int i = 0; i < walkState.walkStepNum; i++) {
+        int dir = walkState.walkStepDir[i] & 7;
         x += dirOffset[dir].dx;
         y += dirOffset[dir].dy;
         if (isStopTile(x, y)) {
@@ -119,7 +119,7 @@ int fireRouteStop()
 {
     if (!stopPending)
         return 0;
-    if (arrivedThisFrame && stopCountdown > 0)
+    if (walkState.arrivedThisFrame && stopCountdown > 0)
         stopCountdown--;
     if (stopCountdown > 0)
         return 0;
@@ -140,7 +140,7 @@ void sendTileEvent()
     restorePlayerGrid();
     eventSeqPending = eventSeqNo;
     eventWait = 1;
-    walkBlocked = 1;
+    walkState.walkBlocked = 1;
     sendEV(netSocket, gateKind, eventSeqNo, playerGridX, playerGridY, -1);
     eventSeqNo++;
     procSubNo = FIELD_MAP_CHANGE;
@@ -156,7 +156,7 @@ void sendStopTileEvent()
     rememberMapWindow();
     restorePlayerGrid();
     eventWait2 = 1;
-    walkBlocked = 1;
+    walkState.walkBlocked = 1;
     event2SeqPending = eventSeqNo;
     sendEV(netSocket, STOP_TILE_EVENT_KIND, eventSeqNo, playerGridX, playerGridY, stopDir);
     eventSeqNo++;
@@ -166,7 +166,7 @@ void sendEncount()
 {
     restorePlayerGrid();
     encountWait = 1;
-    walkBlocked = 1;
+    walkState.walkBlocked = 1;
     sendEN(netSocket, playerGridX, playerGridY);
 }
 
@@ -176,6 +176,6 @@ void resetEncounterSteps() { encountSteps = 0; }
 
 void clearFieldWaits()
 {
-    walkBlocked = 0;
+    walkState.walkBlocked = 0;
     clearRouteStop();
 }

@@ -7,11 +7,13 @@
 #include "core/mapview.h"
 #include "core/records.h"
 #include "core/status.h"
+#include "field/chara.h"
 #include "field/cursor.h"
 #include "field/map.h"
 #include "field/mapcache.h"
 #include "field/mapentry.h"
 #include "field/pass.h"
+#include "field/player.h"
 #include "field/stops.h"
 #include "net/net.h"
 #include "net/senders.h"
@@ -20,44 +22,6 @@
 namespace {
 
 constexpr int DEFAULT_SPEED = 100;
-
-ACTION* playerTask() { return playerTaskHook ? playerTaskHook() : nullptr; }
-
-void setPlayerDir(int dir)
-{
-    if (setPlayerDirHook)
-        setPlayerDirHook(dir);
-}
-
-void setPlayerMotion(int motion)
-{
-    if (setPlayerMotionHook)
-        setPlayerMotionHook(motion);
-}
-
-void setPlayerMoving(int moving)
-{
-    if (setPlayerMovingHook)
-        setPlayerMovingHook(moving);
-}
-
-void syncPlayerTask()
-{
-    if (syncPlayerTaskHook)
-        syncPlayerTaskHook();
-}
-
-void pushCharaStep(ACTION* task, int x, int y)
-{
-    if (pushCharaStepHook)
-        pushCharaStepHook(task, x, y);
-}
-
-void popCharaStep(ACTION* task)
-{
-    if (popCharaStepHook)
-        popCharaStepHook(task);
-}
 
 bool anyWalkWait() { return encountWait || eventWait || eventWait2; }
 
@@ -72,7 +36,7 @@ ACTION* slotTask(int slot)
     return static_cast<ACTION*>(partyTable[slot].task);
 }
 
-ACTION* chainTask(int i) { return i < PARTY_SLOTS ? slotTask(partyOrder[i]) : nullptr; }
+ACTION* chainTask(int i) { return i < PARTY_SLOTS ? slotTask(walkState.partyOrder[i]) : nullptr; }
 
 // A character at rest on its target cell.
 bool charaAtRest(const ACTION* t)
@@ -92,29 +56,29 @@ bool playerAtWalkTarget()
 
 void takeRouteSteps()
 {
-    while (walkStepNum < WALK_BATCH_MAX && routeNum > 0) {
-        walkStepDir[walkStepNum++] = routeDir[0];
+    while (walkState.walkStepNum < WALK_BATCH_MAX && routeNum > 0) {
+        walkState.walkStepDir[walkState.walkStepNum++] = routeDir[0];
         popRouteStep();
     }
 }
 
 void popWalkStep()
 {
-    if (walkStepNum <= 0)
+    if (walkState.walkStepNum <= 0)
         return;
-    for (int i = 1; i < walkStepNum; i++)
-        walkStepDir[i - 1] = walkStepDir[i];
-    walkStepNum--;
+    for (int i = 1; i < walkState.walkStepNum; i++)
+        walkState.walkStepDir[i - 1] = walkState.walkStepDir[i];
+    walkState.walkStepNum--;
 }
 
 void sendWalkSteps()
 {
-    if (walkStepNum <= 0 || !isWalkingLead())
+    if (walkState.walkStepNum <= 0 || !isWalkingLead())
         return;
     char text[WALK_BATCH_MAX + 1];
-    for (int i = 0; i < walkStepNum; i++)
-        text[i] = (char)('a' + (walkStepDir[i] & 7));
-    text[walkStepNum] = 0;
+    for (int i = 0; i < walkState.walkStepNum; i++)
+        text[i] = (char)('a' + (walkState.walkStepDir[i] & 7));
+    text[walkState.walkStepNum] = 0;
     sendWalkRoute(playerGridX, playerGridY, text);
 }
 
@@ -138,13 +102,12 @@ void passStepToFollower(int x, int y)
 // leaves to the one behind.
 void startFollowerSteps()
 {
-    for (int i = 1; i < PARTY_SLOTS && partyOrder[i] >= 0; i++) {
+    for (int i = 1; i < PARTY_SLOTS && walkState.partyOrder[i] >= 0; i++) {
         ACTION* t = chainTask(i);
         if (!t || !charaAtRest(t) || !charaHasSteps(t))
             continue;
         int leaveX = t->destGx, leaveY = t->destGy;
-        if (setCharaStepHook)
-            setCharaStepHook(t, t->stepX[0], t->stepY[0], playerSpeedPercent(), 0.0f);
+        setCharaStep(t, t->stepX[0], t->stepY[0], playerSpeedPercent(), 0.0f);
         popCharaStep(t);
         if (ACTION* next = chainTask(i + 1))
             pushCharaStep(next, leaveX, leaveY);
@@ -153,9 +116,8 @@ void startFollowerSteps()
 
 void moveFollowers()
 {
-    for (int i = 1; i < PARTY_SLOTS && partyOrder[i] >= 0; i++)
-        if (ACTION* t = chainTask(i); t && moveCharaHook)
-            moveCharaHook(t);
+    for (int i = 1; i < PARTY_SLOTS && walkState.partyOrder[i] >= 0; i++)
+        moveChara(chainTask(i));
 }
 
 // The party's speed factor from the length of the head's queue.
@@ -196,7 +158,7 @@ void aimPlayer(int x, int y, float scale)
     stepVY = uy * scale;
     if (ux != 0 || uy != 0) {
         setPlayerDir(getDirection(ux, uy));
-        setPlayerMoving(1);
+        setPlayerMoving();
     }
     syncPlayerTask();
 }
@@ -207,9 +169,8 @@ void countMountStep()
     if (steps <= 0)
         return;
     steps--;
-    if (steps == 0 && playerTask()) {
-        if (endPlayerRideHook)
-            endPlayerRideHook();
+    if (steps == 0 && pPlayerChara) {
+        endPlayerRide();
         sendAC(netSocket, walkTargetX, walkTargetY, RIDE_END_ACTION);
     }
 }
@@ -225,48 +186,47 @@ void restorePlayerGrid()
     setPlayerGrid(walkTargetX, walkTargetY);
     updateViewWindow();
     routeNum = 0;
-    walkStepNum = 0;
+    walkState.walkStepNum = 0;
     routeWanted = 0;
-    mapHoldMs = 0;
-    mapPressTime = 0;
+    cursorState.mapHoldMs = 0;
+    cursorState.mapPressTime = 0;
 }
 
 void buildPartyOrder()
 {
-    partyOrder.fill(-1);
+    walkState.partyOrder.fill(-1);
     if (!partyOn())
         return;
     int n = 0;
     for (int s = 0; s < PARTY_SLOTS; s++)
         if (partyTable[s].used && partyTable[s].task)
-            partyOrder[n++] = (int16_t)s;
+            walkState.partyOrder[n++] = (int16_t)s;
 }
 
 void startPlayerStep(int x, int y, int speedPercent)
 {
     float f = (float)speedPercent * 0.01f;
-    if (playerTask() && playerCompanionHook && setCharaStepHook)
-        if (ACTION* companion = playerCompanionHook())
-            setCharaStepHook(companion, playerGridX, playerGridY, speedPercent, f);
+    if (ACTION* companion = playerCompanion())
+        setCharaStep(companion, playerGridX, playerGridY, speedPercent, f);
     aimPlayer(x, y, f * WALK_UNITS_PER_FRAME);
 }
 
 void setFollowStep(int x, int y, int speedPercent)
 {
-    float scale = playerTask() ? (float)speedPercent * WALK_UNITS_PER_FRAME * 0.01f : (float)WALK_UNITS_PER_FRAME;
+    float scale = pPlayerChara ? (float)speedPercent * WALK_UNITS_PER_FRAME * 0.01f : (float)WALK_UNITS_PER_FRAME;
     aimPlayer(x, y, scale);
 }
 
 void movePlayer()
 {
     checkPosSum();
-    ACTION* task = playerTask();
+    ACTION* task = pPlayerChara;
     if (stepVX == 0 && stepVY == 0) {
-        if (task && isPlayerMovingHook && isPlayerMovingHook()) {
+        if (isPlayerMoving()) {
             setPlayerMotion(MOTION_STAND);
-            setPlayerMoving(0);
+            clearPlayerMoving();
         }
-        playerWalkDir = -1;
+        walkState.playerWalkDir = -1;
         storePosSum();
         syncPlayerTask();
         return;
@@ -277,7 +237,7 @@ void movePlayer()
         playerMapX = (float)(walkTargetX * CELL_UNITS);
         playerMapY = (float)(walkTargetY * CELL_UNITS);
         stepVX = stepVY = 0;
-        arrivedThisFrame = 1;
+        walkState.arrivedThisFrame = 1;
         playerGridX = walkTargetX;
         playerGridY = walkTargetY;
         countMountStep();
@@ -286,9 +246,9 @@ void movePlayer()
         playerMapY += sy;
     }
     setPlayerMotion(MOTION_WALK);
-    setPlayerMoving(1);
+    setPlayerMoving();
     if (task)
-        playerWalkDir = (int16_t)task->dir;
+        walkState.playerWalkDir = (int16_t)task->dir;
     storePosSum();
     syncPlayerTask();
 }
@@ -302,21 +262,21 @@ void walkPlayer()
         if (fireRouteStop())
             return;
         if (playerAtWalkTarget()) {
-            if (routeWanted && walkStepNum == 0) {
+            if (routeWanted && walkState.walkStepNum == 0) {
                 routeWanted = 0;
                 findRoute();
             }
-            if (routeNum == 0 && walkStepNum == 0) {
+            if (routeNum == 0 && walkState.walkStepNum == 0) {
                 turnPlayer(pendingFaceDir);
                 pendingFaceDir = -1;
-            } else if (walkStepNum == 0) {
+            } else if (walkState.walkStepNum == 0) {
                 takeRouteSteps();
-                if (walkStepNum > 0)
+                if (walkState.walkStepNum > 0)
                     findRouteStop();
                 sendWalkSteps();
             }
-            if (walkStepNum > 0) {
-                int dir = walkStepDir[0] & 7;
+            if (walkState.walkStepNum > 0) {
+                int dir = walkState.walkStepDir[0] & 7;
                 requestAreas(dir);
                 popWalkStep();
                 startPlayerStep(playerGridX + dirOffset[dir].dx, playerGridY + dirOffset[dir].dy, playerSpeedPercent());
@@ -327,7 +287,7 @@ void walkPlayer()
     bool leading = leadingParty();
     if (leading)
         startFollowerSteps();
-    arrivedThisFrame = 0;
+    walkState.arrivedThisFrame = 0;
     if (mapWait)
         return;
     movePlayer();
@@ -338,10 +298,10 @@ void walkPlayer()
 
 void walkParty()
 {
-    ACTION* player = playerTask();
+    ACTION* player = pPlayerChara;
     ACTION* head = chainTask(0);
     int headSpeed = head ? head->speed : DEFAULT_SPEED;
-    for (int i = 0; i < PARTY_SLOTS && partyOrder[i] >= 0; i++) {
+    for (int i = 0; i < PARTY_SLOTS && walkState.partyOrder[i] >= 0; i++) {
         ACTION* t = chainTask(i);
         if (!t)
             continue;
@@ -352,8 +312,7 @@ void walkParty()
             if (i == 0)
                 partySpeedFactor = headSpeedFactor(t->stepCnt);
             int leaveX = t->destGx, leaveY = t->destGy;
-            if (setCharaStepSpeedHook)
-                setCharaStepSpeedHook(t, t->stepX[0], t->stepY[0], headSpeed);
+            setCharaStepSpeed(t, t->stepX[0], t->stepY[0], headSpeed);
             popCharaStep(t);
             if (next)
                 pushCharaStep(next, leaveX, leaveY);
@@ -365,12 +324,12 @@ void walkParty()
                 pushCharaStep(next, leaveX, leaveY);
         }
     }
-    for (int i = 0; i < PARTY_SLOTS && partyOrder[i] >= 0; i++) {
+    for (int i = 0; i < PARTY_SLOTS && walkState.partyOrder[i] >= 0; i++) {
         ACTION* t = chainTask(i);
         if (t == player)
             movePlayer();
-        else if (t && moveCharaScaledHook)
-            moveCharaScaledHook(t);
+        else
+            moveCharaScaled(t);
     }
     followCameraAndView();
 }
@@ -409,36 +368,36 @@ void followPartyLeader(int n, int x, int y)
 
 void turnPlayer(int dir)
 {
-    ACTION* task = playerTask();
-    if (dir < 0 || dir > 7 || !task || task->dir == dir || stepVX != 0 || stepVY != 0 || walkBlocked)
+    ACTION* task = pPlayerChara;
+    if (dir < 0 || dir > 7 || !task || task->dir == dir || stepVX != 0 || stepVY != 0 || walkState.walkBlocked)
         return;
     uint32_t now = plat::getTickCount();
-    if (now - lastTurnTime <= TURN_INTERVAL_MS)
+    if (now - walkState.lastTurnTime <= TURN_INTERVAL_MS)
         return;
     setPlayerDir(dir);
     sendTurn(dir);
-    lastTurnTime = now;
+    walkState.lastTurnTime = now;
 }
 
 void faceClickedCell()
 {
-    if (!playerTask() || stepVX != 0 || stepVY != 0 || walkBlocked)
+    if (!pPlayerChara || stepVX != 0 || stepVY != 0 || walkState.walkBlocked)
         return;
-    if (cursorCellX == playerGridX && cursorCellY == playerGridY)
+    if (cursorState.cursorCellX == playerGridX && cursorState.cursorCellY == playerGridY)
         return;
     uint32_t now = plat::getTickCount();
-    if (now - lastFaceTime <= TURN_INTERVAL_MS)
+    if (now - walkState.lastFaceTime <= TURN_INTERVAL_MS)
         return;
-    int dir = getCellDirection(playerGridX, playerGridY, cursorCellX, cursorCellY);
+    int dir = getCellDirection(playerGridX, playerGridY, cursorState.cursorCellX, cursorState.cursorCellY);
     setPlayerDir(dir);
     sendTurn(dir);
-    lastFaceTime = now;
+    walkState.lastFaceTime = now;
 }
 
 void updateFieldWalk()
 {
     if (!anyWalkWait())
-        walkBlocked = 0;
+        walkState.walkBlocked = 0;
     if (playerStatus.stateFlags & STATUS_CARRIED)
         return;
     handleMapClicks();

@@ -8,8 +8,6 @@
 
 #include "graphics/anim.h"
 
-struct ACTION;
-
 constexpr int WALK_BATCH_MAX = 2;
 constexpr int PARTY_SLOTS = 5;
 constexpr int WALK_UNITS_PER_FRAME = 4;
@@ -19,38 +17,25 @@ constexpr int16_t STATUS_PARTY_LEADER = 0x100;
 constexpr int16_t STATUS_CARRIED = 0x80;
 constexpr int RIDE_END_ACTION = 70;
 
-// The steps of the current batch, taken from the front of the route.
-extern std::array<int16_t, WALK_BATCH_MAX> walkStepDir;
-extern int16_t walkStepNum;
-// 1 when the last movePlayer reached the walk target.
-extern int16_t arrivedThisFrame;
-// Set by the stop requests; cleared once no wait is set.
-extern int16_t walkBlocked;
-// The own task's direction while walking, -1 while standing.
-extern int16_t playerWalkDir;
-// The used party slots with a task, in chain order, -1 after the last.
-extern std::array<int16_t, PARTY_SLOTS> partyOrder;
-// Ticks of the last turn sent by turnPlayer and by faceClickedCell.
-extern uint32_t lastTurnTime, lastFaceTime;
-
-// The own character's task and the field character tasks, as the walk
-// drives them. The game installs the own-character and character-task
-// functions; while one is missing the walk goes on without that part.
-extern ACTION* (*playerTaskHook)();        // the own task, or none
-extern ACTION* (*playerCompanionHook)();   // its companion, or none
-extern void (*setPlayerDirHook)(int dir);
-extern void (*setPlayerMotionHook)(int motion);
-extern void (*setPlayerMovingHook)(int moving);
-extern int (*isPlayerMovingHook)();
-extern void (*syncPlayerTaskHook)();
-// The ride's end on the task: ride state 2, mount state 0.
-extern void (*endPlayerRideHook)();
-extern void (*pushCharaStepHook)(ACTION* task, int x, int y);
-extern void (*popCharaStepHook)(ACTION* task);
-extern void (*setCharaStepHook)(ACTION* task, int x, int y, int speed, float factor);
-extern void (*setCharaStepSpeedHook)(ACTION* task, int x, int y, int speed);
-extern void (*moveCharaHook)(ACTION* task);
-extern void (*moveCharaScaledHook)(ACTION* task);
+// The walk's state from frame to frame.
+struct WALK_STATE {
+    // The steps of the current batch, taken from the front of the route.
+    std::array<int16_t, WALK_BATCH_MAX> walkStepDir{};
+    int16_t walkStepNum = 0;
+    // 1 when the last movePlayer reached the walk target.
+    int16_t arrivedThisFrame = 0;
+    // Set by the stop requests; cleared once no wait is set.
+    int16_t walkBlocked = 0;
+    // The own task's direction while walking, -1 while standing; the
+    // falling weather particles shift by it.
+    int16_t playerWalkDir = -1;
+    // The used party slots with a task, in chain order, -1 after the last.
+    static_assert(PARTY_SLOTS == 5);
+    std::array<int16_t, PARTY_SLOTS> partyOrder{-1, -1, -1, -1, -1};
+    // Ticks of the last turn sent by turnPlayer and by faceClickedCell.
+    uint32_t lastTurnTime = 0, lastFaceTime = 0;
+};
+extern WALK_STATE walkState;
 
 void updateFieldWalk();
 // Alone or leading the party: the player chooses its route.

@@ -1,12 +1,14 @@
 #include "game/game.h"
 
 #include "battle/commandmenu.h"
+#include "battle/handlers.h"
 #include "battle/hooks.h"
 #include "battle/noticeboxes.h"
 #include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
 #include "core/state.h"
+#include "field/handlers.h"
 #include "field/hooks.h"
 #include "field/state.h"
 #include "game/mainloop.h"
@@ -15,6 +17,7 @@
 #include "game/transition.h"
 #include "graphics/hooks.h"
 #include "graphics/state.h"
+#include "net/dispatcher.h"
 #include "net/hooks.h"
 #include "net/net.h"
 #include "net/senders.h"
@@ -57,6 +60,9 @@ void installGameHooks()
 void installGame()
 {
     // server messages, by the floor that handles them
+    registerNetHandlers();
+    registerFieldHandlers();
+    registerBattleHandlers();
 
     // windows of the ui floor
 

@@ -26,6 +26,7 @@
 #include "ui/notices.h"
 #include "ui/winsys.h"
 #include "core/chardata.h"
+#include "core/status.h"
 #include "windows/service/servicewin.h"
 
 void captureTransitionScreen() { copyBackBufferToBattleSurface(); }
@@ -111,14 +112,13 @@ void drawFieldFirstFrame()
 }
 
 // The redraw of the field into the transition surface; newMap re-reads the
-// view and the particles first.
+// view and the weather first.
 static void redrawIntoTransitionSurface(bool newMap)
 {
     emptyQueues();
     if (newMap) {
         invalidateView();
-        if (mapKindChanged())
-            initParticles();
+        refreshParticlesAfterMapChange();
     }
     runTasks();
     redrawFieldMap();
@@ -435,7 +435,7 @@ void runFieldProc()
 
 void startWarp()
 {
-    rememberMapNumbers();
+    rememberParticleLevels();
     if (returnTownFlag == 0 && findPartyChain(playerObjectId()) != nullptr) {
         if (warpCount == 0) {
             procSubNo = FIELD_FLIGHT_START;

@@ -5,8 +5,9 @@
 
 #include "net/loginwidgets.h"
 
+#include "ui/edit.h"
+
 struct ACTION;
-struct EDIT_FIELD;
 
 enum CharCreateSub : int {
     CREATE_ENTRY = 0,
@@ -34,27 +35,30 @@ constexpr int ATTRIBUTE_POINTS = 10;
 constexpr int ATTRIBUTE_MAX = 10;
 constexpr int NEW_NAME_SIZE = 17;
 
-extern int lookIndex;
-extern int lookColour;
-extern int faceSet;
-extern int newLookClass;
-extern int facePartA;
-extern int facePartB;
-extern int8_t newPointValues[POINT_COUNT];
-extern int bonusPool;
-extern int8_t newAttributeValues[ATTRIBUTE_COUNT];
-extern int attributePool;
-extern EDIT_FIELD createNameField;
-extern char newCharName[NEW_NAME_SIZE];
-extern int formState;
-extern ACTION* previewFigure;
-extern ACTION* previewFigure2;
-extern int newCharBody;
-extern int previewMotion;
-extern int previewLoops;
-extern int previewDir;
-// The values "CreateNewChar" carries after the slot and the name.
-extern int createCharValues[CREATE_VALUE_COUNT];
+struct CHAR_CREATE_STATE {
+    int lookIndex = 0;
+    int lookColour = 0;
+    int faceSet = 1;
+    int newLookClass = 2;
+    int facePartA = 0;
+    int facePartB = 0;
+    int8_t newPointValues[POINT_COUNT]{};
+    int bonusPool = BONUS_POINTS;
+    int8_t newAttributeValues[ATTRIBUTE_COUNT]{};
+    int attributePool = ATTRIBUTE_POINTS;
+    EDIT_FIELD createNameField{};
+    char newCharName[NEW_NAME_SIZE]{};
+    int formState = 0;
+    ACTION* previewFigure = nullptr;
+    ACTION* previewFigure2 = nullptr;
+    int newCharBody = 0;
+    int previewMotion = 0;
+    int previewLoops = 0;
+    int previewDir = 5;
+    // The values "CreateNewChar" carries after the slot and the name.
+    int createCharValues[CREATE_VALUE_COUNT]{};
+};
+extern CHAR_CREATE_STATE charCreateState;
 
 void resetCreateScreen(int reset);
 int runLookSelect();

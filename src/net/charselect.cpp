@@ -66,11 +66,17 @@ LOGIN_BUTTON placed(int slot, int b)
     return r;
 }
 
+int runCharSelectMessage()
+{
+    const CHAR_SELECT_STATE& c = charSelectState;
+    return c.charSelectMessageGbk ? runMessageBoxGbk(c.charSelectMessage) : runMessageBox(c.charSelectMessage);
+}
+
 void forgetFigures()
 {
     deleteAllAction();
-    slotFigure[0] = nullptr;
-    slotFigure[1] = nullptr;
+    charSelectState.slotFigure[0] = nullptr;
+    charSelectState.slotFigure[1] = nullptr;
 }
 
 void takeSlotAction(int slot, int action)
@@ -90,7 +96,7 @@ void takeSlotAction(int slot, int action)
         break;
     case SLOT_LOGIN:
         charSlotNo = (int16_t)slot;
-        chosenLookGraphic = c.lookGraphic;
+        charSelectState.chosenLookGraphic = c.lookGraphic;
         setProc(PROC_ENTRY_RESET);
         playSe(59, 320);
         fadeOutBgm();
@@ -188,9 +194,9 @@ void makeSlotFigure(int slot)
 {
     if (slot < 0 || slot > 1)
         return;
-    if (slotFigure[slot])
-        deleteAction(slotFigure[slot]);
-    slotFigure[slot] = nullptr;
+    if (charSelectState.slotFigure[slot])
+        deleteAction(charSelectState.slotFigure[slot]);
+    charSelectState.slotFigure[slot] = nullptr;
     if (isCharSlotUsed(slot) != 1)
         return;
     CHAR_LIST_DATA& c = charSlot[slot];
@@ -204,7 +210,7 @@ void makeSlotFigure(int slot)
     t->dispPrio = 10;
     t->dir = 5;
     stepAnimation(t, 100, 0, 0);
-    slotFigure[slot] = t;
+    charSelectState.slotFigure[slot] = t;
 }
 
 int drawCharSlot(int slot, int inactive)
@@ -233,8 +239,8 @@ int drawCharSlot(int slot, int inactive)
         addTextFont(ox + 180, oy + 109, 0, 9, 8, line, 0);
         std::snprintf(line, sizeof line, "%s", c.listText);
         addTextFont(ox + 98, oy + 127, 0, 9, 8, line, 0);
-        if (slotFigure[slot])
-            stepAnimation(slotFigure[slot], 100, 0, 0);
+        if (charSelectState.slotFigure[slot])
+            stepAnimation(charSelectState.slotFigure[slot], 100, 0, 0);
         button(BTN_LOOK_PREV);
         button(BTN_LOOK_NEXT);
         if (c.lookSet == 0 || c.lookSet == 1) {
@@ -256,6 +262,8 @@ const char* getCharListFailText(int result)
     return NO_ANSWER_TEXT;
 }
 
+bool isCharListFailTextGbk(int result) { return getCharListFailText(result) == ALREADY_ONLINE_TEXT; }
+
 const char* getCharDeleteFailText(int result) { return result == -1 ? NO_ANSWER_TEXT : DELETE_FAILED_TEXT; }
 
 void takeCharListResult(int r)
@@ -264,7 +272,8 @@ void takeCharListResult(int r)
         procSubNo = CHARSEL_EDITION;
     } else if (r < 0) {
         closeNetwork();
-        charSelectMessage = getCharListFailText(r);
+        charSelectState.charSelectMessage = getCharListFailText(r);
+        charSelectState.charSelectMessageGbk = isCharListFailTextGbk(r) ? 1 : 0;
         procSubNo = r == -3 ? CHARSEL_MAINTENANCE : CHARSEL_LIST_FAILED;
     }
 }
@@ -273,12 +282,13 @@ void takeDeleteAnswer(int r)
 {
     bool ctrl = (keyState[plat::VKEY_CONTROL] & KEY_HOLD) != 0;
     if ((r == 1 && ctrl) || r == 2) {
-        if (ctrlHintBox)
-            deleteAction(ctrlHintBox);
-        ctrlHintBox = nullptr;
+        if (charSelectState.ctrlHintBox)
+            deleteAction(charSelectState.ctrlHintBox);
+        charSelectState.ctrlHintBox = nullptr;
     }
     if (r == 1 && ctrl) {
         playSe(284, 320);
+        resetCharDeleteBox();
         procSubNo = CHARSEL_DELETING;
     } else if (r == 2) {
         procSubNo = CHARSEL_FIGURES;
@@ -292,7 +302,8 @@ void takeCharDeleteResult(int r)
         writeSaveData();
         procSubNo = CHARSEL_FIGURES;
     } else if (r < 0) {
-        charSelectMessage = getCharDeleteFailText(r);
+        charSelectState.charSelectMessage = getCharDeleteFailText(r);
+        charSelectState.charSelectMessageGbk = 0;
         procSubNo = CHARSEL_DELETE_FAILED;
     }
 }
@@ -301,6 +312,7 @@ void runCharSelectProc()
 {
     switch (procSubNo) {
     case CHARSEL_ENTRY:
+        resetCharListBox();
         changePalette(0, 0);
         procSubNo = CHARSEL_LIST;
         break;
@@ -315,11 +327,11 @@ void runCharSelectProc()
         break;
     case CHARSEL_MAINTENANCE_MSG:
     case CHARSEL_LIST_FAILED_MSG:
-        if (runMessageBox(charSelectMessage))
+        if (runCharSelectMessage())
             setProc(PROC_SERVER_SELECT);
         break;
     case CHARSEL_EDITION:
-        charSelectEdition = getInstalledEdition();
+        charSelectState.charSelectEdition = getInstalledEdition();
         procSubNo = CHARSEL_FIGURES;
         break;
     case CHARSEL_FIGURES:
@@ -330,9 +342,9 @@ void runCharSelectProc()
     case CHARSEL_DELETE_WARNING: {
         int r = runDeleteWarning(320, 240);
         if (r == 1) {
-            if (ctrlHintBox)
-                deleteAction(ctrlHintBox);
-            ctrlHintBox = createFrameTask(130, 300, 340, 52, 0, 0);
+            if (charSelectState.ctrlHintBox)
+                deleteAction(charSelectState.ctrlHintBox);
+            charSelectState.ctrlHintBox = createFrameTask(130, 300, 340, 52, 0, 0);
             procSubNo = CHARSEL_DELETE_QUESTION;
         } else if (r == 2) {
             procSubNo = CHARSEL_FIGURES;
@@ -340,9 +352,9 @@ void runCharSelectProc()
         break;
     }
     case CHARSEL_DELETE_QUESTION: {
-        int r = runYesNoBox(320, 240, "\xd5\xe6\xb5\xc4\xd2\xaa\xc9\xbe\xb3\xfd\xb4\xcb\xc8\xcb\xce\xef?", 0, 0,
-                            0);   // 真的要删除此人物?
-        if (ctrlHintBox) {
+        int r = runYesNoBoxGbk(320, 240, "\xd5\xe6\xb5\xc4\xd2\xaa\xc9\xbe\xb3\xfd\xb4\xcb\xc8\xcb\xce\xef?", 0, 0,
+                               0);   // 真的要删除此人物?
+        if (charSelectState.ctrlHintBox) {
             addTextGbk(166, 326, 2, 0, 4,
                        "\xc7\xeb\xb0\xb4\xd7\xa1"
                        "CTRL\xbc\xfc",
@@ -361,7 +373,7 @@ void runCharSelectProc()
         procSubNo = CHARSEL_DELETE_FAILED_MSG;
         break;
     case CHARSEL_DELETE_FAILED_MSG:
-        if (runMessageBox(charSelectMessage))
+        if (runCharSelectMessage())
             procSubNo = CHARSEL_ENTRY;
         break;
     case CHARSEL_GUILD_LEADER:

@@ -47,12 +47,17 @@ constexpr int LOOK_COUNT = 14;
 constexpr std::array<int, LOOK_COUNT> lookAnimeOffset = {2,   27,  52,  77,  102, 127, 152,
                                                          252, 277, 302, 327, 352, 377, 402};
 
-extern ACTION* slotFigure[2];
-extern int chosenLookGraphic;
-extern ACTION* ctrlHintBox;
-extern int charSelectEdition;
-// The character-list and deletion failures shown in the message box.
-extern const char* charSelectMessage;
+struct CHAR_SELECT_STATE {
+    ACTION* slotFigure[2]{};
+    int chosenLookGraphic = 0;
+    ACTION* ctrlHintBox = nullptr;
+    int charSelectEdition = -1;
+    // The character-list and deletion failures shown in the message box,
+    // and whether the text is GBK.
+    const char* charSelectMessage = "";
+    int charSelectMessageGbk = 0;
+};
+extern CHAR_SELECT_STATE charSelectState;
 
 int drawCharSlot(int slot, int inactive);
 void makeSlotFigure(int slot);
@@ -64,6 +69,8 @@ int getLookClass(int lookGraphic);
 void cycleSlotLook(CHAR_LIST_DATA& c, int step);
 // The boxes' texts for a failed list or deletion, by the progress box result.
 const char* getCharListFailText(int result);
+// The list failure texts are cp949 but the "already online" one.
+bool isCharListFailTextGbk(int result);
 const char* getCharDeleteFailText(int result);
 // What the sub-states do with their boxes' answers.
 void takeCharListResult(int result);

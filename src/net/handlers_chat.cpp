@@ -62,18 +62,18 @@ void recvIP(int, const char* a1)
     // A text longer than the kept one is compared as it would be kept.
     char text[SERVER_IP_TEXT_SIZE];
     copyTextCut(text, a1, sizeof text);
-    if (!serverIpKept) {
-        std::strcpy(keptServerIp, text);
-        serverIpKept = 1;
+    if (!serverIpState.serverIpKept) {
+        std::strcpy(serverIpState.keptServerIp, text);
+        serverIpState.serverIpKept = 1;
         return;
     }
-    if (std::strstr(keptServerIp, text))
+    if (std::strstr(serverIpState.keptServerIp, text))
         return;
     char line[IP_WARNING_SIZE];
-    int n = std::snprintf(line, sizeof line, IP_CHANGED_TEXT, keptServerIp, text);
+    int n = std::snprintf(line, sizeof line, IP_CHANGED_TEXT, serverIpState.keptServerIp, text);
     if (n >= static_cast<int>(sizeof line))
         line[cp949CutLength(line, static_cast<int>(std::strlen(line)))] = '\0';
     addChatLine(line, SYSTEM_TEXT_COLOR, SYSTEM_TEXT_SIZE);
     addChatLine(IP_RECOVERED_TEXT, SYSTEM_TEXT_COLOR, SYSTEM_TEXT_SIZE);
-    std::strcpy(keptServerIp, text);
+    std::strcpy(serverIpState.keptServerIp, text);
 }

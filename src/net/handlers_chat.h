@@ -9,8 +9,11 @@ constexpr int CHAT_RECV_TEXT_MAX = 2023;
 constexpr int SERVER_IP_TEXT_SIZE = 256;
 
 // The first address text of "IP" and whether one came yet.
-extern char keptServerIp[SERVER_IP_TEXT_SIZE];
-extern int serverIpKept;
+struct SERVER_IP_STATE {
+    char keptServerIp[SERVER_IP_TEXT_SIZE]{};
+    int serverIpKept = 0;
+};
+extern SERVER_IP_STATE serverIpState;
 
 // Sends one line typed into the chat input ("TK" at the player's cell, with
 // the chat range and text size).
@@ -18,8 +21,6 @@ void sendChatLine(const char* text, int color);
 // A received text into the chat log, with the chat sound when it is on.
 void showChatText(const char* text, int color, int size);
 
-// "TK": chat line (defined by the field: it also shows the balloon)
-void recvTK(int socket, int a1, const char* a2, int a3, int a4);
 // "STK": system text to the chat log
 void recvSTK(int socket, const char* a1);
 // "IP": server address text

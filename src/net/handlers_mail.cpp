@@ -1,6 +1,7 @@
 #include "net/handlers_mail.h"
 
-// The handlers of this family take their arguments and change nothing yet.
+// The lines of this family are accepted and dropped: each handler takes its
+// arguments and changes nothing.
 
 void recvMSG(int, int, const char*, int) { }
 void recvAL(int, int, const char*) { }

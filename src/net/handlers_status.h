@@ -7,19 +7,12 @@
 void recvBT(int socket, int a1, int a2);
 // "CP": own status, first set, masked
 void recvCP(int socket, const char* a1);
-// "CP2": own status, second set, masked (defined by the field, as are
-// "CN" and "PR": they reach field characters)
-void recvCP2(int socket, const char* a1);
-// "CN": party member n, masked
-void recvCN(int socket, int a1, const char* a2);
 // "CJ": caption text of the own character for the status windows
 void recvCJ(int socket, int a1, const char* a2);
 // "FS": permission flags of the own character
 void recvFS(int socket, int a1);
 // "HL": one party value
 void recvHL(int socket, int a1);
-// "PR": answer to a party request
-void recvPR(int socket, int a1, int a2);
 // "LVUP": bonus points to allocate
 void recvLVUP(int socket, int a1);
 // "PLVUP": points of pet n to allocate

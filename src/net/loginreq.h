@@ -19,9 +19,14 @@ struct LOGIN_STATE {
 };
 
 extern LOGIN_STATE loginState;
-extern char loginAccount[LOGIN_TEXT_SIZE];
-extern char loginPassword[LOGIN_TEXT_SIZE];
-extern char loginAccountCopy[LOGIN_TEXT_SIZE];
+
+// The account texts "ClientLogin" sends.
+struct LOGIN_TEXTS {
+    char loginAccount[LOGIN_TEXT_SIZE]{};
+    char loginPassword[LOGIN_TEXT_SIZE]{};
+    char loginAccountCopy[LOGIN_TEXT_SIZE]{};
+};
+extern LOGIN_TEXTS loginTexts;
 
 void requestCharList();
 void requestCharLogin();

@@ -7,7 +7,6 @@
 #include "core/log.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
-#include "net/hooks.h"
 #include "net/login.h"
 #include "net/loginreq.h"
 #include "net/state.h"
@@ -16,6 +15,7 @@
 #include "ui/edit.h"
 #include "ui/mouse.h"
 #include "ui/winfx.h"
+#include "net/hooks.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ int runMessageBoxText(const char* text, bool gbk)
             w = lw;
     }
     int h = fontTbl[0].textHeight + 2;
-    MESSAGE_BOX_STATE& m = messageBox;
+    MESSAGE_BOX_STATE& m = loginWidgets.messageBox;
     forgetDeadFrame(m.frame);
     if (!m.created) {
         m.w = (w + 95) / 64 * 64;
@@ -177,7 +177,7 @@ struct PROGRESS_ROW {
 
 void requestCreateFromForm()
 {
-    const CREATE_CHAR_REQUEST& r = createCharRequest;
+    const CREATE_CHAR_REQUEST& r = loginWidgets.createCharRequest;
     requestCreateNewChar(r.slot, r.name, r.values);
 }
 
@@ -209,7 +209,7 @@ int progressUnits(int id, int len)
 
 int runProgressBox(int id)
 {
-    PROGRESS_BOX_STATE& b = progressBoxes[id];
+    PROGRESS_BOX_STATE& b = loginWidgets.progressBoxes[id];
     const PROGRESS_ROW& row = progressRows[id];
     int len = static_cast<int>(std::strlen(row.text));
     forgetDeadFrame(b.frame);
@@ -240,6 +240,30 @@ int runProgressBox(int id)
     return 0;
 }
 
+int runYesNoBoxText(int cx, int cy, const char* text, int color, int width, int height, bool gbk)
+{
+    int w = width > 0 ? width : 192;
+    int h = height > 0 ? height : 96;
+    int x0 = cx - w / 2, y0 = cy - h / 2;
+    forgetDeadFrame(loginWidgets.yesNoFrame);
+    if (!loginWidgets.yesNoFrame)
+        loginWidgets.yesNoFrame = createFrameTask(x0, y0, w, h, BOX_FRAME_STYLE, 1);
+    if (!frameReady(loginWidgets.yesNoFrame))
+        return 0;
+    bool inRow = mouse.y >= y0 + 59 && mouse.y < y0 + 76;
+    bool overNo = inRow && mouse.x >= cx + 7 && mouse.x < x0 + 158;
+    bool overYes = !overNo && inRow && mouse.x >= cx - 73 && mouse.x < x0 + 158;
+    if ((overYes || overNo) && leftPressed()) {
+        playSe(SE_CLICK, 320);
+        closeFrame(loginWidgets.yesNoFrame);
+        return overYes ? 1 : 2;
+    }
+    addCentredSprite(cx - 40, y0 + 67, BOX_BUTTON_PRIO, overYes ? YES_HOVER_GRAPHIC : YES_GRAPHIC);
+    addCentredSprite(cx + 40, y0 + 67, BOX_BUTTON_PRIO, overNo ? NO_HOVER_GRAPHIC : NO_GRAPHIC);
+    addCentredText(cx, y0 + 24, color, text ? text : "", gbk);
+    return 0;
+}
+
 }   // namespace
 
 int isFrameAlive(const ACTION* task)
@@ -253,7 +277,7 @@ int isFrameAlive(const ACTION* task)
     return 0;
 }
 
-void resetMessageBox() { messageBox.created = 0; }
+void resetMessageBox() { loginWidgets.messageBox.created = 0; }
 
 int runMessageBox(const char* text) { return runMessageBoxText(text, false); }
 
@@ -261,26 +285,12 @@ int runMessageBoxGbk(const char* text) { return runMessageBoxText(text, true); }
 
 int runYesNoBox(int cx, int cy, const char* text, int color, int width, int height)
 {
-    int w = width > 0 ? width : 192;
-    int h = height > 0 ? height : 96;
-    int x0 = cx - w / 2, y0 = cy - h / 2;
-    forgetDeadFrame(yesNoFrame);
-    if (!yesNoFrame)
-        yesNoFrame = createFrameTask(x0, y0, w, h, BOX_FRAME_STYLE, 1);
-    if (!frameReady(yesNoFrame))
-        return 0;
-    bool inRow = mouse.y >= y0 + 59 && mouse.y < y0 + 76;
-    bool overNo = inRow && mouse.x >= cx + 7 && mouse.x < x0 + 158;
-    bool overYes = !overNo && inRow && mouse.x >= cx - 73 && mouse.x < x0 + 158;
-    if ((overYes || overNo) && leftPressed()) {
-        playSe(SE_CLICK, 320);
-        closeFrame(yesNoFrame);
-        return overYes ? 1 : 2;
-    }
-    addCentredSprite(cx - 40, y0 + 67, BOX_BUTTON_PRIO, overYes ? YES_HOVER_GRAPHIC : YES_GRAPHIC);
-    addCentredSprite(cx + 40, y0 + 67, BOX_BUTTON_PRIO, overNo ? NO_HOVER_GRAPHIC : NO_GRAPHIC);
-    addCentredText(cx, y0 + 24, color, text ? text : "", false);
-    return 0;
+    return runYesNoBoxText(cx, cy, text, color, width, height, false);
+}
+
+int runYesNoBoxGbk(int cx, int cy, const char* text, int color, int width, int height)
+{
+    return runYesNoBoxText(cx, cy, text, color, width, height, true);
 }
 
 int runYesNoBoxDefault(int cx, int cy, const char* text, int color) { return runYesNoBox(cx, cy, text, color, 0, 0); }
@@ -298,7 +308,7 @@ int runDeleteWarning(int cx, int cy)
         {-20, "\xc7\xeb\xbf\xbc\xc2\xc7\xc7\xe5\xb3\xfe\xd4\xd9\xd1\xa1\xd4\xf1\xc5\xb6!!"},   // 请考虑清楚再选择哦!!
         {4, ""},
     };
-    return runNotice(yesNoFrame, cx, cy, buttons, 2, lines, 4, true);
+    return runNotice(loginWidgets.yesNoFrame, cx, cy, buttons, 2, lines, 4, true);
 }
 
 int runGuildLeaderNotice(int cx, int cy)
@@ -313,7 +323,7 @@ int runGuildLeaderNotice(int cx, int cy)
         {-20, "\xb1\xe6\xb5\xe5\xb8\xa6 \xc5\xbb\xc5\xf0\xc7\xcf\xb0\xed \xb3\xaa\xbc\xad,"},   // 길드를 탈퇴하고 나서,
         {4, "\xbb\xe8\xc1\xa6\xc7\xd8 \xc1\xd6\xbc\xbc\xbf\xe4. "},                             // 삭제해 주세요.
     };
-    return runNotice(guildNoticeFrame, cx, cy, buttons, 1, lines, 4, false);
+    return runNotice(loginWidgets.guildNoticeFrame, cx, cy, buttons, 1, lines, 4, false);
 }
 
 int runCharListBox() { return runProgressBox(PROGRESS_CHAR_LIST); }
@@ -322,21 +332,21 @@ int runCreateCharBox() { return runProgressBox(PROGRESS_CREATE_CHAR); }
 int runCharLoginBox() { return runProgressBox(PROGRESS_CHAR_LOGIN); }
 int runCharLogoutBox() { return runProgressBox(PROGRESS_CHAR_LOGOUT); }
 
-void resetCharListBox() { progressBoxes[PROGRESS_CHAR_LIST].step = PROGRESS_CREATE; }
-void resetCharDeleteBox() { progressBoxes[PROGRESS_CHAR_DELETE].step = PROGRESS_CREATE; }
-void resetCharLoginBox() { progressBoxes[PROGRESS_CHAR_LOGIN].step = PROGRESS_CREATE; }
-void resetCharLogoutBox() { progressBoxes[PROGRESS_CHAR_LOGOUT].step = PROGRESS_CREATE; }
+void resetCharListBox() { loginWidgets.progressBoxes[PROGRESS_CHAR_LIST].step = PROGRESS_CREATE; }
+void resetCharDeleteBox() { loginWidgets.progressBoxes[PROGRESS_CHAR_DELETE].step = PROGRESS_CREATE; }
+void resetCharLoginBox() { loginWidgets.progressBoxes[PROGRESS_CHAR_LOGIN].step = PROGRESS_CREATE; }
+void resetCharLogoutBox() { loginWidgets.progressBoxes[PROGRESS_CHAR_LOGOUT].step = PROGRESS_CREATE; }
 
 void resetCreateCharBox()
 {
-    progressBoxes[PROGRESS_CREATE_CHAR].step = PROGRESS_CREATE;
+    loginWidgets.progressBoxes[PROGRESS_CREATE_CHAR].step = PROGRESS_CREATE;
     if (netHooks.resetCreateProfileHook)
         netHooks.resetCreateProfileHook();
 }
 
 void setCreateCharRequest(int slot, const char* name, const int values[CREATE_VALUE_COUNT])
 {
-    CREATE_CHAR_REQUEST& r = createCharRequest;
+    CREATE_CHAR_REQUEST& r = loginWidgets.createCharRequest;
     r.slot = slot;
     std::strncpy(r.name, name ? name : "", CREATE_NAME_SIZE - 1);
     r.name[CREATE_NAME_SIZE - 1] = '\0';

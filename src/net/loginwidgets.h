@@ -21,6 +21,8 @@ constexpr int MESSAGE_LINE_MAX = 16;
 // 0, 1 Yes, 2 No; width and height 0 or less: 192 x 96.
 int runYesNoBox(int cx, int cy, const char* text, int color, int width, int height);
 int runYesNoBoxDefault(int cx, int cy, const char* text, int color);
+// As runYesNoBox, for a text in the GBK code page.
+int runYesNoBoxGbk(int cx, int cy, const char* text, int color, int width, int height);
 // 0, 1 confirm, 2 give up.
 int runDeleteWarning(int cx, int cy);
 // 0, 1 when closed.

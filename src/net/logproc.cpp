@@ -5,14 +5,16 @@
 #include "core/proc.h"
 #include "core/savedata.h"
 #include "core/socialdata.h"
+#include "core/status.h"
 #include "graphics/palette.h"
-#include "net/hooks.h"
 #include "net/login.h"
 #include "net/loginreq.h"
+#include "net/loginwidgets.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "sound/sound.h"
 #include "ui/winsys.h"
+#include "net/hooks.h"
 
 namespace {
 
@@ -52,12 +54,12 @@ void leaveToServerSelect()
 
 int runLogoutTransition()
 {
-    if (logoutStep == LOGOUT_STEP_CAPTURE) {
+    if (logProcState.logoutStep == LOGOUT_STEP_CAPTURE) {
         if (netHooks.beginLogoutTransition)
             netHooks.beginLogoutTransition();
         fadeOutBgm();
         setNextFrameTimeNow();
-        logoutStep = LOGOUT_STEP_PLAYING;
+        logProcState.logoutStep = LOGOUT_STEP_PLAYING;
         resetWindowsForProc();
         if (netHooks.deleteWorldPartyChains)
             netHooks.deleteWorldPartyChains();
@@ -73,6 +75,7 @@ void runLoginProc()
 {
     switch (procSubNo) {
     case LOGIN_START:
+        resetCharLoginBox();
         resetGuildData();
         procSubNo = LOGIN_BOX;
         break;
@@ -84,10 +87,10 @@ void runLoginProc()
                 netHooks.sendProfileState();
             setProc(PROC_FIELD);
         } else if (r == -1) {
-            setMessage(loginMessage, kLoginTimeout);
+            setMessage(logProcState.loginMessage, kLoginTimeout);
             procSubNo = LOGIN_MESSAGE_RESET;
         } else if (r < 0) {
-            setMessage(loginMessage, kLoginFailed);
+            setMessage(logProcState.loginMessage, kLoginFailed);
             procSubNo = LOGIN_MESSAGE_RESET;
         }
         break;
@@ -98,7 +101,7 @@ void runLoginProc()
         [[fallthrough]];
     case LOGIN_MESSAGE:
         // The link stays open; server selection closes it before connecting.
-        if (runMessageBox(loginMessage) == 1)
+        if (runMessageBox(logProcState.loginMessage) == 1)
             setProc(PROC_SERVER_SELECT);
         break;
     default: break;
@@ -113,13 +116,16 @@ void runLogoutProc()
         if (runLogoutTransition() != 1)
             break;
         saveSettings();
-        logoutStep = LOGOUT_STEP_CAPTURE;
+        logProcState.logoutStep = LOGOUT_STEP_CAPTURE;
         if (netHooks.removeWorldObjects)
             netHooks.removeWorldObjects();
         deleteAllAction();
         procSubNo = LOGOUT_BOX_RESET;
         break;
-    case LOGOUT_BOX_RESET: procSubNo = LOGOUT_BOX; break;
+    case LOGOUT_BOX_RESET:
+        resetCharLogoutBox();
+        procSubNo = LOGOUT_BOX;
+        break;
     case LOGOUT_BOX: {
         // "注销中": the box sends requestCharLogout unless the server already
         // logged the character out (charLogoutResult 2), then waitCharLogout.
@@ -128,11 +134,11 @@ void runLogoutProc()
             leaveToServerSelect();
         } else if (r == 2) {
             loginState.charLogoutResult = 0;
-            setMessage(logoutMessage, kServerLogout);
+            setMessage(logProcState.logoutMessage, kServerLogout);
             procSubNo = LOGOUT_NOTICE_RESET;
         } else if (r < 0) {
             closeNetwork();
-            setMessage(logoutMessage, r == -1 ? kLogoutTimeout : kLogoutFailed);
+            setMessage(logProcState.logoutMessage, r == -1 ? kLogoutTimeout : kLogoutFailed);
             procSubNo = LOGOUT_MESSAGE_RESET;
         }
         break;
@@ -143,7 +149,7 @@ void runLogoutProc()
         [[fallthrough]];
     case LOGOUT_MESSAGE:
         // The link was closed before the message.
-        if (runMessageBox(logoutMessage) == 1)
+        if (runMessageBox(logProcState.logoutMessage) == 1)
             setProc(PROC_SERVER_SELECT);
         break;
     case LOGOUT_NOTICE_RESET:
@@ -151,7 +157,8 @@ void runLogoutProc()
         procSubNo = LOGOUT_NOTICE;
         [[fallthrough]];
     case LOGOUT_NOTICE:
-        if (runMessageBox(logoutMessage) == 1)
+        // The notice is GBK.
+        if (runMessageBoxGbk(logProcState.logoutMessage) == 1)
             leaveToServerSelect();
         break;
     default: break;

@@ -29,9 +29,13 @@ enum LogoutStep : int {
     LOGOUT_STEP_PLAYING = 1,
 };
 
-extern char loginMessage[LOG_MESSAGE_SIZE];
-extern char logoutMessage[LOG_MESSAGE_SIZE];
-extern int logoutStep;
+// The message texts of the two processes and the log-out transition's step.
+struct LOG_PROC_STATE {
+    char loginMessage[LOG_MESSAGE_SIZE]{};
+    char logoutMessage[LOG_MESSAGE_SIZE]{};
+    int logoutStep = LOGOUT_STEP_CAPTURE;
+};
+extern LOG_PROC_STATE logProcState;
 
 // The progress boxes the processes run (runCharLoginBox, runCharLogoutBox).
 extern int (*loginBoxFunc)();

@@ -33,7 +33,7 @@ bool flushSendBuffer()
         return netBroken == 0;
     int n = plat::tcpSend(netSocket, sendBuf, sendLen);
     if (n > 0)
-        lastSendTick = plat::getTickCount();
+        netState.lastSendTick = plat::getTickCount();
     if (n >= 0) {
         consumeSendBuffer(n);
         return true;
@@ -73,20 +73,20 @@ void readNetSettings(const char* commandLine)
     }
     if (readKeyWord(commandLine, "loginkey:", word, sizeof word) && std::strlen(word) == 7 &&
         std::strspn(word, "0123456789") == 7)
-        copyBounded(loginKeyText, word, sizeof loginKeyText);
+        copyBounded(netState.loginKeyText, word, sizeof netState.loginKeyText);
     if (readKeyWord(commandLine, "updatehost:", word, sizeof word) && word[0])
-        copyBounded(updateHost, word, sizeof updateHost);
+        copyBounded(netState.updateHost, word, sizeof netState.updateHost);
     if (readKeyWord(commandLine, "updateport:", word, sizeof word)) {
         int v = std::atoi(word);
         if (v > 0 && v < 65536)
-            updatePort = v;
+            netState.updatePort = v;
     }
 }
 
 void parseServerList(const char* commandLine)
 {
-    std::memset(serverList, 0, sizeof serverList);
-    serverListMax = -1;
+    std::memset(netState.serverList, 0, sizeof netState.serverList);
+    netState.serverListMax = -1;
     readNetSettings(commandLine);
     const char* p = commandLine;
     while (p && (p = std::strstr(p, "IP:")) != nullptr) {
@@ -101,9 +101,9 @@ void parseServerList(const char* commandLine)
         }
         if (*q != ':' || n > 11)
             return;
-        if (n > serverListMax)
-            serverListMax = n;
-        SERVER_ENTRY& e = serverList[n];
+        if (n > netState.serverListMax)
+            netState.serverListMax = n;
+        SERVER_ENTRY& e = netState.serverList[n];
         q = p + 3 + (n < 10 ? 2 : 3);
         int h = 0;
         while (*q && *q != ':' && h < 127)
@@ -125,8 +125,8 @@ int getServerAddress(int n, char* host, uint16_t* port)
 {
     if (n < 0 || n >= SERVER_MAX)
         return -1;
-    copyBounded(host, serverList[n].host, sizeof serverList[n].host);
-    *port = (uint16_t)std::atoi(serverList[n].port);
+    copyBounded(host, netState.serverList[n].host, sizeof netState.serverList[n].host);
+    *port = (uint16_t)std::atoi(netState.serverList[n].port);
     return 0;
 }
 
@@ -154,7 +154,7 @@ void closeNetwork()
     freeRpcBuffers();
 }
 
-void resetConnect() { connectState = 0; }
+void resetConnect() { netState.connectState = 0; }
 
 void breakConnection(const char* why)
 {
@@ -171,7 +171,7 @@ int connectServer()
 {
     if (!netReady)
         return 0;
-    if (connectState == 0) {
+    if (netState.connectState == 0) {
         loginState.reqStartTick = plat::getTickCount();
         // An older answer must not judge this attempt.
         loginState.loginCode = 0;
@@ -198,38 +198,39 @@ int connectServer()
             closeSocket();
             return -5;
         }
-        connectState = 1;
-    } else if (connectState <= 69) {
-        if (connectState < 69)
-            connectState++;
+        netState.connectState = 1;
+    } else if (netState.connectState <= 69) {
+        if (netState.connectState < 69)
+            netState.connectState++;
         plat::PollResult pr;
         plat::tcpPoll(netSocket, pr);
         if (pr.writable) {
-            connectState = 71;
+            netState.connectState = 71;
             netConnected = 1;
             writeSystemLog("CONNECT OK");
         } else if (pr.broken) {
             closeSocket();
             return -6;
         }
-    } else if (connectState == 71) {
+    } else if (netState.connectState == 71) {
         loginState.loginOk = 0;
-        sendClientLogin(netSocket, loginAccount, loginPassword, loginAccountCopy, loginKeyText);
+        sendClientLogin(netSocket, loginTexts.loginAccount, loginTexts.loginPassword, loginTexts.loginAccountCopy,
+                        netState.loginKeyText);
         loginState.reqState = 1;
-        connectState = 72;
-    } else if (connectState <= 80) {
+        netState.connectState = 72;
+    } else if (netState.connectState <= 80) {
         if (loginState.reqState == 2) {
             if (loginState.loginOk == 0) {
                 loginState.reqState = 0;
                 closeSocket();
                 return -7;
             }
-            connectState = 82;
-        } else if (connectState < 80) {
-            connectState++;
+            netState.connectState = 82;
+        } else if (netState.connectState < 80) {
+            netState.connectState++;
         }
-    } else if (connectState <= 98) {
-        connectState++;
+    } else if (netState.connectState <= 98) {
+        netState.connectState++;
     } else {
         loginState.reqState = 0;
         return 1;
@@ -358,15 +359,15 @@ void dispatchRecvLines()
         if (!lf || lf - start >= LINE_BUF_SIZE - 1)
             break;
         int len = (int)(lf - start);
-        std::memcpy(lineBuf, start, (size_t)len);
-        lineBuf[len] = 0;
+        std::memcpy(netState.lineBuf, start, (size_t)len);
+        netState.lineBuf[len] = 0;
         for (int i = len - 1; i >= 0; i--)
-            if (lineBuf[i] == '\r') {
-                lineBuf[i] = 0;
+            if (netState.lineBuf[i] == '\r') {
+                netState.lineBuf[i] = 0;
                 break;
             }
         off += len + 1;
-        dispatchServerLine(netSocket, lineBuf);
+        dispatchServerLine(netSocket, netState.lineBuf);
     }
     // A handler may have closed the connection, which empties the buffer.
     if (netConnected && off > 0) {
@@ -381,9 +382,9 @@ void dispatchRecvLines()
 
 void pumpNetwork()
 {
-    if (!pumpStarted) {
-        pumpStarted = true;
-        lastSendTick = plat::getTickCount();
+    if (!netState.pumpStarted) {
+        netState.pumpStarted = true;
+        netState.lastSendTick = plat::getTickCount();
     }
     if (!netReady)
         return;
@@ -394,8 +395,8 @@ void pumpNetwork()
     }
     if (netBroken == 2 || !netConnected)
         return;
-    pumpCount = (pumpCount + 1) % 8;
-    if (pumpCount != 0)
+    netState.pumpCount = (netState.pumpCount + 1) % 8;
+    if (netState.pumpCount != 0)
         return;
 
     plat::PollResult pr;
@@ -440,6 +441,6 @@ void pumpNetwork()
     dispatchRecvLines();
     if (sendLen > 0 && netBroken == 0)
         flushSendBuffer();
-    if (netReady && netBroken == 0 && sendLen == 0 && plat::getTickCount() - lastSendTick > ECHO_IDLE_MS)
+    if (netReady && netBroken == 0 && sendLen == 0 && plat::getTickCount() - netState.lastSendTick > ECHO_IDLE_MS)
         sendEcho(netSocket, "nr");
 }

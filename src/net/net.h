@@ -17,33 +17,40 @@ struct SERVER_ENTRY {
 };
 static_assert(sizeof(SERVER_ENTRY) == 193);
 
-extern SERVER_ENTRY serverList[SERVER_MAX];
-extern int serverListMax;
-extern int16_t selectedServer;
+// Settings from the command line (keys "rpckey:", "loginkey:",
+// "updatehost:", "updateport:"): the scramble constant lives in the runtime.
+#define LOGIN_KEY_DEFAULT "2718281"
 
+// The server list of the command line, the connect machine, the pump and the
+// settings above.
+struct NET_STATE {
+    SERVER_ENTRY serverList[SERVER_MAX]{};
+    int serverListMax = -1;
+    int connectState = 0;
+    uint32_t lastSendTick = 0;
+    int pumpCount = 0;
+    // The first pump stamps lastSendTick once.
+    bool pumpStarted = false;
+    char lineBuf[LINE_BUF_SIZE]{};
+    // The seven-digit text of "ClientLogin"; the server's value decides it.
+    char loginKeyText[16] = LOGIN_KEY_DEFAULT;
+    char updateHost[128] = "127.0.0.1";
+    int updatePort = 80;
+};
+extern NET_STATE netState;
+
+// The link and its buffers, which the floors above read.
+extern int16_t selectedServer;
 extern int netSocket;
 extern uint8_t netReady;
 extern uint8_t netConnected;
 extern uint8_t netBroken;
 // 0 when the command line said "nodelay": TCP_NODELAY is left at the default.
 extern int tcpNoDelay;
-extern int loggingOut;
-extern int connectState;
-extern uint32_t lastSendTick;
-extern int pumpCount;
-
 extern char recvBuf[RECV_BUF_SIZE];
 extern int recvLen;
 extern char sendBuf[SEND_BUF_SIZE];
 extern int sendLen;
-extern char lineBuf[LINE_BUF_SIZE];
-
-// Settings from the command line (keys "rpckey:", "loginkey:",
-// "updatehost:", "updateport:"): the scramble constant lives in the runtime.
-#define LOGIN_KEY_DEFAULT "2718281"
-extern char loginKeyText[16];
-extern char updateHost[128];
-extern int updatePort;
 
 void parseServerList(const char* commandLine);
 void readNetSettings(const char* commandLine);

@@ -7,10 +7,15 @@
 constexpr int NEWEST_BUF_SIZE = 16384;
 constexpr uint32_t NEWEST_DEADLINE_MS = 15000;
 
-extern char newestBuf[NEWEST_BUF_SIZE];
-extern int newestLen;
-extern int newestOk;
-extern int newestSocket;
+struct NEWEST_STATE {
+    char newestBuf[NEWEST_BUF_SIZE]{};
+    int newestLen = 0;
+    int newestOk = 0;
+    int newestSocket = -1;
+    // When the note request started (its deadline counts from there).
+    uint32_t newestStart = 0;
+};
+extern NEWEST_STATE newestState;
 
 // 1 found over HTTP or fallback ready, 0 the check failed.
 int NewestInitNetWork();

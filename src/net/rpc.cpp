@@ -28,8 +28,6 @@ struct LetterTables {
 };
 constexpr LetterTables tables;
 
-using namespace rpcbuf;
-
 int nullSendHook(int, const char*, int) { return 0; }
 
 // The LZW dictionary of one coding call.
@@ -101,14 +99,16 @@ int initRpc(RpcSendFunc sendHook, int workSize, int)
     rpcWorkLen = workSize;
     size_t w = (size_t)workSize;
     pRpcLine = (char*)std::calloc(w, 1);
-    escapeBuf = (char*)std::calloc(w, 1);
-    intTextBuf = (char*)std::calloc(w, 1);
+    rpcWorkBuffers.escapeBuf = (char*)std::calloc(w, 1);
+    rpcWorkBuffers.intTextBuf = (char*)std::calloc(w, 1);
     pRpcArgv = (char**)std::calloc(w, sizeof(char*));
-    decodedBuf = (char*)std::calloc(3 * w, 1);
-    letterBuf = (uint8_t*)std::calloc(3 * w, 1);
-    scrambledBuf = (uint8_t*)std::calloc(3 * w, 1);
-    frameBuf = (uint8_t*)std::calloc(3 * w, 1);
-    bool ok = pRpcLine && escapeBuf && intTextBuf && pRpcArgv && decodedBuf && letterBuf && scrambledBuf && frameBuf;
+    rpcWorkBuffers.decodedBuf = (char*)std::calloc(3 * w, 1);
+    rpcWorkBuffers.letterBuf = (uint8_t*)std::calloc(3 * w, 1);
+    rpcWorkBuffers.scrambledBuf = (uint8_t*)std::calloc(3 * w, 1);
+    rpcWorkBuffers.frameBuf = (uint8_t*)std::calloc(3 * w, 1);
+    bool ok = pRpcLine && rpcWorkBuffers.escapeBuf && rpcWorkBuffers.intTextBuf && pRpcArgv &&
+              rpcWorkBuffers.decodedBuf && rpcWorkBuffers.letterBuf && rpcWorkBuffers.scrambledBuf &&
+              rpcWorkBuffers.frameBuf;
     for (int k = 0; k < RPC_ARG_BUFS; k++) {
         pRpcArgBufs[k] = (char*)std::calloc(w, 1);
         ok = ok && pRpcArgBufs[k];
@@ -123,16 +123,16 @@ int initRpc(RpcSendFunc sendHook, int workSize, int)
 void freeRpcBuffers()
 {
     std::free(pRpcLine);
-    std::free(escapeBuf);
-    std::free(intTextBuf);
+    std::free(rpcWorkBuffers.escapeBuf);
+    std::free(rpcWorkBuffers.intTextBuf);
     std::free(pRpcArgv);
-    std::free(decodedBuf);
-    std::free(letterBuf);
-    std::free(scrambledBuf);
-    std::free(frameBuf);
-    pRpcLine = escapeBuf = intTextBuf = decodedBuf = nullptr;
+    std::free(rpcWorkBuffers.decodedBuf);
+    std::free(rpcWorkBuffers.letterBuf);
+    std::free(rpcWorkBuffers.scrambledBuf);
+    std::free(rpcWorkBuffers.frameBuf);
+    pRpcLine = rpcWorkBuffers.escapeBuf = rpcWorkBuffers.intTextBuf = rpcWorkBuffers.decodedBuf = nullptr;
     pRpcArgv = nullptr;
-    letterBuf = scrambledBuf = frameBuf = nullptr;
+    rpcWorkBuffers.letterBuf = rpcWorkBuffers.scrambledBuf = rpcWorkBuffers.frameBuf = nullptr;
     for (auto& b : pRpcArgBufs) {
         std::free(b);
         b = nullptr;
@@ -151,22 +151,22 @@ void beginRpcLine(char* buffer, const char* command)
 
 const char* encodeIntArg(int value)
 {
-    if (!intTextBuf)
+    if (!rpcWorkBuffers.intTextBuf)
         return "";
     char base62Buf[64];
     if (!encodeBase62(value, base62Buf, sizeof base62Buf))
         base62Buf[0] = 0;
-    std::snprintf(intTextBuf, (size_t)rpcWorkLen, "%s ", base62Buf);
-    return intTextBuf;
+    std::snprintf(rpcWorkBuffers.intTextBuf, (size_t)rpcWorkLen, "%s ", base62Buf);
+    return rpcWorkBuffers.intTextBuf;
 }
 
 const char* encodeStrArg(const char* text)
 {
-    if (!escapeBuf)
+    if (!rpcWorkBuffers.escapeBuf)
         return "";
     escapeRpcString(text);
-    appendBounded(escapeBuf, " ", rpcWorkLen);
-    return escapeBuf;
+    appendBounded(rpcWorkBuffers.escapeBuf, " ", rpcWorkLen);
+    return rpcWorkBuffers.escapeBuf;
 }
 
 void appendBounded(char* dst, const char* src, int size)
@@ -192,38 +192,38 @@ void copyBounded(char* dst, const char* src, int size)
 
 int sendRpcLine(int socket, const char* message)
 {
-    if (!decodedBuf || !message)
+    if (!rpcWorkBuffers.decodedBuf || !message)
         return -100;
     int cap = 3 * rpcWorkLen;
-    int len = encodeLine(message, decodedBuf, cap);
+    int len = encodeLine(message, rpcWorkBuffers.decodedBuf, cap);
     if (len < 0) {
         if (pRpcFailFunc)
             pRpcFailFunc("line could not be coded");
         return -1;
     }
     if (len < cap - 1) {
-        decodedBuf[len++] = '\n';
-        decodedBuf[len] = 0;
+        rpcWorkBuffers.decodedBuf[len++] = '\n';
+        rpcWorkBuffers.decodedBuf[len] = 0;
     }
-    return pRpcSendFunc(socket, decodedBuf, len);
+    return pRpcSendFunc(socket, rpcWorkBuffers.decodedBuf, len);
 }
 
 char** decodeRecvLine(const char* line)
 {
     if (!pRpcArgv)
         return nullptr;
-    int len = decodeLine(line, decodedBuf);
+    int len = decodeLine(line, rpcWorkBuffers.decodedBuf);
     int maxEntries = rpcWorkLen - 1;
     int count = 0;
-    if (len > 0 && decodedBuf[0]) {
-        len = (int)strnlen(decodedBuf, (size_t)len);
-        pRpcArgv[count++] = decodedBuf;
+    if (len > 0 && rpcWorkBuffers.decodedBuf[0]) {
+        len = (int)strnlen(rpcWorkBuffers.decodedBuf, (size_t)len);
+        pRpcArgv[count++] = rpcWorkBuffers.decodedBuf;
         for (int i = 0; i < len; i++) {
-            char c = decodedBuf[i];
+            char c = rpcWorkBuffers.decodedBuf[i];
             if (c == ' ' && count < maxEntries)
-                pRpcArgv[count++] = decodedBuf + i + 1;
+                pRpcArgv[count++] = rpcWorkBuffers.decodedBuf + i + 1;
             if (c == ' ' || c == '\n' || c == '\r')
-                decodedBuf[i] = 0;
+                rpcWorkBuffers.decodedBuf[i] = 0;
         }
     }
     pRpcArgv[count] = nullptr;
@@ -234,18 +234,18 @@ int decodeIntArg(const char* text) { return text ? decodeBase62(text) : 0; }
 
 const char* decodeStrArg(const char* text)
 {
-    if (!escapeBuf)
+    if (!rpcWorkBuffers.escapeBuf)
         return "";
     if (!text) {
-        escapeBuf[0] = 0;
-        return escapeBuf;
+        rpcWorkBuffers.escapeBuf[0] = 0;
+        return rpcWorkBuffers.escapeBuf;
     }
     return unescapeRpcString(text);
 }
 
 const char* escapeRpcString(const char* text)
 {
-    if (!escapeBuf)
+    if (!rpcWorkBuffers.escapeBuf)
         return "";
     // Room for the closing blank and NUL: a text that does not fit is cut
     // before the escape or character that would overflow.
@@ -258,7 +258,7 @@ const char* escapeRpcString(const char* text)
             int n = s[i + 1] ? 2 : 1;
             if (o + n > limit)
                 break;
-            std::memcpy(escapeBuf + o, s + i, (size_t)n);
+            std::memcpy(rpcWorkBuffers.escapeBuf + o, s + i, (size_t)n);
             o += n;
             i += n;
             continue;
@@ -275,21 +275,21 @@ const char* escapeRpcString(const char* text)
         if (o + n > limit)
             break;
         if (esc) {
-            escapeBuf[o] = esc[0];
-            escapeBuf[o + 1] = esc[1];
+            rpcWorkBuffers.escapeBuf[o] = esc[0];
+            rpcWorkBuffers.escapeBuf[o + 1] = esc[1];
         } else {
-            escapeBuf[o] = (char)c;
+            rpcWorkBuffers.escapeBuf[o] = (char)c;
         }
         o += n;
         i++;
     }
-    escapeBuf[o] = 0;
-    return escapeBuf;
+    rpcWorkBuffers.escapeBuf[o] = 0;
+    return rpcWorkBuffers.escapeBuf;
 }
 
 const char* unescapeRpcString(const char* text)
 {
-    if (!escapeBuf)
+    if (!rpcWorkBuffers.escapeBuf)
         return "";
     int limit = rpcWorkLen - 1;
     int o = 0;
@@ -297,28 +297,28 @@ const char* unescapeRpcString(const char* text)
     for (int i = 0; s[i] && o < limit;) {
         uint8_t c = s[i];
         if (c & 0x80) {
-            escapeBuf[o++] = (char)c;
+            rpcWorkBuffers.escapeBuf[o++] = (char)c;
             i++;
             if (s[i] && o < limit)
-                escapeBuf[o++] = (char)s[i++];
+                rpcWorkBuffers.escapeBuf[o++] = (char)s[i++];
             continue;
         }
         if (c == '\\') {
             uint8_t d = s[i + 1];
             if (!d) {
-                escapeBuf[o++] = '\\';
+                rpcWorkBuffers.escapeBuf[o++] = '\\';
                 i++;
                 continue;
             }
-            escapeBuf[o++] = d == 'S' ? ' ' : d == 'n' ? '\n' : d == 'r' ? '\r' : '\\';
+            rpcWorkBuffers.escapeBuf[o++] = d == 'S' ? ' ' : d == 'n' ? '\n' : d == 'r' ? '\r' : '\\';
             i += 2;
             continue;
         }
-        escapeBuf[o++] = (char)c;
+        rpcWorkBuffers.escapeBuf[o++] = (char)c;
         i++;
     }
-    escapeBuf[o] = 0;
-    return escapeBuf;
+    rpcWorkBuffers.escapeBuf[o] = 0;
+    return rpcWorkBuffers.escapeBuf;
 }
 
 char* encodeBase62(int value, char* out, int size)
@@ -366,7 +366,7 @@ int encodeLine(const char* message, char* out, int outSize)
 {
     int w = rpcWorkLen;
     int cap = 3 * w;
-    if (!frameBuf || !out || outSize < 2)
+    if (!rpcWorkBuffers.frameBuf || !out || outSize < 2)
         return -1;
     int n = (int)strnlen(message, (size_t)w) + 1;
     if (n > w)   // the senders never build more than W - 1 bytes
@@ -377,13 +377,13 @@ int encodeLine(const char* message, char* out, int outSize)
             logError("vuraz: badly configured work buflen");
             std::exit(1);
         }
-        frameBuf[0] = (uint8_t)(n + (n % 2));
-        std::memcpy(frameBuf + 1, message, (size_t)n - 1);
-        frameBuf[n] = 0;
+        rpcWorkBuffers.frameBuf[0] = (uint8_t)(n + (n % 2));
+        std::memcpy(rpcWorkBuffers.frameBuf + 1, message, (size_t)n - 1);
+        rpcWorkBuffers.frameBuf[n] = 0;
         frameLen = n + 1;
     } else {
-        frameBuf[0] = (uint8_t)(n + 1 - (n % 2));
-        int codeLen = compressLine(frameBuf + 1, cap - 1, (const uint8_t*)message, n - 1);
+        rpcWorkBuffers.frameBuf[0] = (uint8_t)(n + 1 - (n % 2));
+        int codeLen = compressLine(rpcWorkBuffers.frameBuf + 1, cap - 1, (const uint8_t*)message, n - 1);
         if (codeLen < 0) {
             out[0] = '\n';
             out[1] = 0;
@@ -391,23 +391,24 @@ int encodeLine(const char* message, char* out, int outSize)
         }
         frameLen = 1 + codeLen;
     }
-    std::memcpy(letterBuf, frameBuf, (size_t)frameLen);
+    std::memcpy(rpcWorkBuffers.letterBuf, rpcWorkBuffers.frameBuf, (size_t)frameLen);
     int scrambledLen = 0;
-    scrambleLine(letterBuf, frameLen, rpcScrambleKey, scrambledBuf, &scrambledLen, cap - 1);
+    scrambleLine(rpcWorkBuffers.letterBuf, frameLen, rpcScrambleKey, rpcWorkBuffers.scrambledBuf, &scrambledLen,
+                 cap - 1);
     // 4 letters per 3 bytes plus the NUL must fit out.
     if ((scrambledLen + 2) / 3 * 4 + 1 > outSize) {
         out[0] = '\n';
         out[1] = 0;
         return -1;
     }
-    encodeText64(scrambledBuf, scrambledLen, out);
+    encodeText64(rpcWorkBuffers.scrambledBuf, scrambledLen, out);
     return (scrambledLen / 3) * 4 + (scrambledLen % 3 ? scrambledLen % 3 + 1 : 0);
 }
 
 int decodeLine(const char* codedText, char* out)
 {
     int w = rpcWorkLen;
-    if (!letterBuf || !out)
+    if (!rpcWorkBuffers.letterBuf || !out)
         return 0;
     out[0] = 0;
     if (!codedText)
@@ -418,21 +419,21 @@ int decodeLine(const char* codedText, char* out)
         if (codedText[len - 1] == '\n' || codedText[len - 1] == '\r')
             len--;
     // decodeText64 reads up to the NUL: copy the trimmed letters first.
-    char* letters = (char*)scrambledBuf;
+    char* letters = (char*)rpcWorkBuffers.scrambledBuf;
     std::memcpy(letters, codedText, (size_t)len);
     letters[len] = 0;
-    int m = decodeText64(letters, letterBuf);
+    int m = decodeText64(letters, rpcWorkBuffers.letterBuf);
     int frameLen = 0;
-    unscrambleLine(letterBuf, m, rpcScrambleKey, frameBuf, &frameLen);
+    unscrambleLine(rpcWorkBuffers.letterBuf, m, rpcScrambleKey, rpcWorkBuffers.frameBuf, &frameLen);
     int msgLen = 0;
     if (frameLen < 1) {
         if (rpcLogShortLines)
             logError("ZIDEV: too short:[%s]", letters);
-    } else if ((frameBuf[0] & 1) == 0) {
+    } else if ((rpcWorkBuffers.frameBuf[0] & 1) == 0) {
         msgLen = frameLen - 1;
-        std::memcpy(out, frameBuf + 1, (size_t)msgLen);
+        std::memcpy(out, rpcWorkBuffers.frameBuf + 1, (size_t)msgLen);
     } else {
-        msgLen = expandLine((uint8_t*)out, w, frameBuf + 1, frameLen - 1);
+        msgLen = expandLine((uint8_t*)out, w, rpcWorkBuffers.frameBuf + 1, frameLen - 1);
         if (msgLen < 0)
             msgLen = 0;
     }

@@ -10,7 +10,6 @@
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/palette.h"
-#include "net/hooks.h"
 #include "net/login.h"
 #include "net/loginreq.h"
 #include "net/loginwidgets.h"
@@ -20,6 +19,7 @@
 #include "sound/sound.h"
 #include "ui/mouse.h"
 #include "ui/winfx.h"
+#include "net/hooks.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ LOGIN_BUTTON rowButton(int n)
 
 bool leftPressed(const LOGIN_BUTTON& b) { return (getLoginButtonState(b) & 0x01) != 0; }
 
-bool serverUsed(int n) { return n >= 0 && n < SERVER_MAX && serverList[n].used; }
+bool serverUsed(int n) { return n >= 0 && n < SERVER_MAX && netState.serverList[n].used; }
 
 const char* displayName(int n)
 {
@@ -52,7 +52,7 @@ const char* displayName(int n)
 
 void runListInput()
 {
-    if (leftPressed(pageButton[serverPage & 1]))
+    if (leftPressed(pageButton[serverListState.serverPage & 1]))
         toggleServerPage();
     if (leftPressed(quitButton)) {
         playSe(54, 320);
@@ -64,11 +64,11 @@ void runListInput()
         fadeOutBgm();
     } else {
         for (int row = 0; row < ROWS_PER_PAGE; row++) {
-            int n = serverPage * ROWS_PER_PAGE + row;
+            int n = serverListState.serverPage * ROWS_PER_PAGE + row;
             int state = getLoginButtonState(rowButton(n));
             if (!state)
                 continue;
-            hoverRow = row;
+            serverListState.hoverRow = row;
             if ((state & 0x01) && selectServerRow(row))
                 break;
         }
@@ -77,26 +77,26 @@ void runListInput()
 
 void drawServerList()
 {
-    if (serverListMax < 6) {
+    if (netState.serverListMax < 6) {
         addDispSprite(187, 334, 4, 245481, 0, nullptr);
         addDispSprite(203, 334, 4, 245481, 0, nullptr);
     } else {
-        addDispSprite(187, 334, 4, serverPage == 0 ? 245481 : 245482, 0, nullptr);
+        addDispSprite(187, 334, 4, serverListState.serverPage == 0 ? 245481 : 245482, 0, nullptr);
         addDispSprite(203, 334, 4, 245482, 0, nullptr);
-        drawLoginButton(pageButton[serverPage & 1], 10, 0, 0, 0);
+        drawLoginButton(pageButton[serverListState.serverPage & 1], 10, 0, 0, 0);
     }
     bool listing = procSubNo == SERVERLIST_LIST;
     for (int row = 0; row < ROWS_PER_PAGE; row++) {
-        int n = serverPage * ROWS_PER_PAGE + row;
+        int n = serverListState.serverPage * ROWS_PER_PAGE + row;
         if (!serverUsed(n))
             continue;
-        drawLoginButton(rowButton(n), 10, 0, 0, listing ? 0 : (row == hoverRow ? 2 : 1));
+        drawLoginButton(rowButton(n), 10, 0, 0, listing ? 0 : (row == serverListState.hoverRow ? 2 : 1));
     }
     drawLoginButton(quitButton, 10, 0, 0, listing ? 0 : 1);
     drawLoginButton(backButton, 10, 0, 0, listing ? 0 : 1);
-    addDispSprite(110, hoverRow * 32 + 105, 11, 245412, 0, nullptr);
+    addDispSprite(110, serverListState.hoverRow * 32 + 105, 11, 245412, 0, nullptr);
     if (drawMode >= 2)
-        addSpriteColored(110, hoverRow * 32 + 105, 11, 245413, 0, (int)0xa0ffffff);
+        addSpriteColored(110, serverListState.hoverRow * 32 + 105, 11, 245413, 0, (int)0xa0ffffff);
     addDispSprite(49, 67, 3, 245411, 0, nullptr);
     addDispSprite(0, 0, 3, 245410, 0, nullptr);
     addTextColor(540, 462, 0, 0, PRODUCT_VERSION, 0);
@@ -107,18 +107,18 @@ char connectText[128];
 // The frame box around the connecting text; gone on any end of the connect.
 void closeConnectBox()
 {
-    if (connectBox)
-        deleteAction(connectBox);
-    connectBox = nullptr;
+    if (serverListState.connectBox)
+        deleteAction(serverListState.connectBox);
+    serverListState.connectBox = nullptr;
 }
 
 }   // namespace
 
 int toggleServerPage()
 {
-    if (serverListMax < 6)
+    if (netState.serverListMax < 6)
         return 0;
-    serverPage ^= 1;
+    serverListState.serverPage ^= 1;
     playSe(51, 320);
     return 1;
 }
@@ -127,12 +127,13 @@ int selectServerRow(int row)
 {
     if (row < 0 || row >= ROWS_PER_PAGE)
         return 0;
-    hoverRow = row;
-    int n = serverPage * ROWS_PER_PAGE + row;
+    serverListState.hoverRow = row;
+    int n = serverListState.serverPage * ROWS_PER_PAGE + row;
     if (!serverUsed(n))
         return 0;
-    std::snprintf(windowTitle, sizeof windowTitle, "%s %s [%s]", PRODUCT_NAME, PRODUCT_VERSION, displayName(n));
-    plat::setWindowTitle(windowTitle, plat::Codepage::CP949);
+    std::snprintf(serverListState.windowTitle, sizeof serverListState.windowTitle, "%s %s [%s]", PRODUCT_NAME,
+                  PRODUCT_VERSION, displayName(n));
+    plat::setWindowTitle(serverListState.windowTitle, plat::Codepage::CP949);
     selectedServer = (int16_t)n;
     playSe(53, 320);
     // The account and password are those the title screen's form took; the
@@ -143,14 +144,15 @@ int selectServerRow(int row)
 
 void setPlainWindowTitle()
 {
-    std::snprintf(windowTitle, sizeof windowTitle, "%s %s", PRODUCT_NAME, PRODUCT_VERSION);
-    plat::setWindowTitle(windowTitle, plat::Codepage::CP949);
+    std::snprintf(serverListState.windowTitle, sizeof serverListState.windowTitle, "%s %s", PRODUCT_NAME,
+                  PRODUCT_VERSION);
+    plat::setWindowTitle(serverListState.windowTitle, plat::Codepage::CP949);
 }
 
 void resetConnectStep()
 {
-    connectStep = 0;
-    newestStep = 0;
+    serverListState.connectStep = 0;
+    serverListState.newestStep = 0;
 }
 
 const char* getConnectFailText(int result, int loginCode)
@@ -178,51 +180,52 @@ bool isConnectFailTextGbk(int result, int loginCode)
 int runConnectStep()
 {
     int result = CONNECT_PENDING;
-    if (connectStep == 0) {
+    if (serverListState.connectStep == 0) {
         std::snprintf(connectText, sizeof connectText,
                       "%s\xb7\xfe\xce\xf1\xc6\xf7 \xc1\xac\xbd\xd3\xd6\xd0",   // %s服务器 连接中
                       displayName(selectedServer));
-        boxUnits = (getTextWidth(connectText, 0) + 111) / 64;
-        if (boxUnits < 2)
-            boxUnits = 2;
-        if (boxUnits > 10)
-            boxUnits = 10;
+        serverListState.boxUnits = (getTextWidth(connectText, 0) + 111) / 64;
+        if (serverListState.boxUnits < 2)
+            serverListState.boxUnits = 2;
+        if (serverListState.boxUnits > 10)
+            serverListState.boxUnits = 10;
         closeConnectBox();
-        connectBox = createFrameTask((10 - boxUnits) * 64 / 2, 192, boxUnits * 64, 96, 0, 0);
-        connectStep = 1;
+        serverListState.connectBox =
+            createFrameTask((10 - serverListState.boxUnits) * 64 / 2, 192, serverListState.boxUnits * 64, 96, 0, 0);
+        serverListState.connectStep = 1;
     }
-    if (connectStep == 1) {
-        if (newestStep == 0) {
+    if (serverListState.connectStep == 1) {
+        if (serverListState.newestStep == 0) {
             if (NewestInitNetWork() == 0 || connectNewestHost() != 1) {
                 closeNewestSocket();
                 result = CONNECT_NEWEST_FAILED;
             } else {
                 sendNewestRequest();
-                newestStep = 1;
+                serverListState.newestStep = 1;
             }
         }
-        if (result == CONNECT_PENDING && newestStep == 1) {
+        if (result == CONNECT_PENDING && serverListState.newestStep == 1) {
             int r = readNewestReply();
             if (r == 1) {
-                newestStep = 2;
+                serverListState.newestStep = 2;
                 closeNewestSocket();
-                connectStep = 2;
+                serverListState.connectStep = 2;
             } else if (r == -1) {
                 closeNewestSocket();
                 result = CONNECT_NEWEST_FAILED;
             }
         }
     }
-    if (result == CONNECT_PENDING && connectStep == 2) {
+    if (result == CONNECT_PENDING && serverListState.connectStep == 2) {
         closeNetwork();
         if (!initNetwork()) {
             result = CONNECT_NO_NETWORK;
         } else {
             resetConnect();
-            connectStep = 4;
+            serverListState.connectStep = 4;
         }
     }
-    if (result == CONNECT_PENDING && connectStep == 4) {
+    if (result == CONNECT_PENDING && serverListState.connectStep == 4) {
         int r = connectServer();
         if (r == 1)
             result = CONNECT_DONE;
@@ -231,9 +234,10 @@ int runConnectStep()
     }
     if (result != CONNECT_PENDING) {
         closeConnectBox();
-    } else if (connectBox) {
-        int x = (10 - boxUnits) * 64 / 2;
-        addTextGbk(x + (boxUnits * 64 - getTextWidth(connectText, 0)) / 2, 192 + 40, 2, 0, 0, connectText, 0);
+    } else if (serverListState.connectBox) {
+        int x = (10 - serverListState.boxUnits) * 64 / 2;
+        addTextGbk(x + (serverListState.boxUnits * 64 - getTextWidth(connectText, 0)) / 2, 192 + 40, 2, 0, 0,
+                   connectText, 0);
     }
     return result;
 }
@@ -246,7 +250,7 @@ void runServerListProc()
         netBroken = 0;
         if (netHooks.markNewTransition)
             netHooks.markNewTransition();
-        hoverRow = 0;
+        serverListState.hoverRow = 0;
         changePalette(27, 0);
         playBgm(17);
         procSubNo = SERVERLIST_LIST;
@@ -263,8 +267,9 @@ void runServerListProc()
             return;
         }
         if (r < 0) {
-            std::snprintf(errorText, sizeof errorText, "%s", getConnectFailText(r, loginState.loginCode));
-            errorTextGbk = isConnectFailTextGbk(r, loginState.loginCode) ? 1 : 0;
+            std::snprintf(serverListState.errorText, sizeof serverListState.errorText, "%s",
+                          getConnectFailText(r, loginState.loginCode));
+            serverListState.errorTextGbk = isConnectFailTextGbk(r, loginState.loginCode) ? 1 : 0;
             closeNetwork();
             procSubNo = SERVERLIST_MSG_RESET;
         }
@@ -275,10 +280,11 @@ void runServerListProc()
         procSubNo = SERVERLIST_MSG;
         break;
     case SERVERLIST_MSG:
-        if (errorTextGbk ? runMessageBoxGbk(errorText) : runMessageBox(errorText)) {
+        if (serverListState.errorTextGbk ? runMessageBoxGbk(serverListState.errorText)
+                                         : runMessageBox(serverListState.errorText)) {
             if (loginState.loginCode == 1) {
                 std::snprintf(
-                    errorText, sizeof errorText, "%s",
+                    serverListState.errorText, sizeof serverListState.errorText, "%s",
                     "\xb4\xeb\xb9\xae\xc0\xda\xbf\xcd \xbc\xd2\xb9\xae\xc0\xda\xc0\xc7 \xc0\xdf\xb8\xf8\xc7\xd8, "
                     "\xb1\xe2\xc8\xa3\xb0\xa1 \xb3\xd6\xb0\xed \xc0\xd8\xb0\xed\xb4\xc2 \xbe\xf8\xbd\xc0\xb4\xcf\xb1\xee? ");   // 대문자와 소문자의 잘못해, 기호가 넣고 잊고는 없습니까?
                 resetMessageBox();
@@ -291,7 +297,7 @@ void runServerListProc()
         break;
     case SERVERLIST_MSG2:
         setPlainWindowTitle();
-        if (runMessageBox(errorText))
+        if (runMessageBox(serverListState.errorText))
             procSubNo = SERVERLIST_LIST;
         break;
     default: break;

@@ -28,17 +28,21 @@ enum ConnectResult : int {
     CONNECT_NEWEST_FAILED = -3,
 };
 
-extern int serverPage;
-extern int hoverRow;
+struct SERVER_LIST_STATE {
+    int serverPage = 0;
+    int hoverRow = 0;
+    char errorText[ERROR_TEXT_SIZE]{};
+    int errorTextGbk = 0;   // 1: errorText is GBK
+    uint16_t connectStep = 0;
+    uint16_t newestStep = 0;
+    int boxUnits = 2;
+    ACTION* connectBox = nullptr;
+    // The main window's title as the log-in screens set it.
+    char windowTitle[WINDOW_TITLE_SIZE]{};
+};
+extern SERVER_LIST_STATE serverListState;
+// The display name of each server index.
 extern char serverDisplayName[12][SERVER_NAME_SIZE];
-extern char errorText[ERROR_TEXT_SIZE];
-extern int errorTextGbk;   // 1: errorText is GBK
-extern uint16_t connectStep;
-extern uint16_t newestStep;
-extern int boxUnits;
-extern ACTION* connectBox;
-// The main window's title as the log-in screens set it.
-extern char windowTitle[WINDOW_TITLE_SIZE];
 
 void resetConnectStep();
 int runConnectStep();

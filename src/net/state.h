@@ -7,29 +7,24 @@
 
 struct ACTION;
 
-// net: the first pump stamps lastSendTick once.
-extern bool pumpStarted;
-
 // rpc: the work buffers initRpc allocates besides the public ones; decoded,
 // letter, scrambled and frame buffers hold 3W bytes.
-namespace rpcbuf {
-extern char* escapeBuf;
-extern char* intTextBuf;
-extern char* decodedBuf;
-extern uint8_t* letterBuf;
-extern uint8_t* scrambledBuf;
-extern uint8_t* frameBuf;
-}   // namespace rpcbuf
-
-// newest: when the note request started (its deadline counts from there).
-extern uint32_t newestStart;
+struct RPC_WORK_BUFFERS {
+    char* escapeBuf = nullptr;
+    char* intTextBuf = nullptr;
+    char* decodedBuf = nullptr;
+    uint8_t* letterBuf = nullptr;
+    uint8_t* scrambledBuf = nullptr;
+    uint8_t* frameBuf = nullptr;
+};
+extern RPC_WORK_BUFFERS rpcWorkBuffers;
 
 // loginwidgets: the message box, the shared yes/no frame, the guild-leader
 // notice and one record per progress box.
 struct MESSAGE_BOX_STATE {
-    int16_t created;
-    ACTION* frame;
-    int x, y, w, h;
+    int16_t created = 0;
+    ACTION* frame = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
 };
 enum ProgressBoxId : int {
     PROGRESS_CHAR_LIST = 0,
@@ -41,24 +36,27 @@ enum ProgressBoxId : int {
 };
 enum ProgressStep : int { PROGRESS_CREATE = 0, PROGRESS_SEND = 1, PROGRESS_WAIT = 2 };
 struct PROGRESS_BOX_STATE {
-    int step;
-    ACTION* frame;
-    int units;
-    int x;
-    int textX;
+    int step = PROGRESS_CREATE;
+    ACTION* frame = nullptr;
+    int units = 0;
+    int x = 0;
+    int textX = 0;
 };
 // The creation box's request.
 constexpr int CREATE_NAME_SIZE = 64;
 struct CREATE_CHAR_REQUEST {
-    int slot;
-    char name[CREATE_NAME_SIZE];
-    int values[CREATE_VALUE_COUNT];
+    int slot = 0;
+    char name[CREATE_NAME_SIZE]{};
+    int values[CREATE_VALUE_COUNT]{};
 };
-extern CREATE_CHAR_REQUEST createCharRequest;
-extern MESSAGE_BOX_STATE messageBox;
-extern ACTION* yesNoFrame;
-extern ACTION* guildNoticeFrame;
-extern PROGRESS_BOX_STATE progressBoxes[PROGRESS_BOX_COUNT];
+struct LOGIN_WIDGETS {
+    CREATE_CHAR_REQUEST createCharRequest;
+    MESSAGE_BOX_STATE messageBox;
+    ACTION* yesNoFrame = nullptr;
+    ACTION* guildNoticeFrame = nullptr;
+    PROGRESS_BOX_STATE progressBoxes[PROGRESS_BOX_COUNT];
+};
+extern LOGIN_WIDGETS loginWidgets;
 
 // Puts every variable of this floor back to its start value.
 void resetNetState();

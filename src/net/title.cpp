@@ -91,14 +91,14 @@ bool focusKey() { return (keyState[plat::VKEY_TAB] & KEY_REPEAT) || (keyState[pl
 
 void focusField(int no)
 {
-    EDIT_FIELD* f = &accountFields[no];
+    EDIT_FIELD* f = &titleState.accountFields[no];
     if (pFocusEdit != f)
         setFocusEdit(f);
 }
 
 void terminateFields()
 {
-    for (EDIT_FIELD& f : accountFields) {
+    for (EDIT_FIELD& f : titleState.accountFields) {
         if (f.length < 0 || f.length >= EDIT_TEXT_SIZE)
             f.length = 0;
         f.text[f.length] = '\0';
@@ -114,22 +114,22 @@ void copyText(char* out, const char* text)
 // The log-in texts server selection sends; the password lives only here.
 void handOverLogin()
 {
-    copyText(loginAccount, accountFields[FIELD_ACCOUNT].text);
-    copyText(loginAccountCopy, accountFields[FIELD_ACCOUNT].text);
-    copyText(loginPassword, accountFields[FIELD_PASSWORD].text);
+    copyText(loginTexts.loginAccount, titleState.accountFields[FIELD_ACCOUNT].text);
+    copyText(loginTexts.loginAccountCopy, titleState.accountFields[FIELD_ACCOUNT].text);
+    copyText(loginTexts.loginPassword, titleState.accountFields[FIELD_PASSWORD].text);
 }
 
 void clearPasswordField()
 {
-    std::memset(accountFields[FIELD_PASSWORD].text, 0, EDIT_TEXT_SIZE);
-    accountFields[FIELD_PASSWORD].length = 0;
-    accountFields[FIELD_PASSWORD].cursor = 0;
+    std::memset(titleState.accountFields[FIELD_PASSWORD].text, 0, EDIT_TEXT_SIZE);
+    titleState.accountFields[FIELD_PASSWORD].length = 0;
+    titleState.accountFields[FIELD_PASSWORD].cursor = 0;
 }
 
 void drawCompositionBox()
 {
     const EDIT_FIELD* f = pFocusEdit;
-    if (!f || !imeCompStr[0] || f < &accountFields[0] || f >= &accountFields[ACCOUNT_FIELD_COUNT])
+    if (!f || !imeCompStr[0] || f < &titleState.accountFields[0] || f >= &titleState.accountFields[ACCOUNT_FIELD_COUNT])
         return;
     int font = f->font >= 0 && f->font < FONT_COUNT ? f->font : 0;
     int x = f->cursorX - 1, y = f->cursorY - 1;
@@ -140,7 +140,7 @@ int filledResult(int fieldCount)
 {
     int filled = 0;
     for (int i = 0; i < fieldCount; i++)
-        if (accountFields[i].length > 0)
+        if (titleState.accountFields[i].length > 0)
             filled++;
     if (filled == fieldCount)
         return FORM_OK;
@@ -149,15 +149,15 @@ int filledResult(int fieldCount)
 
 void initTwoFieldForm()
 {
-    initEditField(&accountFields[FIELD_ACCOUNT], 259, 360, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1, ACCOUNT_MAX,
-                  0, 0);
-    initEditField(&accountFields[FIELD_PASSWORD], 259, 391, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1, PASSWORD_MAX,
-                  0, 1);
-    initEditField(&accountFields[FIELD_EXTRA], 259, 422, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1, EXTRA_MAX, 0,
-                  0);
-    formFocus = FIELD_ACCOUNT;
-    focusField(formFocus);
-    titleEdition = getInstalledEdition();
+    initEditField(&titleState.accountFields[FIELD_ACCOUNT], 259, 360, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1,
+                  ACCOUNT_MAX, 0, 0);
+    initEditField(&titleState.accountFields[FIELD_PASSWORD], 259, 391, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1,
+                  PASSWORD_MAX, 0, 1);
+    initEditField(&titleState.accountFields[FIELD_EXTRA], 259, 422, FORM_LAYER, FORM_FONT, FORM_COLOR, nullptr, 1,
+                  EXTRA_MAX, 0, 0);
+    titleState.formFocus = FIELD_ACCOUNT;
+    focusField(titleState.formFocus);
+    titleState.titleEdition = getInstalledEdition();
 }
 
 int runTwoFieldForm()
@@ -169,24 +169,24 @@ int runTwoFieldForm()
     if (getLoginButtonState(quitButton) & BUTTON_LEFT_DOWN)
         return FORM_QUIT;
     drawCompositionBox();
-    for (EDIT_FIELD& f : accountFields)
+    for (EDIT_FIELD& f : titleState.accountFields)
         addEditText(&f);
     if (focusKey())
-        formFocus = formFocus == FIELD_ACCOUNT ? FIELD_PASSWORD : FIELD_ACCOUNT;
+        titleState.formFocus = titleState.formFocus == FIELD_ACCOUNT ? FIELD_PASSWORD : FIELD_ACCOUNT;
     for (int i = 0; i < 2; i++) {
         const FIELD_AREA& a = twoFieldAreas[i];
         bool in = mouse.x >= a.x && mouse.x < a.x + FIELD_AREA_W && mouse.y >= a.y && mouse.y < a.y + FIELD_AREA_H;
         if (in && leftPressed()) {
             playSe(SE_FIELD_CLICK, 320);
-            formFocus = i;
+            titleState.formFocus = i;
         }
     }
-    focusField(formFocus);
+    focusField(titleState.formFocus);
     for (const FIELD_AREA& a : twoFieldAreas)
         isMouseInRect(a.x - 5, a.y - 4, a.x - 5 + FIELD_AREA_W, a.y - 4 + FIELD_AREA_H, 206);
     drawLoginButton(okButton, 207, 0, 0, 0);
     drawLoginButton(quitButton, 207, 0, 0, 0);
-    addText(540, 462, FORM_LAYER, 0, titleEdition >= 1 ? 3 : 0, "6.0", 0, 0);
+    addText(540, 462, FORM_LAYER, 0, titleState.titleEdition >= 1 ? 3 : 0, "6.0", 0, 0);
     return FORM_NONE;
 }
 
@@ -252,8 +252,8 @@ bool fadeDone() { return palReqNo == palCurNo && !palFadeActive; }
 void takeOldFormResult(int result, int leavePalette)
 {
     if (result == FORM_OK) {
-        setSaveAccountName(accountFields[FIELD_ACCOUNT].text);
-        setSaveAccountExtra(accountFields[FIELD_EXTRA].text);
+        setSaveAccountName(titleState.accountFields[FIELD_ACCOUNT].text);
+        setSaveAccountExtra(titleState.accountFields[FIELD_EXTRA].text);
         handOverLogin();
         clearPasswordField();
         writeSaveData();
@@ -304,16 +304,16 @@ void initAccountFormOld(int level)
     getSaveAccountExtra(extra);
     account[ACCOUNT_MAX] = '\0';
     extra[EXTRA_MAX] = '\0';
-    initEditField(&accountFields[FIELD_ACCOUNT], row.x, row.y0, FORM_LAYER, FORM_FONT, FORM_COLOR, account, 1,
-                  ACCOUNT_MAX, 0, 0);
+    initEditField(&titleState.accountFields[FIELD_ACCOUNT], row.x, row.y0, FORM_LAYER, FORM_FONT, FORM_COLOR, account,
+                  1, ACCOUNT_MAX, 0, 0);
     // The password is never kept: the field starts empty.
-    initEditField(&accountFields[FIELD_PASSWORD], row.x, row.y0 + OLD_FIELD_STEP, FORM_LAYER, FORM_FONT, FORM_COLOR,
-                  nullptr, 1, OLD_PASSWORD_MAX, 0, 1);
-    initEditField(&accountFields[FIELD_EXTRA], row.x, row.y0 + 2 * OLD_FIELD_STEP, FORM_LAYER, FORM_FONT, FORM_COLOR,
-                  extra, 1, EXTRA_MAX, 0, 0);
-    formFocus = FIELD_ACCOUNT;
-    focusField(formFocus);
-    titleEdition = level;
+    initEditField(&titleState.accountFields[FIELD_PASSWORD], row.x, row.y0 + OLD_FIELD_STEP, FORM_LAYER, FORM_FONT,
+                  FORM_COLOR, nullptr, 1, OLD_PASSWORD_MAX, 0, 1);
+    initEditField(&titleState.accountFields[FIELD_EXTRA], row.x, row.y0 + 2 * OLD_FIELD_STEP, FORM_LAYER, FORM_FONT,
+                  FORM_COLOR, extra, 1, EXTRA_MAX, 0, 0);
+    titleState.formFocus = FIELD_ACCOUNT;
+    focusField(titleState.formFocus);
+    titleState.titleEdition = level;
 }
 
 int runAccountFormOld()
@@ -325,20 +325,20 @@ int runAccountFormOld()
     if (getButtonState(&oldQuitButton) & BUTTON_LEFT_DOWN)
         return FORM_QUIT;
     drawCompositionBox();
-    for (EDIT_FIELD& f : accountFields)
+    for (EDIT_FIELD& f : titleState.accountFields)
         addEditText(&f);
     if (focusKey())
-        formFocus = (formFocus + 1) % ACCOUNT_FIELD_COUNT;
+        titleState.formFocus = (titleState.formFocus + 1) % ACCOUNT_FIELD_COUNT;
     for (int i = 0; i < ACCOUNT_FIELD_COUNT; i++) {
-        const EDIT_FIELD& f = accountFields[i];
+        const EDIT_FIELD& f = titleState.accountFields[i];
         bool in = mouse.x >= f.x - 2 && mouse.x < f.x - 2 + FIELD_AREA_W && mouse.y >= f.y - 2 &&
                   mouse.y < f.y - 2 + FIELD_AREA_H;
         if (in && leftPressed()) {
             playSe(SE_FIELD_CLICK, 320);
-            formFocus = i;
+            titleState.formFocus = i;
         }
     }
-    focusField(formFocus);
+    focusField(titleState.formFocus);
     drawButtonLit(&oldOkButton, 207, BUTTON_BOX_NONE, 0, BUTTON_LIT_HOVER);
     drawButtonLit(&oldQuitButton, 207, BUTTON_BOX_NONE, 0, BUTTON_LIT_HOVER);
     return FORM_NONE;
@@ -350,36 +350,36 @@ namespace {
 // Ends (procSubNo to the form) after the last picture or at a left press.
 void runOpening(const OPENING_PICTURE* pictures, int ramp)
 {
-    titleFrame++;
+    titleState.titleFrame++;
     int count = 0;
     while (pictures[count].graphic != 0)
         count++;
-    int stage = fadeStage >= 0 && fadeStage < count ? fadeStage : count;
+    int stage = titleState.fadeStage >= 0 && titleState.fadeStage < count ? titleState.fadeStage : count;
     for (int i = 0; i < stage; i++)
         drawPicture(pictures[i].graphic, pictures[i].prio, -1);
     if (stage < count) {
-        uint32_t level = static_cast<uint32_t>(fadeAlpha < 255 ? fadeAlpha : 255);
+        uint32_t level = static_cast<uint32_t>(titleState.fadeAlpha < 255 ? titleState.fadeAlpha : 255);
         uint32_t color = ramp == RAMP_ALPHA ? (level << 24) + 0xffffffu : 0xff000000u | level * 0x010101u;
         drawPicture(pictures[stage].graphic, pictures[stage].prio, static_cast<int>(color));
         if (ramp == RAMP_ALPHA)
-            fadeAlpha += FADE_STEP;
+            titleState.fadeAlpha += FADE_STEP;
         else if (plat::getTickCount() <= nextFrameTime + 1000.0 / 60.0)
-            fadeAlpha += BRIGHT_STEP;
-        if (fadeAlpha >= 255) {
-            fadeAlpha = 0;
-            fadeStage = stage + 1;
+            titleState.fadeAlpha += BRIGHT_STEP;
+        if (titleState.fadeAlpha >= 255) {
+            titleState.fadeAlpha = 0;
+            titleState.fadeStage = stage + 1;
         }
     }
-    if (fadeStage >= count || leftPressed())
+    if (titleState.fadeStage >= count || leftPressed())
         procSubNo = TITLE_FORM_INIT;
 }
 
 void startOpening(int bgm)
 {
     setFocusEdit(nullptr);
-    fadeAlpha = 0;
-    fadeStage = 0;
-    titleFrame = 0;
+    titleState.fadeAlpha = 0;
+    titleState.fadeStage = 0;
+    titleState.titleFrame = 0;
     if (bgm >= 0)
         playBgm(bgm);
     procSubNo = TITLE_OPENING;
@@ -431,8 +431,8 @@ void runTitleProc4()
         addSpriteColored(ACCOUNT_PANEL_X, ACCOUNT_PANEL_Y, 206, 246680, 0, -1);
         if (result == FORM_OK) {
             // The account id and its extra text are kept; the password is not.
-            setSlotAccountName(accountFields[FIELD_ACCOUNT].text, currentSlot);
-            setSlotAccountExtra(accountFields[FIELD_EXTRA].text, currentSlot);
+            setSlotAccountName(titleState.accountFields[FIELD_ACCOUNT].text, currentSlot);
+            setSlotAccountExtra(titleState.accountFields[FIELD_EXTRA].text, currentSlot);
             handOverLogin();
             clearPasswordField();
             playSe(SE_FORM_OK, 320);
@@ -483,11 +483,11 @@ void runTitleProc2()
         changePalette(30, 0);
         makeTitleFigure(22313, 0, 240, 12, 320);
     } else if (procSubNo == TITLE_OPENING) {
-        titleFrame++;
-        if (titleFrame == 2)
+        titleState.titleFrame++;
+        if (titleState.titleFrame == 2)
             changePalette(29, 60);
         drawCentred(22312, 1);
-        if ((titleFrame > 60 && fadeDone()) || leftPressed())
+        if ((titleState.titleFrame > 60 && fadeDone()) || leftPressed())
             procSubNo = TITLE_FORM_INIT;
     } else {
         runOldTitleSteps(2, row.titleGraphic, row.leavePalette);

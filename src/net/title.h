@@ -1,7 +1,7 @@
 // The title screens of each installed edition and their account forms.
 #pragma once
 
-struct EDIT_FIELD;
+#include "ui/edit.h"
 
 // Sub-states of the title process.
 enum TitleSub : int {
@@ -26,12 +26,15 @@ enum AccountFormResult : int {
 
 enum AccountFieldNo : int { FIELD_ACCOUNT = 0, FIELD_PASSWORD = 1, FIELD_EXTRA = 2, ACCOUNT_FIELD_COUNT = 3 };
 
-extern int titleEdition;   // the edition the form was set up for
-extern EDIT_FIELD accountFields[ACCOUNT_FIELD_COUNT];
-extern int formFocus;
-extern int fadeAlpha;
-extern int fadeStage;
-extern int titleFrame;
+struct TITLE_STATE {
+    int titleEdition = -1;   // the edition the form was set up for
+    EDIT_FIELD accountFields[ACCOUNT_FIELD_COUNT]{};
+    int formFocus = 0;
+    int fadeAlpha = 0;
+    int fadeStage = 0;
+    int titleFrame = 0;
+};
+extern TITLE_STATE titleState;
 
 void initAccountForm();
 int runAccountForm();

@@ -18,7 +18,7 @@
 #include "core/tokens.h"
 #include "core/action.h"
 #include "core/proc.h"
-#include "net/handlers_battle.h"
+#include "battle/handlers.h"
 #include "net/rpc.h"
 #include "ui/mouse.h"
 #include "ui/window.h"

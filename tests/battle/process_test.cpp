@@ -242,29 +242,29 @@ TEST_F(BattleInTheGame, FromTheHandOverBackToTheField)
 TEST_F(BattleInTheGame, WeatherOfTheBattle)
 {
     procNo = PROC_FIELD;
-    particleLevel1 = 9;
+    particleState.particleLevel1 = 9;
     for (int i = 0; i < 20; i++)
         updateParticles();
-    ASSERT_GT(particleCount1, 0);
+    ASSERT_GT(particleState.particleCount1, 0);
     beginBattle(3, 0);
     setProc(PROC_BATTLE);
     runProc();
-    EXPECT_EQ(particleCount1, 0);
+    EXPECT_EQ(particleState.particleCount1, 0);
     for (int i = 0; i < 3000 && procSubNo != BATTLE_AWAIT_STATUS; i++)
         runProc();
     ASSERT_EQ(procSubNo, BATTLE_AWAIT_STATUS);
     battleWeather[1] = 5;
     for (int i = 0; i < 10; i++)
         runProc();
-    EXPECT_GT(particleCount2, 0);
-    EXPECT_EQ(particleCount1, 0);   // the field's rain does not fall here
+    EXPECT_GT(particleState.particleCount2, 0);
+    EXPECT_EQ(particleState.particleCount1, 0);   // the field's rain does not fall here
     recvB(0, "C|20");
     for (int i = 0; i < 5 && procSubNo != BATTLE_FADE_OUT; i++)
         runProc();
     ASSERT_EQ(procSubNo, BATTLE_FADE_OUT);
     EXPECT_EQ(battleWeather[1], 0);
-    EXPECT_EQ(particleCount2, 0);
-    particleLevel1 = 0;
+    EXPECT_EQ(particleState.particleCount2, 0);
+    particleState.particleLevel1 = 0;
 }
 
 // A display made anew in battle draws the battle background again with the

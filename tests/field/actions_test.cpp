@@ -5,7 +5,7 @@
 #include "graphics/displist.h"
 #include "field/field.h"
 #include "life_fixture.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 
 namespace {
 

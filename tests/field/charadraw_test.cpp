@@ -8,6 +8,7 @@
 #include "core/savedata.h"
 #include "field/field.h"
 #include "life_fixture.h"
+#include "field/handlers.h"
 #include "net/handlers_chat.h"
 #include "graphics/displist.h"
 #include "ui/layout.h"

@@ -7,6 +7,7 @@
 
 #include "core/status.h"
 #include "net/dispatcher.h"
+#include "field/handlers.h"
 #include "net/handlers_chat.h"
 #include "net/net.h"
 #include "net/rpc.h"

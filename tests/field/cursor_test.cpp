@@ -4,23 +4,17 @@
 #include "ui/mouse.h"
 #include "ui/winmgr.h"
 #include "walk_fixture.h"
+#include "windows/service/servicewin.h"
 
 namespace {
 
 using namespace walkworld;
-
-int facingRequests;
-int objectAtCell;
 
 class CursorTest : public WalkTest {
 protected:
     void SetUp() override
     {
         WalkTest::SetUp();
-        facingRequests = 0;
-        objectAtCell = -1;
-        sendFacingObjectHook = [] { facingRequests++; };
-        objectIdAtHook = [](int x, int y, int mask) { return x == 53 && y == 47 && mask == 8 ? objectAtCell : -1; };
         mouse.ownerLayer = OWNER_NONE;
         // The walk waits for map strips, so the camera stays on (50, 50).
         mapWait = 1;
@@ -67,8 +61,8 @@ TEST_F(CursorTest, AClickSetsTheCellUnderTheMouseAsTheGoal)
         routeWanted = 0;
         host->advance(1000);
         leftClick(c.x, c.y);
-        EXPECT_EQ(cursorCellX, c.cx) << c.x << "," << c.y;
-        EXPECT_EQ(cursorCellY, c.cy) << c.x << "," << c.y;
+        EXPECT_EQ(cursorState.cursorCellX, c.cx) << c.x << "," << c.y;
+        EXPECT_EQ(cursorState.cursorCellY, c.cy) << c.x << "," << c.y;
         EXPECT_EQ(routeGoalX, c.cx) << c.x << "," << c.y;
         EXPECT_EQ(routeGoalY, c.cy) << c.x << "," << c.y;
         EXPECT_EQ(routeWanted, 1);
@@ -89,7 +83,7 @@ TEST_F(CursorTest, TheMarkerStandsOnTheCellUnderTheMouse)
     mouse.ownerLayer = OWNER_WINDOW;
     leftClick(354, 214);
     EXPECT_EQ(dispCount, 0);
-    EXPECT_EQ(mapLeftClick, 0);
+    EXPECT_EQ(cursorState.mapLeftClick, 0);
     EXPECT_EQ(routeWanted, 0);
     mapCursorEnable = 1;
     mapClickEnable = 1;
@@ -113,13 +107,13 @@ TEST_F(CursorTest, ClicksCloserThanAQuarterSecondSetOneGoal)
 
 TEST_F(CursorTest, TheBottomLinesAreNotTheMap)
 {
-    mapHoldMs = 300;
-    mapPressTime = 5;
+    cursorState.mapHoldMs = 300;
+    cursorState.mapPressTime = 5;
     leftClick(320, 460);
-    EXPECT_EQ(mapLeftClick, 0);
+    EXPECT_EQ(cursorState.mapLeftClick, 0);
     EXPECT_EQ(routeWanted, 0);
-    EXPECT_EQ(mapHoldMs, 0u);
-    EXPECT_EQ(mapPressTime, 0u);
+    EXPECT_EQ(cursorState.mapHoldMs, 0u);
+    EXPECT_EQ(cursorState.mapPressTime, 0u);
     EXPECT_EQ(dispCount, 0);
 }
 
@@ -129,38 +123,38 @@ TEST_F(CursorTest, HoldingTheButtonWalksTowardTheMouseUntilTheNextPress)
     // Held for half a second: hold-to-walk.
     for (int i = 0; i < 31; i++)
         mouseFrame(320, 100, 0, MOUSE_HELD_LEFT);
-    EXPECT_EQ(holdWalk, 0);
+    EXPECT_EQ(cursorState.holdWalk, 0);
     mouseFrame(320, 100, 0, MOUSE_HELD_LEFT);
-    EXPECT_EQ(holdWalk, 1);
+    EXPECT_EQ(cursorState.holdWalk, 1);
     mouseFrame(320, 100, 0, MOUSE_HELD_LEFT);
-    EXPECT_EQ(holdWalk, 1);
+    EXPECT_EQ(cursorState.holdWalk, 1);
     EXPECT_EQ(dispCount, 0);   // no marker
     EXPECT_EQ(mouse.cursorRequest, CURSOR_WALK_0 + getCellDirection(playerGridX, playerGridY, 53, 47));
     // Released, the goal still follows the mouse every 250 ms.
     for (int i = 0; i < 20; i++)
         mouseFrame(480, 240, 0, 0);
-    EXPECT_EQ(holdWalk, 1);
-    EXPECT_EQ(routeGoalX, cursorCellX);
-    EXPECT_EQ(routeGoalY, cursorCellY);
+    EXPECT_EQ(cursorState.holdWalk, 1);
+    EXPECT_EQ(routeGoalX, cursorState.cursorCellX);
+    EXPECT_EQ(routeGoalY, cursorState.cursorCellY);
     // The next press ends it and sets no goal.
     int gx = routeGoalX, gy = routeGoalY;
     host->advance(300);
     leftClick(200, 240);
-    EXPECT_EQ(holdWalk, 0);
+    EXPECT_EQ(cursorState.holdWalk, 0);
     EXPECT_EQ(routeGoalX, gx);
     EXPECT_EQ(routeGoalY, gy);
 }
 
 TEST_F(CursorTest, ARightClickTurnsTowardTheCellAndAsksAboutIt)
 {
+    // Another player's character three cells away.
+    setCharaObject(1234, OWN_GRAPHIC, 53, 47, 0, "Bo", "", "", 1, 0, 0, 0, OBJTYPE_PLAYER);
     int x, y;
     cellOnScreen(53, 47, &x, &y);
-    objectAtCell = 1234;
-    player.dir = 0;
+    setPlayerDir(0);
     mouseFrame(x, y, MOUSE_RIGHT_DOWN, 0);
     int dir = getCellDirection(50, 50, 53, 47);
-    EXPECT_EQ(player.dir, dir);
-    EXPECT_EQ(facingRequests, 1);
+    EXPECT_EQ(pPlayerChara->dir, dir);
     char letter[2] = {(char)('A' + dir), 0};
     EXPECT_EQ(sent(), (std::vector<std::string>{line("W", {50, 50}, letter), line("PRD", {3, 1234})}));
     EXPECT_EQ(routeWanted, 0);
@@ -172,7 +166,29 @@ TEST_F(CursorTest, ARightClickTurnsTowardTheCellAndAsksAboutIt)
     host->advance(600);
     mouseFrame(320, 240, MOUSE_RIGHT_DOWN, 0);
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(facingRequests, 3);
+}
+
+TEST_F(CursorTest, ARightClickOnAThingNextToThePlayerFacesItWhileNoServerWindowIsOpen)
+{
+    // A character of the world (no player) on the next cell east.
+    setCharaObject(77, OWN_GRAPHIC, 51, 50, 0, "Npc", "", "", 1, 0, 0, 0, OBJTYPE_3);
+    int x, y;
+    cellOnScreen(51, 50, &x, &y);
+    struct Case {
+        int serverWindowType;
+        bool faces;
+    };
+    const Case cases[] = {{-1, true}, {5, false}, {-2, false}, {-1, true}};
+    for (const Case& c : cases) {
+        serverWindowState.serverWindowType = c.serverWindowType;
+        host->advance(600);
+        setPlayerDir(0);
+        mouseFrame(x, y, MOUSE_RIGHT_DOWN, 0);
+        std::vector<std::string> want{line("W", {50, 50}, "C")};
+        if (c.faces)
+            want.push_back(line("PI", {50, 50, 2}));
+        EXPECT_EQ(sent(), want) << c.serverWindowType;
+    }
 }
 
 TEST_F(CursorTest, APartyMemberTurnsButSetsNoGoal)
@@ -180,9 +196,9 @@ TEST_F(CursorTest, APartyMemberTurnsButSetsNoGoal)
     partyFlag = 1;
     playerStatus.nameFlags = 0;
     leftClick(352, 216);
-    EXPECT_EQ(mapLeftClick, 1);
+    EXPECT_EQ(cursorState.mapLeftClick, 1);
     EXPECT_EQ(routeWanted, 0);
-    player.dir = 0;
+    setPlayerDir(0);
     mouseFrame(352, 216, MOUSE_RIGHT_DOWN, 0);
     EXPECT_EQ(sent(), std::vector<std::string>{line("W", {50, 50}, "C")});
 }
@@ -190,10 +206,10 @@ TEST_F(CursorTest, APartyMemberTurnsButSetsNoGoal)
 TEST_F(CursorTest, ClicksWaitWhileTheWalkIsBlocked)
 {
     encountWait = 1;
-    walkBlocked = 1;
+    walkState.walkBlocked = 1;
     leftClick(352, 216);
     EXPECT_EQ(routeWanted, 0);
-    player.dir = 0;
+    setPlayerDir(0);
     mouseFrame(352, 216, MOUSE_RIGHT_DOWN, 0);
     EXPECT_TRUE(sent().empty());
 }

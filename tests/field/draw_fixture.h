@@ -14,11 +14,13 @@
 #include "graphics/sprmgr.h"
 #include "test_env.h"
 
-class DrawTest : public GameTest {
+// Base is the fixture the world stands on (GameTest, or SoundTest to hear
+// the effects too).
+template <class Base> class DrawTestOn : public Base {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        Base::SetUp();
         ASSERT_EQ(initSpriteTables(), 1);
         graphicNoIndex = static_cast<int*>(std::calloc(MAX_GRAPHICS, sizeof(int)));
         ASSERT_NE(graphicNoIndex, nullptr);
@@ -29,7 +31,7 @@ protected:
     {
         endAction();
         releaseSpriteTables();
-        GameTest::TearDown();
+        Base::TearDown();
     }
 
     // Graphic number n as bitmap index bmp: size, draw offset, footprint and
@@ -74,7 +76,7 @@ protected:
             bytes += (char)(v & 0xFF);
             bytes += (char)(v >> 8);
         }
-        writeFile(std::string(mapFolder) + "/0/" + std::to_string(no) + ".dat", bytes);
+        Base::writeFile(std::string(mapFolder) + "/0/" + std::to_string(no) + ".dat", bytes);
     }
 
     // Enters map no of w x h cells with the player on (x, y).
@@ -102,3 +104,5 @@ protected:
         return -1;
     }
 };
+
+using DrawTest = DrawTestOn<GameTest>;

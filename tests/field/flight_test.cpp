@@ -173,7 +173,7 @@ TEST_F(FlightTest, SeatAndAngleTablesTakeOnlyDirections0To7)
     EXPECT_EQ(f->x, 320);
     EXPECT_EQ(f->y, 287);
     drawSkyScreen();
-    EXPECT_EQ(windDir, 0);
+    EXPECT_EQ(particleState.windDir, 0);
 }
 
 TEST_F(FlightTest, SkyScreenSetsTheFlightWind)
@@ -182,13 +182,13 @@ TEST_F(FlightTest, SkyScreenSetsTheFlightWind)
     for (int dir = 0; dir < 8; dir++) {
         SCOPED_TRACE(dir);
         storeFlightParty(party(110782, dir, 5));
-        windLevel6 = windLevel7 = 0;
+        particleState.windLevel6 = particleState.windLevel7 = 0;
         dispCount = 0;
         drawSkyScreen();
-        EXPECT_EQ(windDir, winds[dir]);
-        EXPECT_EQ(windLevel6, 2);
-        EXPECT_EQ(windLevel7, 2);
-        EXPECT_EQ(windSpeed, 6.0f);
+        EXPECT_EQ(particleState.windDir, winds[dir]);
+        EXPECT_EQ(particleState.windLevel6, 2);
+        EXPECT_EQ(particleState.windLevel7, 2);
+        EXPECT_EQ(particleState.windSpeed, 6.0f);
         int sky = 0;
         for (int i = 0; i < dispCount; i++)
             if (dispSortKeys[i].prio == 0 && dispList[i].attr.partOnly == 1 && dispList[i].attr.srcW == 64)

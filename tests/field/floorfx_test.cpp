@@ -15,7 +15,7 @@
 #include "graphics/displist.h"
 #include "graphics/hooks.h"
 #include "graphics/palette.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "platform/audio_midi.h"
 #include "platform/random.h"
 #include "sound/sound_fixture.h"

@@ -15,7 +15,7 @@
 #include "field/mapentry.h"
 #include "field_fixture.h"
 #include "graphics/palette.h"
-#include "net/handlers_map.h"
+#include "field/handlers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/status.h"
 #include "draw_fixture.h"
 #include "field/field.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "net/rpc.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "graphics/displist.h"
 #include "graphics/hooks.h"
 #include "graphics/primitives.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "platform/random.h"
 #include "test_env.h"
 
@@ -35,7 +35,7 @@ protected:
     static int countLive(int kind = -1)
     {
         int n = 0;
-        for (PARTICLE* p = particleUsed; p; p = p->next)
+        for (PARTICLE* p = particleState.particleUsed; p; p = p->next)
             if (kind < 0 || p->kind == kind)
                 n++;
         return n;
@@ -45,12 +45,12 @@ protected:
     static void expectListsWhole()
     {
         std::set<const PARTICLE*> seen;
-        for (PARTICLE* head : {particleUsed, particleFree}) {
+        for (PARTICLE* head : {particleState.particleUsed, particleState.particleFree}) {
             const PARTICLE* prev = nullptr;
             for (PARTICLE* p = head; p; p = p->next) {
                 EXPECT_EQ(p->prev, prev);
                 EXPECT_TRUE(seen.insert(p).second);
-                EXPECT_EQ(p->kind != PARTICLE_FREE, head == particleUsed);
+                EXPECT_EQ(p->kind != PARTICLE_FREE, head == particleState.particleUsed);
                 prev = p;
             }
         }
@@ -106,16 +106,16 @@ TEST_F(ParticleTest, WeatherMessageDecoding)
         resetAllState();
         initAction();
         recvEF(0, c.flags, c.value, "");
-        EXPECT_EQ(particleLevel1, c.level1);
-        EXPECT_EQ(particleLevel2, c.level2);
-        EXPECT_EQ(particleLevel4, c.level4);
-        EXPECT_EQ(windLevel6, c.wind6);
-        EXPECT_EQ(windLevel7, c.wind7);
-        EXPECT_EQ(windDir, c.dir);
-        EXPECT_EQ(windSpeed, c.speed);
-        EXPECT_EQ(driftTimer, c.timer);
-        EXPECT_EQ(driftDir, c.driftDirection);
-        EXPECT_EQ(driftAmount, c.amount);
+        EXPECT_EQ(particleState.particleLevel1, c.level1);
+        EXPECT_EQ(particleState.particleLevel2, c.level2);
+        EXPECT_EQ(particleState.particleLevel4, c.level4);
+        EXPECT_EQ(particleState.windLevel6, c.wind6);
+        EXPECT_EQ(particleState.windLevel7, c.wind7);
+        EXPECT_EQ(particleState.windDir, c.dir);
+        EXPECT_EQ(particleState.windSpeed, c.speed);
+        EXPECT_EQ(particleState.driftTimer, c.timer);
+        EXPECT_EQ(particleState.driftDir, c.driftDirection);
+        EXPECT_EQ(particleState.driftAmount, c.amount);
     }
 
     // Flags 0 clears the strengths, both winds and the timer.
@@ -123,9 +123,11 @@ TEST_F(ParticleTest, WeatherMessageDecoding)
     recvEF(0, 0x18, 20907, "");
     recvEF(0, 0x20, 312345, "");
     recvEF(0, 0, 999, "");
-    EXPECT_EQ(particleLevel1 + particleLevel2 + particleLevel4 + windLevel6 + windLevel7, 0);
-    EXPECT_EQ(driftTimer, -1);
-    EXPECT_EQ(windSpeed, 2.0f);   // speed and direction stay
+    EXPECT_EQ(particleState.particleLevel1 + particleState.particleLevel2 + particleState.particleLevel4 +
+                  particleState.windLevel6 + particleState.windLevel7,
+              0);
+    EXPECT_EQ(particleState.driftTimer, -1);
+    EXPECT_EQ(particleState.windSpeed, 2.0f);   // speed and direction stay
 }
 
 TEST_F(ParticleTest, FallingKindsMoveScrollAndLeave)
@@ -151,7 +153,7 @@ TEST_F(ParticleTest, FallingKindsMoveScrollAndLeave)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         initParticles();
-        particleScrollDir = (int16_t)c.scroll;
+        walkState.playerWalkDir = (int16_t)c.scroll;
         PARTICLE* p = place(c.kind, c.x, c.y, c.dx, c.dy);
         p->shapeTimer = 4;
         frame();
@@ -168,7 +170,7 @@ TEST_F(ParticleTest, FallingKindsMoveScrollAndLeave)
             EXPECT_EQ(p->x, c.x1);
             EXPECT_EQ(p->y, c.y1);
         }
-        EXPECT_EQ(particleDrawFlag, 1);
+        EXPECT_EQ(particleState.particleDrawFlag, 1);
     }
 
     // A block takes a new size and shade every fifth step.
@@ -191,12 +193,12 @@ TEST_F(ParticleTest, SpawnRatesByStrength)
 {
     // "EF" 2, 5: six flakes a frame across -200 to 739, nothing else.
     recvEF(0, 2, 5, "");
-    particleScrollDir = 3;
+    walkState.playerWalkDir = 3;
     frame();
-    EXPECT_EQ(particleCount2, 6);
+    EXPECT_EQ(particleState.particleCount2, 6);
     EXPECT_EQ(countLive(PARTICLE_FLAKE), 6);
-    EXPECT_EQ(particleCount1 + particleCount4, 0);
-    for (PARTICLE* p = particleUsed; p; p = p->next) {
+    EXPECT_EQ(particleState.particleCount1 + particleState.particleCount4, 0);
+    for (PARTICLE* p = particleState.particleUsed; p; p = p->next) {
         EXPECT_GE(p->x, -200 - 2);
         EXPECT_LE(p->x, 739 + 1 - 2);
         EXPECT_EQ(p->y, 0);   // one step down from above the top edge
@@ -207,10 +209,11 @@ TEST_F(ParticleTest, SpawnRatesByStrength)
         int16_t* count;
         int low, high;
     } cases[] = {
-        {4, 1, 60, &particleCount4, 29, 31},   // 26 ms: every second frame
-        {4, 2, 60, &particleCount4, 59, 60},   // every frame
-        {2, 1, 60, &particleCount2, 29, 31}, {2, 2, 60, &particleCount2, 59, 60}, {1, 3, 1, &particleCount1, 4, 4},
-        {1, 9, 1, &particleCount1, 28, 28},  {2, 9, 1, &particleCount2, 14, 14},  {4, 6, 1, &particleCount4, 8, 8},
+        {4, 1, 60, &particleState.particleCount4, 29, 31},   // 26 ms: every second frame
+        {4, 2, 60, &particleState.particleCount4, 59, 60},   // every frame
+        {2, 1, 60, &particleState.particleCount2, 29, 31}, {2, 2, 60, &particleState.particleCount2, 59, 60},
+        {1, 3, 1, &particleState.particleCount1, 4, 4},    {1, 9, 1, &particleState.particleCount1, 28, 28},
+        {2, 9, 1, &particleState.particleCount2, 14, 14},  {4, 6, 1, &particleState.particleCount4, 8, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " level " << c.level);
@@ -218,7 +221,7 @@ TEST_F(ParticleTest, SpawnRatesByStrength)
         initAction();
         procNo = PROC_FIELD;
         recvEF(0, c.flags, c.level, "");
-        particleScrollDir = 3;
+        walkState.playerWalkDir = 3;
         frame(c.frames);
         EXPECT_GE(*c.count, c.low);
         EXPECT_LE(*c.count, c.high);
@@ -228,28 +231,28 @@ TEST_F(ParticleTest, SpawnRatesByStrength)
 
 TEST_F(ParticleTest, BattleUsesItsOwnStrengthsAndNoWind)
 {
-    particleLevel1 = 5;
+    particleState.particleLevel1 = 5;
     battleWeather = {0, 3, 0, 0};
-    windLevel6 = 9;
-    windSpeed = 50.0f;
+    particleState.windLevel6 = 9;
+    particleState.windSpeed = 50.0f;
     procNo = PROC_BATTLE;
-    particleScrollDir = 3;
+    walkState.playerWalkDir = 3;
     frame(3);
-    EXPECT_EQ(particleCount1, 0);
-    EXPECT_EQ(particleCount2, 6);
-    EXPECT_EQ(windParticleCount, 0);
+    EXPECT_EQ(particleState.particleCount1, 0);
+    EXPECT_EQ(particleState.particleCount2, 6);
+    EXPECT_EQ(particleState.windParticleCount, 0);
     EXPECT_EQ(dispCount, 0);
 }
 
 TEST_F(ParticleTest, PoolExhaustion)
 {
     recvEF(0, 6, 9, "");
-    particleScrollDir = 3;
+    walkState.playerWalkDir = 3;
     frame(40);
     // 14 + 14 a frame for 40 frames is beyond the pool.
     EXPECT_EQ(countLive(), MAX_PARTICLES);
-    EXPECT_EQ(particleFree, nullptr);
-    EXPECT_EQ(particleCount2 + particleCount4, MAX_PARTICLES);
+    EXPECT_EQ(particleState.particleFree, nullptr);
+    EXPECT_EQ(particleState.particleCount2 + particleState.particleCount4, MAX_PARTICLES);
     EXPECT_EQ(takeParticle(), nullptr);
     expectListsWhole();
 
@@ -258,19 +261,19 @@ TEST_F(ParticleTest, PoolExhaustion)
     EXPECT_EQ(spawnWindParticle(PARTICLE_CLOUD_LOW, 1, 0, 5, 1000, 0), nullptr);
     recvEF(0, 0x20, 0, "");
     frame();
-    EXPECT_NE(driftTask, nullptr);
+    EXPECT_NE(particleState.driftTask, nullptr);
     EXPECT_EQ(countLive(PARTICLE_DRIFT_OBJECT), 0);
 
     // The plotter gets at most its buffer; the rest waits for room.
     std::vector<PARTICLE_DOT> dots(MAX_PARTICLE_DOTS);
-    particleDrawFlag = 1;
+    particleState.particleDrawFlag = 1;
     EXPECT_EQ(drawParticles(dots.data(), 100), 100);
 
     // Strength 0: everything falls out and the pool is whole again.
     recvEF(0, 0, 0, "");
     frame(400);
     EXPECT_EQ(countLive(), 0);
-    EXPECT_EQ(particleCount1 + particleCount2 + particleCount4, 0);
+    EXPECT_EQ(particleState.particleCount1 + particleState.particleCount2 + particleState.particleCount4, 0);
     expectListsWhole();
 }
 
@@ -287,10 +290,10 @@ TEST_F(ParticleTest, CatchUpSteps)
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " level " << c.level);
         initParticles();
         recvEF(0, c.flags, c.level, "");
-        particleScrollDir = 3;
+        walkState.playerWalkDir = 3;
         advanceParticles(c.steps);
-        EXPECT_EQ(particleCount1, c.expect1);
-        EXPECT_EQ(particleCount2, c.expect2);
+        EXPECT_EQ(particleState.particleCount1, c.expect1);
+        EXPECT_EQ(particleState.particleCount2, c.expect2);
         EXPECT_EQ(countLive(), c.expect1 + c.expect2);
     }
     // 80 steps of heavy rain spread the drops over the screen.
@@ -298,7 +301,7 @@ TEST_F(ParticleTest, CatchUpSteps)
     recvEF(0, 1, 3, "");
     advanceParticles(80);
     int low = 480, high = -1;
-    for (PARTICLE* p = particleUsed; p; p = p->next) {
+    for (PARTICLE* p = particleState.particleUsed; p; p = p->next) {
         low = std::min(low, p->y);
         high = std::max(high, p->y);
     }
@@ -317,9 +320,9 @@ TEST_F(ParticleTest, PlotterGetsTheFallingKindsOncePerStep)
     place(PARTICLE_FLAKE, 30, 40, 0, 0)->look = 1;
     PARTICLE_DOT dots[4];
     EXPECT_EQ(drawParticles(dots, 4), 0);   // nothing moved yet
-    particleDrawFlag = 1;
+    particleState.particleDrawFlag = 1;
     ASSERT_EQ(drawParticles(dots, 4), 2);
-    EXPECT_EQ(particleDrawFlag, 0);
+    EXPECT_EQ(particleState.particleDrawFlag, 0);
     EXPECT_EQ(drawParticles(dots, 4), 0);
     EXPECT_EQ(dots[0].kind, PARTICLE_FLAKE);
     EXPECT_EQ(dots[0].variant, 1);
@@ -355,7 +358,7 @@ TEST_F(ParticleTest, CloudPiecesEnterFromTheUpwindEdges)
         EXPECT_EQ(p->y, c.y);
         EXPECT_EQ(p->dx, c.x * 65536);
         EXPECT_EQ(p->dy, c.y * 65536);
-        EXPECT_EQ(windParticleCount, 1);
+        EXPECT_EQ(particleState.windParticleCount, 1);
     }
 }
 
@@ -379,13 +382,13 @@ TEST_F(ParticleTest, WindCarriesCloudsWithTheFloorWindAndTheCamera)
         resetAllState();
         initAction();
         procNo = PROC_FIELD;
-        windDir = c.dir;
-        windSpeed = c.speed;
+        particleState.windDir = c.dir;
+        particleState.windSpeed = c.speed;
         floorWindX = c.floorX;
         floorWindY = c.floorY;
         PARTICLE* p = place(PARTICLE_CLOUD_LOW, 0, 0, 0, 0);
         p->factor = c.factor;
-        windParticleCount = 1;
+        particleState.windParticleCount = 1;
         frame();
         EXPECT_NEAR(p->x, c.x1, 1);
         EXPECT_NEAR(p->y, c.y1, 1);
@@ -398,11 +401,11 @@ TEST_F(ParticleTest, WindCarriesCloudsWithTheFloorWindAndTheCamera)
     resetAllState();
     initAction();
     procNo = PROC_FIELD;
-    windLevel6 = windLevel7 = 9;
-    windSpeed = 0.0f;
+    particleState.windLevel6 = particleState.windLevel7 = 9;
+    particleState.windSpeed = 0.0f;
     PARTICLE* p = place(PARTICLE_CLOUD_HIGH, 600, 0, 600 * 65536, 0);
     p->factor = 700;
-    windParticleCount = 1;
+    particleState.windParticleCount = 1;
     frame();   // the first frame only records the camera
     EXPECT_EQ(p->x, 600);
     cameraX -= 64.0f;   // one cell along -x: the map moves (+32, -24)
@@ -413,7 +416,7 @@ TEST_F(ParticleTest, WindCarriesCloudsWithTheFloorWindAndTheCamera)
     cameraX -= 64.0f;
     frame();
     EXPECT_EQ(countLive(), 0);
-    EXPECT_EQ(windParticleCount, 0);
+    EXPECT_EQ(particleState.windParticleCount, 0);
 }
 
 TEST_F(ParticleTest, WindBlowsPiecesOfBothLayers)
@@ -421,7 +424,7 @@ TEST_F(ParticleTest, WindBlowsPiecesOfBothLayers)
     recvEF(0, 0x18, 9 + 10000 * 4, "");
     frame(300);
     int low = 0, high = 0;
-    for (PARTICLE* p = particleUsed; p; p = p->next) {
+    for (PARTICLE* p = particleState.particleUsed; p; p = p->next) {
         EXPECT_GE(p->variant, 0);
         EXPECT_LE(p->variant, 2);
         if (p->kind == PARTICLE_CLOUD_LOW) {
@@ -437,41 +440,41 @@ TEST_F(ParticleTest, WindBlowsPiecesOfBothLayers)
     }
     EXPECT_GT(low, 0);
     EXPECT_GT(high, 0);
-    EXPECT_EQ(windParticleCount, low + high);
+    EXPECT_EQ(particleState.windParticleCount, low + high);
 
     // Level 0 of both layers: nothing new.
     removeWindParticles();
     recvEF(0, 0x18, 10000 * 4, "");
     frame(300);
-    EXPECT_EQ(windParticleCount, 0);
+    EXPECT_EQ(particleState.windParticleCount, 0);
 }
 
 TEST_F(ParticleTest, DriftingObjectComesOnceAndGoesWithTheWeather)
 {
     recvEF(0, 0x20, 20007, "");   // at once, direction 2, place 7
-    ASSERT_EQ(driftTimer, 0);
+    ASSERT_EQ(particleState.driftTimer, 0);
     frame();
-    ASSERT_NE(driftTask, nullptr);
-    EXPECT_EQ(driftTask->animNo, DRIFT_OBJECT_GRAPHIC);
-    EXPECT_EQ(driftTask->action, 3);
-    EXPECT_EQ(driftTask->dir, 2);
-    EXPECT_EQ(driftTask->dispPrio, 26);
-    EXPECT_EQ(driftTask->func, nullptr);
+    ASSERT_NE(particleState.driftTask, nullptr);
+    EXPECT_EQ(particleState.driftTask->animNo, DRIFT_OBJECT_GRAPHIC);
+    EXPECT_EQ(particleState.driftTask->action, 3);
+    EXPECT_EQ(particleState.driftTask->dir, 2);
+    EXPECT_EQ(particleState.driftTask->dispPrio, 26);
+    EXPECT_EQ(particleState.driftTask->func, nullptr);
     ASSERT_EQ(countLive(PARTICLE_DRIFT_OBJECT), 1);
-    PARTICLE* p = particleUsed;
+    PARTICLE* p = particleState.particleUsed;
     EXPECT_EQ(p->factor, 2000);
     EXPECT_EQ(p->variant, 7 % 3);
-    EXPECT_EQ(driftTask->x, p->x + 150);
-    EXPECT_EQ(driftTask->y, p->y + 150);
-    EXPECT_EQ(driftTimer, -1);
-    ACTION* first = driftTask;
+    EXPECT_EQ(particleState.driftTask->x, p->x + 150);
+    EXPECT_EQ(particleState.driftTask->y, p->y + 150);
+    EXPECT_EQ(particleState.driftTimer, -1);
+    ACTION* first = particleState.driftTask;
     frame(5);
-    EXPECT_EQ(driftTask, first);
+    EXPECT_EQ(particleState.driftTask, first);
     EXPECT_EQ(countLive(PARTICLE_DRIFT_OBJECT), 1);
 
     // Clearing the weather deletes the task; the piece flies on as a cloud.
     recvEF(0, 0, 0, "");
-    EXPECT_EQ(driftTask, nullptr);
+    EXPECT_EQ(particleState.driftTask, nullptr);
     EXPECT_EQ(first->deleted, 1);
     EXPECT_EQ(countLive(PARTICLE_DRIFT_OBJECT), 0);
     EXPECT_EQ(countLive(PARTICLE_CLOUD_LOW), 1);
@@ -479,22 +482,22 @@ TEST_F(ParticleTest, DriftingObjectComesOnceAndGoesWithTheWeather)
     // A scene change empties the task list: the weather forgets its task.
     recvEF(0, 0x20, 0, "");
     frame();
-    ASSERT_NE(driftTask, nullptr);
+    ASSERT_NE(particleState.driftTask, nullptr);
     deleteAllAction();
     runAction();
-    EXPECT_EQ(driftTask, nullptr);
+    EXPECT_EQ(particleState.driftTask, nullptr);
     frame(3);
     EXPECT_EQ(countLive(PARTICLE_DRIFT_OBJECT), 0);
 
     // A map change removes every wind-blown piece.
     recvEF(0, 0x20, 0, "");
     frame();
-    ACTION* t = driftTask;
+    ACTION* t = particleState.driftTask;
     removeWindParticles();
     EXPECT_EQ(countLive(), 0);
-    EXPECT_EQ(windParticleCount, 0);
+    EXPECT_EQ(particleState.windParticleCount, 0);
     EXPECT_EQ(t->deleted, 1);
-    EXPECT_EQ(driftTask, nullptr);
+    EXPECT_EQ(particleState.driftTask, nullptr);
 }
 
 TEST_F(ParticleTest, MapChangeRefresh)
@@ -509,20 +512,24 @@ TEST_F(ParticleTest, MapChangeRefresh)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before1 << c.before2 << " -> " << c.after1 << c.after2);
         initParticles();
+        // The strengths when the warp began, then those of the new map.
+        particleState.particleLevel1 = (int16_t)c.before1;
+        particleState.particleLevel2 = (int16_t)c.before2;
+        rememberParticleLevels();
         place(PARTICLE_BLOCK, 0, 0, 0, 0);
         place(PARTICLE_CLOUD_LOW, 0, 0, 0, 0);
-        particleCount4 = windParticleCount = 1;
+        particleState.particleCount4 = particleState.windParticleCount = 1;
         floorWindX = floorWindY = 2.0f;
-        particleLevel1 = (int16_t)c.after1;
-        particleLevel2 = (int16_t)c.after2;
-        particleLevel4 = 5;
-        refreshParticlesAfterMapChange(c.before1, c.before2);
+        particleState.particleLevel1 = (int16_t)c.after1;
+        particleState.particleLevel2 = (int16_t)c.after2;
+        particleState.particleLevel4 = 5;
+        refreshParticlesAfterMapChange();
         EXPECT_EQ(floorWindX, 0.0f);
         EXPECT_EQ(floorWindY, 0.0f);
         EXPECT_EQ(countLive(PARTICLE_CLOUD_LOW), 0);
         EXPECT_EQ(countLive(PARTICLE_BLOCK), c.cleared ? 0 : 1);
-        EXPECT_EQ(particleLevel4, c.cleared ? 0 : 5);
-        EXPECT_EQ(particleCount1 + particleCount2 > 0, c.advanced);
+        EXPECT_EQ(particleState.particleLevel4, c.cleared ? 0 : 5);
+        EXPECT_EQ(particleState.particleCount1 + particleState.particleCount2 > 0, c.advanced);
     }
 }
 

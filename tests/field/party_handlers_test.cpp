@@ -11,7 +11,7 @@
 #include "core/mapview.h"
 #include "core/records.h"
 #include "core/status.h"
-#include "net/handlers_status.h"
+#include "field/handlers.h"
 #include "net/net.h"
 #include "net/rpc.h"
 #include "masked.h"

@@ -5,7 +5,7 @@
 #include "core/chardata.h"
 #include "field/field.h"
 #include "life_fixture.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "windows/service/servicewin.h"
 
 namespace {
@@ -26,7 +26,7 @@ TEST_F(PartyChainTest, PickUpCarriesThePlayerAndSurvivesOffScreen)
     own(50, 50);
     ACTION* carrier = chara(5, 51, 50, 2);
     chara(9, 49, 50);
-    serverWindowType = 3;
+    serverWindowState.serverWindowType = 3;
     rebirthOn = 1;
     itemSlotLock[7] = 1;
     // carrier 5, 4 seconds, riders: the player and 9
@@ -38,7 +38,7 @@ TEST_F(PartyChainTest, PickUpCarriesThePlayerAndSurvivesOffScreen)
     EXPECT_EQ(carrier->animNo, 0) << "only the chain draws the carrier";
     EXPECT_TRUE(carried(OWN_ID));
     EXPECT_TRUE(carried(9));
-    EXPECT_EQ(serverWindowType, -1);
+    EXPECT_EQ(serverWindowState.serverWindowType, -1);
     EXPECT_EQ(rebirthOn, 0);
     EXPECT_EQ(itemSlotLock[7], 0);
 

@@ -6,10 +6,10 @@
 #include "core/records.h"
 #include "core/status.h"
 #include "draw_fixture.h"
-#include "net/handlers_map.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 #include "net/net.h"
 #include "net/rpc.h"
+#include "ui/gesture.h"
 #include "ui/hooks.h"
 #include "ui/winhooks.h"
 
@@ -277,11 +277,33 @@ TEST_F(PlayerTest, FacingAnObjectIsSentForNeighboursAtMostTwiceASecond)
     };
     for (const Case& c : cases) {
         host->advance(c.advance);
-        cursorCellX = c.x;
-        cursorCellY = c.y;
+        cursorState.cursorCellX = c.x;
+        cursorState.cursorCellY = c.y;
         sent = 0;
         sendFacingObject();
         EXPECT_EQ(sent, c.sends) << c.x << "," << c.y << " +" << c.advance;
+    }
+}
+
+TEST_F(PlayerTest, TheHintOfAnItemAndTheGesturesReadTheFieldsOwnRecords)
+{
+    // An item's hint shows the extra value of its record.
+    setItemObject(1, LOOK, 13, 12, 0, 0, "stone", 12);
+    ASSERT_NE(uiHooks.getFieldItemValue, nullptr);
+    EXPECT_EQ(uiHooks.getFieldItemValue(getObjectTask(1)), 12);
+    // A gesture that needs a standard model: waved by one, stood by another.
+    ASSERT_EQ(initRpc(countSend, RPC_WORK_SIZE, 0), 0);
+    procNo = PROC_FIELD;
+    struct Case {
+        int graphic, motion;
+    };
+    for (Case c : {Case{100000, gestureMotion[GESTURE_WAVE]}, Case{LOOK, gestureMotion[GESTURE_STAND]}}) {
+        setPlayerChara(c.graphic, 12, 12, 0);
+        host->advance(1000);
+        sent = 0;
+        performGesture(GESTURE_WAVE);
+        EXPECT_EQ(sent, 1) << c.graphic;
+        EXPECT_EQ(pPlayerChara->action, c.motion) << c.graphic;
     }
 }
 
@@ -298,9 +320,9 @@ TEST_F(PlayerTest, TheMotionRestartsForEveryActionButWalking)
         EXPECT_EQ(pPlayerChara->action, c.action);
         EXPECT_EQ(pPlayerChara->actionLast == -1, c.restart) << c.action;
     }
-    setPlayerMovingHook(1);
-    EXPECT_EQ(isPlayerMovingHook(), 1);
-    setPlayerMovingHook(0);
+    setPlayerMoving();
+    EXPECT_EQ(isPlayerMoving(), 1);
+    clearPlayerMoving();
     EXPECT_EQ(isPlayerMoving(), 0);
 }
 

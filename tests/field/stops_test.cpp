@@ -8,7 +8,7 @@
 #include "core/proc.h"
 #include "game/process.h"
 #include "graphics/displist.h"
-#include "net/handlers_battle.h"
+#include "field/handlers.h"
 #include "ui/winsys.h"
 #include "walk_fixture.h"
 
@@ -61,7 +61,7 @@ TEST_F(StopsTest, AnEventTileIsEnteredThenAskedAboutAndTheWalkWaits)
     EXPECT_EQ(walkUntilRequest(40), std::vector<std::string>{line("EV", {3, 0, 52, 50, -1})});
     EXPECT_EQ(playerGridX, 52);
     EXPECT_EQ(eventWait, 1);
-    EXPECT_EQ(walkBlocked, 1);
+    EXPECT_EQ(walkState.walkBlocked, 1);
     EXPECT_EQ(eventSeqPending, 0);
     EXPECT_EQ(eventSeqNo, 1);
     EXPECT_EQ(procSubNo, FIELD_MAP_CHANGE);
@@ -83,7 +83,7 @@ TEST_F(StopsTest, AnEventTileIsEnteredThenAskedAboutAndTheWalkWaits)
     EXPECT_EQ(eventAnswerWait, 0);
     EXPECT_EQ(warpAreaWait, 1);
     frame();
-    EXPECT_EQ(walkBlocked, 0);
+    EXPECT_EQ(walkState.walkBlocked, 0);
 
     // The next request takes the next number.
     placePlayer(51, 50);
@@ -125,7 +125,7 @@ TEST_F(StopsTest, EventTilesByTheTimeOfDay)
             EXPECT_EQ(playerGridX, 53) << c.kind << " at " << c.hour;
         }
         eventWait = 0;
-        walkBlocked = 0;
+        walkState.walkBlocked = 0;
         procSubNo = FIELD_LOOP;
     }
 }
@@ -173,7 +173,7 @@ TEST_F(StopsTest, EncountersFollowTheChance)
             // Rolled for the first step: one cell, then "EN".
             EXPECT_EQ(lines, std::vector<std::string>{line("EN", {51, 50})});
             EXPECT_EQ(encountWait, 1);
-            EXPECT_EQ(walkBlocked, 1);
+            EXPECT_EQ(walkState.walkBlocked, 1);
             recvEN(0, 0, 0);
             EXPECT_EQ(encountWait, 0);
         } else {
@@ -289,7 +289,7 @@ TEST_F(StopsTest, AReturnToTownTakesThePlaceOfTheBattle)
     EXPECT_EQ(encountRate, 4);
     EXPECT_EQ(inBattle, 0);
     EXPECT_FLOAT_EQ(stepVX, 0);   // snapped onto its cell
-    EXPECT_EQ(walkStepNum, 0);
+    EXPECT_EQ(walkState.walkStepNum, 0);
 }
 
 TEST_F(StopsTest, EncounterChanceFromTheServer)
@@ -315,25 +315,25 @@ TEST_F(StopsTest, TheFieldResetForgetsTheRequests)
     event2SeqPending = 4;
     encountRate = 9;
     encountSteps = 5;
-    holdWalk = 1;
-    walkBlocked = 1;
+    cursorState.holdWalk = 1;
+    walkState.walkBlocked = 1;
     pendingFaceDir = 3;
     routeNum = 2;
-    walkStepNum = 1;
+    walkState.walkStepNum = 1;
     routeWanted = 1;
-    mapHoldMs = 9;
+    cursorState.mapHoldMs = 9;
     resetField();
     EXPECT_EQ(eventSeqPending, -1);
     EXPECT_EQ(event2SeqPending, -1);
     EXPECT_EQ(encountRate, 0);
     EXPECT_EQ(encountSteps, 0);
-    EXPECT_EQ(holdWalk, 0);
-    EXPECT_EQ(walkBlocked, 0);
+    EXPECT_EQ(cursorState.holdWalk, 0);
+    EXPECT_EQ(walkState.walkBlocked, 0);
     EXPECT_EQ(pendingFaceDir, -1);
     EXPECT_EQ(routeNum, 0);
-    EXPECT_EQ(walkStepNum, 0);
+    EXPECT_EQ(walkState.walkStepNum, 0);
     EXPECT_EQ(routeWanted, 0);
-    EXPECT_EQ(mapHoldMs, 0u);
+    EXPECT_EQ(cursorState.mapHoldMs, 0u);
 }
 
 }   // namespace

@@ -1,7 +1,7 @@
 // A field of 100 x 100 cells to walk on: the whole map held by the test and
 // copied into the view whenever the player's cell changes (as the map draw
-// does), an own character task and party tasks driven through the walk's
-// hooks, and the lines the client sends.
+// does), the own character's task and party members' tasks made by the
+// field, and the lines the client sends.
 #pragma once
 
 #include <cstring>
@@ -24,9 +24,7 @@ constexpr int MAP_W = 100, MAP_H = 100;
 constexpr uint16_t FLOOR = 1, WALL = 2, RECEIVED = 0xC000;
 
 inline std::vector<uint16_t> tiles, objects, flags;
-inline ACTION player;
-inline int playerMotion, playerMoving, rideEnded;
-inline std::vector<ACTION*> pushedTo;
+constexpr int OWN_GRAPHIC = 100000;
 
 inline int cell(int x, int y) { return y * MAP_W + x; }
 
@@ -47,58 +45,15 @@ inline void reloadView()
     lastDrawnCellY = playerGridY;
 }
 
-// The step queue of a field character, as the character tasks keep it.
-inline void pushStep(ACTION* t, int x, int y)
-{
-    pushedTo.push_back(t);
-    if (t->stepCnt >= 10) {
-        t->stepCnt = 0;
-        t->gx = t->destGx = x;
-        t->gy = t->destGy = y;
-        t->mx = (float)(x * 64);
-        t->my = (float)(y * 64);
-        return;
-    }
-    t->stepX[t->stepCnt] = x;
-    t->stepY[t->stepCnt] = y;
-    t->stepCnt++;
-}
+// A field character standing on the cell with an empty queue.
+inline ACTION* standingChara(int x, int y) { return createChara(OWN_GRAPHIC, x, y, 0); }
 
-inline void popStep(ACTION* t)
+inline std::vector<std::pair<int, int>> queued(const ACTION* t)
 {
-    if (t->stepCnt <= 0)
-        return;
-    for (int i = 1; i < t->stepCnt; i++) {
-        t->stepX[i - 1] = t->stepX[i];
-        t->stepY[i - 1] = t->stepY[i];
-    }
-    t->stepCnt--;
-}
-
-// Characters of the test arrive on their target at once.
-inline void aimChara(ACTION* t, int x, int y, int speed)
-{
-    t->destGx = x;
-    t->destGy = y;
-    t->speed = speed;
-}
-
-inline void moveChara(ACTION* t)
-{
-    t->mx = (float)(t->destGx * 64);
-    t->my = (float)(t->destGy * 64);
-    t->gx = t->destGx;
-    t->gy = t->destGy;
-}
-
-inline void placeChara(ACTION* t, int x, int y)
-{
-    std::memset(t, 0, sizeof *t);
-    t->gx = t->destGx = x;
-    t->gy = t->destGy = y;
-    t->mx = (float)(x * 64);
-    t->my = (float)(y * 64);
-    t->speed = 100;
+    std::vector<std::pair<int, int>> q;
+    for (int i = 0; i < t->stepCnt; i++)
+        q.emplace_back(t->stepX[i], t->stepY[i]);
+    return q;
 }
 
 }   // namespace walkworld
@@ -108,30 +63,17 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        initAction();
         ASSERT_EQ(initNetwork(), 1);
         netConnected = 1;
         using namespace walkworld;
         tiles.assign(MAP_W * MAP_H, FLOOR);
         objects.assign(MAP_W * MAP_H, 0);
         flags.assign(MAP_W * MAP_H, RECEIVED);
-        std::memset(&player, 0, sizeof player);
-        playerMotion = playerMoving = rideEnded = 0;
-        pushedTo.clear();
         playerStatus.speedPercent = 100;
         setMap(0, 1, MAP_W, MAP_H, 0, 0, 0, 0);
+        setPlayerChara(OWN_GRAPHIC, 50, 50, 0);
         placePlayer(50, 50);
-        playerTaskHook = [] { return &player; };
-        setPlayerDirHook = [](int d) { player.dir = d; };
-        setPlayerMotionHook = [](int m) { playerMotion = m; };
-        setPlayerMovingHook = [](int m) { playerMoving = m; };
-        isPlayerMovingHook = [] { return playerMoving; };
-        endPlayerRideHook = [] { rideEnded++; };
-        pushCharaStepHook = pushStep;
-        popCharaStepHook = popStep;
-        setCharaStepHook = [](ACTION* t, int x, int y, int speed, float) { aimChara(t, x, y, speed); };
-        setCharaStepSpeedHook = aimChara;
-        moveCharaHook = walkworld::moveChara;
-        moveCharaScaledHook = walkworld::moveChara;
         host->setTime(100000);
         sendLen = 0;
     }
@@ -139,12 +81,19 @@ protected:
     void TearDown() override
     {
         closeNetwork();
+        endAction();
         GameTest::TearDown();
     }
 
+    // The player and its task stand on the cell, the task's queue empty.
     static void placePlayer(int x, int y)
     {
         setPlayerGrid(x, y);
+        if (pPlayerChara) {
+            clearCharaSteps(pPlayerChara);
+            placeChara(pPlayerChara, x, y);
+            syncPlayerTask();
+        }
         walkworld::reloadView();
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "walk_fixture.h"
 
 namespace {
@@ -43,9 +45,10 @@ TEST_F(WalkFieldTest, ACellTakesSixteenFramesAtSpeedHundredAndBatchesReportTheir
                 lines.push_back(l);
             }
             if (f == 1) {
-                EXPECT_EQ(player.dir, 2);
-                EXPECT_EQ(playerWalkDir, 2);
-                EXPECT_EQ(playerMotion, MOTION_WALK);
+                EXPECT_EQ(pPlayerChara->dir, 2);
+                EXPECT_EQ(walkState.playerWalkDir, 2);
+                EXPECT_EQ(pPlayerChara->action, ACTION_WALK);
+                EXPECT_EQ(isPlayerMoving(), 1);
             }
         }
         const int n = c.framesPerCell;
@@ -55,8 +58,12 @@ TEST_F(WalkFieldTest, ACellTakesSixteenFramesAtSpeedHundredAndBatchesReportTheir
         EXPECT_FLOAT_EQ(playerMapX, 53 * 64);
         EXPECT_EQ(cameraX, playerMapX);
         EXPECT_EQ(posSum, 103);
-        EXPECT_EQ(playerMotion, MOTION_STAND);
-        EXPECT_EQ(playerWalkDir, -1);
+        EXPECT_EQ(pPlayerChara->action, ACTION_STAND);
+        EXPECT_EQ(isPlayerMoving(), 0);
+        EXPECT_EQ(walkState.playerWalkDir, -1);
+        // The task shows where the walk put the player.
+        EXPECT_FLOAT_EQ(pPlayerChara->mx, playerMapX);
+        EXPECT_EQ(pPlayerChara->gx, 53);
     }
 }
 
@@ -111,13 +118,13 @@ TEST_F(WalkFieldTest, WaitsHoldTheWalk)
 
 TEST_F(WalkFieldTest, WalkBlockLastsUntilNoWaitIsSet)
 {
-    walkBlocked = 1;
+    walkState.walkBlocked = 1;
     eventWait2 = 1;
     updateFieldWalk();
-    EXPECT_EQ(walkBlocked, 1);
+    EXPECT_EQ(walkState.walkBlocked, 1);
     eventWait2 = 0;
     updateFieldWalk();
-    EXPECT_EQ(walkBlocked, 0);
+    EXPECT_EQ(walkState.walkBlocked, 0);
 }
 
 TEST_F(WalkFieldTest, ACarriedPlayerDoesNotWalk)
@@ -139,19 +146,20 @@ TEST_F(WalkFieldTest, TheRouteEndsFacingAGoalItCouldNotReach)
     EXPECT_EQ(sent(), std::vector<std::string>{line("W", {50, 50}, "c")});
     frame();
     EXPECT_EQ(sent(), std::vector<std::string>{line("W", {51, 50}, "E")});
-    EXPECT_EQ(player.dir, 4);
+    EXPECT_EQ(pPlayerChara->dir, 4);
+    EXPECT_EQ(playerStatus.direction, 4);
     EXPECT_EQ(pendingFaceDir, -1);
 }
 
 TEST_F(WalkFieldTest, TurnsAreSentAtMostEveryHalfSecond)
 {
-    player.dir = 0;
+    setPlayerDir(0);
     turnPlayer(2);
     EXPECT_EQ(sent(), std::vector<std::string>{line("W", {50, 50}, "C")});
     host->advance(300);
     turnPlayer(4);
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(player.dir, 2);
+    EXPECT_EQ(pPlayerChara->dir, 2);
     host->advance(201);
     turnPlayer(4);
     EXPECT_EQ(sent(), std::vector<std::string>{line("W", {50, 50}, "E")});
@@ -161,10 +169,10 @@ TEST_F(WalkFieldTest, TurnsAreSentAtMostEveryHalfSecond)
     turnPlayer(4);
     turnPlayer(8);
     turnPlayer(-1);
-    walkBlocked = 1;
+    walkState.walkBlocked = 1;
     turnPlayer(6);
-    walkBlocked = 0;
-    playerTaskHook = nullptr;
+    walkState.walkBlocked = 0;
+    deletePlayerChara();
     turnPlayer(6);
     EXPECT_TRUE(sent().empty());
 }
@@ -174,57 +182,86 @@ TEST_F(WalkFieldTest, TheRideEndsOnTheCellWhereItsStepsRunOut)
     playerStatus.speedSteps = 3;
     walkTo(55, 50);
     EXPECT_GT(framesUntilAt(52, 50, 60), 0);
-    EXPECT_EQ(rideEnded, 0);
-    std::vector<std::string> lines;
+    EXPECT_EQ(charaSpecialMotion(pPlayerChara), MOTION_NONE);
     for (int i = 0; i < 16 && playerGridX != 53; i++)
         frame();
-    EXPECT_EQ(rideEnded, 1);
+    // The task starts its dismount and "AC" 70 carries the cell.
+    EXPECT_EQ(charaSpecialMotion(pPlayerChara), MOTION_DISMOUNT);
+    EXPECT_EQ(charaWork(pPlayerChara)->motionCount, 0);
     EXPECT_EQ(playerStatus.speedSteps, 0);
-    lines = sent();
+    std::vector<std::string> lines = sent();
     EXPECT_EQ(lines.back(), line("AC", {53, 50, 70}));
     frames(40);
-    EXPECT_EQ(rideEnded, 1);
+    for (const std::string& l : sent())
+        EXPECT_EQ(l.rfind("AC ", 0), std::string::npos) << l;
 }
 
 TEST_F(WalkFieldTest, RestoringThePlayerSnapsItOntoItsTargetAndStopsAll)
 {
     walkTo(55, 50);
     frames(5);
-    ASSERT_GT(routeNum + walkStepNum, 0);
-    mapHoldMs = 700;
-    mapPressTime = 5;
+    ASSERT_GT(routeNum + walkState.walkStepNum, 0);
+    cursorState.mapHoldMs = 700;
+    cursorState.mapPressTime = 5;
     restorePlayerGrid();
     EXPECT_EQ(playerGridX, 51);
     EXPECT_FLOAT_EQ(playerMapX, 51 * 64);
     EXPECT_FLOAT_EQ(stepVX, 0);
     EXPECT_EQ(routeNum, 0);
-    EXPECT_EQ(walkStepNum, 0);
+    EXPECT_EQ(walkState.walkStepNum, 0);
     EXPECT_EQ(routeWanted, 0);
-    EXPECT_EQ(mapHoldMs, 0u);
-    EXPECT_EQ(mapPressTime, 0u);
+    EXPECT_EQ(cursorState.mapHoldMs, 0u);
+    EXPECT_EQ(cursorState.mapPressTime, 0u);
     EXPECT_EQ(viewX1, 51 - VIEW_LEFT);
+}
+
+TEST_F(WalkFieldTest, FallingWeatherShiftsWithThePlayersStep)
+{
+    // Direction 3 (south-east): two pixels further left a frame; standing:
+    // no shift.
+    PARTICLE* p = takeParticle();
+    p->kind = PARTICLE_STREAK;
+    p->x = 300;
+    p->y = 100;
+    updateParticles();
+    EXPECT_EQ(p->x, 300);
+    walkTo(51, 51);
+    frame();
+    ASSERT_EQ(walkState.playerWalkDir, 3);
+    updateParticles();
+    EXPECT_EQ(p->x, 298);
+    EXPECT_EQ(p->y, 100);
 }
 
 class PartyWalkTest : public WalkFieldTest {
 protected:
-    ACTION others[4];
+    std::array<ACTION*, 4> others{};
 
-    // Slot 0 and the slots listed hold members with tasks; mine is the
-    // player's slot.
+    // Slots 0-3 hold members with tasks standing in a row west of (50, 50);
+    // mine is the player's slot.
     void makeParty(int mine, bool lead)
     {
         partyFlag = 1;
         playerStatus.nameFlags = lead ? STATUS_PARTY_LEADER : 0;
         for (int s = 0; s < 4; s++) {
+            if (others[s])
+                deleteCharaTask(others[s]);
+            others[s] = nullptr;
             partyTable[s].used = 1;
             if (s == mine) {
-                partyTable[s].task = &player;
+                partyTable[s].task = pPlayerChara;
             } else {
-                walkworld::placeChara(&others[s], 50 - s, 50);
-                partyTable[s].task = &others[s];
+                others[s] = walkworld::standingChara(50 - s, 50);
+                partyTable[s].task = others[s];
             }
         }
-        walkworld::placeChara(&player, playerGridX, playerGridY);
+    }
+
+    // Places a member's task on the cell, its queue empty.
+    static void stand(ACTION* t, int x, int y)
+    {
+        clearCharaSteps(t);
+        placeChara(t, x, y);
     }
 };
 
@@ -235,16 +272,18 @@ TEST_F(PartyWalkTest, TheLeaderPassesItsCellsDownTheChain)
     frame();
     EXPECT_EQ(sent(), std::vector<std::string>{line("W", {50, 50}, "cc")});
     // The first follower was given the cell the leader left and walks to it.
-    EXPECT_EQ(others[1].destGx, 50);
-    EXPECT_EQ(others[1].stepCnt, 0);
+    EXPECT_EQ(others[1]->destGx, 50);
+    EXPECT_EQ(others[1]->stepCnt, 0);
+    EXPECT_EQ(others[1]->action, ACTION_WALK);
     // Its own cell went to the one behind it.
-    EXPECT_EQ(others[2].destGx, 49);
+    EXPECT_EQ(others[2]->destGx, 49);
     frames(15);
     EXPECT_EQ(playerGridX, 51);
+    EXPECT_FLOAT_EQ(others[1]->mx, 50 * 64);
     frame();
-    EXPECT_EQ(others[1].destGx, 51);
-    EXPECT_EQ(others[2].destGx, 50);
-    EXPECT_EQ(others[3].destGx, 49);
+    EXPECT_EQ(others[1]->destGx, 51);
+    EXPECT_EQ(others[2]->destGx, 50);
+    EXPECT_EQ(others[3]->destGx, 49);
 }
 
 TEST_F(PartyWalkTest, AMemberReplaysTheLeadersStepsFasterTheFurtherBehind)
@@ -259,22 +298,22 @@ TEST_F(PartyWalkTest, AMemberReplaysTheLeadersStepsFasterTheFurtherBehind)
         placePlayer(49, 50);
         makeParty(1, false);
         for (int i = 0; i < c.queued; i++)
-            pushStep(&others[0], 51 + i, 50);
+            pushCharaStep(others[0], 51 + i, 50);
         walkTo(40, 40);   // a member chooses no route
         frame();
         EXPECT_FLOAT_EQ(partySpeedFactor, c.factor) << c.queued;
-        EXPECT_EQ(others[0].destGx, 51) << c.queued;
+        EXPECT_EQ(others[0]->destGx, 51) << c.queued;
+        // The head moves at its own speed times the chain's factor.
+        EXPECT_FLOAT_EQ(others[0]->mx, 50 * 64 + 4 * c.factor) << c.queued;
         // The cell the head left is the player's step, and the player's
         // cell goes to the one behind.
         EXPECT_EQ(walkTargetX, 50) << c.queued;
-        EXPECT_EQ(player.stepCnt, 0) << c.queued;
-        EXPECT_EQ(others[2].destGx, 49) << c.queued;
+        EXPECT_EQ(pPlayerChara->stepCnt, 0) << c.queued;
+        EXPECT_EQ(others[2]->destGx, 49) << c.queued;
         EXPECT_FLOAT_EQ(playerMapX, 49 * 64 + 4 * c.factor) << c.queued;
         EXPECT_TRUE(sent().empty()) << c.queued;
-        partyTable[0] = {};
-        partyTable[1] = {};
-        partyTable[2] = {};
-        partyTable[3] = {};
+        for (int s = 0; s < 4; s++)
+            partyTable[s] = {};
     }
 }
 
@@ -285,28 +324,27 @@ TEST_F(PartyWalkTest, AGapInAStandingChainIsClosed)
     makeParty(0, true);
     partyTable[1] = {};
     followPartyLeader(2, 49, 50);
-    EXPECT_EQ(others[2].stepCnt, 1);
-    EXPECT_EQ(others[2].stepX[0], 49);
-    EXPECT_EQ(others[3].stepCnt, 1);
-    EXPECT_EQ(others[3].stepX[0], 48);
+    EXPECT_EQ(others[2]->stepCnt, 1);
+    EXPECT_EQ(others[2]->stepX[0], 49);
+    EXPECT_EQ(others[3]->stepCnt, 1);
+    EXPECT_EQ(others[3]->stepX[0], 48);
 
     // Already next to the one in front: nothing.
-    popStep(&others[2]);
-    popStep(&others[3]);
-    walkworld::placeChara(&others[2], 49, 51);
+    stand(others[3], 47, 50);
+    stand(others[2], 49, 51);
     followPartyLeader(2, 49, 50);
-    EXPECT_EQ(others[2].stepCnt, 0);
-    EXPECT_EQ(others[3].stepCnt, 0);
+    EXPECT_EQ(others[2]->stepCnt, 0);
+    EXPECT_EQ(others[3]->stepCnt, 0);
 
     // A walking leader, a slot outside the table or no cell: nothing.
-    walkworld::placeChara(&others[2], 48, 50);
+    stand(others[2], 48, 50);
     const int bad[][3] = {{-1, 49, 50}, {5, 49, 50}, {2, -1, -1}};
     for (auto& b : bad)
         followPartyLeader(b[0], b[1], b[2]);
-    pushStep(&player, 51, 50);
+    pushCharaStep(pPlayerChara, 51, 50);
     followPartyLeader(2, 49, 50);
-    EXPECT_EQ(others[2].stepCnt, 0);
-    EXPECT_EQ(others[3].stepCnt, 0);
+    EXPECT_EQ(others[2]->stepCnt, 0);
+    EXPECT_EQ(others[3]->stepCnt, 0);
 }
 
 }   // namespace

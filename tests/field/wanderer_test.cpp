@@ -5,7 +5,7 @@
 #include "field/field.h"
 #include "field/pass.h"
 #include "life_fixture.h"
-#include "net/handlers_objects.h"
+#include "field/handlers.h"
 
 namespace {
 

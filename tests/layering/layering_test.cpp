@@ -1,8 +1,14 @@
 // Includes in src/ point down: every folder includes its own headers and
 // those the README's dependency table allows; only the platform layer
-// includes system libraries.
+// includes system libraries. The link points down too: every function or
+// variable an object of the game uses is defined in its own folder or in one
+// the table allows (read from the objects with nm).
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,6 +119,72 @@ bool isWrappedLibrary(const std::string& header)
     return false;
 }
 
+// The folder below src/ an object of the game library or of the platform
+// layer was compiled from, or "" for another object.
+std::string folderOfObject(const std::string& object)
+{
+    static const std::pair<const char*, const char*> targets[] = {{"/vgame.dir/", ""},
+                                                                  {"/vplatform.dir/", "platform/"}};
+    for (const auto& [dir, prefix] : targets) {
+        size_t at = object.find(dir);
+        if (at != std::string::npos)
+            return folderOf(fs::path(prefix + object.substr(at + std::strlen(dir))).lexically_normal());
+    }
+    return "";
+}
+
+std::string demangled(const std::string& name)
+{
+    int status = 0;
+    char* text = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    std::string out = status == 0 && text ? text : name;
+    std::free(text);
+    return out;
+}
+
+struct LINK_SYMBOLS {
+    // symbol -> objects that define it (strong definitions only: inline
+    // functions and templates are weak in every object that uses them).
+    std::map<std::string, std::vector<std::string>> definedIn;
+    // object -> symbols it uses and does not define.
+    std::map<std::string, std::vector<std::string>> uses;
+};
+
+// Reads every object named in the list (one path a line) with nm.
+LINK_SYMBOLS readObjects(const std::string& listFile)
+{
+    LINK_SYMBOLS out;
+    std::string command = "nm -A @" + listFile + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buf[8192];
+    while (std::fgets(buf, sizeof buf, pipe)) {
+        std::string line(buf);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        // "object.o:[address] type name"
+        size_t colon = line.find(".o:");
+        if (colon == std::string::npos)
+            continue;
+        std::string object = line.substr(0, colon + 2);
+        std::istringstream fields(line.substr(colon + 3));
+        std::vector<std::string> parts;
+        for (std::string f; fields >> f;)
+            parts.push_back(f);
+        if (parts.size() < 2)
+            continue;
+        const std::string& name = parts.back();
+        const std::string& type = parts[parts.size() - 2];
+        if (type == "U")
+            out.uses[object].push_back(name);
+        else if (type.size() == 1 && std::strchr("TDBRCGS", type[0]))
+            out.definedIn[name].push_back(object);
+    }
+    pclose(pipe);
+    return out;
+}
+
 }   // namespace
 
 TEST(Layering, TheTableNamesEveryFolder)
@@ -162,4 +234,39 @@ TEST(Layering, IncludesPointDown)
         }
     }
     EXPECT_GT(files, 100);
+}
+
+TEST(Layering, TheLinkPointsDown)
+{
+    auto table = readTable();
+    ASSERT_FALSE(table.empty());
+    std::ifstream list(VELLORIN_LINK_OBJECTS);
+    std::vector<std::string> objects;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty())
+            objects.push_back(line);
+    ASSERT_GT(objects.size(), 100u) << VELLORIN_LINK_OBJECTS;
+    LINK_SYMBOLS link = readObjects(VELLORIN_LINK_OBJECTS);
+    ASSERT_FALSE(link.uses.empty()) << "nm read nothing";
+    for (const auto& [object, symbols] : link.uses) {
+        std::string from = folderOfObject(object);
+        const std::set<std::string>& allowed = table[from];
+        if (from.empty() || allowed.count("*"))
+            continue;
+        for (const std::string& symbol : symbols) {
+            auto it = link.definedIn.find(symbol);
+            if (it == link.definedIn.end())
+                continue;   // a system library's
+            for (const std::string& definer : it->second) {
+                std::string to = folderOfObject(definer);
+                if (to == from || allowed.count(to))
+                    continue;
+                std::string user = fs::path(object).filename().string();
+                std::string where = fs::path(definer).filename().string();
+                ADD_FAILURE() << from << "/" << user.substr(0, user.size() - 2) << " uses " << demangled(symbol)
+                              << ", defined in " << to << "/" << where.substr(0, where.size() - 2) << ": " << from
+                              << " may not reach " << to;
+            }
+        }
+    }
 }

@@ -29,14 +29,14 @@ protected:
     {
         const int v[4] = {a0, a1, a2, a3};
         for (int j = 0; j < 4; j++)
-            newAttributeValues[j] = (int8_t)v[j];
-        attributePool = pool;
+            charCreateState.newAttributeValues[j] = (int8_t)v[j];
+        charCreateState.attributePool = pool;
     }
     static void spendAll()
     {
         for (int i = 0; i < 5; i++)
-            newPointValues[i] = 6;
-        bonusPool = 0;
+            charCreateState.newPointValues[i] = 6;
+        charCreateState.bonusPool = 0;
         setAttributes(5, 5, 0, 0, 0);
     }
 };
@@ -46,18 +46,18 @@ TEST_F(CharCreateTest, PointCaps)
     EXPECT_EQ(getPointCap(), 15);
     for (int k = 0; k < 20; k++)
         raisePoint(0);
-    EXPECT_EQ(newPointValues[0], 15);
-    EXPECT_EQ(bonusPool, 15);
+    EXPECT_EQ(charCreateState.newPointValues[0], 15);
+    EXPECT_EQ(charCreateState.bonusPool, 15);
     for (int k = 0; k < 20; k++)
         raisePoint(1);
-    EXPECT_EQ(newPointValues[1], 15);
-    EXPECT_EQ(bonusPool, 0);
+    EXPECT_EQ(charCreateState.newPointValues[1], 15);
+    EXPECT_EQ(charCreateState.bonusPool, 0);
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(canRaisePoint(i), 0) << i;
 
     EXPECT_EQ(lowerPoint(2), 0);
     EXPECT_EQ(lowerPoint(0), 1);
-    EXPECT_EQ(bonusPool, 1);
+    EXPECT_EQ(charCreateState.bonusPool, 1);
     EXPECT_EQ(canRaisePoint(0), 1);
     EXPECT_EQ(canRaisePoint(1), 0);
     EXPECT_EQ(raisePoint(5), 0);
@@ -69,10 +69,10 @@ TEST_F(CharCreateTest, AttributeExclusionsAndBorrowing)
     // Attributes 0 and 2, 1 and 3 exclude each other.
     setAttributes(4, 0, 0, 0, 6);
     EXPECT_EQ(raiseAttribute(2), 0);
-    EXPECT_EQ(newAttributeValues[2], 0);
-    EXPECT_EQ(attributePool, 6);
+    EXPECT_EQ(charCreateState.newAttributeValues[2], 0);
+    EXPECT_EQ(charCreateState.attributePool, 6);
     EXPECT_EQ(raiseAttribute(1), 1);
-    EXPECT_EQ(attributePool, 5);
+    EXPECT_EQ(charCreateState.attributePool, 5);
     EXPECT_EQ(raiseAttribute(3), 0);
 
     // An empty pool lends from the first other attribute holding a point.
@@ -80,11 +80,11 @@ TEST_F(CharCreateTest, AttributeExclusionsAndBorrowing)
     EXPECT_EQ(raiseAttribute(1), 0);   // excluded by attribute 3
     setAttributes(10, 0, 0, 0, 0);
     EXPECT_EQ(raiseAttribute(1), 1);
-    EXPECT_EQ(newAttributeValues[0], 9);
-    EXPECT_EQ(newAttributeValues[1], 1);
+    EXPECT_EQ(charCreateState.newAttributeValues[0], 9);
+    EXPECT_EQ(charCreateState.newAttributeValues[1], 1);
     EXPECT_EQ(raiseAttribute(0), 1);   // takes back from attribute 1
-    EXPECT_EQ(newAttributeValues[0], 10);
-    EXPECT_EQ(newAttributeValues[1], 0);
+    EXPECT_EQ(charCreateState.newAttributeValues[0], 10);
+    EXPECT_EQ(charCreateState.newAttributeValues[1], 0);
     EXPECT_EQ(raiseAttribute(0), 0);   // at 10
 
     setAttributes(0, 0, 0, 0, 0);
@@ -92,7 +92,7 @@ TEST_F(CharCreateTest, AttributeExclusionsAndBorrowing)
     EXPECT_EQ(lowerAttribute(2), 0);
     setAttributes(3, 0, 0, 0, 7);
     EXPECT_EQ(lowerAttribute(0), 1);
-    EXPECT_EQ(attributePool, 8);
+    EXPECT_EQ(charCreateState.attributePool, 8);
     EXPECT_EQ(raiseAttribute(4), 0);
 }
 
@@ -137,12 +137,12 @@ TEST_F(CharCreateTest, FormCheckOrder)
     for (const auto& c : cases) {
         spendAll();
         if (c.pointsLeft) {
-            newPointValues[0]--;
-            bonusPool = 1;
+            charCreateState.newPointValues[0]--;
+            charCreateState.bonusPool = 1;
         }
         if (c.attributesLeft) {
-            newAttributeValues[0]--;
-            attributePool = 1;
+            charCreateState.newAttributeValues[0]--;
+            charCreateState.attributePool = 1;
         }
         const char* r = checkCreateForm(c.name);
         if (!c.refusal) {
@@ -163,12 +163,12 @@ TEST_F(CharCreateTest, PortraitAndBody)
         {0, 0, 1, 0, 1, 2, 31012, 100008},   {0, 2, 1, 0, 0, 0, 39000, 100058},  {1, 0, 0, 1, 0, 0, -1, 106002},
     };
     for (const auto& c : cases) {
-        faceSet = c.face;
-        lookIndex = c.look;
-        lookColour = c.colour;
-        newLookClass = c.cls;
-        facePartA = c.a;
-        facePartB = c.b;
+        charCreateState.faceSet = c.face;
+        charCreateState.lookIndex = c.look;
+        charCreateState.lookColour = c.colour;
+        charCreateState.newLookClass = c.cls;
+        charCreateState.facePartA = c.a;
+        charCreateState.facePartB = c.b;
         if (c.portrait >= 0) {
             EXPECT_EQ(getNewCharPortrait(), c.portrait) << c.look << " " << c.cls;
         }
@@ -181,12 +181,12 @@ TEST_F(CharCreateTest, CreateNewCharArgumentOrder)
     ASSERT_EQ(initNetwork(), 1);
     netConnected = 1;
     charSlotNo = 1;
-    std::strcpy(newCharName, "Hero");
-    newCharBody = 100058;
-    chosenLookGraphic = 31012;
+    std::strcpy(charCreateState.newCharName, "Hero");
+    charCreateState.newCharBody = 100058;
+    charSelectState.chosenLookGraphic = 31012;
     const int points[5] = {10, 8, 6, 4, 2};
     for (int i = 0; i < 5; i++)
-        newPointValues[i] = (int8_t)points[i];
+        charCreateState.newPointValues[i] = (int8_t)points[i];
     setAttributes(7, 0, 0, 3, 0);
     fillCreateValues();
     sendLen = 0;
@@ -222,42 +222,42 @@ TEST_F(CharCreateTest, HiddenButtonsIgnoreTheMouse)
     // Attribute 2's plus button at (518, 335).
     setAttributes(4, 0, 0, 0, 6);
     pressAt(522, 339);
-    EXPECT_EQ(newAttributeValues[2], 0);
+    EXPECT_EQ(charCreateState.newAttributeValues[2], 0);
     setAttributes(0, 0, 0, 0, 10);
     pressAt(522, 339);
-    EXPECT_EQ(newAttributeValues[2], 1);
-    EXPECT_EQ(attributePool, 9);
+    EXPECT_EQ(charCreateState.newAttributeValues[2], 1);
+    EXPECT_EQ(charCreateState.attributePool, 9);
 
     // Value 0's plus button at (518, 199), disabled at the cap.
-    newPointValues[0] = 15;
-    newPointValues[1] = 15;
-    bonusPool = 0;
+    charCreateState.newPointValues[0] = 15;
+    charCreateState.newPointValues[1] = 15;
+    charCreateState.bonusPool = 0;
     pressAt(522, 203);
-    EXPECT_EQ(newPointValues[0], 15);
+    EXPECT_EQ(charCreateState.newPointValues[0], 15);
     pressAt(508, 203);   // minus
-    EXPECT_EQ(newPointValues[0], 14);
-    EXPECT_EQ(bonusPool, 1);
+    EXPECT_EQ(charCreateState.newPointValues[0], 14);
+    EXPECT_EQ(charCreateState.bonusPool, 1);
 
     // Face part A wraps back from 0 to 4; the class keeps to 1-2 in face set 1.
     pressAt(410, 135);
-    EXPECT_EQ(facePartA, 4);
-    faceSet = 1;
-    newLookClass = 1;
+    EXPECT_EQ(charCreateState.facePartA, 4);
+    charCreateState.faceSet = 1;
+    charCreateState.newLookClass = 1;
     pressAt(460, 155);
-    EXPECT_EQ(newLookClass, 2);
+    EXPECT_EQ(charCreateState.newLookClass, 2);
     pressAt(536, 155);
-    EXPECT_EQ(newLookClass, 1);
+    EXPECT_EQ(charCreateState.newLookClass, 1);
 }
 
 TEST_F(CharCreateTest, OkOpensTheFirstRefusal)
 {
     spendAll();
     pressAt(455, 376);
-    EXPECT_EQ(formState, FORM_MESSAGE);   // no name
-    formState = FORM_EDIT;
-    std::strcpy(createNameField.text, "Hero");
+    EXPECT_EQ(charCreateState.formState, FORM_MESSAGE);   // no name
+    charCreateState.formState = FORM_EDIT;
+    std::strcpy(charCreateState.createNameField.text, "Hero");
     pressAt(455, 376);
-    EXPECT_EQ(formState, FORM_CONFIRM);
+    EXPECT_EQ(charCreateState.formState, FORM_CONFIRM);
     EXPECT_EQ(pressAt(375, 376), 0);   // back ignored while confirming
 }
 

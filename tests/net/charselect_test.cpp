@@ -179,7 +179,7 @@ TEST_F(CharSelectTest, ListAndDeleteResults)
         procSubNo = CHARSEL_LIST;
         takeCharListResult(c.result);
         EXPECT_EQ(procSubNo, c.sub) << c.result;
-        EXPECT_EQ(charSelectMessage, *c.text) << c.result;
+        EXPECT_EQ(charSelectState.charSelectMessage, *c.text) << c.result;
     }
     procSubNo = CHARSEL_LIST;
     takeCharListResult(1);
@@ -190,7 +190,7 @@ TEST_F(CharSelectTest, ListAndDeleteResults)
         procSubNo = CHARSEL_DELETING;
         takeCharDeleteResult(c.result);
         EXPECT_EQ(procSubNo, c.sub) << c.result;
-        EXPECT_EQ(charSelectMessage, *c.text) << c.result;
+        EXPECT_EQ(charSelectState.charSelectMessage, *c.text) << c.result;
     }
     ASSERT_EQ(fill("Gone", "1|240000"), 0);
     charSlotNo = 1;
@@ -207,10 +207,10 @@ TEST_F(CharSelectTaskTest, FiguresForUsedSlotsOnly)
     procSubNo = CHARSEL_FIGURES;
     runCharSelectProc();
     EXPECT_EQ(procSubNo, CHARSEL_SLOTS);
-    ASSERT_NE(slotFigure[0], nullptr);
-    EXPECT_EQ(slotFigure[0]->animNo, 105002);
-    EXPECT_EQ(slotFigure[0]->x, 163);
-    EXPECT_EQ(slotFigure[1], nullptr);
+    ASSERT_NE(charSelectState.slotFigure[0], nullptr);
+    EXPECT_EQ(charSelectState.slotFigure[0]->animNo, 105002);
+    EXPECT_EQ(charSelectState.slotFigure[0]->x, 163);
+    EXPECT_EQ(charSelectState.slotFigure[1], nullptr);
 }
 
 }   // namespace

@@ -8,6 +8,7 @@
 
 #include "core/mapview.h"
 #include "core/socialdata.h"
+#include "core/status.h"
 #include "net/handlers_chat.h"
 #include "net/net.h"
 #include "net/rpc.h"

@@ -26,9 +26,9 @@ protected:
     {
         writeFile("server.script", script);
         startServerScript("server.script");
-        std::strcpy(loginAccount, "acct");
-        std::strcpy(loginPassword, "pw 1");
-        std::strcpy(loginAccountCopy, "acct");
+        std::strcpy(loginTexts.loginAccount, "acct");
+        std::strcpy(loginTexts.loginPassword, "pw 1");
+        std::strcpy(loginTexts.loginAccountCopy, "acct");
         std::memset(&loginState, 0, sizeof loginState);
     }
 
@@ -154,7 +154,7 @@ TEST_F(E2eTest, NoLoginAnswerTimesOut)
         nap(1);
     }
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(connectState, 80);
+    EXPECT_EQ(netState.connectState, 80);
     host->advance(600001);
     EXPECT_EQ(connectServer(), -1);
     closeNetwork();

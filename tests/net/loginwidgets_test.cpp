@@ -47,26 +47,26 @@ TEST_F(WidgetTest, MessageBoxOkAndItsSize)
 {
     resetMessageBox();
     auto one = [] { return runMessageBox("one line"); };
-    ASSERT_TRUE(openWidget(one, &messageBox.frame));
+    ASSERT_TRUE(openWidget(one, &loginWidgets.messageBox.frame));
     int h = fontTbl[0].textHeight + 2;
-    EXPECT_EQ(messageBox.h, 96);
-    EXPECT_EQ(messageBox.w, (getTextWidth("one line", 0) + 95) / 64 * 64);
-    EXPECT_EQ(messageBox.x, (640 - messageBox.w) / 2);
-    int okX = messageBox.x + (messageBox.w - 66) / 2, okY = messageBox.y + 61;
+    EXPECT_EQ(loginWidgets.messageBox.h, 96);
+    EXPECT_EQ(loginWidgets.messageBox.w, (getTextWidth("one line", 0) + 95) / 64 * 64);
+    EXPECT_EQ(loginWidgets.messageBox.x, (640 - loginWidgets.messageBox.w) / 2);
+    int okX = loginWidgets.messageBox.x + (loginWidgets.messageBox.w - 66) / 2, okY = loginWidgets.messageBox.y + 61;
     pressAt(okX - 1, okY);
     EXPECT_EQ(runMessageBox("one line"), 0);
     pressAt(okX, okY);
     EXPECT_EQ(runMessageBox("one line"), 1);
-    EXPECT_FALSE(isFrameAlive(messageBox.frame));
+    EXPECT_FALSE(isFrameAlive(loginWidgets.messageBox.frame));
     // Without a reset the box is not opened again, and OK still answers.
     EXPECT_EQ(runMessageBox("one line"), 1);
-    EXPECT_EQ(messageBox.frame, nullptr);
+    EXPECT_EQ(loginWidgets.messageBox.frame, nullptr);
 
     resetMessageBox();
     auto two = [] { return runMessageBox("first\nsecond"); };
-    ASSERT_TRUE(openWidget(two, &messageBox.frame));
-    EXPECT_EQ(messageBox.h, 96 + h);
-    pressAt(messageBox.x + (messageBox.w - 66) / 2, messageBox.y + h + 61);
+    ASSERT_TRUE(openWidget(two, &loginWidgets.messageBox.frame));
+    EXPECT_EQ(loginWidgets.messageBox.h, 96 + h);
+    pressAt(loginWidgets.messageBox.x + (loginWidgets.messageBox.w - 66) / 2, loginWidgets.messageBox.y + h + 61);
     EXPECT_EQ(runMessageBox("first\nsecond"), 1);
 }
 
@@ -74,11 +74,11 @@ TEST_F(WidgetTest, MessageBoxForgetsAFrameRemovedByAScreenChange)
 {
     resetMessageBox();
     auto run = [] { return runMessageBox("text"); };
-    ASSERT_TRUE(openWidget(run, &messageBox.frame));
+    ASSERT_TRUE(openWidget(run, &loginWidgets.messageBox.frame));
     deleteAllAction();
     runAction();
     resetMessageBox();
-    ASSERT_TRUE(openWidget(run, &messageBox.frame));
+    ASSERT_TRUE(openWidget(run, &loginWidgets.messageBox.frame));
 }
 
 TEST_F(WidgetTest, YesNoBoxAnswers)
@@ -99,29 +99,29 @@ TEST_F(WidgetTest, YesNoBoxAnswers)
     };
     for (const Case& c : cases) {
         auto run = [] { return runYesNoBoxDefault(320, 240, "ok?", 0); };
-        ASSERT_TRUE(openWidget(run, &yesNoFrame));
+        ASSERT_TRUE(openWidget(run, &loginWidgets.yesNoFrame));
         pressAt(c.x, c.y);
         EXPECT_EQ(runYesNoBoxDefault(320, 240, "ok?", 0), c.result) << c.x << "," << c.y;
         if (c.result == 0) {
             deleteAllAction();
             runAction();
         }
-        EXPECT_TRUE(c.result == 0 || yesNoFrame == nullptr);
+        EXPECT_TRUE(c.result == 0 || loginWidgets.yesNoFrame == nullptr);
     }
 }
 
 TEST_F(WidgetTest, NoticesCloseOnTheirButtons)
 {
     auto warn = [] { return runDeleteWarning(320, 240); };
-    ASSERT_TRUE(openWidget(warn, &yesNoFrame));
+    ASSERT_TRUE(openWidget(warn, &loginWidgets.yesNoFrame));
     pressAt(320 + 28 + 5, 240 + 48 + 5);
     EXPECT_EQ(runDeleteWarning(320, 240), 2);
-    ASSERT_TRUE(openWidget(warn, &yesNoFrame));
+    ASSERT_TRUE(openWidget(warn, &loginWidgets.yesNoFrame));
     pressAt(320 - 118 + 5, 240 + 48 + 5);
     EXPECT_EQ(runDeleteWarning(320, 240), 1);
 
     auto guild = [] { return runGuildLeaderNotice(320, 240); };
-    ASSERT_TRUE(openWidget(guild, &guildNoticeFrame));
+    ASSERT_TRUE(openWidget(guild, &loginWidgets.guildNoticeFrame));
     pressAt(320, 240 + 48 + 5);
     EXPECT_EQ(runGuildLeaderNotice(320, 240), 1);
 }
@@ -226,7 +226,7 @@ TEST_F(ProgressBoxTest, EachBoxOpensSendsWaitsAndCloses)
         c.reset();
         sentLines = 0;
         EXPECT_EQ(c.run(), 0);
-        const PROGRESS_BOX_STATE& b = progressBoxes[c.id];
+        const PROGRESS_BOX_STATE& b = loginWidgets.progressBoxes[c.id];
         EXPECT_EQ(b.units, c.units);
         EXPECT_EQ(b.x, (10 - c.units) * 64 / 2);
         ASSERT_TRUE(isFrameAlive(b.frame));
@@ -250,7 +250,7 @@ TEST_F(WidgetTest, LogoutBoxSkipsTheRequestWhenAlreadyDone)
     for (int i = 0; i < 5 && result == 0; i++)
         result = runCharLogoutBox();
     EXPECT_EQ(result, 2);
-    EXPECT_EQ(progressBoxes[PROGRESS_CHAR_LOGOUT].frame, nullptr);
+    EXPECT_EQ(loginWidgets.progressBoxes[PROGRESS_CHAR_LOGOUT].frame, nullptr);
 }
 
 }   // namespace

@@ -56,9 +56,9 @@ protected:
     // The connect machine with an account; its result.
     int connectAs(const char* account)
     {
-        std::strcpy(loginAccount, account);
-        std::strcpy(loginPassword, "any");
-        std::strcpy(loginAccountCopy, account);
+        std::strcpy(loginTexts.loginAccount, account);
+        std::strcpy(loginTexts.loginPassword, "any");
+        std::strcpy(loginTexts.loginAccountCopy, account);
         return connect();
     }
 
@@ -246,9 +246,9 @@ TEST_F(LogRoadTest, ServerStartedLogoutShowsTheNoticeWithoutAnotherRequest)
     ASSERT_EQ(procSubNo, LOGOUT_NOTICE);
     EXPECT_EQ(sentLogouts, 0);
     EXPECT_EQ(loginState.charLogoutResult, 0);
-    EXPECT_EQ(std::strncmp(logoutMessage, "\xd3\xc9\xd3\xda", 4), 0);
-    EXPECT_NE(std::strstr(logoutMessage, "\n"), nullptr);
-    EXPECT_NE(std::strstr(logoutMessage, "Reboot..."), nullptr);
+    EXPECT_EQ(std::strncmp(logProcState.logoutMessage, "\xd3\xc9\xd3\xda", 4), 0);
+    EXPECT_NE(std::strstr(logProcState.logoutMessage, "\n"), nullptr);
+    EXPECT_NE(std::strstr(logProcState.logoutMessage, "Reboot..."), nullptr);
     EXPECT_EQ(loggingOut, 1);
 }
 
@@ -276,7 +276,8 @@ TEST_F(LogRoadTest, FailedAnswersLeadToTheirMessages)
             EXPECT_EQ(procNo, PROC_LOGIN);
             EXPECT_EQ(procSubNo, c.sub);
             // "로그인 처리에 실패했습니다. "
-            EXPECT_EQ(std::strncmp(loginMessage, "\xb7\xce\xb1\xd7\xc0\xce \xc3\xb3\xb8\xae\xbf\xa1", 12), 0);
+            EXPECT_EQ(std::strncmp(logProcState.loginMessage, "\xb7\xce\xb1\xd7\xc0\xce \xc3\xb3\xb8\xae\xbf\xa1", 12),
+                      0);
         }
         netConnected = 0;
     }

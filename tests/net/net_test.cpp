@@ -128,11 +128,11 @@ protected:
 TEST_F(ServerList, EntriesAndLimits)
 {
     parseServerList("x IP:3:host.a:1000 IP:11:10.0.0.9:2000 IP:12:bad:1 IP:4:late:5");
-    EXPECT_EQ(serverListMax, 11);
-    EXPECT_STREQ(serverList[3].host, "host.a");
-    EXPECT_STREQ(serverList[3].port, "1000");
-    EXPECT_STREQ(serverList[11].host, "10.0.0.9");
-    EXPECT_EQ(serverList[4].used, 0);
+    EXPECT_EQ(netState.serverListMax, 11);
+    EXPECT_STREQ(netState.serverList[3].host, "host.a");
+    EXPECT_STREQ(netState.serverList[3].port, "1000");
+    EXPECT_STREQ(netState.serverList[11].host, "10.0.0.9");
+    EXPECT_EQ(netState.serverList[4].used, 0);
     char host[128];
     uint16_t port = 0;
     EXPECT_EQ(getServerAddress(11, host, &port), 0);
@@ -141,23 +141,23 @@ TEST_F(ServerList, EntriesAndLimits)
 
     std::string longHost = "IP:0:" + std::string(130, 'h') + ":77";
     parseServerList(longHost.c_str());
-    EXPECT_EQ(std::strlen(serverList[0].host), 127u);
+    EXPECT_EQ(std::strlen(netState.serverList[0].host), 127u);
     // The character after the cut is skipped: the rest is the port.
-    EXPECT_STREQ(serverList[0].port, "hh:77");
+    EXPECT_STREQ(netState.serverList[0].port, "hh:77");
     parseServerList("IP:5:onlyhost");
-    EXPECT_STREQ(serverList[5].port, "");
+    EXPECT_STREQ(netState.serverList[5].port, "");
 }
 
 TEST_F(ServerList, SettingsKeys)
 {
     parseServerList("rpckey:12345 loginkey:7654321 updatehost:127.0.0.2 updateport:8080");
     EXPECT_EQ(rpcScrambleKey, 12345);
-    EXPECT_STREQ(loginKeyText, "7654321");
-    EXPECT_STREQ(updateHost, "127.0.0.2");
-    EXPECT_EQ(updatePort, 8080);
+    EXPECT_STREQ(netState.loginKeyText, "7654321");
+    EXPECT_STREQ(netState.updateHost, "127.0.0.2");
+    EXPECT_EQ(netState.updatePort, 8080);
     parseServerList("rpckey:-5 loginkey:12");
     EXPECT_EQ(rpcScrambleKey, 12345);
-    EXPECT_STREQ(loginKeyText, "7654321");
+    EXPECT_STREQ(netState.loginKeyText, "7654321");
 }
 
 TEST_F(NetTest, ConnectWaitsAnswersAndLogsIn)
@@ -166,16 +166,16 @@ TEST_F(NetTest, ConnectWaitsAnswersAndLogsIn)
     ASSERT_TRUE(peer.listen());
     parseServerList(("IP:0:127.0.0.1:" + std::to_string(peer.port)).c_str());
     selectedServer = 0;
-    std::strcpy(loginAccount, "acct");
-    std::strcpy(loginPassword, "pw 1");
-    std::strcpy(loginAccountCopy, "acct");
+    std::strcpy(loginTexts.loginAccount, "acct");
+    std::strcpy(loginTexts.loginPassword, "pw 1");
+    std::strcpy(loginTexts.loginAccountCopy, "acct");
     ASSERT_EQ(initNetwork(), 1);
     resetConnect();
     ASSERT_EQ(connectServer(), 0);
     ASSERT_TRUE(peer.accept());
-    for (int i = 0; i < 100 && connectState < 71; i++)
+    for (int i = 0; i < 100 && netState.connectState < 71; i++)
         ASSERT_EQ(connectServer(), 0);
-    ASSERT_EQ(connectState, 71);
+    ASSERT_EQ(netState.connectState, 71);
     EXPECT_EQ(netConnected, 1);
     EXPECT_NE(readFile("systemlog.txt").find("CONNECT OK"), std::string::npos);
 
@@ -184,7 +184,7 @@ TEST_F(NetTest, ConnectWaitsAnswersAndLogsIn)
         EXPECT_EQ(connectServer(), 0);
         pumpNetwork();
     }
-    EXPECT_EQ(connectState, 80);
+    EXPECT_EQ(netState.connectState, 80);
     auto lines = peer.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(messageOf(lines[0]), "ClientLogin acct pw\\S1 acct 2718281 ");
@@ -199,7 +199,7 @@ TEST_F(NetTest, ConnectWaitsAnswersAndLogsIn)
     EXPECT_EQ(loginState.loginOk, 1);
     EXPECT_EQ(loginState.loginCode, 7);
     EXPECT_EQ(connectServer(), 0);
-    EXPECT_EQ(connectState, 82);
+    EXPECT_EQ(netState.connectState, 82);
     for (int i = 1; i < 18; i++)
         EXPECT_EQ(connectServer(), 0) << i;
     EXPECT_EQ(connectServer(), 1);
@@ -227,7 +227,7 @@ TEST_F(NetTest, ConnectTimesOutWhileWaiting)
     resetConnect();
     for (int i = 0; i < 80; i++)
         ASSERT_EQ(connectServer(), 0);
-    EXPECT_EQ(connectState, 69);
+    EXPECT_EQ(netState.connectState, 69);
     host->advance(600001);
     EXPECT_EQ(connectServer(), -1);
     for (int s : fillers)
@@ -404,6 +404,41 @@ TEST_F(NetTest, DispatcherMatchingAndMissingArguments)
     EXPECT_EQ(dispatchServerLine(0, coded(ali).c_str()), 0);
     EXPECT_STREQ(pRpcArgBufs[16], "first text");
     EXPECT_STREQ(pRpcArgBufs[17], "second");
+}
+
+// After the start-up every command of the table has the handler its floor
+// registered; a command left without one is dropped and logged once, and a
+// registered name the table does not know changes nothing.
+TEST_F(NetTest, DispatcherHandlersComeFromRegistration)
+{
+    ASSERT_EQ(initNetwork(), 1);
+    for (int i = 0; i < serverCommandCount(); i++)
+        EXPECT_NE(dispatcherState.handlers[(size_t)i], nullptr) << serverCommandName(i);
+    int xyd = findServerCommand("XYD");
+    ASSERT_GE(xyd, 0);
+    EXPECT_STREQ(serverCommandKinds(xyd), "iii");
+    EXPECT_EQ(findServerCommand("xyd"), -1);
+
+    dispatcherState.handlers[(size_t)xyd] = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dispatchServerLine(0, coded("XYD 1 2 3 ").c_str()), -1);
+    EXPECT_EQ(dispatchServerLine(0, coded("XYD 1 2 3 ").c_str()), -1);
+    std::string log = testing::internal::GetCapturedStderr();
+    size_t first = log.find("XYD has no handler");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("XYD has no handler", first + 1), std::string::npos) << log;
+
+    static int calls;
+    calls = 0;
+    const SERVER_HANDLER_ROW rows[] = {{"NOSUCH", [](int, const SERVER_ARGS&) { calls++; }},
+                                       {"XYD", [](int, const SERVER_ARGS& a) { calls += a.i[3]; }}};
+    testing::internal::CaptureStderr();
+    registerServerHandlers(rows);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("NOSUCH is not in the table"), std::string::npos) << log;
+    EXPECT_EQ(findServerCommand("NOSUCH"), -1);
+    EXPECT_EQ(dispatchServerLine(0, coded("XYD 1 2 3 ").c_str()), 0);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(NetTest, LoginAnswers)

@@ -76,14 +76,14 @@ protected:
     {
         closeNewestSocket();
         std::strcpy(newestPath, "/ZEB3/newest.txt");
-        std::strcpy(updateHost, "127.0.0.1");
-        updatePort = 80;
+        std::strcpy(netState.updateHost, "127.0.0.1");
+        netState.updatePort = 80;
         GameTest::TearDown();
     }
     void choose(const NoteServer& server)
     {
-        std::strcpy(updateHost, "127.0.0.1");
-        updatePort = server.port;
+        std::strcpy(netState.updateHost, "127.0.0.1");
+        netState.updatePort = server.port;
         parseServerList(("IP:0:10.1.2.3:9065 updateport:" + std::to_string(server.port)).c_str());
         selectedServer = 0;
     }
@@ -112,7 +112,7 @@ TEST_F(NewestTest, FoundInsideALongerLine)
     NoteServer server("servers: a:1 10.1.2.3:9065,b:2\n");
     choose(server);
     EXPECT_EQ(NewestInitNetWork(), 1);
-    EXPECT_EQ(newestOk, 1);
+    EXPECT_EQ(newestState.newestOk, 1);
     EXPECT_EQ(server.requests, 1);
 }
 
@@ -121,9 +121,9 @@ TEST_F(NewestTest, OtherPortFailsTwice)
     NoteServer server("10.1.2.3:9066\n");
     choose(server);
     EXPECT_EQ(runCheck(), -1);
-    EXPECT_EQ(newestOk, 0);
+    EXPECT_EQ(newestState.newestOk, 0);
     EXPECT_EQ(server.requests, 2);   // over HTTP, then the fallback
-    EXPECT_EQ(newestSocket, -1);
+    EXPECT_EQ(newestState.newestSocket, -1);
 }
 
 TEST_F(NewestTest, TooLongGivesTheOverflowBox)
@@ -154,9 +154,9 @@ TEST_F(NewestTest, NoHostFailsAndClosesTheSocket)
     plat::tcpClose(l);
     parseServerList("IP:0:10.1.2.3:9065");
     selectedServer = 0;
-    updatePort = port;
+    netState.updatePort = port;
     EXPECT_EQ(runCheck(), -2);
-    EXPECT_EQ(newestSocket, -1);
+    EXPECT_EQ(newestState.newestSocket, -1);
 }
 
 }   // namespace

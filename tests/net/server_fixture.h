@@ -107,9 +107,9 @@ protected:
     void listDemoCharacters(const std::string& script)
     {
         startServerScript(std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/" + script);
-        std::strcpy(loginAccount, "demo");
-        std::strcpy(loginPassword, "any");
-        std::strcpy(loginAccountCopy, "demo");
+        std::strcpy(loginTexts.loginAccount, "demo");
+        std::strcpy(loginTexts.loginPassword, "any");
+        std::strcpy(loginTexts.loginAccountCopy, "demo");
         ASSERT_EQ(connect(), 1);
         requestCharList();
         ASSERT_EQ(poll(waitCharList), 1);

@@ -18,9 +18,9 @@ class ServerListTest : public GameTest {
 protected:
     void useServers(int count)
     {
-        serverListMax = count;
+        netState.serverListMax = count;
         for (int n = 0; n < count; n++)
-            serverList[n].used = 1;
+            netState.serverList[n].used = 1;
     }
 };
 
@@ -31,12 +31,12 @@ TEST_F(ServerListTest, PageToggleOnlyWithSixOrMore)
         int toggles;
     } cases[] = {{-1, 0}, {5, 0}, {6, 1}, {8, 1}, {12, 1}};
     for (const auto& c : cases) {
-        serverPage = 0;
+        serverListState.serverPage = 0;
         useServers(c.servers);
         EXPECT_EQ(toggleServerPage(), c.toggles) << c.servers;
-        EXPECT_EQ(serverPage, c.toggles) << c.servers;
+        EXPECT_EQ(serverListState.serverPage, c.toggles) << c.servers;
         toggleServerPage();
-        EXPECT_EQ(serverPage, 0) << c.servers;
+        EXPECT_EQ(serverListState.serverPage, 0) << c.servers;
     }
 }
 
@@ -44,29 +44,29 @@ TEST_F(ServerListTest, EightServersShowRowsSixAndSevenOnPageOne)
 {
     useServers(8);
     // The title's form filled these; the settings record holds no password.
-    std::strcpy(loginAccount, "acct");
-    std::strcpy(loginAccountCopy, "acct");
-    std::strcpy(loginPassword, "pw");
+    std::strcpy(loginTexts.loginAccount, "acct");
+    std::strcpy(loginTexts.loginAccountCopy, "acct");
+    std::strcpy(loginTexts.loginPassword, "pw");
     std::strcpy(saveData.accountName, "other");
     procSubNo = SERVERLIST_LIST;
     toggleServerPage();
 
     // Row 2 of page 1 is server 8, not given: nothing but the highlight.
     EXPECT_EQ(selectServerRow(2), 0);
-    EXPECT_EQ(hoverRow, 2);
+    EXPECT_EQ(serverListState.hoverRow, 2);
     EXPECT_EQ(procSubNo, SERVERLIST_LIST);
     EXPECT_EQ(selectedServer, -1);
 
     EXPECT_EQ(selectServerRow(1), 1);
     EXPECT_EQ(selectedServer, 7);
-    EXPECT_EQ(hoverRow, 1);
+    EXPECT_EQ(serverListState.hoverRow, 1);
     EXPECT_EQ(procSubNo, SERVERLIST_PREPARE);
-    EXPECT_STREQ(loginAccount, "acct");
-    EXPECT_STREQ(loginAccountCopy, "acct");
-    EXPECT_STREQ(loginPassword, "pw");
-    EXPECT_EQ(std::string(windowTitle), std::string("Vellorin 6.0 [") + serverDisplayName[7] + "]");
+    EXPECT_STREQ(loginTexts.loginAccount, "acct");
+    EXPECT_STREQ(loginTexts.loginAccountCopy, "acct");
+    EXPECT_STREQ(loginTexts.loginPassword, "pw");
+    EXPECT_EQ(std::string(serverListState.windowTitle), std::string("Vellorin 6.0 [") + serverDisplayName[7] + "]");
     // The window's title bar shows it.
-    EXPECT_EQ(host->title, std::string(windowTitle));
+    EXPECT_EQ(host->title, std::string(serverListState.windowTitle));
 
     EXPECT_EQ(selectServerRow(6), 0);
     EXPECT_EQ(selectServerRow(-1), 0);
@@ -102,22 +102,22 @@ TEST_F(ServerListTest, FailureTextByResultAndLoginCode)
 TEST_F(ServerListTest, EntryAndPrepareSteps)
 {
     netBroken = 1;
-    hoverRow = 4;
+    serverListState.hoverRow = 4;
     procNo = PROC_SERVER_SELECT;
     procSubNo = SERVERLIST_ENTRY;
     runServerListProc();
     EXPECT_EQ(procSubNo, SERVERLIST_LIST);
     EXPECT_EQ(netBroken, 0);
-    EXPECT_EQ(hoverRow, 0);
-    EXPECT_STREQ(windowTitle, "Vellorin 6.0");
+    EXPECT_EQ(serverListState.hoverRow, 0);
+    EXPECT_STREQ(serverListState.windowTitle, "Vellorin 6.0");
 
-    connectStep = 4;
-    newestStep = 2;
+    serverListState.connectStep = 4;
+    serverListState.newestStep = 2;
     procSubNo = SERVERLIST_PREPARE;
     runServerListProc();
     EXPECT_EQ(procSubNo, SERVERLIST_CONNECTING);
-    EXPECT_EQ(connectStep, 0);
-    EXPECT_EQ(newestStep, 0);
+    EXPECT_EQ(serverListState.connectStep, 0);
+    EXPECT_EQ(serverListState.newestStep, 0);
 }
 
 }   // namespace

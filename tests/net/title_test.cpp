@@ -57,7 +57,7 @@ protected:
     }
     static void type(int field, const char* text)
     {
-        setFocusEdit(&accountFields[field]);
+        setFocusEdit(&titleState.accountFields[field]);
         typeString(text);
     }
     static void click(int x, int y)
@@ -108,19 +108,19 @@ TEST_F(AccountFormTest, QuitAndNothingPressed)
 TEST_F(AccountFormTest, TabSwitchesBetweenTheTwoFields)
 {
     initAccountForm();
-    EXPECT_EQ(pFocusEdit, &accountFields[FIELD_ACCOUNT]);
-    EXPECT_EQ(accountFields[FIELD_PASSWORD].password, 1);
+    EXPECT_EQ(pFocusEdit, &titleState.accountFields[FIELD_ACCOUNT]);
+    EXPECT_EQ(titleState.accountFields[FIELD_PASSWORD].password, 1);
     for (int expected : {FIELD_PASSWORD, FIELD_ACCOUNT}) {
         keyState[plat::VKEY_TAB] = KEY_REPEAT;
         runAccountForm();
         endFrame();
-        EXPECT_EQ(formFocus, expected);
-        EXPECT_EQ(pFocusEdit, &accountFields[expected]);
+        EXPECT_EQ(titleState.formFocus, expected);
+        EXPECT_EQ(pFocusEdit, &titleState.accountFields[expected]);
     }
     // A click on the password field's area focuses it.
     click(300, 395);
     runAccountForm();
-    EXPECT_EQ(formFocus, FIELD_PASSWORD);
+    EXPECT_EQ(titleState.formFocus, FIELD_PASSWORD);
 }
 
 TEST_F(AccountFormTest, OldFormNeedsAllThreeAndNeverPrefillsThePassword)
@@ -129,9 +129,9 @@ TEST_F(AccountFormTest, OldFormNeedsAllThreeAndNeverPrefillsThePassword)
     setSavePassword("stale");
     setSaveAccountExtra("x");
     initAccountFormOld(0);
-    EXPECT_STREQ(accountFields[FIELD_ACCOUNT].text, "olduser");
-    EXPECT_EQ(accountFields[FIELD_PASSWORD].length, 0);
-    EXPECT_STREQ(accountFields[FIELD_EXTRA].text, "x");
+    EXPECT_STREQ(titleState.accountFields[FIELD_ACCOUNT].text, "olduser");
+    EXPECT_EQ(titleState.accountFields[FIELD_PASSWORD].length, 0);
+    EXPECT_STREQ(titleState.accountFields[FIELD_EXTRA].text, "x");
     click(250, 430);
     EXPECT_EQ(runAccountFormOld(), FORM_ONE_EMPTY);
     endFrame();
@@ -139,7 +139,7 @@ TEST_F(AccountFormTest, OldFormNeedsAllThreeAndNeverPrefillsThePassword)
         keyState[plat::VKEY_TAB] = KEY_REPEAT;
         runAccountFormOld();
         endFrame();
-        EXPECT_EQ(formFocus, expected);
+        EXPECT_EQ(titleState.formFocus, expected);
     }
     type(FIELD_PASSWORD, "pw");
     click(250, 430);
@@ -182,7 +182,7 @@ TEST_F(TitleProcTest, LeftPressSkipsTheOpening)
 TEST_F(TitleProcTest, OpeningEndsAfterTheFourthPicture)
 {
     ASSERT_TRUE(runUntil(TITLE_FORM_INIT, 4 * 43 + 2));
-    EXPECT_GT(titleFrame, 4 * 42);
+    EXPECT_GT(titleState.titleFrame, 4 * 42);
 }
 
 TEST_F(TitleProcTest, EmptyFieldShowsTheMessageAndAFreshForm)
@@ -207,8 +207,8 @@ TEST_F(TitleProcTest, EmptyFieldShowsTheMessageAndAFreshForm)
     }
     ASSERT_TRUE(back);
     ASSERT_TRUE(runUntil(TITLE_FORM, 2));
-    EXPECT_EQ(accountFields[FIELD_ACCOUNT].length, 0);
-    EXPECT_EQ(accountFields[FIELD_PASSWORD].length, 0);
+    EXPECT_EQ(titleState.accountFields[FIELD_ACCOUNT].length, 0);
+    EXPECT_EQ(titleState.accountFields[FIELD_PASSWORD].length, 0);
 }
 
 TEST_F(TitleProcTest, OkKeepsTheAccountButNotThePassword)
@@ -228,10 +228,10 @@ TEST_F(TitleProcTest, OkKeepsTheAccountButNotThePassword)
     const char zero[LOGIN_FIELD_SIZE] = {};
     EXPECT_EQ(std::memcmp(saveData.password, zero, sizeof zero), 0);
     EXPECT_EQ(std::memcmp(saveSlotTable[slotOrder[currentSlot]].password, zero, sizeof zero), 0);
-    EXPECT_STREQ(loginAccount, "hero");
-    EXPECT_STREQ(loginAccountCopy, "hero");
-    EXPECT_STREQ(loginPassword, "secret");
-    EXPECT_EQ(accountFields[FIELD_PASSWORD].length, 0);
+    EXPECT_STREQ(loginTexts.loginAccount, "hero");
+    EXPECT_STREQ(loginTexts.loginAccountCopy, "hero");
+    EXPECT_STREQ(loginTexts.loginPassword, "secret");
+    EXPECT_EQ(titleState.accountFields[FIELD_PASSWORD].length, 0);
 }
 
 TEST_F(TitleProcTest, EveryTitleReachesItsFormAtALeftPress)
@@ -251,7 +251,7 @@ TEST_F(TitleProcTest, EveryTitleReachesItsFormAtALeftPress)
             runAction();
         }
         EXPECT_EQ(procSubNo, TITLE_FORM);
-        EXPECT_EQ(pFocusEdit, &accountFields[FIELD_ACCOUNT]);
+        EXPECT_EQ(pFocusEdit, &titleState.accountFields[FIELD_ACCOUNT]);
         deleteAllAction();
         runAction();
     }
@@ -272,7 +272,7 @@ TEST_F(TitleProcTest, OldestTitleStoresTheAccountThenLeavesAfterTheFade)
     EXPECT_STREQ(saveData.accountName, "hero");
     EXPECT_STREQ(saveData.accountExtra, "x");
     EXPECT_EQ(saveData.password[0], '\0');
-    EXPECT_STREQ(loginPassword, "pw");
+    EXPECT_STREQ(loginTexts.loginPassword, "pw");
     runTitleProc();
     EXPECT_EQ(procNo, PROC_TITLE);
     // The fade has ended.

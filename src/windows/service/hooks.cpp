@@ -1,20 +1,20 @@
 #include "windows/service/hooks.h"
 
-#include "field/cursor.h"
+#include "core/mapview.h"
 #include "field/hooks.h"
-#include "field/player.h"
 #include "ui/hooks.h"
 #include "windows/service/servicewin.h"
+#include "windows/service/trade.h"
 
 void installServiceHooks()
 {
-    fieldHooks.boardCarrierHook = [] { serverWindowType = -1; };
-    // "PI" only while no server window is open.
-    sendFacingObjectHook = [] {
-        if (serverWindowType == -1)
-            sendFacingObject();
-    };
-    uiHooks.markWalkOrigin = [] { setServerWindowOrigin(serviceWalkMapX / 64, serviceWalkMapY / 64); };
+    fieldHooks.boardCarrierHook = [] { serverWindowState.serverWindowType = NO_SERVER_WINDOW; };
+    fieldHooks.serverWindowOpen = [] { return serverWindowState.serverWindowType != NO_SERVER_WINDOW ? 1 : 0; };
+    uiHooks.markWalkOrigin = [] { setServerWindowOrigin(playerGridX, playerGridY); };
     uiHooks.walkedAway = isWalkedAway;
     uiHooks.markWalkOriginAt = setServerWindowOrigin;
+    // Building the HUD forgets the trade's pet preview. Pending: it also
+    // forgets the item window's target state (not in battle) and the skill
+    // sessions, which come with those windows.
+    uiHooks.resetHudWindowStates = [](int) { tradeState.tradePetPreviewTask = nullptr; };
 }

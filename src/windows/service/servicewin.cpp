@@ -1,67 +1,73 @@
 #include "windows/service/servicewin.h"
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 
-#include "windows/service/state.h"
+#include "core/mapview.h"
+#include "field/map.h"
+#include "ui/window.h"
 
-void resetServerWindow() { serverWindowType = -1; }
+namespace {
 
-void openServerWindow(int type, int, int, int objectId, const char*)
+constexpr int CELL = 64;
+
+bool isGroupClosingNumber(int windowNo)
 {
-    if (serverWindowType != -1)
-        return;
-    if (!((type >= 0 && type <= 37) || (type >= 42 && type <= 44)))
-        return;
-    serverWindowType = type;
-    serverWindowObj = objectId;
+    return std::find(std::begin(GROUP_CLOSING_NUMBERS), std::end(GROUP_CLOSING_NUMBERS), windowNo) !=
+           std::end(GROUP_CLOSING_NUMBERS);
 }
 
-void openProfileServerWindow(int, int, int, int, const char*) { }
+bool serverWindowInUse() { return serverWindowState.serverWindowType >= 0; }
+
+// A group-closing number closes the windows of groups 2 and 3 first.
+bool closeGroupsFor(int type, int windowNo)
+{
+    if (!serverWindowInUse() || !isGroupClosingNumber(windowNo) || type == SERVER_WINDOW_GUILD_MONSTER)
+        return false;
+    closeWindowGroup(2);
+    closeWindowGroup(3);
+    return true;
+}
+
+void keepRequest(int type, int buttons, int windowNo, int objectId)
+{
+    serverWindowState.serverWindowType = type;
+    serverWindowState.serverWindowButtons = buttons;
+    serverWindowState.serverWindowNo = windowNo;
+    serverWindowState.serverWindowObj = objectId;
+    setServerWindowOrigin(playerGridX, playerGridY);
+}
+
+}   // namespace
+
+void resetServerWindow() { serverWindowState.serverWindowType = NO_SERVER_WINDOW; }
+
+void openServerWindow(int type, int buttons, int windowNo, int objectId, const char*)
+{
+    if (closeGroupsFor(type, windowNo))
+        serverWindowState.serverWindowType = NO_SERVER_WINDOW;
+    if (serverWindowInUse())
+        return;
+    keepRequest(type, buttons, windowNo, objectId);
+}
+
+void openProfileServerWindow(int type, int buttons, int windowNo, int objectId, const char*)
+{
+    closeGroupsFor(type, windowNo);
+    keepRequest(type, buttons, windowNo, objectId);
+}
 
 void setServerWindowOrigin(int cellX, int cellY)
 {
-    serverWindowOriginX = cellX;
-    serverWindowOriginY = cellY;
+    serverWindowState.serverWindowTileX = cellX;
+    serverWindowState.serverWindowTileY = cellY;
 }
 
 int isWalkedAway(int dx, int dy)
 {
-    int x = serviceWalkMapX, y = serviceWalkMapY;
-    if (x % 64 || y % 64)
+    if (playerMapX != (float)(playerGridX * CELL) || playerMapY != (float)(playerGridY * CELL))
         return 0;
-    int cx = x / 64 - serverWindowOriginX, cy = y / 64 - serverWindowOriginY;
-    if (cx < 0)
-        cx = -cx;
-    if (cy < 0)
-        cy = -cy;
-    return cx >= dx || cy >= dy ? 1 : 0;
+    float awayX = std::fabs((float)(serverWindowState.serverWindowTileX * CELL) - playerMapX);
+    float awayY = std::fabs((float)(serverWindowState.serverWindowTileY * CELL) - playerMapY);
+    return awayX >= (float)(dx * CELL) || awayY >= (float)(dy * CELL) ? 1 : 0;
 }
-
-void clearTradeSide(int side)
-{
-    if (side == 0)
-        tradePartnerGold = 0;
-}
-
-void startTrade(const char* partnerName)
-{
-    clearTradeSide(0);
-    clearTradeSide(1);
-    if (std::strlen(partnerName) > 16)
-        std::snprintf(tradePartnerName, sizeof tradePartnerName, "???");
-    else
-        std::snprintf(tradePartnerName, sizeof tradePartnerName, "%s", partnerName);
-    tradePartnerState = 0;
-    tradeOwnState = 0;
-}
-
-void closeTradeWindowByServer() { }
-void parseTradeItems(const char*) { }
-void parseTradePet(int, const char*) { }
-void parseTradePetSkills(int, const char*) { }
-void askTradeRequest(const char*) { }
-void copyItemToTradeView(int, int) { }
-void copyItemToBankView(int, int) { }
-void swapTradeViewSlots(int, int, int) { }
-void swapBankViewSlots(int, int, int) { }

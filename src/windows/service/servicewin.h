@@ -1,40 +1,36 @@
-// Server-opened windows, trade, shops and the bank, as far as the rest of
-// the game calls them. Their windows come with their own subsystem; until
-// then requests are kept and nothing is shown.
+// The server's windows: the request in use and the walk-away test with
+// which those windows (and the gesture bar, the list selection and the
+// trade) close once the player walks off. The dispatchers keep the request
+// and the player's cell; no window opens for a type.
 #pragma once
 
-#include <cstdint>
+// Window numbers that first close the windows of groups 2 and 3.
+constexpr int GROUP_CLOSING_NUMBERS[] = {326, 327, 369, 388, 389, 390};
+// The guild monster window's type, which those numbers never close.
+constexpr int SERVER_WINDOW_GUILD_MONSTER = 32;
+constexpr int NO_SERVER_WINDOW = -1;
 
-struct ACTION;
-
-extern int serverWindowType;   // -1 none
-extern int serverWindowObj;
-extern int tradePartnerState;   // 0 nothing, 1 offer shown, 2 confirmed
-extern int tradeOwnState;       // 0 editing, 1 offer shown, 2 confirmed
-extern int tradePartnerGold;
-extern ACTION* tradePetPreviewTask;
+// The common state of the server window in use.
+struct SERVER_WINDOW_STATE {
+    // The type in use; every negative value counts as none.
+    int serverWindowType = NO_SERVER_WINDOW;
+    int serverWindowButtons = 0;
+    int serverWindowNo = 0;
+    int serverWindowObj = 0;
+    // The player's cell at the last opening: where the walk-away test
+    // measures from.
+    int serverWindowTileX = 0, serverWindowTileY = 0;
+};
+extern SERVER_WINDOW_STATE serverWindowState;
 
 void resetServerWindow();
-// Stores the request (types 0-37 and 42-44); dropped while one is open.
+// "WN": a group-closing window number first frees the type; a request while
+// another is in use is dropped; otherwise the request and the player's cell
+// are kept.
 void openServerWindow(int type, int buttons, int windowNo, int objectId, const char* text);
-void openProfileServerWindow(int a, int b, int c, int d, const char* text);
+// "PRW": the same without the busy test.
+void openProfileServerWindow(int type, int buttons, int windowNo, int objectId, const char* text);
 void setServerWindowOrigin(int cellX, int cellY);
-// 1 when the player stands on a cell at least dx or dy cells away from the
-// remembered one.
+// 1 when the player stands on a cell at least dx cells along x or dy cells
+// along y away from the remembered cell; 0 between cells.
 int isWalkedAway(int dx, int dy);
-// The player's map position (map pixels) the walk test reads; the field
-// keeps it current.
-extern int serviceWalkMapX, serviceWalkMapY;
-extern int serverWindowOriginX, serverWindowOriginY;
-
-void clearTradeSide(int side);
-void startTrade(const char* partnerName);
-void closeTradeWindowByServer();
-void parseTradeItems(const char* record);
-void parseTradePet(int slot, const char* record);
-void parseTradePetSkills(int slot, const char* record);
-void askTradeRequest(const char* record);
-void copyItemToTradeView(int side, int bagIndex);
-void copyItemToBankView(int side, int bagIndex);
-void swapTradeViewSlots(int side, int a, int b);
-void swapBankViewSlots(int side, int a, int b);

@@ -1,14 +1,11 @@
-// Server message handlers: events, encounters and battle.
+// The server messages the battle handles: the turn text and the results.
 // Called by the dispatcher with the socket first (not used) and the
 // decoded arguments; texts lie in the runtime's argument buffers.
 #pragma once
 
-// "EV": answer to an event request (sequence number, flag)
-void recvEV(int socket, int a1, int a2);
-// "EP": encounter chance: start value and maximum
-void recvEP(int socket, int a1, int a2);
-// "EN": answer to an encounter request: battle kind or none
-void recvEN(int socket, int a1, int a2);
+// Registers the handlers below with the dispatcher (called at start-up).
+void registerBattleHandlers();
+
 // "RS": battle result: experience list
 void recvRS(int socket, const char* a1);
 // "RD": battle result: DP gained and DP total
