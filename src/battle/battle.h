@@ -12,5 +12,6 @@ void resetBattleCommandMemory();
 void beginBattle(int kind, int fieldGraphic);
 // The result windows' level-up test.
 int checkResultLevelUp();
-// The descriptors of the battle's windows (26, 29-32).
-void installBattleWindows();
+// Draws the battle background into the battle surface again (after the
+// display was made anew).
+void redrawBattleBackground();

@@ -372,9 +372,6 @@ void fall(ACTION* me, COMBATANT* c, int code)
     setTime(me, 100);
     if (!stepOnce(me))
         return;
-    // A fall no knock-back played out ends the slow motion it still holds.
-    if (c->slowRequest == 1)
-        slowOff(c);
     unEnlarge(me, c);
     dropTask(c->flatMarkTask);
     dropTask(c->statusMarkTask);

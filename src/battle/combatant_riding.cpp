@@ -92,6 +92,15 @@ ACTION* startJumper(ACTION* me, COMBATANT* c, int graphic, const ACTION* shown, 
     return o;
 }
 
+// The overlay turns toward the point it jumps to and shows its first image.
+void aimJumper(ACTION* o, float x, float y)
+{
+    if (!o)
+        return;
+    turnToPoint(o, x, y, 1, 0);
+    stepBattleAnimation(o, 0);
+}
+
 void endJumper(COMBATANT* c)
 {
     if (ACTION* o = c->riderSprite) {
@@ -147,10 +156,7 @@ void jumpOnto(ACTION* me, COMBATANT* c)
         faceFront(me);
         pairSeatX(pair) = me->frameOffX;
         x = posX(pair) + (float)pairSeatX(pair);
-        if (o) {
-            turnToPoint(o, x, y, 1, 0);
-            stepBattleAnimation(o, 0);
-        }
+        aimJumper(o, x, y);
         playSe(SE_JUMP, o ? o->x : me->x);
         pairFrames(pair) = 1;
         return;
@@ -212,6 +218,7 @@ void mountUp(ACTION* me, COMBATANT* c)
         ACTION* from = combatantAt(e.value);
         c->savedGraphic = me->animNo;
         o = startJumper(me, c, pair->animNo, p && p->rider ? p->rider : pair, from ? from : me);
+        aimJumper(o, x, y);
         hideImage(me);
         dropAttachments(me);
         if (ACTION* other = combatantAt(e.value2); other != me)

@@ -1,27 +1,13 @@
-// The battle command menu (window 26) and the per-frame command input: the
-// commands of the character and of the pet or mount, their texts sent with
-// "B", the defaults kept from the last turn and the 30-second countdown.
+// The per-frame command input of the battle: the commands of the character
+// and of the pet or mount, their texts sent with "B", the defaults kept from
+// the last turn and the 30-second countdown. The menu it opens is window 26
+// (commandmenu.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 struct ACTION;
-
-enum BattleMenuMode : uint8_t {
-    MENU_ONLY_COMMAND = 0,
-    MENU_FIRST_COMMAND = 1,
-    MENU_SECOND_COMMAND = 2,
-    MENU_PET = 3,
-    MENU_MOUNT = 4,
-};
-
-enum BattleMenuSlide : int {
-    SLIDE_SHOWN = 0,
-    SLIDE_IN = 1,
-    SLIDE_OUT = 2,
-    SLIDE_HIDDEN = 3,
-};
 
 enum CommandKind : int {
     CMD_ATTACK = 0,   // also guard and escape
@@ -65,70 +51,78 @@ enum PetMenuState : int {
 constexpr int COMMAND_TIME_MS = 30000;
 constexpr int ATTACK_TARGET_FLAGS = 0x475;
 
-extern uint8_t battleMenuMode;
-extern int battleMenuSlide;
-extern int battleMenuOffset;
-extern int battleMenuStep;
-extern int battleMenuFrames;
-extern int battleInputState;
-extern int charCommandCount;
-extern int petCommandCount;
-extern int commandKind;
-extern std::array<uint8_t, BTN_COUNT> chosenCommand;
-extern int commandSent;
-extern int secondCommandLock;
-extern uint8_t rebirthUsed;
-extern int rememberedFirstKind;
-extern int rememberedSecondKind;
-extern int rememberedPetTech;
-extern int rememberedBattlePet;
-extern int petMenuState;
-extern int chosenSkillSlot;
-extern int chosenSkillLevel;
-extern int chosenItemSlot;
-extern int skillLevelPending;
-extern int itemReopenPending;
-extern int targetPickArmed;
-extern uint32_t commandDeadline;
-extern int countdownOn;
-extern int lastCountdownSecond;
-extern int techButtonHit;
-extern ACTION* itemWindowOpening;
-extern ACTION* petWindowOpening;
-
-// The descriptor of window 26.
-void installBattleMenu();
+struct COMMAND_STATE {
+    int battleInputState = INPUT_OPEN_NEXT;
+    int charCommandCount = 0;
+    int petCommandCount = 0;
+    int commandKind = CMD_ATTACK;
+    std::array<uint8_t, BTN_COUNT> chosenCommand{};
+    int commandSent = 0;
+    int secondCommandLock = 0;
+    uint8_t rebirthUsed = 0;
+    // Kept across turns and battles; forgotten by resetBattleCommandMemory.
+    int rememberedFirstKind = CMD_ATTACK;
+    int rememberedSecondKind = CMD_ATTACK;
+    int rememberedPetTech = -1;
+    int rememberedBattlePet = -1;
+    int petMenuState = PETMENU_CLOSED;
+    int chosenSkillSlot = 0;
+    int chosenSkillLevel = 0;
+    int chosenItemSlot = 0;
+    int skillLevelPending = 0;
+    int itemReopenPending = 0;
+    int targetPickArmed = 0;
+    uint32_t commandDeadline = 0;
+    int countdownOn = 0;
+    int lastCountdownSecond = 0;
+    // The display number of the tech button's sprite last frame, -2 none.
+    int techButtonHit = -2;
+    // The opening effects of the battle item and pet windows.
+    ACTION* itemWindowOpening = nullptr;
+    ACTION* petWindowOpening = nullptr;
+};
+extern COMMAND_STATE commandState;
 
 void startCommandInput();
 void updateCommandInput();
 void updateCommandCountdown();
-void openBattleMenu(int mode, int x, int y);
-void closeBattleMenu();
+// Clears the chosen flags and closes the skill, item and pet windows.
 void closeBattleChoices();
-// Sends one command text with "B" (not while only watching).
+// Sends one command text with "B".
 void sendBattleCommand(const char* text);
 
-// The bottom bar's and the shortcut keys' choosers: -1 when the command may
-// be chosen now, else 0.
-int canChooseBattleSkill();
-int canChooseBattleItem();
-int canChooseBattlePet();
-void chooseBattleSkill();
-void chooseBattleItem();
-void chooseBattlePet();
+// What the menu's buttons and the choosers share with the input.
+// The player only watches (position 20 or more).
+bool watchingBattle();
+ACTION* ownCombatantTask();
+// The combatant on the player's partner position (his pet), or null.
+ACTION* partnerCombatantTask();
+// The combatant's second name when set, else its name.
+const char* shownCombatantName(ACTION* t);
+// Chooses a button's command: the other choices closed, the button's flag
+// and the command kind set, the target selection reset.
+void chooseCommandButton(int button, int kind);
+// A command that goes out at once with its button (guard, row, escape,
+// rebirth): chosen, sent, sound 57.
+void giveCommandAtOnce(int button, int kind, const char* text);
+// The attack, skill, item and pet commands as their buttons choose them.
+void chooseAttackCommand();
+void chooseSkillCommand();
+void chooseItemCommand();
+void choosePetCommand();
+// The skill list of the skill command, and the tech list of the pet (or,
+// with mount, of the mount).
+void openSkillCommandList();
+void openTechListOf(bool mount);
+// The battle item (27) and pet (28) windows: opened with their effect,
+// closed with it cancelled; up while open or opening.
+void openBattleItemWindow();
+void openBattlePetWindow();
+void closeBattleSubWindows();
+bool battleItemWindowUp();
+bool battlePetWindowUp();
 
 // The skill and tech lists' callbacks.
 void onBattleSkillChosen(int slot, int level);
 void onPetTechChosen(int row, int unused);
 void onMountTechChosen(int row, int unused);
-
-// The buttons' handlers of window 26.
-int onBattleAttack(int index, int flags);
-int onBattleGuard(int index, int flags);
-int onBattleSkillButton(int index, int flags);
-int onBattleItemButton(int index, int flags);
-int onBattlePetButton(int index, int flags);
-int onBattleFormation(int index, int flags);
-int onBattleEscape(int index, int flags);
-int onBattleRebirth(int index, int flags);
-int onBattleTechButton(int index, int flags);

@@ -3,7 +3,7 @@
 #include "battle/battle.h"
 #include "battle/combatant.h"
 #include "battle/combatant_links.h"
-#include "battle/command.h"
+#include "battle/commandmenu.h"
 #include "battle/process.h"
 #include "battle/status.h"
 #include "battle/targets.h"

@@ -4,13 +4,7 @@
 // member is skipped until then.
 #pragma once
 
-struct ACTION;
-
 struct BATTLE_HOOKS {
-    // --- answered by the character windows
-    // 1 when the album knows the combatant's monster.
-    int (*isAlbumMonsterHook)(ACTION* combatant);
-
     // --- answered by the game floor
     // The main loop's background mode, and one step of a screen transition
     // (1 when complete).

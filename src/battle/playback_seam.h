@@ -1,7 +1,9 @@
 // What the battle process, the status list and the command input use of the
 // playback, the target choice, the combatant attachments and the skill
-// window. playback_seam.cpp holds stand-ins for the skill window's part;
-// the module that owns a name defines it for real and deletes the stand-in.
+// window. playback_seam.cpp answers the skill window's part: no battle list
+// opens, the skill window is never open and a close is always granted, a
+// skill level needs no target, the pet techs come from petTable, and the
+// player has no rebirth ability.
 #pragma once
 
 #include <cstdint>

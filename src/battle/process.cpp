@@ -5,9 +5,10 @@
 #include "battle/battle.h"
 #include "battle/combatant.h"
 #include "battle/command.h"
+#include "battle/commandmenu.h"
 #include "battle/hooks.h"
 #include "battle/playback_seam.h"
-#include "battle/results.h"
+#include "battle/noticeboxes.h"
 #include "battle/status.h"
 #include "core/action.h"
 #include "core/frame.h"
@@ -17,6 +18,8 @@
 #include "field/field.h"
 #include "field/hooks.h"
 #include "field/map.h"
+#include "field/mapdraw.h"
+#include "field/particles.h"
 #include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
@@ -42,6 +45,9 @@ constexpr int BACKGROUND_PRIO = 200;
 constexpr int SE_WATCH_BOX = 56;
 constexpr int OPEN_FX = 1;
 constexpr uint32_t ACT_HIDDEN = 0x2;
+constexpr int SPRITE_LIMIT_ON = 1;
+// Catch-up steps that carry the falling particles off the screen.
+constexpr int WEATHER_FLUSH_STEPS = 160;
 
 constexpr char kHintJoinWait[] = "\xC2\xFC\xC0\xFC \xB4\xEB\xB1\xE2. ";               // 참전 대기.
 constexpr char kHintTurnEndWait[] = "\xC5\xCF \xC1\xBE\xB7\xE1 \xB4\xEB\xB1\xE2. ";   // 턴 종료 대기.
@@ -77,8 +83,10 @@ void emptyDrawQueues()
     clearTextQueue();
 }
 
-// The field map under the battle background, drawn once into the battle surface.
-void drawBackground()
+// The field map, its sounds off, under the battle background, drawn into
+// the battle surface with the sprite-load limit off; the limit is then set
+// to limitAfter.
+void drawBackground(int limitAfter)
 {
     emptyDrawQueues();
     resetDrawLists();
@@ -89,7 +97,7 @@ void drawBackground()
     limitSpriteLoad(0);
     drawDispList();
     copyBackBufferToBattleSurface();
-    limitSpriteLoad(1);
+    limitSpriteLoad(limitAfter);
     emptyDrawQueues();
 }
 
@@ -129,14 +137,16 @@ void setup()
 {
     battleStart = 0;
     battleTitleBits = hasTitleValue() ? 5 : 0;
+    if (particleState.particleLevel1 != 0 || particleState.particleLevel2 != 0)
+        advanceParticles(WEATHER_FLUSH_STEPS);
     deleteAllAction();
     initBattleScene();
     setEditFocus(&chatInput);
-    waitBoxOpening = nullptr;
+    battleWaitBox.waitBoxOpening = nullptr;
     if (netHooks.markNewTransition)
         netHooks.markNewTransition();
     pendingResultKind = RESULT_OTHER;
-    drawBackground();
+    drawBackground(SPRITE_LIMIT_ON);
     setMode(BATTLE_FRAME_OWN);
     int row = battleMusicRow(battleKind, mapKind, battleFieldGraphic, mapNo);
     if (row >= 0)
@@ -151,7 +161,7 @@ void setup()
 void fadeIn()
 {
     if (stepTransition(TRANSITION_IN) == 1) {
-        drawBackground();
+        drawBackground(SPRITE_LIMIT_ON);
         setMode(BATTLE_FRAME_SHAKE);
         browseInputHistory();
         runWindowSystem();
@@ -203,9 +213,9 @@ void walkIn()
     frameServices(true, false);
     if (!walkInCombatants())
         return;
-    if (waitBoxOpening) {
-        deleteAction(waitBoxOpening);
-        waitBoxOpening = nullptr;
+    if (battleWaitBox.waitBoxOpening) {
+        deleteAction(battleWaitBox.waitBoxOpening);
+        battleWaitBox.waitBoxOpening = nullptr;
         turnFlags &= ~(TURN_UPPER_AMBUSHED | TURN_LOWER_AMBUSHED);
     }
     startCommandInput();
@@ -230,7 +240,7 @@ void awaitAction()
         return;
     }
     if (countUndecidedCombatants() >= 2)
-        setHintText(kHintOthersDeciding);
+        setHintTextGbk(kHintOthersDeciding);
 }
 
 void playback()
@@ -259,6 +269,13 @@ void endBattle()
     fadeOutBgm();
     copyBackBufferToBattleSurface();
     setMode(BATTLE_FRAME_OWN);
+    bool weather = false;
+    for (int16_t& level : battleWeather) {
+        weather = weather || level != 0;
+        level = 0;
+    }
+    if (weather)
+        advanceParticles(WEATHER_FLUSH_STEPS);
     if (netHooks.markNewTransition)
         netHooks.markNewTransition();
     procSubNo = BATTLE_FADE_OUT;
@@ -371,6 +388,7 @@ void runBattleProcess()
     if (battleFrameMode == BATTLE_FRAME_OWN)
         return;
     drawGauges();
+    updateParticles();
     if (battleEndNotice == 1) {
         procSubNo = BATTLE_END;
         battleEndNotice = 0;
@@ -379,14 +397,10 @@ void runBattleProcess()
 
 void resetBattleCommandMemory()
 {
-    rememberedFirstKind = CMD_ATTACK;
-    rememberedSecondKind = CMD_ATTACK;
-    rememberedPetTech = -1;
-    rememberedBattlePet = -1;
+    commandState.rememberedFirstKind = CMD_ATTACK;
+    commandState.rememberedSecondKind = CMD_ATTACK;
+    commandState.rememberedPetTech = -1;
+    commandState.rememberedBattlePet = -1;
 }
 
-void installBattleWindows()
-{
-    installBattleMenu();
-    installBattleResultWindows();
-}
+void redrawBattleBackground() { drawBackground(spriteLoadLimit); }

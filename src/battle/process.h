@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 
-struct ACTION;
-
 enum BattleSub : int {
     BATTLE_SETUP = 0,
     BATTLE_FADE_IN = 1,
@@ -37,7 +35,6 @@ extern int playbackEndFlag;
 extern uint8_t battleTitleBits;
 extern int battlePetIndex;
 extern std::array<PET_GAUGE, 5> petGaugeCopy;
-extern ACTION* waitBoxOpening;
 // The background mode last written (the main loop keeps its own copy).
 extern int battleFrameMode;
 

@@ -29,7 +29,6 @@ int playbackEndFlag;
 uint8_t battleTitleBits;
 int battlePetIndex;
 std::array<PET_GAUGE, 5> petGaugeCopy;
-ACTION* waitBoxOpening;
 int battleFrameMode;
 
 // status list
@@ -54,37 +53,8 @@ int turnNumber;
 int firstTurnArmed;
 int badStatusRecords;
 
-// command menu
-uint8_t battleMenuMode;
-int battleMenuSlide;
-int battleMenuOffset;
-int battleMenuStep;
-int battleMenuFrames;
-int battleInputState;
-int charCommandCount;
-int petCommandCount;
-int commandKind;
-std::array<uint8_t, BTN_COUNT> chosenCommand;
-int commandSent;
-int secondCommandLock;
-uint8_t rebirthUsed;
-int rememberedFirstKind;
-int rememberedSecondKind;
-int rememberedPetTech;
-int rememberedBattlePet;
-int petMenuState;
-int chosenSkillSlot;
-int chosenSkillLevel;
-int chosenItemSlot;
-int skillLevelPending;
-int itemReopenPending;
-int targetPickArmed;
-uint32_t commandDeadline;
-int countdownOn;
-int lastCountdownSecond;
-int techButtonHit;
-ACTION* itemWindowOpening;
-ACTION* petWindowOpening;
+// command input
+COMMAND_STATE commandState;
 
 // playback
 int movieCursorA;
@@ -140,7 +110,6 @@ void resetBattleState()
     battleTitleBits = 0;
     battlePetIndex = -1;
     petGaugeCopy.fill(PET_GAUGE{});
-    waitBoxOpening = nullptr;
     battleFrameMode = 0;
 
     // status list
@@ -161,35 +130,8 @@ void resetBattleState()
     firstTurnArmed = 0;
     badStatusRecords = 0;
 
-    // command menu
-    battleMenuMode = MENU_ONLY_COMMAND;
-    battleMenuSlide = SLIDE_HIDDEN;
-    battleMenuOffset = 0;
-    battleMenuStep = 0;
-    battleMenuFrames = 0;
-    battleInputState = INPUT_OPEN_NEXT;
-    charCommandCount = 0;
-    petCommandCount = 0;
-    commandKind = CMD_ATTACK;
-    chosenCommand.fill(0);
-    commandSent = 0;
-    secondCommandLock = 0;
-    rebirthUsed = 0;
-    resetBattleCommandMemory();
-    petMenuState = PETMENU_CLOSED;
-    chosenSkillSlot = 0;
-    chosenSkillLevel = 0;
-    chosenItemSlot = 0;
-    skillLevelPending = 0;
-    itemReopenPending = 0;
-    targetPickArmed = 0;
-    commandDeadline = 0;
-    countdownOn = 0;
-    lastCountdownSecond = 0;
-    techButtonHit = -2;
-    itemWindowOpening = nullptr;
-    petWindowOpening = nullptr;
-    installBattleWindows();
+    // command input
+    commandState = {};
 
     // playback
     movieCursorA = 0;
@@ -204,10 +146,7 @@ void resetBattleState()
     playbackFrameLimit = PLAYBACK_FRAME_LIMIT;
 
     // results
-    battleResult = BATTLE_RESULT{};
-    for (RESULT_MEMBER& m : battleResult.members)
-        m.who = MEMBER_NONE;
-    battleResult.itemGraphics.fill(-1);
+    battleResult = {};
 
     // targets
     targetFlags = 0;

@@ -6,6 +6,8 @@
 #include "battle/process.h"
 #include "battle/status.h"
 #include "core/action.h"
+#include "core/album.h"
+#include "core/charslot.h"
 #include "core/mathutil.h"
 #include "core/records.h"
 #include "core/savedata.h"
@@ -16,8 +18,8 @@
 #include "graphics/sprmgr.h"
 #include "ui/mouse.h"
 
+#include <cstddef>
 #include <cstring>
-#include "battle/hooks.h"
 
 const std::array<std::array<int8_t, GRID_COLUMNS>, GRID_ROWS> battleGrid = {{
     {14, 12, 10, 11, 13},
@@ -38,6 +40,11 @@ constexpr uint32_t ACT_NO_GAUGE = 0x2000;
 constexpr int GAUGE_DX = -10;
 constexpr int GAUGE_DY = 3;
 constexpr int GAUGE_PLAIN_COLOUR = -1;   // 0xFFFFFFFF: drawn as it is
+// The four integers at bytes 32-44 of an album entry tell its variant marks.
+constexpr int ALBUM_FIRST_MARK_VALUE = 5;
+constexpr int ALBUM_VARIANT_MARKS = 4;
+static_assert(offsetof(ALBUM_DATA, values6) + sizeof(int32_t) * ALBUM_FIRST_MARK_VALUE == 32);
+constexpr size_t NAME_BYTES = CHARA_NICK - CHARA_NAME;
 
 ACTION* at(int i) { return (i >= 0 && i < SIDE_POSITIONS) ? pCombatant[i] : nullptr; }
 
@@ -274,8 +281,30 @@ void setKnownFlag(int position)
     c->sideFlags &= ~SIDE_KNOWN;
     bool otherSide = own >= 0 && own < SIDE_POSITIONS && p >= 0 && p < SIDE_POSITIONS && ((p < 10) != (own < 10));
     if (p == own || (own >= 0 && own < SIDE_POSITIONS && p == getFrontBackPosition(own)) ||
-        (otherSide && battleHooks.isAlbumMonsterHook && battleHooks.isAlbumMonsterHook(t)))
+        (otherSide && isAlbumMonster(t)))
         c->sideFlags |= SIDE_KNOWN;
+}
+
+int isAlbumMonster(ACTION* combatant)
+{
+    COMBATANT* c = combatantOf(combatant);
+    if (!c)
+        return 0;
+    const char* name = combatant->charaText + CHARA_NAME;
+    const size_t nameLength = strnlen(name, NAME_BYTES);
+    const ALBUM_DATA* entries = albumFile.entries[charSlotNo == 1 ? 1 : 0];
+    for (int i = 0; i < ALBUM_ENTRY_COUNT; i++) {
+        const ALBUM_DATA& e = entries[i];
+        // The entry's name is file data: it need not end inside its 17 bytes.
+        if (!e.present || strnlen(e.name, sizeof e.name) != nameLength || std::memcmp(e.name, name, nameLength) != 0)
+            continue;
+        bool marksAgree = true;
+        for (int k = 0; k < ALBUM_VARIANT_MARKS; k++)
+            marksAgree = marksAgree && (e.values6[ALBUM_FIRST_MARK_VALUE + k] != 0) == (c->variantMarks[k] != 0);
+        if (marksAgree)
+            return 1;
+    }
+    return 0;
 }
 
 void drawBattleGauge(ACTION* combatant)

@@ -47,5 +47,9 @@ extern int targetFlags;
 // Row and column of a position 0-19 in the grid; false outside.
 bool findGridCell(int position, int* row, int* column);
 void highlightCombatant(ACTION* t);
+// 1 when the current character's album holds the combatant's monster: an
+// entry of its name whose four mark values are set exactly where the
+// combatant's variant marks are.
+int isAlbumMonster(ACTION* combatant);
 // The hover hook of the tooltip: position, status flag word, own position.
 bool combatantHoverInfo(const ACTION* task, int* position, uint32_t* flagWord, int* ownPosition);

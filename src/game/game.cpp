@@ -1,7 +1,10 @@
 #include "game/game.h"
 
+#include "battle/commandmenu.h"
 #include "battle/handlers.h"
 #include "battle/hooks.h"
+#include "battle/noticeboxes.h"
+#include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
 #include "core/state.h"
@@ -78,6 +81,9 @@ void installGame()
     installDialogWindows();
 
     // windows of the battle
+    installBattleMenuWindow();
+    installBattleNoticeBoxes();
+    installBattleResultWindows();
 
     // windows of the character, social and service floors
 

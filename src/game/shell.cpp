@@ -406,7 +406,6 @@ int createDisplayWithRetry()
 
 void resetDisplay()
 {
-    int limit = spriteLoadLimit;
     releaseDirectDraw();
     if (!createDisplayWithRetry())
         return;
@@ -426,20 +425,7 @@ void resetDisplay()
     }
 
     if (procNo == PROC_BATTLE) {
-        dispCount = 0;
-        textItemCount = 0;
-        clearTextQueue();
-        redrawFieldMap();
-        addDispSprite(320, 240, 200, battleFieldGraphic, 0, nullptr);
-        sortDispList();
-        clearBackBuffer();
-        limitSpriteLoad(0);
-        drawDispList();
-        copyBackBufferToBattleSurface();
-        limitSpriteLoad(limit);
-        dispCount = 0;
-        textItemCount = 0;
-        clearTextQueue();
+        redrawBattleBackground();
     } else if (procNo == PROC_FIELD) {
         drawFieldFirstFrame();
     }

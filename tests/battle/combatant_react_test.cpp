@@ -107,6 +107,42 @@ TEST_F(CombatantReact, SlowMotionStaysOnUntilTheLastFallerSlides)
     EXPECT_EQ(speedOf(a), 1.0f);
 }
 
+// A figure felled by a hit without a knock-back holds the slow motion on
+// through its fall (44 or 207): another faller's slide leaves it on, and
+// code 91 lets it go.
+TEST_F(CombatantReact, AFallKeepsTheSlowMotionItsHitStarted)
+{
+    for (int code : {CODE_FALL, CODE_FALL_FOR_GOOD}) {
+        SCOPED_TRACE(code);
+        ACTION* a = place(11);
+        ACTION* b = place(12);
+        COMBATANT* c = combatantOf(a);
+        c->statusFlags |= CST_FALLEN | CST_STAYS_4;
+        slowMotionFlag = 1;
+        c->slowRequest = 1;
+        play(a, {code, 91});
+        framesIn(a, code);
+        EXPECT_NE(a->state, code);
+        EXPECT_EQ(slowMotionFlag, 1);
+        EXPECT_EQ(c->slowRequest, 1);
+        combatantOf(b)->statusFlags |= CST_FALLEN;
+        play(b, {CODE_KNOCK_BACK});
+        frames(b, 28);   // b reaches its slide
+        EXPECT_EQ(combatantOf(b)->slowRequest, 0);
+        EXPECT_EQ(slowMotionFlag, 1);
+        if (code == CODE_FALL) {
+            runCombatant(a);   // code 91
+            EXPECT_EQ(c->slowRequest, 0);
+            EXPECT_EQ(slowMotionFlag, 0);
+        }
+        for (ACTION* t : {a, b}) {
+            pCombatant[combatantOf(t)->position] = nullptr;
+            deleteAction(t);
+        }
+        slowMotionFlag = 0;
+    }
+}
+
 TEST_F(CombatantReact, ShudderNeverEndsByItself)
 {
     ACTION* t = place(11);

@@ -193,9 +193,6 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         // two falling spells at one target: the second fell while the
         // target still dodged the first
         "M|SKL|76D|11|0|A|5|800002|20|18896|0|0|B|21|24|0|8|35|0|2|7|FF|",
-        // a fall without a knock-back kept the slow motion on for the rest
-        // of the turn
-        "M|SKL|1E16|17|1|B|F|20|11|0|100|3B|FF|SKL|2A30|9|0|B|A|2F|11|0|30|20|1|35|26|FF|",
         // a fallen actor's throw or fight: its target waited for a blow
         // never made
         "M|SKL|2137|18|1|F|0|20|18|FF|SKL|2582|8|2|0|A|800001|8|18895|0|0|FF|",
@@ -302,6 +299,18 @@ TEST_F(GeneratedTexts, TurnsThatOnceHeldAFigureEnd)
         freshScene();
         EXPECT_GT(playTurn(text, 3000), 0);
     }
+}
+
+// A fall with no knock-back before it (flags 0x20 without a hit bit) keeps
+// the slow motion its hit started for the rest of the turn, which still ends
+// by itself.
+TEST_F(GeneratedTexts, AFallWithoutAKnockBackEndsItsTurnSlowly)
+{
+    freshScene();
+    const char* text = "M|SKL|1E16|17|1|B|F|20|11|0|100|3B|FF|SKL|2A30|9|0|B|A|2F|11|0|30|20|1|35|26|FF|";
+    EXPECT_GT(playTurn(text, PLAYBACK_FRAME_LIMIT), 0);
+    EXPECT_EQ(slowMotionFlag, 1);
+    EXPECT_EQ(actionBusyMask, 0u);
 }
 
 // A close fight's blow that sends a figure off the field ends the fight:

@@ -2,6 +2,8 @@
 // screen shake.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,11 +11,18 @@
 
 #include "battle/hooks.h"
 #include "battle/shake.h"
+#include "battle/targets.h"
+#include "core/album.h"
+#include "core/soundsettings.h"
+#include "field/map.h"
+#include "field/particles.h"
 #include "field/hooks.h"
 #include "flow_support.h"
 #include "game/mainloop.h"
 #include "game/process.h"
 #include "graphics/display_fixture.h"
+#include "graphics/spritesurf.h"
+#include "sound/sound.h"
 #include "ui/winsys.h"
 
 namespace {
@@ -70,7 +79,7 @@ TEST_F(BattleProcess, OneTurnAndBackToTheField)
     frame();
     EXPECT_EQ(procSubNo, BATTLE_COMMAND_INPUT);
     frame();
-    EXPECT_EQ(battleInputState, INPUT_CHAR_COMMAND);
+    EXPECT_EQ(commandState.battleInputState, INPUT_CHAR_COMMAND);
 
     // Nobody clicks: the time runs out and both commands go out as "N".
     host->advance(COMMAND_TIME_MS + 1);
@@ -137,6 +146,48 @@ TEST_F(BattleProcess, WaitingHints)
     procSubNo = BATTLE_AWAIT_ACTION;
     frame();
     EXPECT_STREQ(hintText, "");
+    // Two of them: the hint in the GBK code page.
+    for (int p : {0, 10})
+        combatantOf(place(p))->statusFlags |= CST_STAYS_4;
+    frame();
+    EXPECT_STREQ(hintText, "\xB5\xC8\xB4\xFD\xC6\xE4\xCB\xFB\xCD\xE6\xBC\xD2\xCA\xE4\xC8\xEB\xD6\xB8\xC1\xEE\xA1\xA3"
+                           "            ");
+    EXPECT_EQ(hintTextGbk, 1);
+}
+
+// An enemy whose monster the current character's album holds with the same
+// variant marks is known from the status list on; one more mark on either
+// side is another monster.
+TEST_F(BattleProcess, TheStatusListKnowsTheAlbumsMonsters)
+{
+    struct Case {
+        std::array<int, 4> albumMarks;
+        unsigned flags;   // of the foe's status record
+        bool known;
+    } cases[] = {
+        {{0, 0, 0, 0}, 0x0, true},        {{1, 0, 0, 0}, 0x1000000, true},  {{0, 0, 1, 0}, 0x4000000, true},
+        {{1, 1, 0, 0}, 0x1000000, false}, {{1, 0, 0, 0}, 0x3000000, false},
+    };
+    enter();
+    recvB(0, "P|0|0|0|0|0|FFFFFFFF");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        clearAlbum();
+        int values[14] = {};
+        for (int k = 0; k < 4; k++)
+            values[9 + k] = c.albumMarks[k];
+        char name[] = "Foe";
+        setAlbumData(7, values, nullptr, name);
+        char status[160];
+        std::snprintf(status, sizeof status, "C|0|0|Me|186A0|1|64|64|A|A|0|0|0|A|Foe|186A0|1|64|64|0|0|%X|0|0|",
+                      c.flags);
+        recvB(0, status);
+        procSubNo = BATTLE_AWAIT_STATUS;
+        frame();
+        ASSERT_EQ(procSubNo, BATTLE_WALK_IN);
+        ASSERT_NE(pCombatant[10], nullptr);
+        EXPECT_EQ((combatantOf(pCombatant[10])->sideFlags & SIDE_KNOWN) != 0, c.known);
+    }
 }
 
 // A watcher's turn: the spectate box opens once, nothing is sent for him.
@@ -183,6 +234,70 @@ TEST_F(BattleInTheGame, FromTheHandOverBackToTheField)
     EXPECT_EQ(frameMode, BATTLE_FRAME_OWN);
     EXPECT_EQ(sentLines(), (std::vector<std::string>{"EO 0"}));
     EXPECT_GT(frames, 4);   // both transitions took frames of their own
+}
+
+// The weather around a battle: the field's rain is carried off at the
+// set-up, the battle's own snow falls on every frame of the battle and is
+// carried off when the battle ends.
+TEST_F(BattleInTheGame, WeatherOfTheBattle)
+{
+    procNo = PROC_FIELD;
+    particleState.particleLevel1 = 9;
+    for (int i = 0; i < 20; i++)
+        updateParticles();
+    ASSERT_GT(particleState.particleCount1, 0);
+    beginBattle(3, 0);
+    setProc(PROC_BATTLE);
+    runProc();
+    EXPECT_EQ(particleState.particleCount1, 0);
+    for (int i = 0; i < 3000 && procSubNo != BATTLE_AWAIT_STATUS; i++)
+        runProc();
+    ASSERT_EQ(procSubNo, BATTLE_AWAIT_STATUS);
+    battleWeather[1] = 5;
+    for (int i = 0; i < 10; i++)
+        runProc();
+    EXPECT_GT(particleState.particleCount2, 0);
+    EXPECT_EQ(particleState.particleCount1, 0);   // the field's rain does not fall here
+    recvB(0, "C|20");
+    for (int i = 0; i < 5 && procSubNo != BATTLE_FADE_OUT; i++)
+        runProc();
+    ASSERT_EQ(procSubNo, BATTLE_FADE_OUT);
+    EXPECT_EQ(battleWeather[1], 0);
+    EXPECT_EQ(particleState.particleCount2, 0);
+    particleState.particleLevel1 = 0;
+}
+
+// A display made anew in battle draws the battle background again with the
+// field map's sounds off: its cells start no ambient sound and no music.
+class LostDisplayInBattle : public DisplayTest { };
+
+TEST_F(LostDisplayInBattle, RedrawsTheBackgroundWithTheMapsSoundsOff)
+{
+    startMode(1);
+    procNo = PROC_BATTLE;
+    setMap(0, 1, 60, 60, 0, 0, 0, 0);
+    setPlayerGrid(30, 30);
+    updateViewWindow();
+    lastDrawnCellX = 30;
+    lastDrawnCellY = 30;
+    viewTiles.fill(0);
+    viewObjects.fill(0);
+    viewTiles[(size_t)viewIndex(29, 30)] = 260;     // an ambient sound
+    viewObjects[(size_t)viewIndex(29, 29)] = 270;   // an ambient object cell
+    viewTiles[(size_t)viewIndex(31, 31)] = 212;     // music
+    resetAmbientSe();
+    for (AMBIENT_TONE& a : ambientTone)
+        a.registrations = 0;
+    bgmReqNo = -1;
+    host->caps.surfacesLost = true;
+    windowProc(plat::Msg{plat::MSG_ACTIVATE, plat::ACTIVE_YES});
+    host->caps.surfacesLost = false;
+    ASSERT_TRUE(displayExists());
+    EXPECT_NE(pBattleSurface, nullptr);
+    EXPECT_EQ(ambientTone[260 - 250].registrations, 0);
+    EXPECT_EQ(ambientTone[270 - 250].registrations, 0);
+    EXPECT_EQ(bgmReqNo, -1);
+    EXPECT_EQ(spriteLoadLimit, 0);   // as the display found it
 }
 
 TEST_F(BattleProcess, MusicRows)

@@ -2,12 +2,16 @@
 // results, the spectate box and the ambush box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/records.h"
+#include "core/mapview.h"
 #include "core/status.h"
 #include "flow_support.h"
+#include "graphics/font.h"
+#include "ui/dialogs.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 
@@ -103,8 +107,8 @@ TEST_F(BattleResults, DpRecordAndWindow)
     EXPECT_EQ(battleResult.dpGained, 10);
     EXPECT_EQ(battleResult.dpTotal, 123);
     WINDOW* w = openNow(WINDOW_DP_RESULT);
-    EXPECT_STREQ(text(w, 2), "DP         +10");
-    EXPECT_STREQ(text(w, 3), "Total      123");
+    EXPECT_STREQ(text(w, DC_GAINED), "DP         +10");
+    EXPECT_STREQ(text(w, DC_TOTAL), "Total      123");
     host->advance(RESULT_CLOSE_MS);
     update(w);
     EXPECT_FALSE(w->flags & WF_CLOSE);
@@ -144,23 +148,23 @@ TEST_F(BattleResults, ResultWindowRows)
     recvRS(0, rs("-2|1|A,1|0|b,-1|0|0,-1|0|0", "1\\zHerb||", skills).c_str());
 
     WINDOW* w = openNow(WINDOW_BATTLE_RESULT);
-    EXPECT_STREQ(text(w, 9), "Hero");
-    EXPECT_STREQ(text(w, 13), "    +36");
-    EXPECT_TRUE(active(w, 1));   // the player levelled up
-    EXPECT_STREQ(text(w, 10), "Rex");
-    EXPECT_STREQ(text(w, 14), "  ---  ");
-    EXPECT_FALSE(active(w, 2));
+    EXPECT_STREQ(text(w, RC_MEMBER_NAME), "Hero");
+    EXPECT_STREQ(text(w, RC_MEMBER_GAIN), "    +36");
+    EXPECT_TRUE(active(w, RC_MEMBER_MARK));   // the player levelled up
+    EXPECT_STREQ(text(w, RC_MEMBER_NAME + 1), "Rex");
+    EXPECT_STREQ(text(w, RC_MEMBER_GAIN + 1), "  ---  ");
+    EXPECT_FALSE(active(w, RC_MEMBER_MARK + 1));
     for (int r : {2, 3})
-        for (int base : {1, 5, 9, 13})
+        for (int base : {RC_MEMBER_MARK, RC_MEMBER_ICON, RC_MEMBER_NAME, RC_MEMBER_GAIN})
             EXPECT_FALSE(active(w, base + r)) << base + r;
-    EXPECT_STREQ(text(w, 59), "Herb");
+    EXPECT_STREQ(text(w, RC_ITEM), "Herb");
     // In skill order 14, 13, ... 0: skill 14 is a production skill, then
     // ten rows from skill 13 down to skill 4, which shows no gain.
-    EXPECT_STREQ(text(w, 31), "Skill13");
-    EXPECT_STREQ(text(w, 45), "   +5");
-    EXPECT_STREQ(text(w, 40), "Skill4");
-    EXPECT_STREQ(text(w, 54), " --- ");
-    EXPECT_STREQ(text(w, 41), "");   // only ten rows are filled
+    EXPECT_STREQ(text(w, RC_SKILL_NAME), "Skill13");
+    EXPECT_STREQ(text(w, RC_SKILL_GAIN), "   +5");
+    EXPECT_STREQ(text(w, RC_SKILL_NAME + 9), "Skill4");
+    EXPECT_STREQ(text(w, RC_SKILL_GAIN + 9), " --- ");
+    EXPECT_STREQ(text(w, RC_SKILL_NAME + 10), "");   // only ten rows are filled
     host->advance(RESULT_CLOSE_MS + 1);
     update(w);
     EXPECT_TRUE(w->flags & WF_CLOSE);
@@ -195,8 +199,8 @@ TEST_F(BattleResults, AmbushBox)
         procSubNo = c.sub;
         WINDOW* w = openNow(WINDOW_BATTLE_WAITING);
         update(w);
-        EXPECT_EQ(active(w, 0), c.upper) << c.flags;
-        EXPECT_EQ(active(w, 1), c.lower) << c.flags;
+        EXPECT_EQ(active(w, WB_UPPER), c.upper) << c.flags;
+        EXPECT_EQ(active(w, WB_LOWER), c.lower) << c.flags;
         EXPECT_EQ((w->flags & WF_CLOSE) != 0, c.closes) << c.flags << " " << c.sub;
     }
 }
@@ -205,14 +209,43 @@ TEST_F(BattleResults, WaitBoxOpensOnlyAfterAnAmbush)
 {
     turnFlags = 0;
     openBattleWaitBox();
-    EXPECT_EQ(waitBoxOpening, nullptr);
+    EXPECT_EQ(battleWaitBox.waitBoxOpening, nullptr);
     turnFlags = TURN_LOWER_AMBUSHED;
     procSubNo = BATTLE_WALK_IN;
     openBattleWaitBox();
-    ACTION* opening = waitBoxOpening;
+    ACTION* opening = battleWaitBox.waitBoxOpening;
     EXPECT_NE(opening, nullptr);
     openBattleWaitBox();
-    EXPECT_EQ(waitBoxOpening, opening);   // not twice
+    EXPECT_EQ(battleWaitBox.waitBoxOpening, opening);   // not twice
+}
+
+// The battle's frames as the game's start-up installs them: the notice
+// frame on windows 29, 32 and the place-name notice 39, the framed look on
+// the DP result 31 and the character selection list 46. The boxes draw
+// their texts, the ambush box's in GBK.
+TEST_F(BattleResults, TheBattlesFramesOnTheirWindows)
+{
+    for (int id : {WINDOW_SPECTATE, WINDOW_BATTLE_WAITING, WINDOW_PLACE_NOTICE})
+        EXPECT_EQ(windowDescs[id].draw, &drawNoticeFrame) << id;
+    for (int id : {WINDOW_DP_RESULT, WINDOW_CHAR_SELECT_LIST})
+        EXPECT_EQ(windowDescs[id].draw, &drawFramedWindow) << id;
+    std::snprintf(mapName, sizeof mapName, "Harbour");
+    turnFlags = TURN_UPPER_AMBUSHED;
+    procSubNo = BATTLE_WALK_IN;
+    for (int id : {WINDOW_SPECTATE, WINDOW_BATTLE_WAITING, WINDOW_PLACE_NOTICE}) {
+        releaseOpenWindows();
+        clearTextQueue();
+        textItemCount = 0;
+        ASSERT_NE(openWindow(id), nullptr) << id;
+        runWindowSystem();
+        ASSERT_GT(textItemCount, 0) << id;
+        EXPECT_EQ(textQueue.chain[3], nullptr) << id;
+        if (id == WINDOW_BATTLE_WAITING) {
+            const TEXT_ITEM& t = textQueue.items[0];
+            EXPECT_STREQ(t.text, "     \xCD\xB5\xCF\xAE!     ");   // 偷袭!
+            EXPECT_EQ(t.codepage, TextCodepage::GBK);
+        }
+    }
 }
 
 TEST_F(BattleResults, SpectateBoxEndsTheView)
@@ -220,9 +253,9 @@ TEST_F(BattleResults, SpectateBoxEndsTheView)
     WINDOW* w = openNow(WINDOW_SPECTATE);
     procSubNo = BATTLE_AWAIT_ACTION;
     pCurWindow = w;
-    onEndSpectate(1, MF_OVER);
+    onEndSpectate(SC_AREA, MF_OVER);
     EXPECT_TRUE(sentTexts().empty());
-    onEndSpectate(1, MF_OVER | MF_LEFT_DOWN);
+    onEndSpectate(SC_AREA, MF_OVER | MF_LEFT_DOWN);
     pCurWindow = nullptr;
     EXPECT_EQ(sentTexts(), (std::vector<std::string>{"U"}));
     EXPECT_EQ(procSubNo, BATTLE_END);

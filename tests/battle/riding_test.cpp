@@ -155,6 +155,40 @@ TEST_F(Riding, TheOverlayJumpsAlongItsArcWhileTheFigureIsNotDrawn)
     }
 }
 
+// A mount-up from away from the pair point: the overlay turns toward the
+// point on its first frame and lands on it, and the figure runs there.
+TEST_F(Riding, TheMountUpJumpHeadsForThePairPoint)
+{
+    ACTION* body = pCombatant[0];
+    COMBATANT* c = combatantOf(body);
+    const float homeX = (float)c->homeX, homeY = (float)c->homeY;
+    for (float dx : {-60.0f, 90.0f}) {
+        SCOPED_TRACE(dx);
+        posX(body) = homeX + dx;
+        posY(body) = homeY + 30.0f;
+        play("M|" + fullPair(0, 1, 0, 0));
+        for (int i = 0; i < 10 && body->state != CODE_MOUNT; i++)
+            frame();
+        ASSERT_EQ(body->state, CODE_MOUNT);
+        float lastX = 0, lastY = 0;
+        int frames = 0;
+        while (body->state == CODE_MOUNT && frames < 100) {
+            frame();
+            frames++;
+            if (ACTION* o = c->riderSprite) {
+                lastX = posX(o);
+                lastY = posY(o);
+            }
+        }
+        EXPECT_EQ(frames, 31);
+        EXPECT_EQ(lastX, homeX);
+        EXPECT_EQ(lastY, homeY);
+        EXPECT_EQ(posX(body), homeX);
+        EXPECT_EQ(posY(body), homeY);
+        EXPECT_GT(playToEnd(), 0);
+    }
+}
+
 TEST_F(Riding, GettingDownTheRiderSlidesFromTheSeatOfTheMount)
 {
     ACTION* body = pCombatant[0];

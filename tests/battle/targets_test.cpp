@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
-#include "battle/hooks.h"
 #include "battle/playback_seam.h"
 #include "battle/status.h"
 #include "battle/targets.h"
 #include "combatant_fixture.h"
+#include "core/album.h"
+#include "core/charslot.h"
 #include "core/mathutil.h"
 #include "core/records.h"
 #include "core/savedata.h"
@@ -29,6 +33,18 @@ protected:
         CombatantTest::SetUp();
         targetFlags = 0;
         dispCount = 0;
+    }
+
+    // Album entry n of the current character: a monster of that name whose
+    // four mark values are given.
+    static void recordInAlbum(int n, const char* name, std::array<int, 4> marks)
+    {
+        int values[14] = {};
+        for (int k = 0; k < 4; k++)
+            values[9 + k] = marks[k];
+        char text[32];
+        std::snprintf(text, sizeof text, "%s", name);
+        setAlbumData(n, values, nullptr, text);
     }
 
     // Figures at the given positions, alive, each on its own screen x.
@@ -326,7 +342,10 @@ TEST_F(TargetTest, KnownFlagForMeAndMyPartner)
     EXPECT_TRUE(combatantOf(pCombatant[7])->sideFlags & SIDE_KNOWN);
     EXPECT_FALSE(combatantOf(pCombatant[3])->sideFlags & SIDE_KNOWN);
     EXPECT_FALSE(combatantOf(pCombatant[12])->sideFlags & SIDE_KNOWN);
-    battleHooks.isAlbumMonsterHook = [](ACTION*) { return 1; };
+    // A monster the album holds is known on the other side only.
+    for (int p : {12, 3})
+        std::strcpy(pCombatant[p]->charaText, "Slime");
+    recordInAlbum(1, "Slime", {0, 0, 0, 0});
     setKnownFlag(12);
     setKnownFlag(3);
     EXPECT_TRUE(combatantOf(pCombatant[12])->sideFlags & SIDE_KNOWN);
@@ -336,6 +355,47 @@ TEST_F(TargetTest, KnownFlagForMeAndMyPartner)
     EXPECT_FALSE(combatantOf(pCombatant[7])->sideFlags & SIDE_KNOWN);
     setKnownFlag(99);   // a bad position is dropped
     setKnownFlag(-3);
+}
+
+// The album knows a monster by its name and its four variant marks, in the
+// current character's half of the album.
+TEST_F(TargetTest, AlbumMonstersByNameAndMarks)
+{
+    struct Case {
+        const char* entryName;
+        std::array<int, 4> entryMarks;
+        int combatantMarks;   // bits 0-3
+        int slot;             // the character whose album holds the entry
+        bool known;
+    } cases[] = {
+        {"Slime", {0, 0, 0, 0}, 0, 0, true},    {"Slime", {7, 0, 0, 0}, 0x1, 0, true},
+        {"Slime", {0, 0, 0, 1}, 0x8, 0, true},  {"Slime", {1, 1, 0, 0}, 0x1, 0, false},   // one more mark in the album
+        {"Slime", {1, 0, 0, 0}, 0x3, 0, false},                                           // one more mark on the figure
+        {"Slim", {0, 0, 0, 0}, 0, 0, false},    {"Slime", {0, 0, 0, 0}, 0, 1, false},     // the other character's album
+    };
+    field({0, 12});
+    ownBattlePosition = 0;
+    std::strcpy(pCombatant[12]->charaText, "Slime");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entryName) + " " + std::to_string(c.combatantMarks) + " " + std::to_string(c.slot));
+        charSlotNo = 0;
+        clearAlbum();
+        charSlotNo = 1;
+        clearAlbum();
+        charSlotNo = (int16_t)c.slot;
+        recordInAlbum(40, c.entryName, c.entryMarks);
+        charSlotNo = 0;
+        setVariantMarks(pCombatant[12], c.combatantMarks);
+        EXPECT_EQ(isAlbumMonster(pCombatant[12]), c.known ? 1 : 0);
+        setKnownFlag(12);
+        EXPECT_EQ((combatantOf(pCombatant[12])->sideFlags & SIDE_KNOWN) != 0, c.known);
+    }
+    // An entry whose name fills its 17 bytes without an end is no name.
+    clearAlbum();
+    recordInAlbum(1, "Slime", {0, 0, 0, 0});
+    std::memset(albumFile.entries[0][0].name, 'S', sizeof albumFile.entries[0][0].name);
+    setVariantMarks(pCombatant[12], 0);
+    EXPECT_EQ(isAlbumMonster(pCombatant[12]), 0);
 }
 
 TEST_F(TargetTest, NamesOnlyWithTheNameModeAndOwnInColourFour)

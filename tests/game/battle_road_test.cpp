@@ -9,8 +9,10 @@
 #include "battle/battle.h"
 #include "battle/combatant.h"
 #include "battle/command.h"
+#include "battle/commandmenu.h"
 #include "battle/process.h"
 #include "battle/results.h"
+#include "battle/resultwin.h"
 #include "battle/status.h"
 #include "core/action.h"
 #include "core/chardata.h"
@@ -67,8 +69,8 @@ protected:
     // The character's command menu is open and takes clicks.
     bool awaitsCommand() const
     {
-        return procNo == PROC_BATTLE && procSubNo == BATTLE_COMMAND_INPUT && battleInputState == INPUT_CHAR_COMMAND &&
-               battleMenuSlide == SLIDE_SHOWN;
+        return procNo == PROC_BATTLE && procSubNo == BATTLE_COMMAND_INPUT &&
+               commandState.battleInputState == INPUT_CHAR_COMMAND && battleMenuWindow.battleMenuSlide == SLIDE_SHOWN;
     }
 
     void walkTo(int x, int y)
@@ -93,7 +95,7 @@ protected:
         walkTo(x, 15);
         ASSERT_TRUE(runUntil([&] { return procNo == PROC_BATTLE; })) << playerGridX << " " << log();
         ASSERT_TRUE(runUntil([&] { return awaitsCommand(); }))
-            << procSubNo << " " << battleInputState << " " << battleMenuSlide << log();
+            << procSubNo << " " << commandState.battleInputState << " " << battleMenuWindow.battleMenuSlide << log();
     }
 
     // A left click on the combatant of a position as the mouse's target.
@@ -116,7 +118,7 @@ protected:
     void nextTurn(int commands)
     {
         ASSERT_TRUE(runUntil([&] { return count("RECV B ") == commands && awaitsCommand(); }, 6000))
-            << commandLines() << procSubNo << " " << battleInputState << log();
+            << commandLines() << procSubNo << " " << commandState.battleInputState << log();
     }
 };
 
@@ -152,7 +154,7 @@ TEST_F(BattleRoad, PlaysTheTurnsAndComesBackWithTheResults)
     // Turn 2: the guard; the status list of this turn has Slime on 5 LP.
     nextTurn(1);
     EXPECT_EQ(pCombatant[10]->lp, 5);
-    EXPECT_EQ(onBattleGuard(0, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(onBattleGuard(MC_GUARD, MF_LEFT_DOWN), 1);
 
     // Turns 3 and 4: attacks on Bat (position 11); Bat falls.
     nextTurn(2);
@@ -189,7 +191,7 @@ TEST_F(BattleRoad, PlaysTheTurnsAndComesBackWithTheResults)
     EXPECT_NE(bat->statusFlags & CST_FALLEN, 0u);
 
     // Turn 5: the escape; the end and the experience result.
-    EXPECT_EQ(onBattleEscape(0, MF_LEFT_DOWN), 1);
+    EXPECT_EQ(onBattleEscape(MC_ESCAPE, MF_LEFT_DOWN), 1);
     ASSERT_TRUE(runUntil([&] { return count("RECV B ") >= 5; })) << log();
     EXPECT_EQ(commandLines(), "H|A\nG\nH|B\nH|B\nE\n");
 
@@ -228,11 +230,11 @@ TEST_F(BattleRoad, TheCountdownGivesTheDefaultCommandsAfterThirtySeconds)
     // Two commands this turn, no pet.
     EXPECT_EQ(turnFlags, 0);
     EXPECT_EQ(battlePetSlot, -1);
-    EXPECT_EQ(countdownOn, 1);
+    EXPECT_EQ(commandState.countdownOn, 1);
 
     // Up to a second before the deadline, 30 s after the input began:
     // nothing sent yet.
-    uint32_t deadline = commandDeadline;
+    uint32_t deadline = commandState.commandDeadline;
     ASSERT_TRUE(runUntil([&] { return (int)(deadline - plat::getTickCount()) <= 1000; }, 3000));
     EXPECT_EQ(count("RECV B "), 0) << log();
     EXPECT_EQ(procSubNo, BATTLE_COMMAND_INPUT);
@@ -242,7 +244,7 @@ TEST_F(BattleRoad, TheCountdownGivesTheDefaultCommandsAfterThirtySeconds)
     ASSERT_TRUE(runUntil([&] { return count("RECV B ") >= 2; }, 200)) << log();
     EXPECT_GE((int)(plat::getTickCount() - deadline), 0);
     EXPECT_EQ(commandLines(), "N\nN\n");
-    EXPECT_EQ(countdownOn, 0);
+    EXPECT_EQ(commandState.countdownOn, 0);
     EXPECT_EQ(procSubNo, BATTLE_AWAIT_ACTION);
     for (int i = 0; i < 120; i++)
         gameFrame();

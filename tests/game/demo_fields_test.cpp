@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/command.h"
+#include "battle/commandmenu.h"
 #include "battle/process.h"
 #include "core/mapview.h"
 #include "core/mathutil.h"
@@ -38,9 +39,9 @@ protected:
     bool guardToTheEnd()
     {
         for (int i = 0; i < 20000 && procNo == PROC_BATTLE; i++) {
-            if (procSubNo == BATTLE_COMMAND_INPUT && battleInputState == INPUT_CHAR_COMMAND &&
-                battleMenuSlide == SLIDE_SHOWN)
-                onBattleGuard(0, MF_LEFT_DOWN);
+            if (procSubNo == BATTLE_COMMAND_INPUT && commandState.battleInputState == INPUT_CHAR_COMMAND &&
+                battleMenuWindow.battleMenuSlide == SLIDE_SHOWN)
+                onBattleGuard(MC_GUARD, MF_LEFT_DOWN);
             gameFrame();
         }
         return runUntil([&] { return inFieldLoop(); });

@@ -46,8 +46,6 @@ const std::set<std::string> kPending = {
     "ui.canInviteToGuild",
     "net.sendProfileState",
     "net.resetCreateProfileHook",
-    // not yet answered
-    "battle.isAlbumMonsterHook",
 };
 
 // The members of the one hooks record in a floor's hooks.h, in order.
