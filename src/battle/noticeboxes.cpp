@@ -56,8 +56,8 @@ void installBattleNoticeBoxes()
     installWindowDesc(WINDOW_SPECTATE, kSpectateControls.data(), SC_COUNT, nullptr, drawNoticeFrame, nullptr);
     installWindowDesc(WINDOW_BATTLE_WAITING, kWaitBoxControls.data(), WB_COUNT, initBattleWaitBox, drawNoticeFrame,
                       nullptr);
-    windowDescs[WINDOW_PLACE_NOTICE].draw = drawNoticeFrame;
-    windowDescs[WINDOW_CHAR_SELECT_LIST].draw = drawFramedWindow;
+    setWindowDrawHook(WINDOW_PLACE_NOTICE, drawNoticeFrame);
+    setWindowDrawHook(WINDOW_CHAR_SELECT_LIST, drawFramedWindow);
 }
 
 void openBattleWaitBox()

@@ -4,6 +4,7 @@
 
 #include "battle/combatant.h"
 #include "battle/command.h"
+#include "battle/commandmenu.h"
 #include "battle/process.h"
 #include "battle/status.h"
 #include "core/action.h"
@@ -41,9 +42,9 @@ protected:
         startCommandInput();
         updateCommandInput();
         mouse.events = 0;
-        for (int i = 0; i < 40 && battleMenuSlide != SLIDE_SHOWN; i++)
+        for (int i = 0; i < 40 && battleMenuWindow.battleMenuSlide != SLIDE_SHOWN; i++)
             runWindowSystem();
-        ASSERT_EQ(battleMenuSlide, SLIDE_SHOWN);
+        ASSERT_EQ(battleMenuWindow.battleMenuSlide, SLIDE_SHOWN);
     }
 
     void TearDown() override
