@@ -89,7 +89,7 @@ protected:
     {
         std::string log = readAll(dir / "server.log");
         std::string head = "RECV EV " + std::to_string(kind) + " ";
-        std::string tail = " " + b62(x) + " " + b62(y) + " -1 ";
+        std::string tail = std::string(" ").append(b62(x)).append(" ").append(b62(y)).append(" -1 ");
         for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
             size_t end = log.find('\n', at);
             std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);

@@ -198,7 +198,7 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     for (const std::string& path : rainGrabs) {
         x11::Image shot = x11::readGrab(path, 10000);
         int n = shot.width ? changed(talk, shot, weatherBox) : 0;
-        samples += " " + std::to_string(n);
+        samples.append(" ").append(std::to_string(n));
         if (n > rainChange && n < 4000) {
             rainChange = n;
             x11::keepImage(shot, "life-7-rain");

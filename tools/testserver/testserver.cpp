@@ -225,7 +225,7 @@ void logSent(const std::string& name, const std::vector<int>& values)
 {
     std::string t = "SEND " + name;
     for (int v : values)
-        t += " " + std::to_string(v);
+        t.append(" ").append(std::to_string(v));
     logLine(t);
 }
 
