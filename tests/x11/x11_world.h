@@ -1,41 +1,90 @@
 // A private X server for tests of the real SDL window: Xvfb on a display of
-// its own, real X input through xdotool, and screen grabs through xwd.
+// its own, real X input through xdotool, and screen grabs read from the
+// server by this process. Everything a test starts (the X server, the test
+// server, the client, the input method) runs in one process group that a
+// watchdog ends when the test process ends, however it ends.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace x11 {
 
-// The server of this test program; started once, stopped at exit.
-// Empty when Xvfb could not start (the reason is printed).
+// The server of this test program (ctest runs each test as a program of its
+// own, so each test has its own server); started at the first call on a
+// free display, stopped at exit. Empty when Xvfb could not start (the
+// reason is printed).
 const std::string& display();
+
+// Starts a program in the folder dir (the current one when empty) with its
+// output thrown away, or sent to outFd when that is not negative. It runs
+// in the test's process group: it is ended with the test even when the test
+// crashes. The process id, or -1.
+pid_t spawn(const std::vector<std::string>& args, const std::string& dir = "", int outFd = -1);
+// Ends a spawned program at once and waits for it.
+void stop(pid_t pid);
 
 // Runs xdotool with the arguments on the test display; its exit code.
 int xdo(const std::string& args);
 // Runs xdotool in the background after delayMs; returns at once.
 void xdoLater(int delayMs, const std::string& args);
 
-// The whole screen, 8-bit RGB, row by row; empty on failure.
+// The whole screen, one 0xRRGGBB word a pixel, row by row; empty when the
+// grab failed (the grab reports that as a test failure). A pixel outside
+// the image reads as 0 and fails the test once an image, with its place.
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
+    std::vector<uint32_t> px;
+    bool empty() const { return width == 0 || height == 0; }
     uint32_t pixel(int x, int y) const
     {
-        const uint8_t* p = &rgb[3 * ((size_t)y * width + x)];
-        return (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            outside(x, y);
+            return 0;
+        }
+        return px[(size_t)y * width + x];
     }
+
+private:
+    void outside(int x, int y) const;
+    mutable bool reported = false;
 };
 Image grabScreen();
-// Starts a grab of the screen after delayMs; returns the file it will be in.
-std::string grabLater(int delayMs);
-// Reads a grab, waiting at most waitMs for it; the file is removed.
-Image readGrab(const std::string& path, int waitMs);
-// Keeps an image as a 24-bit BMP under the build folder's screenshots/.
+// A grab taken in the background after delayMs.
+using LaterGrab = std::shared_future<Image>;
+LaterGrab grabLater(int delayMs);
+// The background grab, waiting at most waitMs for it; empty (and a test
+// failure) when it did not come.
+Image readGrab(const LaterGrab& grab, int waitMs);
+// Keeps an image as a 24-bit BMP under the build folder's screenshots/;
+// returns its path.
 std::string keepImage(const Image& image, const std::string& name);
+
+using Clock = std::chrono::steady_clock;
+
+// Grabs until done(shot) holds, at most ms; the last grab is in shot. Grabs
+// come every few milliseconds, so that a busy client keeps its share of the
+// machine.
+template <class Done> bool grabUntil(int ms, Image& shot, Done done)
+{
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+        shot = grabScreen();
+        if (shot.empty())
+            return false;
+        if (done(shot))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < deadline);
+    return false;
+}
 
 // Starts a private D-Bus session and the input method daemon with the Hangul
 // engine in Hangul mode on the test display; SDL windows created afterwards
