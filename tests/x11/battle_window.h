@@ -129,6 +129,14 @@ protected:
         uint32_t c = 0;
         return oneColour(shot, MENU_TOP, &c) && c != shot.pixel(wx + MENU_TOP.x1 - 40, wy + MENU_TOP.y1);
     }
+    // The battle ground shows where no figure crosses: nearly one colour,
+    // where the field's tiles show many.
+    bool battleGround(const x11::Image& shot) const
+    {
+        int share = 0;
+        mainColour(shot, STILL_GROUND, &share);
+        return share >= 90;
+    }
     // The result window is in: a plain part of its background, not black.
     bool resultIn(const x11::Image& shot) const
     {
@@ -196,16 +204,12 @@ protected:
         logInToTheTown();
         if (HasFatalFailure())
             return;
-        // The place-name box shows for two seconds after the entry; then
-        // the field holds still.
+        // The entry's effect is over when the field fills the screen; the
+        // place-name box shows for two seconds after the entry.
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldWhole(s); }))
+            << "the field's entry did not end: " << x11::keepImage(field, shots + "-1-field-timeout");
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        x11::Image last = x11::grabScreen();
-        grabUntil(10000, field, [&](const x11::Image& s) {
-            bool still = changed(last, s, {0, 60, 640, 440}) == 0;
-            last = s;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            return still;
-        });
+        field = x11::grabScreen();
         x11::keepImage(field, shots + "-1-field");
 
         // A step along +x meets the encounter: the client asks with "EN".
@@ -219,18 +223,19 @@ protected:
         walkToEncounter = msSince(walk);
         encounter = Clock::now();
         clickAway();
-        x11::Image shot;
+        x11::Image shot, last;
         // The transition leaves the field; the battle background covers it.
+        // (The step's scroll changes as much: a grab of the field is none.)
         ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, shot, [&](const x11::Image& s) {
-            return mostlyChanged(field, s, {200, 200, 440, 440}, 30);
+            return mostlyChanged(field, s, {200, 200, 440, 440}, 30) && (!fieldWhole(s) || battleGround(s));
         })) << x11::keepImage(shot, shots + "-fade-timeout");
         x11::keepImage(shot, shots + "-2-fade-in");
         // The transition is over when the battle ground is lit and holds
         // still; the figures walk to their places.
         last = shot;
         ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, bare, [&](const x11::Image& s) {
-            bool done = mostlyChanged(field, s, {0, 140, 640, 440}, 80) && litPercent(s, STILL_GROUND) > 90 &&
-                        changed(last, s, STILL_GROUND) == 0;
+            bool done = mostlyChanged(field, s, {0, 140, 640, 440}, 80) && battleGround(s) &&
+                        litPercent(s, STILL_GROUND) > 90 && changed(last, s, STILL_GROUND) == 0;
             last = s;
             return done;
         })) << x11::keepImage(bare, shots + "-background-timeout");
@@ -246,12 +251,28 @@ protected:
         ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV EO 0"); })) << readAll(dir / "server.log");
         commandToEnd = msSince(sent);
         x11::Image shot, last = x11::grabScreen();
-        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, shot, [&](const x11::Image& s) {
-            bool done = resultIn(s) && mostlyChanged(bare, s, BESIDE_RESULT, 80) && litPercent(s, BESIDE_RESULT) > 90 &&
-                        changed(last, s, BESIDE_RESULT) == 0 && changed(last, s, RESULT) == 0;
-            last = s;
-            return done;
-        })) << x11::keepImage(shot, result + "-timeout");
+        // How many grabs showed each part, for the message when they never
+        // came together.
+        int grabs = 0, windowIn = 0, fieldBeside = 0, stillBeside = 0, stillWindow = 0;
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, shot,
+                              [&](const x11::Image& s) {
+                                  bool in = resultIn(s), beside = mostlyChanged(bare, s, BESIDE_RESULT, 80) &&
+                                                                  litPercent(s, BESIDE_RESULT) > 90;
+                                  bool besideStill = changed(last, s, BESIDE_RESULT) == 0,
+                                       windowStill = changed(last, s, RESULT) == 0;
+                                  grabs++;
+                                  windowIn += in;
+                                  fieldBeside += beside;
+                                  stillBeside += besideStill;
+                                  stillWindow += in && windowStill;
+                                  if (in)
+                                      x11::keepImage(s, result + "-window-seen");
+                                  last = s;
+                                  return in && beside && besideStill && windowStill;
+                              }))
+            << x11::keepImage(shot, result + "-timeout") << ": of " << grabs << " grabs " << windowIn
+            << " showed the window (" << stillWindow << " still), " << fieldBeside << " the field beside it, "
+            << stillBeside << " a still field";
         endToResult = msSince(sent) - commandToEnd;
         x11::keepImage(shot, result);
         x11::Image back;

@@ -137,6 +137,14 @@ protected:
         *share = seen.empty() ? 0 : (int)(most * 100 / seen.size());
         return best;
     }
+    // A plain panel covers the box: one colour, not black, over nearly all
+    // of it (the field's tiles and their numbers never are).
+    bool plainIn(const x11::Image& shot, const Box& box) const
+    {
+        int share = 0;
+        uint32_t c = mainColour(shot, box, &share);
+        return share >= 90 && c != 0;
+    }
     // A panel stands in the box: most of it is one colour, and not the
     // colour of the ground beside it.
     bool panelIn(const x11::Image& shot, const Box& box, const Box& ground) const
@@ -216,6 +224,20 @@ protected:
         for (int x = 0; x < 640; x += 8)
             lit += shot.pixel(wx + x, wy + 240) != 0;
         return lit > 60;
+    }
+
+    // The field fills the screen: no row of it is mostly black, as rows are
+    // while the entry's effect plays.
+    bool fieldWhole(const x11::Image& shot) const
+    {
+        for (int y = 0; y < 480; y += 4) {
+            int dark = 0, all = 0;
+            for (int x = 0; x < 640; x += 8, all++)
+                dark += shot.pixel(wx + x, wy + y) == 0;
+            if (dark * 5 > all * 4)
+                return false;
+        }
+        return true;
     }
 
     Clock::time_point serverClick;

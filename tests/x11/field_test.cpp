@@ -185,6 +185,9 @@ protected:
         x11::Image field;
         ASSERT_TRUE(x11::grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldLit(s); }))
             << "the field wait did not end";
+        // The entry's effect is over when the field fills the screen.
+        ASSERT_TRUE(x11::grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldWhole(s); }))
+            << "the field's entry did not end: " << x11::keepImage(field, "field-entry-timeout");
     }
 };
 

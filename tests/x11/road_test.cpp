@@ -22,33 +22,32 @@ TEST_F(LogInRoad, AccountServerAndCharacterToTheFieldWait)
     logInFirstCharacter();
     auto loggedIn = Clock::now();
     x11::Image field;
-    bool shown = shows(SCREEN_WAIT_MS, field, "road-5-field", [&](const x11::Image& s) { return fieldLit(s); });
+    bool shown = x11::grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldLit(s); });
     auto fieldShown = Clock::now();
     EXPECT_TRUE(shown) << "the field wait did not end";
     auto ms = [](auto a, auto b) { return (long)std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count(); };
     std::printf("server click to character list: %ld ms; log-in click to CharLogin: %ld ms; "
                 "log-in click to the first field frame: %ld ms\n",
                 ms(serverClick, listed), ms(loginClick, loggedIn), ms(loginClick, fieldShown));
-    // The place-name box and the field's fade are over when the screen
-    // holds still for a moment.
-    x11::Image last = field;
-    x11::grabUntil(5000, field, [&](const x11::Image& s) {
-        bool still = changedShare(last, s, {0, 60, 640, 440}) == 0;
-        last = s;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return still;
-    });
+    // The entry's effect is over when the field fills the screen; the
+    // place-name box shows for a while after it.
+    EXPECT_TRUE(x11::grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldWhole(s); }))
+        << "the field's entry did not end: " << x11::keepImage(field, "road-5-field-timeout");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    field = x11::grabScreen();
+    x11::keepImage(field, "road-5-field");
 
     // Esc opens the system menu; its log-out entry slides the drawer out and
-    // the drawer's server-list button logs out.
+    // the drawer's server-list button logs out. Each is in when a plain part
+    // of its panel shows.
     x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync key Escape");
     x11::Image menu, drawer;
     ASSERT_TRUE(shows(SCREEN_WAIT_MS, menu, "road-6-system-menu", [&](const x11::Image& s) {
-        return changedShare(field, s, {420, 110, 570, 290}) > 60;
+        return plainIn(s, {415, 105, 470, 145});
     })) << "no system menu";
     clickAt(500, 159);
     ASSERT_TRUE(shows(SCREEN_WAIT_MS, drawer, "road-7-log-out-drawer", [&](const x11::Image& s) {
-        return changedShare(menu, s, {290, 115, 400, 185}) > 60;
+        return plainIn(s, {283, 113, 405, 127});
     })) << "no log-out drawer";
     EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] {
         if (!serverSaw("RECV CharLogout"))

@@ -161,7 +161,7 @@ int litPixels(const x11::Image& shot, int wx, int wy, int x0, int y0, int x1, in
     int lit = 0;
     for (int y = y0; y < y1; y += 4)
         for (int x = x0; x < x1; x += 4)
-            if (wx + x < shot.width && wy + y < shot.height)
+            if (shot.contains(wx + x, wy + y))
                 lit += shot.pixel(wx + x, wy + y) != 0;
     return lit;
 }
@@ -207,7 +207,7 @@ TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
     int wx = 0, wy = 0;
     ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
     x11::Image before = x11::grabScreen();
-    ASSERT_GT(before.width, 0);
+    ASSERT_FALSE(before.empty());
     x11::keepImage(before, "windows-before-drag");
     int x0 = dragged->x, y0 = dragged->y, w = dragged->w, h = dragged->h;
 

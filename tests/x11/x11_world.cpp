@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,8 @@ void endGroup()
 
 Display* grabConnection = nullptr;
 std::mutex grabLock;
+// The part of the screen grabbed; the whole screen while empty.
+int areaX = 0, areaY = 0, areaW = 0, areaH = 0;
 
 void closeGrabConnection()
 {
@@ -269,8 +272,17 @@ void Image::outside(int x, int y) const
     if (reported)
         return;
     reported = true;
-    ADD_FAILURE() << "pixel (" << x << ", " << y << ") read outside the " << width << " x " << height << " grab"
-                  << (empty() ? " (the grab failed)" : "");
+    ADD_FAILURE() << "pixel (" << x << ", " << y << ") read outside the " << width << " x " << height << " grab at ("
+                  << left << ", " << top << ")" << (empty() ? ": the grab failed" : "");
+}
+
+void grabOnly(int x, int y, int width, int height)
+{
+    std::lock_guard<std::mutex> hold(grabLock);
+    areaX = x;
+    areaY = y;
+    areaW = width;
+    areaH = height;
 }
 
 Image grabScreen()
@@ -294,15 +306,28 @@ Image grabScreen()
         ADD_FAILURE() << "no root window to grab";
         return img;
     }
+    int x0 = 0, y0 = 0, x1 = attr.width, y1 = attr.height;
+    if (areaW > 0 && areaH > 0) {
+        x0 = std::clamp(areaX, 0, attr.width);
+        y0 = std::clamp(areaY, 0, attr.height);
+        x1 = std::clamp(areaX + areaW, x0, attr.width);
+        y1 = std::clamp(areaY + areaH, y0, attr.height);
+    }
+    if (x1 <= x0 || y1 <= y0) {
+        ADD_FAILURE() << "nothing of the screen to grab";
+        return img;
+    }
     lastXError = 0;
     auto previous = XSetErrorHandler(noteXError);
-    XImage* xi = XGetImage(d, root, 0, 0, (unsigned)attr.width, (unsigned)attr.height, AllPlanes, ZPixmap);
+    XImage* xi = XGetImage(d, root, x0, y0, (unsigned)(x1 - x0), (unsigned)(y1 - y0), AllPlanes, ZPixmap);
     XSync(d, False);
     XSetErrorHandler(previous);
     if (!xi) {
         ADD_FAILURE() << "the screen grab failed (X error " << lastXError << ")";
         return img;
     }
+    img.left = x0;
+    img.top = y0;
     img.width = xi->width;
     img.height = xi->height;
     img.px.resize((size_t)img.width * img.height);
@@ -460,13 +485,18 @@ bool windowOrigin(const std::string& title, int* x, int* y)
         return false;
     char line[128];
     bool gotX = false, gotY = false;
+    int w = 0, h = 0;
     while (std::fgets(line, sizeof line, p)) {
         if (std::sscanf(line, "X=%d", x) == 1)
             gotX = true;
         if (std::sscanf(line, "Y=%d", y) == 1)
             gotY = true;
+        std::sscanf(line, "WIDTH=%d", &w);
+        std::sscanf(line, "HEIGHT=%d", &h);
     }
     pclose(p);
+    if (gotX && gotY && w > 0 && h > 0)
+        grabOnly(*x, *y, w, h);
     return gotX && gotY;
 }
 

@@ -36,26 +36,32 @@ int xdo(const std::string& args);
 // Runs xdotool in the background after delayMs; returns at once.
 void xdoLater(int delayMs, const std::string& args);
 
-// The whole screen, one 0xRRGGBB word a pixel, row by row; empty when the
-// grab failed (the grab reports that as a test failure). A pixel outside
-// the image reads as 0 and fails the test once an image, with its place.
+// A grab of the screen, or of the part grabOnly names: one 0xRRGGBB word a
+// pixel, row by row, read with screen coordinates. Empty when the grab
+// failed (the grab reports that as a test failure). A pixel outside the
+// grab reads as 0 and fails the test once an image, with its place.
 struct Image {
-    int width = 0, height = 0;
+    int left = 0, top = 0;       // the grabbed part's place on the screen
+    int width = 0, height = 0;   // its size
     std::vector<uint32_t> px;
     bool empty() const { return width == 0 || height == 0; }
+    bool contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
     uint32_t pixel(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= width || y >= height) {
+        if (!contains(x, y)) {
             outside(x, y);
             return 0;
         }
-        return px[(size_t)y * width + x];
+        return px[(size_t)(y - top) * width + (x - left)];
     }
 
 private:
     void outside(int x, int y) const;
     mutable bool reported = false;
 };
+// Later grabs take only this part of the screen (the client's window): a
+// grab of less is quicker and leaves more of the machine to the client.
+void grabOnly(int x, int y, int width, int height);
 Image grabScreen();
 // A grab taken in the background after delayMs.
 using LaterGrab = std::shared_future<Image>;
@@ -92,7 +98,8 @@ template <class Done> bool grabUntil(int ms, Image& shot, Done done)
 // (with the reason printed) when it cannot start.
 bool startHangulInput();
 
-// Screen position of the window's client area, found by its title.
+// Screen position of the window's client area, found by its title; later
+// grabs take only that window.
 bool windowOrigin(const std::string& title, int* x, int* y);
 
 }   // namespace x11
