@@ -26,7 +26,7 @@ for prog in "$dir"/test_*; do
     [ -f "$prog" ] && [ -x "$prog" ] || continue
     name="$(basename "$prog")"
     realtime "$name" && continue
-    (cd "$dir" && timeout 600 "./$name" --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$name.log" 2>&1) &
+    (cd "$dir" && timeout --foreground 600 "./$name" --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$name.log" 2>&1) &
     pids+=("$!")
     names+=("$name")
 done

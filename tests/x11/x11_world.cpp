@@ -355,25 +355,6 @@ Image grabScreen()
     return img;
 }
 
-LaterGrab grabLater(int delayMs)
-{
-    return std::async(std::launch::async,
-                      [delayMs] {
-                          std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-                          return grabScreen();
-                      })
-        .share();
-}
-
-Image readGrab(const LaterGrab& grab, int waitMs)
-{
-    if (grab.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready) {
-        ADD_FAILURE() << "a background grab did not come in " << waitMs << " ms";
-        return Image{};
-    }
-    return grab.get();
-}
-
 std::string keepImage(const Image& image, const std::string& name)
 {
     std::filesystem::path dir = std::filesystem::path(VELLORIN_BINARY_DIR) / "screenshots";

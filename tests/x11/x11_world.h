@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,12 +62,6 @@ private:
 // grab of less is quicker and leaves more of the machine to the client.
 void grabOnly(int x, int y, int width, int height);
 Image grabScreen();
-// A grab taken in the background after delayMs.
-using LaterGrab = std::shared_future<Image>;
-LaterGrab grabLater(int delayMs);
-// The background grab, waiting at most waitMs for it; empty (and a test
-// failure) when it did not come.
-Image readGrab(const LaterGrab& grab, int waitMs);
 // Keeps an image as a 24-bit BMP under the build folder's screenshots/;
 // returns its path.
 std::string keepImage(const Image& image, const std::string& name);
