@@ -7,7 +7,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$top/build/fuzz"
 seconds="${FUZZ_SECONDS:-60}"
 CC=clang-14 CXX=clang++-14 cmake -S "$top/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+start="$SECONDS"
 cmake --build "$dir" --target fuzz_all -j"$(nproc)"
+echo "time: fuzz build $((SECONDS - start)) s"
 mkdir -p "$dir/artifacts" "$dir/work"
 cd "$dir/work"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

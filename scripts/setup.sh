@@ -25,9 +25,12 @@ install_missing_packages() {
 }
 
 # configure_build <folder> [cmake options...]
+# Configures a new folder, and an old one again when the options changed.
 configure_build() {
     local dir="$1"; shift
-    if [ ! -f "$dir/build.ninja" ]; then
+    local options="$*"
+    if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.vellorin-options" 2>/dev/null)" != "$options" ]; then
         cmake -S "$top" -B "$dir" -G Ninja "$@"
+        echo "$options" >"$dir/.vellorin-options"
     fi
 }

@@ -176,7 +176,10 @@ void runFlight(ACTION* t)
         m->y = t->y + t->frameOffY + s.y + m->offY;
         order[n++] = m;
     }
-    std::sort(order, order + n, [](const ACTION* l, const ACTION* r) { return l->y > r->y; });
+    // The lowest on screen first, equal rows in seat order.
+    for (int i = 1; i < n; i++)
+        for (int j = i; j > 0 && order[j - 1]->y < order[j]->y; j--)
+            std::swap(order[j - 1], order[j]);
     for (int i = 0; i < n; i++)
         queueTaskImage(order[i], order[i]->x, order[i]->y);
     queueTaskImage(t, t->x + t->offX, t->y + t->offY);

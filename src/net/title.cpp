@@ -107,8 +107,9 @@ void terminateFields()
 
 void copyText(char* out, const char* text)
 {
-    std::strncpy(out, text, LOGIN_TEXT_SIZE - 1);
-    out[LOGIN_TEXT_SIZE - 1] = '\0';
+    // The field may hold more than a log-in text: the rest is cut.
+    std::memset(out, 0, LOGIN_TEXT_SIZE);
+    std::memcpy(out, text, strnlen(text, LOGIN_TEXT_SIZE - 1));
 }
 
 // The log-in texts server selection sends; the password lives only here.

@@ -34,7 +34,7 @@ TEST_F(MailTest, EleventhMailDropsTheOldest)
 {
     addressBook[3].used = 1;
     for (int i = 0; i < 11; i++)
-        addMail(3, i % 2, ("h" + std::to_string(i)).c_str(), "body");
+        addMail(3, i % 2, std::string("h").append(std::to_string(i)).c_str(), "body");
     EXPECT_STREQ(mailBox[0][3][0].header, "h10");
     EXPECT_STREQ(mailBox[0][3][9].header, "h1");
     EXPECT_EQ(mailBox[0][3][0].unread, 1);   // received

@@ -41,7 +41,7 @@ TEST_F(RecordsTest, MaskedCPUpdates)
     // Mask 1: all 30 fields in bit order.
     std::string all = "1";
     for (int k = 1; k <= 28; k++)
-        all += "|" + std::to_string(k * 10);
+        all.append("|").append(std::to_string(k * 10));
     all += "|Hero|Nick";
     fillStatusCP(all.c_str());
     EXPECT_EQ(playerStatus.lp, 10);
@@ -150,7 +150,11 @@ TEST_F(RecordsTest, SkillsTitlesAndOrders)
     std::string titles;
     for (int i = 0; i < TITLE_COUNT; i++) {
         int id = i < 3 ? 30 - i * 10 : -1;
-        titles += (i ? "|" : "") + std::string(i == 0 ? std::string(40, 't') : "T") + "|" + std::to_string(id) + "|0";
+        titles.append(i ? "|" : "")
+            .append(i == 0 ? std::string(40, 't') : "T")
+            .append("|")
+            .append(std::to_string(id))
+            .append("|0");
     }
     fillTitles(titles.c_str());
     EXPECT_EQ(std::strlen(titleTable[0].name), 35u);

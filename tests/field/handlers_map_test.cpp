@@ -44,14 +44,14 @@ protected:
         auto list = [](int count, const char* value) {
             std::string s;
             for (int i = 0; i < count; i++)
-                s += (i ? "," : "") + std::string(value);
+                s.append(i ? "," : "").append(value);
             return s;
         };
         std::string t;
         for (int i = 0; i < (tiles < 0 ? n : tiles); i++) {
             char b[16];
             encodeBase62(1000 + i, b, sizeof b);
-            t += (i ? "," : "") + std::string(b);
+            t.append(i ? "," : "").append(b);
         }
         return t + "|" + list(objects < 0 ? n : objects, "0") + "|" + list(flags < 0 ? n : flags, "1");
     }

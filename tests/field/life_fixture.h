@@ -82,7 +82,7 @@ protected:
     {
         std::string s = b62(id);
         for (int v : {x, y, code, dir, value, extra})
-            s += "|" + b62(v);
+            s.append("|").append(b62(v));
         return s;
     }
 
@@ -91,9 +91,9 @@ protected:
     {
         std::string s = b62(id);
         for (int v : {x, y, code, dir})
-            s += "|" + b62(v);
+            s.append("|").append(b62(v));
         for (int v : from6)
-            s += "|" + std::to_string(v);
+            s.append("|").append(std::to_string(v));
         return s;
     }
 

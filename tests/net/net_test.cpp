@@ -399,7 +399,7 @@ TEST_F(NetTest, DispatcherMatchingAndMissingArguments)
     // "ALI" carries its two texts in argument buffers 16 and 17.
     std::string ali = "ALI";
     for (int i = 1; i <= 15; i++)
-        ali += " " + std::to_string(i);
+        ali.append(" ").append(std::to_string(i));
     ali += " first\\Stext second ";
     EXPECT_EQ(dispatchServerLine(0, coded(ali).c_str()), 0);
     EXPECT_STREQ(pRpcArgBufs[16], "first text");

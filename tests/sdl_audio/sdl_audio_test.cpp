@@ -74,7 +74,8 @@ protected:
         ASSERT_EQ(soundOff, 0);
         ASSERT_EQ(initDirectMusic(), 0) << "no General MIDI soundfont";
         rate = plat::audioRate();
-        next = std::chrono::steady_clock::now();
+        mixedAtStart = plat::audioFramesMixed();
+        frame = 0;
     }
 
     // The program's shutdown; closing the device ends SDL's file.
@@ -91,14 +92,40 @@ protected:
         device.reset();
     }
 
-    // n frames of the sound update at 60 frames a second of real time.
-    void runFrames(int n)
+    // n frames of the sound update at 60 frames a second of the mixer's
+    // time: each frame waits until the device has taken its share of
+    // frames, however slowly a busy machine lets the device run. False when
+    // the device took nothing for a long time.
+    bool runFrames(int n)
     {
         for (int i = 0; i < n; i++) {
             updateSound();
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+            frame++;
+            const uint64_t due = mixedAtStart + frame * (uint64_t)rate / 60;
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (plat::audioFramesMixed() < due) {
+                if (std::chrono::steady_clock::now() > deadline)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
+        return true;
+    }
+
+    // The frames mixed just before and just after a request. What it starts
+    // sounds from the mix call running at the first or a later one, and what
+    // it stops is silent a call after the second (a stop may wait for the
+    // mixer, which mixes on meanwhile).
+    struct Mark {
+        uint64_t before = 0, after = 0;
+    };
+    template <class Request> static Mark mark(Request request)
+    {
+        Mark m;
+        m.before = plat::audioFramesMixed();
+        request();
+        m.after = plat::audioFramesMixed();
+        return m;
     }
 
     std::filesystem::path oldDir;
@@ -106,7 +133,7 @@ protected:
     std::unique_ptr<plat::Backend> backend;
     std::unique_ptr<plat::AudioDevice> device;
     int rate = 0;
-    std::chrono::steady_clock::time_point next;
+    uint64_t mixedAtStart = 0, frame = 0;
 };
 
 // The recorded frames, interleaved left, right.
@@ -177,24 +204,23 @@ TEST_F(SdlAudioTest, DiskDriverHearsEffectMusicLoopAndMidi)
     const size_t sec = (size_t)rate;
     const size_t block = 2048;   // a mix call that may run when a request comes, and the next
 
-    // Marks: frames mixed when each request was made. A request sounds
-    // from the mix call running then or the next one.
-    ASSERT_EQ(playSe(EFFECT, 320), 0);
-    uint64_t mEffect = plat::audioFramesMixed();
-    runFrames(30);
-    ASSERT_EQ(playBgm(0), 1);
+    // Marks: frames mixed around each request.
+    int played = 0;
+    const Mark mEffect = mark([&] { played = playSe(EFFECT, 320); });
+    ASSERT_EQ(played, 0);
+    ASSERT_TRUE(runFrames(30)) << "the device stopped mixing";
+    const Mark mMusic = mark([&] { played = playBgm(0); });
+    ASSERT_EQ(played, 1);
     ASSERT_EQ(bgmStreaming, 1);
-    uint64_t mMusic = plat::audioFramesMixed();
-    runFrames(225);   // 3.75 s: past the loop end at 3 s
-    stopBgm();
-    uint64_t mMusicStop = plat::audioFramesMixed();
-    runFrames(15);
-    ASSERT_EQ(playMidiData(0, 0), 1);
-    uint64_t mMidi = plat::audioFramesMixed();
-    runFrames(90);
-    ASSERT_EQ(playMidiData(1, 0), 1);   // the silent piece ends the music
-    uint64_t mMidiStop = plat::audioFramesMixed();
-    runFrames(30);
+    ASSERT_TRUE(runFrames(225)) << "the device stopped mixing";   // 3.75 s: past the loop end at 3 s
+    const Mark mMusicStop = mark([] { stopBgm(); });
+    ASSERT_TRUE(runFrames(15)) << "the device stopped mixing";
+    const Mark mMidi = mark([&] { played = playMidiData(0, 0); });
+    ASSERT_EQ(played, 1);
+    ASSERT_TRUE(runFrames(90)) << "the device stopped mixing";
+    const Mark mMidiStop = mark([&] { played = playMidiData(1, 0); });   // the silent piece ends the music
+    ASSERT_EQ(played, 1);
+    ASSERT_TRUE(runFrames(30)) << "the device stopped mixing";
     shutDown();
     uint64_t mixed = plat::audioFramesMixed();
 
@@ -207,15 +233,15 @@ TEST_F(SdlAudioTest, DiskDriverHearsEffectMusicLoopAndMidi)
 
     // The effect, then silence once it has played out.
     size_t eLen = effectFrames(EFFECT, rate);
-    int ePeak = pcm.peak(at(mEffect), at(mEffect) + eLen);
+    int ePeak = pcm.peak(at(mEffect.before), at(mEffect.after) + eLen);
     EXPECT_GT(ePeak, 2000);
-    EXPECT_EQ(pcm.peak(at(mEffect) + eLen + block, at(mMusic)), 0);
+    EXPECT_EQ(pcm.peak(at(mEffect.after) + eLen + block, at(mMusic.before)), 0);
 
     // The music: its first sound, the loop end 3 s of its data later.
-    size_t start = pcm.firstSound(at(mMusic), at(mMusic) + 2 * block);
+    size_t start = pcm.firstSound(at(mMusic.before), at(mMusic.after) + 2 * block);
     ASSERT_NE(start, SIZE_MAX);
     size_t loop = start + 3 * sec;
-    size_t stop = at(mMusicStop);
+    size_t stop = at(mMusicStop.before);
     ASSERT_GT(stop, loop + sec / 2);
     int mPeak = pcm.peak(start + sec, loop);
     // The tone's own largest step, in the steady part of the first pass
@@ -224,7 +250,7 @@ TEST_F(SdlAudioTest, DiskDriverHearsEffectMusicLoopAndMidi)
     int loopStep = pcm.maxStep(loop - sec / 10, loop + sec / 10);
     int afterStep = pcm.maxStep(loop - 64, stop);
     size_t gap = pcm.zeroRun(start + sec / 10, stop);   // past the quiet first notes
-    int afterStop = pcm.peak(at(mMusicStop) + block, at(mMidi));
+    int afterStop = pcm.peak(at(mMusicStop.after) + block, at(mMidi.before));
     EXPECT_GT(mPeak, 2000);
     EXPECT_LE(loopStep, toneStep + toneStep / 20 + 2);
     EXPECT_LE(afterStep, toneStep + toneStep / 20 + 2);
@@ -233,9 +259,9 @@ TEST_F(SdlAudioTest, DiskDriverHearsEffectMusicLoopAndMidi)
 
     // MIDI piece 0: sound in every quarter second, silence after the stop.
     int midiMin = 1 << 30;
-    for (size_t f = at(mMidi) + block; f + sec / 4 <= at(mMidiStop); f += sec / 4)
+    for (size_t f = at(mMidi.after) + block; f + sec / 4 <= at(mMidiStop.before); f += sec / 4)
         midiMin = std::min(midiMin, pcm.peak(f, f + sec / 4));
-    int midiAfter = pcm.peak(at(mMidiStop) + block, pcm.frames());
+    int midiAfter = pcm.peak(at(mMidiStop.after) + block, pcm.frames());
     EXPECT_GT(midiMin, 300);
     EXPECT_LE(midiAfter, 2);
 
@@ -271,7 +297,7 @@ TEST_F(SdlAudioTest, DISABLED_CallbacksKeepUpAtEitherRate)
         }
         ASSERT_EQ(playBgm(0), 1);
         ASSERT_EQ(playMidiData(0, 3), 1);
-        runFrames(180);
+        EXPECT_TRUE(runFrames(180));
         plat::SdlAudioStats s = plat::sdlAudioStats();
         for (int v : voices)
             plat::audioRelease(v);

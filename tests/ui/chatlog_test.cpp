@@ -122,10 +122,10 @@ TEST_F(Phrases, FunctionKeysTypeTheirWord)
         keyState[plat::VKEY_SHIFT] = c.shift ? KEY_HOLD : 0;
         keyState[plat::VKEY_F1 + 2] = KEY_REPEAT;
         typeChatPhrase();
-        EXPECT_EQ(std::string(chatInput.text), "w" + std::to_string(c.word));
+        EXPECT_EQ(std::string(chatInput.text), std::string("w").append(std::to_string(c.word)));
         clearKeyTriggers();
         typeChatPhrase();
-        EXPECT_EQ(std::string(chatInput.text), "w" + std::to_string(c.word));
+        EXPECT_EQ(std::string(chatInput.text), std::string("w").append(std::to_string(c.word)));
     }
     initChatLog();
     keyState[plat::VKEY_CONTROL] = 0;

@@ -92,7 +92,7 @@ TEST_F(Dialogs, PagingStopsAtTheLastFullPage)
         closeAllWindows();
         std::string t;
         for (int i = 0; i < c.count; i++)
-            t += "p" + std::to_string(i) + "|";
+            t.append("p").append(std::to_string(i)).append("|");
         openListSelect(t.c_str(), notePick);
         WINDOW* w = waitOpen(WINDOW_LIST_SELECT);
         ASSERT_NE(w, nullptr);

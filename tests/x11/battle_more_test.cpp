@@ -60,7 +60,7 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
 
     // Turn 1: the party stands on its homes; a click on Slime attacks it,
     // and the three gather at Slime and strike it one after the other.
-    ASSERT_TRUE(menuShown(8000, shot, false)) << x11::keepImage(shot, "battle-more-menu-timeout");
+    ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, false)) << x11::keepImage(shot, "battle-more-menu-timeout");
     x11::keepImage(shot, "battle-more-3-menu");
     const x11::Image menu1 = shot;
     EXPECT_TRUE(allChanged(field, shot, party, 50)) << "the party is not on its homes";
@@ -69,12 +69,12 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     ASSERT_TRUE(commandByClick(SLIME_X, SLIME_Y - 36, 0, &ms)) << readAll(dir / "server.log");
     EXPECT_TRUE(commandsWere({"H|A"})) << readAll(dir / "server.log");
     auto turn = Clock::now();
-    ASSERT_TRUE(seen(6000, shot, "battle-more-4-gathered", [&](const x11::Image& s) {
+    ASSERT_TRUE(shows(SCREEN_WAIT_MS, shot, "battle-more-4-gathered", [&](const x11::Image& s) {
         return allChanged(before, s, party, 50) && mostlyChanged(before, s, BESIDE_SLIME, 40);
     }));
     long commandToGathered = msSince(turn);
-    ASSERT_TRUE(seen(8000, shot, "battle-more-5-combined-hit",
-                     [&](const x11::Image& s) { return newColours(before, s, numberOver(SLIME_X, SLIME_Y)) > 30; }));
+    ASSERT_TRUE(shows(SCREEN_WAIT_MS, shot, "battle-more-5-combined-hit",
+                      [&](const x11::Image& s) { return newColours(before, s, numberOver(SLIME_X, SLIME_Y)) > 30; }));
     ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, true)) << x11::keepImage(shot, "battle-more-menu2-timeout");
     long combinedTurn = msSince(turn);
     EXPECT_TRUE(allChanged(field, shot, party, 50)) << "the party did not come home";
@@ -90,7 +90,7 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     x11::Image wolfStrikes, boRuns;
     bool summoned = false, struck = false, boRan = false;
     long commandToWolf = -1;
-    grabUntil(16000, shot, [&](const x11::Image& s) {
+    grabUntil(MENU_WAIT_MS, shot, [&](const x11::Image& s) {
         if (!summoned && sideGone(s) && mostlyChanged(menu1, s, figureAt(WOLF_X, WOLF_Y), 30)) {
             summoned = true;
             commandToWolf = msSince(turn);
@@ -115,8 +115,8 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     // Bo's number over Wolf: a slow client (the sanitizers) shows it for
     // less than the grabs need now and then, so it is kept as a screenshot
     // when caught; the damage number is checked in the first battle test.
-    (void)seen(8000, shot, "battle-more-8-wolf-hit",
-               [&](const x11::Image& s) { return newColours(wolfStrikes, s, aboveHead(WOLF_X, WOLF_Y)) > 30; });
+    (void)shows(8000, shot, "battle-more-8-wolf-hit",
+                [&](const x11::Image& s) { return newColours(wolfStrikes, s, aboveHead(WOLF_X, WOLF_Y)) > 30; });
     // The menu left with the command long ago: it only has to come back.
     ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, false)) << x11::keepImage(shot, "battle-more-menu3-timeout");
     long summonTurn = msSince(turn);
@@ -142,11 +142,11 @@ TEST_F(BattleMoreWindow, ACombinedAttackASummonASpellAndAPetCalledOut)
     ASSERT_TRUE(commandByClick(ESCAPE_X, ESCAPE_Y, 3, &ms)) << readAll(dir / "server.log");
     EXPECT_TRUE(commandsWere({"H|A", "G", "G", "E"})) << readAll(dir / "server.log");
     turn = Clock::now();
-    EXPECT_TRUE(seen(8000, shot, "battle-more-11-pet",
-                     [&](const x11::Image& s) { return mostlyChanged(turn4, s, figureAt(PET_X, PET_Y), 50); }));
+    EXPECT_TRUE(shows(SCREEN_WAIT_MS, shot, "battle-more-11-pet",
+                      [&](const x11::Image& s) { return mostlyChanged(turn4, s, figureAt(PET_X, PET_Y), 50); }));
     long commandToPet = msSince(turn);
-    EXPECT_TRUE(seen(8000, shot, "battle-more-12-pet-strikes",
-                     [&](const x11::Image& s) { return newColours(turn4, s, aboveHead(WOLF_X, WOLF_Y)) > 30; }));
+    EXPECT_TRUE(shows(SCREEN_WAIT_MS, shot, "battle-more-12-pet-strikes",
+                      [&](const x11::Image& s) { return newColours(turn4, s, aboveHead(WOLF_X, WOLF_Y)) > 30; }));
     resultOverTheField("battle-more-13-result", "battle-more-14-field", 4);
     if (HasFatalFailure())
         return;

@@ -22,7 +22,7 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
     x11::Image shot;
 
     // Turn 1: the menu slides in; a click on Slime attacks it.
-    ASSERT_TRUE(menuShown(8000, shot, false)) << x11::keepImage(shot, "battle-menu-timeout");
+    ASSERT_TRUE(menuShown(MENU_WAIT_MS, shot, false)) << x11::keepImage(shot, "battle-menu-timeout");
     long encounterToMenu = msSince(encounter);
     x11::keepImage(shot, "battle-3-menu");
     EXPECT_TRUE(mostlyChanged(field, shot, figureAt(PLAYER_X, PLAYER_Y), 50)) << "no player on its home";
@@ -33,20 +33,29 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
     auto turn = Clock::now();
 
     // The playback: the player runs to Slime, strikes, and the number of
-    // the hit hops over Slime's head.
-    ASSERT_TRUE(grabUntil(4000, shot, [&](const x11::Image& s) {
-        return mostlyChanged(beforeClick, s, figureAt(PLAYER_X, PLAYER_Y), 50);
-    })) << x11::keepImage(shot, "battle-leave-timeout");
-    long commandToLeave = msSince(turn);
-    ASSERT_TRUE(grabUntil(4000, shot, [&](const x11::Image& s) {
-        return mostlyChanged(beforeClick, s, BESIDE_SLIME, 40);
-    })) << x11::keepImage(shot, "battle-strike-timeout");
-    x11::keepImage(shot, "battle-4-strike");
-    ASSERT_TRUE(grabUntil(4000, shot, [&](const x11::Image& s) {
-        return newColours(beforeClick, s, numberOver(SLIME_X, SLIME_Y)) > 30;
-    })) << x11::keepImage(shot, "battle-number-timeout");
-    long commandToNumber = msSince(turn);
-    x11::keepImage(shot, "battle-5-number");
+    // the hit hops over Slime's head. Every grab is judged for each step,
+    // so that a grab that comes late misses none of them.
+    bool left = false, struck = false, numbered = false;
+    long commandToLeave = -1, commandToNumber = -1;
+    grabUntil(MENU_WAIT_MS, shot, [&](const x11::Image& s) {
+        if (!left && mostlyChanged(beforeClick, s, figureAt(PLAYER_X, PLAYER_Y), 50)) {
+            left = true;
+            commandToLeave = msSince(turn);
+        }
+        if (!struck && mostlyChanged(beforeClick, s, BESIDE_SLIME, 40)) {
+            struck = true;
+            x11::keepImage(s, "battle-4-strike");
+        }
+        if (!numbered && newColours(beforeClick, s, numberOver(SLIME_X, SLIME_Y)) > 30) {
+            numbered = true;
+            commandToNumber = msSince(turn);
+            x11::keepImage(s, "battle-5-number");
+        }
+        return left && struck && numbered;
+    });
+    ASSERT_TRUE(left) << x11::keepImage(shot, "battle-leave-timeout");
+    ASSERT_TRUE(struck) << x11::keepImage(shot, "battle-strike-timeout");
+    ASSERT_TRUE(numbered) << x11::keepImage(shot, "battle-number-timeout");
 
     // Turn 2: the guard button; Slime leaves its place to strike the
     // guarding player.
@@ -55,7 +64,7 @@ TEST_F(BattleWindow, TheEncounterFiveTurnsAndTheResultOverTheField)
     x11::Image turn2 = shot;
     long ms = 0;
     ASSERT_TRUE(commandByClick(GUARD_X, GUARD_Y, 1, &ms)) << readAll(dir / "server.log");
-    EXPECT_TRUE(grabUntil(4000, shot, [&](const x11::Image& s) {
+    EXPECT_TRUE(grabUntil(MENU_WAIT_MS, shot, [&](const x11::Image& s) {
         return mostlyChanged(turn2, s, figureAt(SLIME_X, SLIME_Y), 50);
     })) << "Slime did not attack";
     x11::keepImage(shot, "battle-6-guard");

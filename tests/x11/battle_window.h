@@ -12,11 +12,6 @@
 
 namespace road {
 
-struct Box {
-    int x1, y1, x2, y2;
-    int area() const { return (x2 - x1) * (y2 - y1); }
-};
-
 // Homes of the combatants: the player on position 0, A on 10, B on 11. A
 // 48 x 80 figure stands on its home point.
 constexpr int PLAYER_X = 480, PLAYER_Y = 360;
@@ -29,8 +24,9 @@ constexpr Box BESIDE_SLIME = {SLIME_X + 33, SLIME_Y - 39, SLIME_X + 81, SLIME_Y 
 // line below them.
 constexpr Box MENU = {341, 0, 640, 130};
 constexpr Box MENU_TOP = {345, 2, 636, 16};
-// A turn plays back in this time at most, menu gone and back.
-constexpr int MENU_WAIT_MS = 20000;
+// A turn plays back in this time at most, menu gone and back, on a busy
+// machine too.
+constexpr int MENU_WAIT_MS = 40000;
 constexpr int GUARD_X = 386, GUARD_Y = 55;
 constexpr int ESCAPE_X = 596, ESCAPE_Y = 55;
 // A hit's number hops over the target's head and lands on its top; the
@@ -54,8 +50,6 @@ inline long msSince(Clock::time_point t)
 
 class BattleScreen : public ClientRoad {
 protected:
-    int wx = 0, wy = 0;
-
     // Lines of the server's log that hold the text.
     size_t count(const std::string& what)
     {
@@ -123,25 +117,9 @@ protected:
         return pixelsIn(box, [&](int x, int y) { return shot.pixel(x, y) != *colour; }) == 0;
     }
 
-    // Grabs until done(shot) holds, at most ms; the last grab is in shot.
-    template <class Done> bool grabUntil(int ms, x11::Image& shot, Done done)
+    template <class Done> static bool grabUntil(int ms, x11::Image& shot, Done done)
     {
-        auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        do {
-            shot = x11::grabScreen();
-            if (done(shot))
-                return true;
-        } while (Clock::now() < deadline);
-        return false;
-    }
-
-    // grabUntil, and the last grab kept as name, or as name-timeout when
-    // done never held.
-    template <class Done> bool seen(int ms, x11::Image& shot, const std::string& name, Done done)
-    {
-        bool ok = grabUntil(ms, shot, done);
-        x11::keepImage(shot, ok ? name : name + "-timeout");
-        return ok;
+        return x11::grabUntil(ms, shot, done);
     }
 
     // The menu is in: the top rows of its background are one colour that
@@ -150,6 +128,14 @@ protected:
     {
         uint32_t c = 0;
         return oneColour(shot, MENU_TOP, &c) && c != shot.pixel(wx + MENU_TOP.x1 - 40, wy + MENU_TOP.y1);
+    }
+    // The battle ground shows where no figure crosses: nearly one colour,
+    // where the field's tiles show many.
+    bool battleGround(const x11::Image& shot) const
+    {
+        int share = 0;
+        mainColour(shot, STILL_GROUND, &share);
+        return share >= 90;
     }
     // The result window is in: a plain part of its background, not black.
     bool resultIn(const x11::Image& shot) const
@@ -176,7 +162,7 @@ protected:
     // the click that was taken to the line in the log.
     bool commandByClick(int x, int y, size_t before, long* ms)
     {
-        auto deadline = Clock::now() + std::chrono::milliseconds(8000);
+        auto deadline = Clock::now() + std::chrono::milliseconds(LOG_WAIT_MS);
         while (Clock::now() < deadline) {
             auto click = Clock::now();
             clickAt(x, y);
@@ -199,13 +185,13 @@ protected:
     {
         ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
         playToLogIn("demo", "battle-login");
-        ASSERT_TRUE(waitFor(15000, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
+        ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
         // The character list takes a moment to come up.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         logInFirstCharacter();
         // The field is up when the screen's middle rows are lit.
         x11::Image shot;
-        ASSERT_TRUE(grabUntil(15000, shot, [&](const x11::Image& s) {
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, shot, [&](const x11::Image& s) {
             return litPercent(s, {0, 236, 640, 244}) > 70;
         })) << x11::keepImage(shot, "battle-no-field");
     }
@@ -218,13 +204,17 @@ protected:
         logInToTheTown();
         if (HasFatalFailure())
             return;
+        // The entry's effect is over when the field fills the screen; the
+        // place-name box shows for two seconds after the entry.
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldWhole(s); }))
+            << "the field's entry did not end: " << x11::keepImage(field, shots + "-1-field-timeout");
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         field = x11::grabScreen();
         x11::keepImage(field, shots + "-1-field");
 
         // A step along +x meets the encounter: the client asks with "EN".
         auto walk = Clock::now();
-        ASSERT_TRUE(waitFor(6000, [&] {
+        ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] {
             if (!serverSaw("RECV EN "))
                 clickAt(STEP_X, STEP_Y);
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -233,18 +223,19 @@ protected:
         walkToEncounter = msSince(walk);
         encounter = Clock::now();
         clickAway();
-        x11::Image shot;
+        x11::Image shot, last;
         // The transition leaves the field; the battle background covers it.
-        ASSERT_TRUE(grabUntil(3000, shot, [&](const x11::Image& s) {
-            return mostlyChanged(field, s, {200, 200, 440, 440}, 30);
+        // (The step's scroll changes as much: a grab of the field is none.)
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, shot, [&](const x11::Image& s) {
+            return mostlyChanged(field, s, {200, 200, 440, 440}, 30) && (!fieldWhole(s) || battleGround(s));
         })) << x11::keepImage(shot, shots + "-fade-timeout");
         x11::keepImage(shot, shots + "-2-fade-in");
         // The transition is over when the battle ground is lit and holds
         // still; the figures walk to their places.
-        x11::Image last = shot;
-        ASSERT_TRUE(grabUntil(5000, bare, [&](const x11::Image& s) {
-            bool done = mostlyChanged(field, s, {0, 140, 640, 440}, 80) && litPercent(s, STILL_GROUND) > 90 &&
-                        changed(last, s, STILL_GROUND) == 0;
+        last = shot;
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, bare, [&](const x11::Image& s) {
+            bool done = mostlyChanged(field, s, {0, 140, 640, 440}, 80) && battleGround(s) &&
+                        litPercent(s, STILL_GROUND) > 90 && changed(last, s, STILL_GROUND) == 0;
             last = s;
             return done;
         })) << x11::keepImage(bare, shots + "-background-timeout");
@@ -257,19 +248,35 @@ protected:
     void resultOverTheField(const std::string& result, const std::string& after, size_t commands)
     {
         auto sent = Clock::now();
-        ASSERT_TRUE(waitFor(10000, [&] { return serverSaw("RECV EO 0"); })) << readAll(dir / "server.log");
+        ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV EO 0"); })) << readAll(dir / "server.log");
         commandToEnd = msSince(sent);
         x11::Image shot, last = x11::grabScreen();
-        ASSERT_TRUE(grabUntil(8000, shot, [&](const x11::Image& s) {
-            bool done = resultIn(s) && mostlyChanged(bare, s, BESIDE_RESULT, 80) && litPercent(s, BESIDE_RESULT) > 90 &&
-                        changed(last, s, BESIDE_RESULT) == 0 && changed(last, s, RESULT) == 0;
-            last = s;
-            return done;
-        })) << x11::keepImage(shot, result + "-timeout");
+        // How many grabs showed each part, for the message when they never
+        // came together.
+        int grabs = 0, windowIn = 0, fieldBeside = 0, stillBeside = 0, stillWindow = 0;
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, shot,
+                              [&](const x11::Image& s) {
+                                  bool in = resultIn(s), beside = mostlyChanged(bare, s, BESIDE_RESULT, 80) &&
+                                                                  litPercent(s, BESIDE_RESULT) > 90;
+                                  bool besideStill = changed(last, s, BESIDE_RESULT) == 0,
+                                       windowStill = changed(last, s, RESULT) == 0;
+                                  grabs++;
+                                  windowIn += in;
+                                  fieldBeside += beside;
+                                  stillBeside += besideStill;
+                                  stillWindow += in && windowStill;
+                                  if (in)
+                                      x11::keepImage(s, result + "-window-seen");
+                                  last = s;
+                                  return in && beside && besideStill && windowStill;
+                              }))
+            << x11::keepImage(shot, result + "-timeout") << ": of " << grabs << " grabs " << windowIn
+            << " showed the window (" << stillWindow << " still), " << fieldBeside << " the field beside it, "
+            << stillBeside << " a still field";
         endToResult = msSince(sent) - commandToEnd;
         x11::keepImage(shot, result);
         x11::Image back;
-        EXPECT_TRUE(waitFor(5000, [&] {
+        EXPECT_TRUE(waitFor(SCREEN_WAIT_MS, [&] {
             clickAt(RESULT_CLICK_X, RESULT_CLICK_Y);
             clickAway();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -38,7 +38,6 @@ protected:
 
     // Where the player's cell is now; the screen centre shows it.
     int cellX = START_X, cellY = START_Y;
-    int wx = 0, wy = 0;
 
     size_t count(const std::string& what)
     {
@@ -67,7 +66,7 @@ protected:
         cellToScreen(x, y, &sx, &sy);
         EXPECT_TRUE(sx >= 0 && sx < 640 && sy >= 0 && sy < 456) << "cell " << x << ", " << y << " is off the map";
         size_t before = count("RECV W ");
-        auto deadline = Clock::now() + std::chrono::milliseconds(6000);
+        auto deadline = Clock::now() + std::chrono::milliseconds(LOG_WAIT_MS);
         while (Clock::now() < deadline) {
             clickAt(sx, sy);
             if (waitFor(1000, [&] { return count("RECV W ") > before; }))
@@ -89,7 +88,7 @@ protected:
     {
         std::string log = readAll(dir / "server.log");
         std::string head = "RECV EV " + std::to_string(kind) + " ";
-        std::string tail = " " + b62(x) + " " + b62(y) + " -1 ";
+        std::string tail = std::string(" ").append(b62(x)).append(" ").append(b62(y)).append(" -1 ");
         for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
             size_t end = log.find('\n', at);
             std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -99,12 +98,34 @@ protected:
         return false;
     }
 
-    // Walks to a cell by a click and waits until the walk is over.
+    // The map away from the figure and the HUD: it scrolls while the
+    // player walks.
+    int scrolledIn(const x11::Image& a, const x11::Image& b) const
+    {
+        return changedIn(a, b, 200, 300, 440, 440) + changedIn(a, b, 40, 60, 280, 200);
+    }
+
+    // Walks to a cell by a click and waits until the walk is over: the map
+    // has scrolled and holds still again, however slowly a busy machine
+    // lets the client walk.
     bool walkTo(int x, int y)
     {
+        x11::Image start = x11::grabScreen();
         bool sent = clickCell(x, y);
         int steps = std::max(std::abs(x - cellX), std::abs(y - cellY));
-        std::this_thread::sleep_for(std::chrono::milliseconds(steps * CELL_MS + 600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(steps * CELL_MS));
+        x11::Image shot, last;
+        bool moved = false;
+        int still = 0;
+        bool over = x11::grabUntil(SCREEN_WAIT_MS, shot, [&](const x11::Image& s) {
+            moved = moved || scrolledIn(start, s) > 1000;
+            still = !last.empty() && scrolledIn(last, s) < 50 ? still + 1 : 0;
+            last = s;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return moved && still >= 3;
+        });
+        EXPECT_TRUE(over) << "the walk to " << x << ", " << y
+                          << " did not end: " << x11::keepImage(shot, "field-walk-timeout");
         cellX = x;
         cellY = y;
         return sent;
@@ -158,19 +179,15 @@ protected:
     void logInToTheField()
     {
         playToLogIn("demo", "field-login");
-        ASSERT_TRUE(waitFor(15000, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
+        ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         logInFirstCharacter();
-        ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
-        // The field's first frame: the screen's middle row is no longer black.
-        bool shown = waitFor(15000, [&] {
-            x11::Image field = x11::grabScreen();
-            int lit = 0;
-            for (int x = 0; x < 640; x += 8)
-                lit += field.pixel(wx + x, wy + 240) != 0;
-            return lit > 60;
-        });
-        ASSERT_TRUE(shown) << "the field wait did not end";
+        x11::Image field;
+        ASSERT_TRUE(x11::grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldLit(s); }))
+            << "the field wait did not end";
+        // The entry's effect is over when the field fills the screen.
+        ASSERT_TRUE(x11::grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldWhole(s); }))
+            << "the field's entry did not end: " << x11::keepImage(field, "field-entry-timeout");
     }
 };
 
@@ -188,12 +205,13 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     // from (18, 15); direction 6 is the letter 'g'.
     x11::Image before = x11::grabScreen();
     ASSERT_TRUE(walkTo(START_X - 3, START_Y)) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(START_X, START_Y, "gg"); })) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(START_X - 2, START_Y, "g"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return sawWalk(START_X, START_Y, "gg"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return sawWalk(START_X - 2, START_Y, "g"); }))
+        << readAll(dir / "server.log");
     x11::Image walked = x11::grabScreen();
     // The map scrolled under the player: most of the screen away from the
     // figure and the HUD changed.
-    int scrolled = changedIn(before, walked, 200, 300, 440, 440) + changedIn(before, walked, 40, 60, 280, 200);
+    int scrolled = scrolledIn(before, walked);
     EXPECT_GT(scrolled, 8000) << "the screen did not scroll: " << x11::keepImage(walked, "field-walked");
     EXPECT_TRUE(figureAtCentre(walked)) << "no figure on the player's cell: " << x11::keepImage(walked, "field-walked");
 
@@ -201,29 +219,35 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     // the hotkey window at its place on the left.
     x11::Image plain = x11::grabScreen();
     ctrlKey('s');
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    x11::Image automap = x11::grabScreen();
-    std::string kept = x11::keepImage(automap, "field-2-automap");
-    EXPECT_GT(changedIn(plain, automap, 340, 20, 536, 214), 2000) << "no location bar: " << kept;
+    x11::Image automap, hotkeys, closed;
+    EXPECT_TRUE(shows(SCREEN_WAIT_MS, automap, "field-2-automap", [&](const x11::Image& s) {
+        return changedIn(plain, s, 340, 20, 536, 214) > 2000;
+    })) << "no location bar";
+    // The bar slides in: it is in when it holds still.
+    x11::Image last = automap;
+    x11::grabUntil(5000, automap, [&](const x11::Image& s) {
+        bool still = changedIn(last, s, 340, 20, 536, 214) == 0;
+        last = s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return still;
+    });
     ctrlKey('d');
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    x11::Image hotkeys = x11::grabScreen();
-    kept = x11::keepImage(hotkeys, "field-3-hotkeys");
-    EXPECT_GT(changedIn(automap, hotkeys, 15, 117, 301, 350), 4000) << "no hotkey window: " << kept;
+    EXPECT_TRUE(shows(SCREEN_WAIT_MS, hotkeys, "field-3-hotkeys", [&](const x11::Image& s) {
+        return changedIn(automap, s, 15, 117, 301, 350) > 4000;
+    })) << "no hotkey window";
     // Both close again by their keys, out of the way of the next clicks.
     ctrlKey('d');
     ctrlKey('s');
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    x11::Image closed = x11::grabScreen();
-    EXPECT_LT(changedIn(plain, closed, 15, 117, 301, 350) + changedIn(plain, closed, 340, 20, 536, 214), 500)
-        << "the windows did not close: " << x11::keepImage(closed, "field-closed");
+    EXPECT_TRUE(shows(SCREEN_WAIT_MS, closed, "field-closed", [&](const x11::Image& s) {
+        return changedIn(plain, s, 15, 117, 301, 350) + changedIn(plain, s, 340, 20, 536, 214) < 500;
+    })) << "the windows did not close";
 
     // Onto the event tile, three diagonal steps (direction 7, 'h'): the
     // client sends "EV" with the tile's kind 3 and its cell; the answer
     // keeps the player in the town.
     ASSERT_TRUE(walkTo(EVENT_X, EVENT_Y)) << readAll(dir / "server.log");
     EXPECT_TRUE(sawWalk(START_X - 3, START_Y, "hh")) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(3000, [&] { return sawEvent(3, EVENT_X, EVENT_Y); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return sawEvent(3, EVENT_X, EVENT_Y); })) << readAll(dir / "server.log");
     // The answer ends the wait after the map-change screens; the player
     // walks on from the event tile.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -236,17 +260,17 @@ TEST_F(FieldWalk, WalkWindowsEventAndWarp)
     x11::Image town = x11::grabScreen();
     EXPECT_TRUE(figureAtCentre(town)) << "no figure on the player's cell: " << x11::keepImage(town, "field-town");
     ASSERT_TRUE(walkTo(WARP_X, WARP_Y)) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(2000, [&] { return sawWalk(WARP_X - 1, WARP_Y, "c"); })) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(3000, [&] { return sawEvent(3, WARP_X, WARP_Y); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return sawWalk(WARP_X - 1, WARP_Y, "c"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return sawEvent(3, WARP_X, WARP_Y); })) << readAll(dir / "server.log");
     // The server moves the player to the fields, map 2 of 200 x 200 cells;
     // the client asks for their areas and shows them.
-    EXPECT_TRUE(waitFor(5000, [&] { return serverSaw("SEND CC 0 2 200 200 100 100 "); }))
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("SEND CC 0 2 200 200 100 100 "); }))
         << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(5000, [&] { return serverSaw("RECV M 0 2 "); })) << readAll(dir / "server.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    x11::Image fields = x11::grabScreen();
-    kept = x11::keepImage(fields, "field-4-second-map");
-    EXPECT_GT(changedIn(town, fields, 0, 60, 640, 440), 20000) << "the fields did not show: " << kept;
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV M 0 2 "); })) << readAll(dir / "server.log");
+    x11::Image fields;
+    EXPECT_TRUE(shows(SCREEN_WAIT_MS, fields, "field-4-second-map", [&](const x11::Image& s) {
+        return changedIn(town, s, 0, 60, 640, 440) > 20000;
+    })) << "the fields did not show";
 }
 
 }   // namespace

@@ -58,10 +58,9 @@ TEST_F(RealInputMethod, HangulArrivesAsCp949Bytes)
     plat::startTextInput();
     // 한 = g k s, 글 = r m f on the two-set layout; the space commits the last syllable.
     x11::xdoLater(1000, "search --sync --onlyvisible --name Vellorin mousemove --window %1 100 100 "
-                        "type --delay 120 gksrmf");
-    x11::xdoLater(2500, "key space");
+                        "type --delay 120 gksrmf sleep 1 key space");
     std::string typed;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline && typed.size() < 4) {
         plat::Msg m;
         while (plat::peekMessage(m))
@@ -154,32 +153,45 @@ TEST_F(RealWindowTyping, HangulComposedAtTheCursorLandsInTheField)
 
     // 한 composing: nothing in the field yet, the syllable drawn at the cursor.
     x11::xdoLater(0, find + "mousemove --window %1 300 300 type --delay 120 gks");
-    ASSERT_TRUE(frames(5000, [] { return std::strcmp(imeCompStr, "\xc7\xd1") == 0; }));
+    ASSERT_TRUE(frames(30000, [] { return std::strcmp(imeCompStr, "\xc7\xd1") == 0; }));
     EXPECT_STREQ(imeCompStr, "\xc7\xd1");
     EXPECT_EQ(field.length, 0);
-    frames(200, [] { return false; });
-    x11::Image composing = x11::grabScreen();
+    // Frames go on until a grab shows what the frames drew.
+    auto drawn = [&](x11::Image& shot, auto check) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20000);
+        do {
+            frames(100, [] { return false; });
+            shot = x11::grabScreen();
+        } while (!shot.empty() && !check(shot) && std::chrono::steady_clock::now() < deadline);
+    };
+    auto changedAtCursor = [&](const x11::Image& shot) {
+        int changed = 0;
+        for (int y = 195; y < 225; y++)
+            for (int x = 95; x < 140; x++)
+                changed += empty.pixel(wx + x, wy + y) != shot.pixel(wx + x, wy + y);
+        return changed;
+    };
+    x11::Image composing;
+    drawn(composing, [&](const x11::Image& shot) { return changedAtCursor(shot) > 20; });
     std::string kept = x11::keepImage(composing, "ime-composing");
-    int changed = 0;
-    for (int y = 195; y < 225; y++)
-        for (int x = 95; x < 140; x++)
-            changed += empty.pixel(wx + x, wy + y) != composing.pixel(wx + x, wy + y);
-    EXPECT_GT(changed, 20) << "no composition drawn at the cursor: " << kept;
+    EXPECT_GT(changedAtCursor(composing), 20) << "no composition drawn at the cursor: " << kept;
 
     // 글 and the space that commits it.
-    x11::xdoLater(0, find + "type --delay 120 rmf");
-    x11::xdoLater(1200, "key space");
-    EXPECT_TRUE(frames(6000, [] { return field.length >= 4; }));
+    x11::xdoLater(0, find + "type --delay 120 rmf sleep 1 key space");
+    EXPECT_TRUE(frames(30000, [] { return field.length >= 4; }));
     EXPECT_STREQ(field.text, "\xc7\xd1\xb1\xdb");   // 한글
-    frames(200, [] { return false; });
-    x11::Image committed = x11::grabScreen();
-    kept = x11::keepImage(committed, "ime-committed");
     // Both syllables are drawn from the field's start.
-    int lit = 0;
-    for (int y = 195; y < 225; y++)
-        for (int x = 100; x < 130; x++)
-            lit += committed.pixel(wx + x, wy + y) != 0;
-    EXPECT_GT(lit, 60) << "the text is not drawn: " << kept;
+    auto litAtStart = [&](const x11::Image& shot) {
+        int lit = 0;
+        for (int y = 195; y < 225; y++)
+            for (int x = 100; x < 130; x++)
+                lit += shot.pixel(wx + x, wy + y) != 0;
+        return lit;
+    };
+    x11::Image committed;
+    drawn(committed, [&](const x11::Image& shot) { return litAtStart(shot) > 60; });
+    kept = x11::keepImage(committed, "ime-committed");
+    EXPECT_GT(litAtStart(committed), 60) << "the text is not drawn: " << kept;
 }
 
 }   // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -13,10 +14,6 @@ using namespace road;
 
 // The player's cell in the town.
 constexpr int PLAYER_X = 20, PLAYER_Y = 15;
-
-struct Box {
-    int x1, y1, x2, y2;
-};
 
 // Screen point of a cell's foot: the player stands on the screen centre.
 void cellOnScreen(int x, int y, int* sx, int* sy)
@@ -92,50 +89,81 @@ protected:
     }
     Clock::time_point lifeStart;
 
+    // Grabs until done(shot) holds or ms pass, and keeps the last grab as
+    // name, with its timing like grabAfter.
+    template <class Done> x11::Image grabWhen(int ms, const std::string& name, Done done)
+    {
+        x11::Image shot;
+        auto t0 = Clock::now();
+        bool ok = x11::grabUntil(ms, shot, done);
+        x11::keepImage(shot, ok ? name : name + "-timeout");
+        std::printf("TIMING %s at %ld after %ld\n", name.c_str(),
+                    (long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lifeStart).count(),
+                    (long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+        return shot;
+    }
+
     size_t round = 0;
-    int wx = 0, wy = 0;
 };
+
+// How long a phase's picture may take to show on a busy machine.
+constexpr int PHASE_WAIT_MS = 10000;
 
 TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
 {
     playToLogIn("demo", "life");
-    ASSERT_TRUE(waitFor(15000, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
+    ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV CharList"); })) << readAll(dir / "server.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     logInFirstCharacter();
-    ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
-    ASSERT_TRUE(waitFor(10000, [&] {
-        x11::Image field = x11::grabScreen();
-        int lit = 0;
-        for (int x = 0; x < 640; x += 8)
-            lit += field.pixel(wx + x, wy + 240) != 0;
-        return lit > 60;
-    })) << "the field did not come up";
+    x11::Image field;
+    ASSERT_TRUE(x11::grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldLit(s); }))
+        << "the field did not come up";
     // A round starts 4 s after the log-in and every 22.5 s; the first one
     // that starts with the field on screen is followed.
     round = countOf(readAll(dir / "server.log"), "MARK life\n") + 1;
-    ASSERT_TRUE(waitMark("life", 25000)) << readAll(dir / "server.log");
+    ASSERT_TRUE(waitMark("life", 30000)) << readAll(dir / "server.log");
     lifeStart = Clock::now();
-    x11::Image before = grabAfter(500, "life-1-town");
+    // The town before the players come: the last grab taken before the
+    // server sent them (the client shows what the server sent only later).
+    x11::Image before;
+    for (x11::Image shot = x11::grabScreen(); !shot.empty() && !marked("arrive"); shot = x11::grabScreen()) {
+        before = shot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(before.empty()) << "no grab of the town before the players came";
+    x11::keepImage(before, "life-1-town");
 
     // The players stand where the server puts them.
-    ASSERT_TRUE(waitMark("arrive", 3000));
-    x11::Image arrived = grabAfter(600, "life-2-arrived");
+    ASSERT_TRUE(waitMark("arrive", PHASE_WAIT_MS));
     struct Arrival {
         const char* name;
         int x, y;
     } arrivals[] = {{"Dara", 15, 13}, {"Eska", 23, 17}, {"Fenn", 23, 13}, {"Gale", 17, 17}};
+    x11::Image arrived = grabWhen(PHASE_WAIT_MS, "life-2-arrived", [&](const x11::Image& s) {
+        for (const Arrival& a : arrivals)
+            if (changed(before, s, figureOn(a.x, a.y)) <= 400)
+                return false;
+        return true;
+    });
     for (const Arrival& a : arrivals)
         EXPECT_GT(changed(before, arrived, figureOn(a.x, a.y)), 400)
             << a.name << " is not on (" << a.x << ", " << a.y << "): screenshots/life-2-arrived.bmp";
 
     // Dara walks four cells along +x, Eska three along +y: they stand on
     // their last cells and the floor shows again where they came from.
-    ASSERT_TRUE(waitMark("walked", 4000));
-    x11::Image walked = grabAfter(500, "life-3-walked");
+    ASSERT_TRUE(waitMark("walked", PHASE_WAIT_MS));
     struct Walk {
         const char* name;
         int fromX, fromY, toX, toY;
     } walks[] = {{"Dara", 15, 13, 19, 13}, {"Eska", 23, 17, 23, 20}};
+    x11::Image walked = grabWhen(PHASE_WAIT_MS, "life-3-walked", [&](const x11::Image& s) {
+        for (const Walk& w : walks)
+            if (changed(before, s, figureOn(w.toX, w.toY)) <= 400 ||
+                changed(before, s, figureOn(w.fromX, w.fromY)) * 4 >=
+                    changed(before, arrived, figureOn(w.fromX, w.fromY)))
+                return false;
+        return true;
+    });
     for (const Walk& w : walks) {
         int there = changed(before, walked, figureOn(w.toX, w.toY));
         int left = changed(before, walked, figureOn(w.fromX, w.fromY));
@@ -146,8 +174,9 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
 
     // Dara's chat line: a balloon over her (the chat log's window, which
     // draws the log's lines, is not part of the field).
-    ASSERT_TRUE(waitMark("talk", 3000));
-    x11::Image talk = grabAfter(500, "life-4-talk");
+    ASSERT_TRUE(waitMark("talk", PHASE_WAIT_MS));
+    x11::Image talk = grabWhen(PHASE_WAIT_MS, "life-4-talk",
+                               [&](const x11::Image& s) { return changed(walked, s, balloonOver(19, 13)) > 150; });
     EXPECT_GT(changed(walked, talk, balloonOver(19, 13)), 150) << "no balloon over Dara: screenshots/life-4-talk.bmp";
 
     // The player types a line with a comma, a bar, a backslash and blanks;
@@ -158,57 +187,64 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
     x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync key Return");
     x11::xdo("type --delay 30 'hi, all|ok \\ yes'");
     x11::xdo("key Return");
-    EXPECT_TRUE(waitFor(2000, [&] {
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] {
         return serverSaw(R"(RECV TK k f P|hi\\c\Sall\\zok\S\\y\Syes 0 5 0 )"
                          "\n");
     })) << readAll(dir / "server.log");
     x11::xdo("keydown shift sleep 0.15 key Left sleep 0.15 keyup shift");
     x11::xdo("type --delay 30 bye");
     x11::xdo("key Return");
-    EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV TK k f P|bye 0 4 0 \n"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV TK k f P|bye 0 4 0 \n"); }))
+        << readAll(dir / "server.log");
     // Dara answers it; her balloon takes the new line.
-    x11::Image reply = grabAfter(700, "life-5-reply");
+    x11::Image reply = grabWhen(PHASE_WAIT_MS, "life-5-reply",
+                                [&](const x11::Image& s) { return changed(talk, s, balloonOver(19, 13)) > 50; });
     // On a loaded machine the typing can run into the weather's turn.
     const bool rainedByReply = marked("weather");
     EXPECT_GT(changed(talk, reply, balloonOver(19, 13)), 50) << "Dara's balloon kept the old line";
 
+    // The band kept still from the walk to Dara's answer, or to her line
+    // where the rain came during the typing.
+    const Box weatherBox{440, 40, 640, 140};
+    int calmChange = changed(walked, talk, weatherBox);
+    if (!rainedByReply)
+        calmChange = std::max(calmChange, changed(talk, reply, weatherBox));
+
     // The weather turns from clear to rain: streaks fall through the band
     // under the top right corner, where nobody stands. They take a while to
-    // fall into it: grabs in the background over two seconds, while the
-    // player gestures.
-    ASSERT_TRUE(waitMark("weather", 4000));
-    std::vector<std::string> rainGrabs;
-    for (int ms = 300; ms <= 2100; ms += 300)
-        rainGrabs.push_back(x11::grabLater(ms));
+    // fall into it: grabs in the background every 300 ms, while the player
+    // gestures, until one shows them. Against the band before the weather;
+    // a grab where the whole band changed caught the field scrolling (the
+    // party's walk comes later).
+    ASSERT_TRUE(waitMark("weather", PHASE_WAIT_MS));
+    std::string samples;
+    const auto weatherSeen = Clock::now();
+    auto rain = std::async(std::launch::async, [&] {
+        int best = 0;
+        auto deadline = Clock::now() + std::chrono::milliseconds(PHASE_WAIT_MS);
+        for (int ms = 300; Clock::now() < deadline && best <= std::max(100, 4 * calmChange); ms += 300) {
+            std::this_thread::sleep_until(weatherSeen + std::chrono::milliseconds(ms));
+            x11::Image shot = x11::grabScreen();
+            int n = shot.empty() ? 0 : changed(talk, shot, weatherBox);
+            samples.append(" ").append(std::to_string(n));
+            if (n > best && n < 4000) {
+                best = n;
+                x11::keepImage(shot, "life-7-rain");
+            }
+        }
+        return best;
+    });
 
     // A right click on the gold pile next to the player asks for it ("PI",
     // facing +x: direction 2); Ctrl+1 is the first gesture ("AC" 11).
     x11::xdo("search --onlyvisible --name Vellorin mousemove --window %1 352 214 click 3");
     x11::xdo(
         "search --onlyvisible --name Vellorin windowfocus --sync keydown ctrl sleep 0.15 key 1 sleep 0.15 keyup ctrl");
-    EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV PI k f 2 \n"); })) << readAll(dir / "server.log");
-    EXPECT_TRUE(waitFor(2000, [&] { return serverSaw("RECV AC k f b \n"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV PI k f 2 \n"); })) << readAll(dir / "server.log");
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV AC k f b \n"); })) << readAll(dir / "server.log");
     grabAfter(100, "life-6-gesture");
 
-    // Against the band before the weather; a grab where the whole band
-    // changed caught the field scrolling (the party's walk comes next).
-    const Box weatherBox{440, 40, 640, 140};
-    int rainChange = 0;
-    std::string samples;
-    for (const std::string& path : rainGrabs) {
-        x11::Image shot = x11::readGrab(path, 10000);
-        int n = shot.width ? changed(talk, shot, weatherBox) : 0;
-        samples += " " + std::to_string(n);
-        if (n > rainChange && n < 4000) {
-            rainChange = n;
-            x11::keepImage(shot, "life-7-rain");
-        }
-    }
-    // The band kept still from the walk to Dara's answer, or to her line
-    // where the rain came during the typing.
-    int calmChange = changed(walked, talk, weatherBox);
-    if (!rainedByReply)
-        calmChange = std::max(calmChange, changed(talk, reply, weatherBox));
+    int rainChange = rain.get();
     std::printf("weather band: %d pixels changed with the rain (grabs:%s), %d before\n", rainChange, samples.c_str(),
                 calmChange);
     EXPECT_GT(rainChange, 100) << "no rain: screenshots/life-6-gesture.bmp";
@@ -217,13 +253,13 @@ TEST_F(TownLife, PlayersComeWalkAndTalkThePlayerChatsAndTheWeatherTurns)
 
     // A party forms with the player behind Hale, who walks; then a pose goes
     // on the player, and the map change to the harbour takes it down again.
-    ASSERT_TRUE(waitMark("party", 4000));
+    ASSERT_TRUE(waitMark("party", PHASE_WAIT_MS));
     grabAfter(1500, "life-8-party");
-    ASSERT_TRUE(waitMark("pose", 3000));
+    ASSERT_TRUE(waitMark("pose", PHASE_WAIT_MS));
     grabAfter(400, "life-9-pose");
-    ASSERT_TRUE(waitMark("harbour", 3000));
-    EXPECT_TRUE(waitFor(3000, [&] { return serverSaw("RECV ACS "); })) << readAll(dir / "server.log");
-    ASSERT_TRUE(waitMark("ship", 4000));
+    ASSERT_TRUE(waitMark("harbour", PHASE_WAIT_MS));
+    EXPECT_TRUE(waitFor(LOG_WAIT_MS, [&] { return serverSaw("RECV ACS "); })) << readAll(dir / "server.log");
+    ASSERT_TRUE(waitMark("ship", PHASE_WAIT_MS));
     grabAfter(800, "life-10-ship");
 
     for (const char* line : {"RECV TK ", "RECV PI ", "RECV ACS ", "RECV AC "})

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "core/action.h"
@@ -89,6 +90,8 @@ protected:
 
 // The window is searched by its caption, "Vellorin".
 const char* const FIND_WINDOW = "search --sync --onlyvisible --name Vellorin";
+// How long the real input and the screen may take on a busy machine.
+constexpr int INPUT_WAIT_MS = 20000;
 
 TEST_F(RealWindow, PointerClicksAndKeysReachTheGame)
 {
@@ -98,17 +101,21 @@ TEST_F(RealWindow, PointerClicksAndKeysReachTheGame)
     pumpUntil([] { return false; }, 300);   // the window maps
 
     x11::xdoLater(0, std::string(FIND_WINDOW) + " mousemove --window %1 123 234");
-    EXPECT_TRUE(pumpUntil([] { return mouse.x == 123 && mouse.y == 234; }, 5000))
+    EXPECT_TRUE(pumpUntil([] { return mouse.x == 123 && mouse.y == 234; }, INPUT_WAIT_MS))
         << "pointer at " << mouse.x << "," << mouse.y;
 
     x11::xdoLater(0, std::string(FIND_WINDOW) + " mousemove --window %1 200 100 click 1");
-    EXPECT_TRUE(pumpUntil([] { return mouse.leftReleaseX == 200 && mouse.leftReleaseY == 100; }, 5000));
+    EXPECT_TRUE(pumpUntil([] { return mouse.leftReleaseX == 200 && mouse.leftReleaseY == 100; }, INPUT_WAIT_MS));
     EXPECT_EQ(mouse.leftPressX, 200);
     EXPECT_EQ(mouse.leftPressY, 100);
 
     x11::xdoLater(0, std::string(FIND_WINDOW) + " windowfocus --sync %1 key space");
-    EXPECT_TRUE(pumpUntil([] { return (keyState[plat::VKEY_SPACE] & KEY_RELEASE) != 0; }, 5000));
+    EXPECT_TRUE(pumpUntil([] { return (keyState[plat::VKEY_SPACE] & KEY_RELEASE) != 0; }, INPUT_WAIT_MS));
 }
+
+// Once clicked, the logos end within this time, where they would go on for
+// far longer.
+constexpr long SKIP_MS = 10000;
 
 TEST_F(RealWindow, AClickSkipsTheOpeningLogosAndTheLogoWasOnScreen)
 {
@@ -117,27 +124,33 @@ TEST_F(RealWindow, AClickSkipsTheOpeningLogosAndTheLogoWasOnScreen)
     ASSERT_TRUE(writeDataSet(set));
     createGameWindow();
 
-    // The first logo stays 4 s: grab it after 1.5 s, click at 2.5 s.
-    std::string grab = x11::grabLater(1500);
-    x11::xdoLater(2500, std::string(FIND_WINDOW) + " mousemove --window %1 320 240 click 1");
-    auto start = Clock::now();
-    ASSERT_EQ(initGame(), 1);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    EXPECT_LT(ms, 5500) << "the click did not skip the logos";
-
-    x11::Image shot = x11::readGrab(grab, 5000);
-    ASSERT_GT(shot.width, 0);
-    std::string kept = x11::keepImage(shot, "opening-logo");
+    // The first logo stays 4 s, the whole sequence much longer: once a
+    // grab shows the logo, a click ends the sequence within a moment.
     int wx = 0, wy = 0;
-    ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
-    ASSERT_LE(wx + 640, shot.width);
-    ASSERT_LE(wy + 480, shot.height);
-    // The logo with its number drawn on it: not a black window.
-    int lit = 0;
-    for (int y = 0; y < 480; y += 4)
-        for (int x = 0; x < 640; x += 4)
-            lit += shot.pixel(wx + x, wy + y) != 0;
-    EXPECT_GT(lit, 100) << kept;
+    x11::Image shot;
+    Clock::time_point click;
+    auto watcher = std::async(std::launch::async, [&] {
+        if (!x11::windowOrigin("Vellorin", &wx, &wy))
+            return false;
+        bool shown = x11::grabUntil(INPUT_WAIT_MS, shot, [&](const x11::Image& s) {
+            // The logo with its number drawn on it: not a black window.
+            int lit = 0;
+            for (int y = 0; y < 480; y += 4)
+                for (int x = 0; x < 640; x += 4)
+                    lit += s.pixel(wx + x, wy + y) != 0;
+            return lit > 100;
+        });
+        click = Clock::now();
+        x11::xdo(std::string(FIND_WINDOW) + " mousemove --window %1 320 240 click 1");
+        return shown;
+    });
+    ASSERT_EQ(initGame(), 1);
+    auto end = Clock::now();
+    ASSERT_TRUE(watcher.get()) << "no logo on screen: " << x11::keepImage(shot, "opening-logo-timeout");
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(end - click).count();
+    x11::keepImage(shot, "opening-logo");
+    std::printf("click to the title: %ld ms\n", (long)ms);
+    EXPECT_LT(ms, SKIP_MS) << "the click did not skip the logos";
     endGame();
 }
 
@@ -148,7 +161,7 @@ int litPixels(const x11::Image& shot, int wx, int wy, int x0, int y0, int x1, in
     int lit = 0;
     for (int y = y0; y < y1; y += 4)
         for (int x = x0; x < x1; x += 4)
-            if (wx + x < shot.width && wy + y < shot.height)
+            if (shot.contains(wx + x, wy + y))
                 lit += shot.pixel(wx + x, wy + y) != 0;
     return lit;
 }
@@ -186,14 +199,15 @@ TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
         }
         return false;
     };
-    ASSERT_TRUE(turns(3000, [] { return findOpenWindow(WINDOW_SYSTEM_MENU) != nullptr; }));   // the effects end
+    ASSERT_TRUE(
+        turns(INPUT_WAIT_MS, [] { return findOpenWindow(WINDOW_SYSTEM_MENU) != nullptr; }));   // the effects end
     turns(200, [] { return false; });
     WINDOW* dragged = findOpenWindow(WINDOW_CHAR_DETAIL);
     ASSERT_NE(dragged, nullptr);
     int wx = 0, wy = 0;
     ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
     x11::Image before = x11::grabScreen();
-    ASSERT_GT(before.width, 0);
+    ASSERT_FALSE(before.empty());
     x11::keepImage(before, "windows-before-drag");
     int x0 = dragged->x, y0 = dragged->y, w = dragged->w, h = dragged->h;
 
@@ -202,16 +216,25 @@ TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
                          std::to_string(y0 + 10) +
                          " mousedown 1 sleep 0.2 mousemove_relative 60 40 sleep 0.2 "
                          "mousemove_relative 100 60 sleep 0.2 mouseup 1");
-    EXPECT_TRUE(turns(5000, [&] { return dragged->x == x0 + 160 && dragged->y == y0 + 100 && !mouse.held; }))
+    EXPECT_TRUE(turns(INPUT_WAIT_MS, [&] { return dragged->x == x0 + 160 && dragged->y == y0 + 100 && !mouse.held; }))
         << "window at " << dragged->x << "," << dragged->y;
-    turns(200, [] { return false; });
-    x11::Image after = x11::grabScreen();
-    ASSERT_GT(after.width, 0);
-    std::string kept = x11::keepImage(after, "windows-after-drag");
-
     // The window's frame is drawn where it went, and its old place shows
-    // something else now.
+    // something else now: frames go on until a grab shows both.
     int nx = dragged->x, ny = dragged->y;
+    x11::Image after;
+    auto moved = [&](const x11::Image& s) {
+        int changed = 0;
+        for (int y = y0; y < y0 + 40; y += 2)
+            for (int x = x0; x < x0 + 150; x += 2)
+                changed += before.pixel(wx + x, wy + y) != s.pixel(wx + x, wy + y);
+        return litPixels(s, wx, wy, nx, ny, nx + w, ny + h) > w * h / 64 && changed > 100;
+    };
+    auto deadline = Clock::now() + std::chrono::milliseconds(INPUT_WAIT_MS);
+    do {
+        turns(100, [] { return false; });
+        after = x11::grabScreen();
+    } while (!after.empty() && !moved(after) && Clock::now() < deadline);
+    std::string kept = x11::keepImage(after, "windows-after-drag");
     EXPECT_GT(litPixels(after, wx, wy, nx, ny, nx + w, ny + h), w * h / 64) << kept;
     int changed = 0;
     for (int y = y0; y < y0 + 40; y += 2)

@@ -59,6 +59,8 @@
 // or "run NAME" in place of a line.
 // A failed expect logs "FAIL ..." and ends the program with exit code 1.
 
+#include <poll.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -149,9 +151,8 @@ void serveHttp()
     char buf[2048];
     while (req.find("\n\n") == std::string::npos && req.find("\r\n\r\n") == std::string::npos &&
            Clock::now() - start < std::chrono::seconds(2)) {
-        plat::PollResult p;
-        plat::tcpPoll(s, p, 50);
-        if (!p.readable)
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
             continue;
         int n = plat::tcpRecv(s, buf, sizeof buf);
         if (n <= 0)
@@ -172,17 +173,29 @@ void serveHttp()
     plat::tcpClose(s);
 }
 
+// Sleeps until the client or the HTTP listener has something to read, at
+// most waitMs: an idle server takes no time of its own.
+bool clientReadable(int waitMs)
+{
+    pollfd fds[2];
+    nfds_t n = 0;
+    if (client >= 0)
+        fds[n++] = {client, POLLIN, 0};
+    if (httpListener >= 0)
+        fds[n++] = {httpListener, POLLIN, 0};
+    if (::poll(fds, n, waitMs) <= 0 || client < 0)
+        return false;
+    return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
 // Reads what arrived; false when the client went away.
 bool readClient(int waitMs)
 {
+    bool readable = clientReadable(waitMs);
     serveHttp();
-    if (client < 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    if (client < 0)
         return false;
-    }
-    plat::PollResult pr;
-    plat::tcpPoll(client, pr, waitMs);
-    if (!pr.readable)
+    if (!readable)
         return true;
     char buf[8192];
     int n = plat::tcpRecv(client, buf, sizeof buf);
@@ -225,7 +238,7 @@ void logSent(const std::string& name, const std::vector<int>& values)
 {
     std::string t = "SEND " + name;
     for (int v : values)
-        t += " " + std::to_string(v);
+        t.append(" ").append(std::to_string(v));
     logLine(t);
 }
 
