@@ -8,6 +8,31 @@ struct NET_HOOKS {
     // --- answered by the field
     void (*deleteWorldPartyChains)();
 
+    // --- answered by the character windows
+    // Before an item slot's record changes: a choice the item window holds
+    // for that slot (a drag or a use) is cancelled.
+    void (*cancelItemChoiceIfSlot)(int slot);
+    // The pet list windows learn that the pet table changed.
+    void (*markPetListChanged)();
+    // "GFLI" and "GPDI": the target lists of an item in use.
+    void (*parseItemTargetList)(const char* record);
+    void (*parseItemTargetDetail)(const char* record);
+    // "GFL" and "GPD": the target lists of a skill.
+    void (*parseSkillTargetList)(const char* record);
+    void (*parseSkillTargetDetail)(const char* record);
+    // "TU" by kind: crafting, item skill, target skill, gathering.
+    void (*showCraftResult)(int success, const char* record);
+    void (*showItemSkillResult)(int success, const char* record);
+    void (*showTargetSkillResult)(int success, const char* record);
+    void (*showGatherResult)(int success, const char* record);
+
+    // --- answered by the server's windows
+    // The trade and bank windows' copies of the bag (side 1) follow it.
+    void (*copyItemToTradeView)(int side, int bagIndex);
+    void (*copyItemToBankView)(int side, int bagIndex);
+    void (*swapTradeViewSlots)(int side, int a, int b);
+    void (*swapBankViewSlots)(int side, int a, int b);
+
     // --- answered by the social windows
     // "PRS" and "PRO" after the log-in.
     void (*sendProfileState)();

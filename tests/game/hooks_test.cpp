@@ -23,10 +23,20 @@ namespace {
 
 // Hooks whose windows come later; each window's work takes its names out.
 const std::set<std::string> kPending = {
-    // the character windows: skills, pets
+    // the character windows: items, skills, pets
     "ui.openSkillWindow",
     "ui.requestRecipeRefresh",
     "ui.setPetWindowRow",
+    "net.cancelItemChoiceIfSlot",
+    "net.markPetListChanged",
+    "net.parseItemTargetList",
+    "net.parseItemTargetDetail",
+    "net.parseSkillTargetList",
+    "net.parseSkillTargetDetail",
+    "net.showCraftResult",
+    "net.showItemSkillResult",
+    "net.showTargetSkillResult",
+    "net.showGatherResult",
     // the social windows: chat, mail, guild, profiles
     "ui.drawChatInput",
     "ui.growChatHeight",

@@ -2,6 +2,7 @@
 
 #include "core/mapview.h"
 #include "field/hooks.h"
+#include "net/hooks.h"
 #include "ui/hooks.h"
 #include "windows/service/servicewin.h"
 #include "windows/service/trade.h"
@@ -13,6 +14,10 @@ void installServiceHooks()
     uiHooks.markWalkOrigin = [] { setServerWindowOrigin(playerGridX, playerGridY); };
     uiHooks.walkedAway = isWalkedAway;
     uiHooks.markWalkOriginAt = setServerWindowOrigin;
+    netHooks.copyItemToTradeView = copyItemToTradeView;
+    netHooks.copyItemToBankView = copyItemToBankView;
+    netHooks.swapTradeViewSlots = swapTradeViewSlots;
+    netHooks.swapBankViewSlots = swapBankViewSlots;
     // Building the HUD forgets the trade's pet preview. Pending: it also
     // forgets the item window's target state (not in battle) and the skill
     // sessions, which come with those windows.
