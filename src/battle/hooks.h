@@ -5,6 +5,13 @@
 #pragma once
 
 struct BATTLE_HOOKS {
+    // --- answered by the character windows
+    // The battle's item window shows the item tooltip of an own slot (0-27)
+    // at a page, and begins dragging an item (the flag allows dropping it on
+    // the ground); the drag's result.
+    void (*showItemTip)(int slot, int page);
+    int (*beginItemDrag)(int slot, int dropAllowed);
+
     // --- answered by the game floor
     // The main loop's background mode, and one step of a screen transition
     // (1 when complete).

@@ -13,3 +13,10 @@ void setRebirthOff();
 
 // How items are moved: 0 count popup unless Ctrl, 1 the reverse.
 extern int itemMoveMode;
+
+// The equipment panel of the item window, which the battle's item window
+// shares: -1 closed, 0 open (kept in the window-layout file); its slide
+// offset (0 closed, -213 open) and step.
+extern int8_t equipPanelState;
+extern int equipPanelOffset;
+extern int equipPanelStep;

@@ -37,6 +37,9 @@ int albumLoaded;
 int8_t itemSlotLock[28];
 uint8_t rebirthOn;
 int itemMoveMode;
+int8_t equipPanelState;
+int equipPanelOffset;
+int equipPanelStep;
 
 // charslot
 CHAR_LIST_DATA charSlot[2];
@@ -187,6 +190,9 @@ void resetCoreState()
     std::memset(itemSlotLock, 0, sizeof itemSlotLock);
     rebirthOn = 0;
     itemMoveMode = 0;
+    equipPanelState = -1;
+    equipPanelOffset = 0;
+    equipPanelStep = 0;
 
     std::memset(charSlot, 0, sizeof charSlot);
     charSlotNo = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/chardata.h"
 #include "core/log.h"
 #include "platform/files.h"
 #include "ui/shortcuts.h"
@@ -44,7 +45,7 @@ void applySettings(int records)
     if (has(WINDOW_ACTION_MENU))
         actionMenuForm = checkedChoice(r[WINDOW_ACTION_MENU].setting[0], 2, "action menu");
     if (has(WINDOW_ITEMS)) {
-        itemWndMode = (int8_t)(r[WINDOW_ITEMS].setting[0] & 0xFF);
+        equipPanelState = (int8_t)(r[WINDOW_ITEMS].setting[0] & 0xFF);
         battleItemWndMode = (int8_t)(r[WINDOW_ITEMS].setting[1] & 0xFF);
     }
     if (has(WINDOW_ADDRESS_BOOK))
@@ -74,7 +75,7 @@ void setDefaultWindowLayout()
     }
     statusPanelSize = 0;
     actionMenuForm = 0;
-    itemWndMode = -1;
+    equipPanelState = -1;
     battleItemWndMode = -1;
     addressBookView = 0;
     shortcutMode = SHORTCUTS_STD;
@@ -155,7 +156,7 @@ void storeWindowLayout()
     r[WINDOW_STATUS_LARGE].setting[0] = statusPanelSize;
     r[WINDOW_STATUS_LARGE].setting[1] = showLpFpGauges == 1 ? 1 : 0;
     r[WINDOW_ACTION_MENU].setting[0] = actionMenuForm;
-    r[WINDOW_ITEMS].setting[0] = itemWndMode;
+    r[WINDOW_ITEMS].setting[0] = equipPanelState;
     r[WINDOW_ITEMS].setting[1] = battleItemWndMode;
     r[WINDOW_ADDRESS_BOOK].setting[0] = addressBookView;
     r[WINDOW_SYSTEM_MENU].setting[0] = shortcutMode;

@@ -30,7 +30,7 @@ constexpr const char* LAYOUT_FILE = "data\\WinSaveDate";
 extern int statusPanelSize;   // 1: 0 large, 1 compact, 2 minimal
 extern int showLpFpGauges;    // 1
 extern int actionMenuForm;    // 4: 0 expanded, 1 collapsed
-extern int8_t itemWndMode;    // 14
+// 14, second byte (the first is equipPanelState, core/chardata.h)
 extern int8_t battleItemWndMode;
 extern int addressBookView;   // 21
 extern int chatWidth;         // 35

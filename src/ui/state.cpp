@@ -84,7 +84,6 @@ int shortcutMode;
 int statusPanelSize;
 int showLpFpGauges;
 int actionMenuForm;
-int8_t itemWndMode;
 int8_t battleItemWndMode;
 int addressBookView;
 int chatWidth;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/chardata.h"
 #include "ui/layout.h"
 #include "ui/shortcuts.h"
 #include "ui/window.h"
@@ -38,7 +39,7 @@ protected:
         EXPECT_EQ(chatWidth, 12);
         EXPECT_EQ(chatHeight, 4);
         EXPECT_EQ(shortcutMode, SHORTCUTS_STD);
-        EXPECT_EQ(itemWndMode, -1);
+        EXPECT_EQ(equipPanelState, -1);
     }
 };
 
@@ -53,7 +54,7 @@ TEST_F(Layout, WriteThenReadRestoresPositionsAndSettings)
     statusPanelSize = 2;
     showLpFpGauges = 1;
     actionMenuForm = 1;
-    itemWndMode = -3;
+    equipPanelState = -3;
     battleItemWndMode = 4;
     addressBookView = 2;
     shortcutMode = SHORTCUTS_ALT;
@@ -75,7 +76,7 @@ TEST_F(Layout, WriteThenReadRestoresPositionsAndSettings)
     EXPECT_EQ(statusPanelSize, 2);
     EXPECT_EQ(showLpFpGauges, 1);
     EXPECT_EQ(actionMenuForm, 1);
-    EXPECT_EQ(itemWndMode, -3);
+    EXPECT_EQ(equipPanelState, -3);
     EXPECT_EQ(battleItemWndMode, 4);
     EXPECT_EQ(addressBookView, 2);
     EXPECT_EQ(shortcutMode, SHORTCUTS_ALT);
