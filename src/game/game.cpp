@@ -33,6 +33,9 @@
 #include "ui/notices.h"
 #include "ui/state.h"
 #include "ui/sysmenu.h"
+#include "windows/character/albumwin.h"
+#include "windows/character/petlist.h"
+#include "windows/character/petpages.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
 
@@ -86,6 +89,9 @@ void installGame()
     installBattleResultWindows();
 
     // windows of the character, social and service floors
+    installPetListWindow();
+    installPetPages();
+    installAlbumWindows();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
