@@ -26,6 +26,16 @@
 
 BATTLE_ITEM_WINDOW battleItemWindow;
 
+const std::array<const char*, BIN_COUNT> battleItemNotices{
+    "\xBE\xC6\xC0\xCC\xC5\xDB\xB6\xF5\xC0\xC7 \xBA\xF3 \xB0\xF7\xC0\xCC "
+    "\xC3\xE6\xBA\xD0\xC7\xCF\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9! ",   // 아이템란의 빈 곳이 충분하지 않습니다!
+    "\xB0\xA8\xC1\xA4\xC7\xCF\xB0\xED \xC0\xD6\xC1\xF6 \xBE\xCA\xB4\xC2 \xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBA "
+    "\xC0\xE5\xBA\xF1 \xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xD9! ",   // 감정하고 있지 않는 아이템은 장비 할 수 없다!
+    "\xB0\xA8\xC1\xA4\xC7\xCF\xB0\xED \xC0\xD6\xC1\xF6 \xBE\xCA\xB4\xC2 \xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBA "
+    "\xBB\xE7\xBF\xEB\xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xD9! ",   // 감정하고 있지 않는 아이템은 사용할 수 없다!
+    "\xB9\xAB\xB1\xE2\xB8\xA6 \xC0\xE5\xBA\xF1 \xC7\xCF\xB0\xED \xC0\xD6\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9! ",   // 무기를 장비 하고 있지 않습니다!
+};
+
 namespace {
 
 constexpr int SE_DRAG = 51;
@@ -87,18 +97,6 @@ constexpr char kHintEquipable[] = "\xC0\xCC \xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBA \xC
 constexpr char kHintNotEquipable[] =
     "\xC0\xCC \xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBA \xC0\xE5\xBA\xF1 \xC7\xD2 \xBC\xF6\xB0\xA1 "
     "\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. ";   // 이 아이템은 장비 할 수가 없습니다.
-constexpr char kNoRoom[] =
-    "\xBE\xC6\xC0\xCC\xC5\xDB\xB6\xF5\xC0\xC7 \xBA\xF3 \xB0\xF7\xC0\xCC "
-    "\xC3\xE6\xBA\xD0\xC7\xCF\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9! ";   // 아이템란의 빈 곳이 충분하지 않습니다!
-constexpr char kEquipUnidentified[] =
-    "\xB0\xA8\xC1\xA4\xC7\xCF\xB0\xED \xC0\xD6\xC1\xF6 \xBE\xCA\xB4\xC2 \xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBA "
-    "\xC0\xE5\xBA\xF1 \xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xD9! ";   // 감정하고 있지 않는 아이템은 장비 할 수 없다!
-constexpr char kUseUnidentified[] =
-    "\xB0\xA8\xC1\xA4\xC7\xCF\xB0\xED \xC0\xD6\xC1\xF6 \xBE\xCA\xB4\xC2 \xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBA "
-    "\xBB\xE7\xBF\xEB\xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xD9! ";   // 감정하고 있지 않는 아이템은 사용할 수 없다!
-constexpr char kNoWeapon[] = "\xB9\xAB\xB1\xE2\xB8\xA6 \xC0\xE5\xBA\xF1 \xC7\xCF\xB0\xED "
-                             "\xC0\xD6\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9! ";   // 무기를 장비 하고 있지 않습니다!
-
 BATTLE_ITEM_WINDOW& win = battleItemWindow;
 
 int& work(int n) { return windowSaveTbl[WINDOW_BATTLE_ITEMS].work[n]; }
@@ -115,7 +113,7 @@ bool isEquipment(const ITEM_DATA& it)
 
 bool isHandSlot(int slot) { return slot == BATTLE_HAND_SLOT_1 || slot == BATTLE_HAND_SLOT_2; }
 
-void chat(const char* text) { addChatLine(text, CHAT_COLOR, CHAT_SIZE); }
+void notice(int n) { addChatLine(battleItemNotices[(size_t)n], CHAT_COLOR, CHAT_SIZE); }
 
 void sound(int n) { playSe(n, SE_X); }
 
@@ -144,11 +142,11 @@ void equipFromBag(int slot)
     const ITEM_DATA& it = itemTable[slot];
     if (itemTable[BATTLE_HAND_SLOT_1].used && itemTable[BATTLE_HAND_SLOT_2].used && countFreeItemSlots() == 0 &&
         isItemTwoHanded(it))
-        chat(kNoRoom);
+        notice(BIN_NO_ROOM);
     else if (isItemIdentified(it))
         sendEquip(slot, SE_ITEM);
     else
-        chat(kEquipUnidentified);
+        notice(BIN_EQUIP_UNIDENTIFIED);
 }
 
 // Each hand holding something other than a type-7 item needs a free bag
@@ -160,10 +158,10 @@ void takeOffWeapon()
         if (itemTable[s].used && itemTypeNumber(itemTable[s]) != NO_BAG_SLOT_TYPE)
             needed++;
     if (countFreeItemSlots() < needed) {
-        chat(kNoRoom);
+        notice(BIN_NO_ROOM);
         sound(SE_REFUSE);
     } else if (needed == 0) {
-        chat(kNoWeapon);
+        notice(BIN_NO_WEAPON);
         sound(SE_REFUSE);
     } else {
         sendEquip(BATTLE_UNEQUIP, SE_DONE);
@@ -200,7 +198,7 @@ void doubleClickItem(int slot)
     else if (isItemIdentified(it))
         useItem(slot);
     else
-        chat(kUseUnidentified);
+        notice(BIN_USE_UNIDENTIFIED);
 }
 
 void hintFor(const ITEM_DATA& it)

@@ -4,6 +4,7 @@
 // with "B", sets commandSent and closes itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct ITEM_DATA;
@@ -31,6 +32,16 @@ constexpr int BATTLE_HAND_SLOT_1 = 2;
 constexpr int BATTLE_HAND_SLOT_2 = 3;
 // The "Q" slot that takes the weapon off.
 constexpr int BATTLE_UNEQUIP = 255;
+
+// The chat lines of a refused command.
+enum BattleItemNotice : int {
+    BIN_NO_ROOM = 0,              // not enough free bag slots
+    BIN_EQUIP_UNIDENTIFIED = 1,   // an unidentified item is not equipped
+    BIN_USE_UNIDENTIFIED = 2,     // an unidentified item is not used
+    BIN_NO_WEAPON = 3,            // no weapon to take off
+    BIN_COUNT = 4,
+};
+extern const std::array<const char*, BIN_COUNT> battleItemNotices;
 
 // The money text, the bag and equipment slots hovered last frame and
 // whether the panel is fully open (the equipment grid takes input only then).
