@@ -3,7 +3,9 @@
 #include "battle/commandmenu.h"
 #include "battle/handlers.h"
 #include "battle/hooks.h"
+#include "battle/itemwin.h"
 #include "battle/noticeboxes.h"
+#include "battle/petwin.h"
 #include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
@@ -84,6 +86,8 @@ void installGame()
     installBattleMenuWindow();
     installBattleNoticeBoxes();
     installBattleResultWindows();
+    installBattleItemWindow();
+    installBattlePetWindow();
 
     // windows of the character, social and service floors
 
