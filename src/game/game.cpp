@@ -35,6 +35,7 @@
 #include "ui/sysmenu.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
+#include "windows/character/itemslots.h"
 
 void installGameHooks()
 {
@@ -86,6 +87,7 @@ void installGame()
     installBattleResultWindows();
 
     // windows of the character, social and service floors
+    installItemSlots();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
