@@ -37,6 +37,7 @@
 #include "ui/sysmenu.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
+#include "windows/character/itemslots.h"
 
 void installGameHooks()
 {
@@ -90,6 +91,7 @@ void installGame()
     installBattlePetWindow();
 
     // windows of the character, social and service floors
+    installItemSlots();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
