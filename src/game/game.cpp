@@ -3,7 +3,9 @@
 #include "battle/commandmenu.h"
 #include "battle/handlers.h"
 #include "battle/hooks.h"
+#include "battle/itemwin.h"
 #include "battle/noticeboxes.h"
+#include "battle/petwin.h"
 #include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
@@ -38,6 +40,7 @@
 #include "windows/character/petpages.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
+#include "windows/character/itemslots.h"
 
 void installGameHooks()
 {
@@ -87,8 +90,11 @@ void installGame()
     installBattleMenuWindow();
     installBattleNoticeBoxes();
     installBattleResultWindows();
+    installBattleItemWindow();
+    installBattlePetWindow();
 
     // windows of the character, social and service floors
+    installItemSlots();
     installPetListWindow();
     installPetPages();
     installAlbumWindows();

@@ -10,6 +10,7 @@
 #include "field/mapcache.h"
 #include "net/net.h"
 #include "net/rpc.h"
+#include "sent_lines.h"
 #include "test_env.h"
 
 class FieldTest : public GameTest {
@@ -29,20 +30,7 @@ protected:
     }
 
     // The messages sent since the last call, decoded ("M 0 1 a b c d ").
-    static std::vector<std::string> sent()
-    {
-        std::vector<std::string> out;
-        std::string all(sendBuf, (size_t)sendLen);
-        sendLen = 0;
-        size_t pos = 0;
-        for (size_t lf; (lf = all.find('\n', pos)) != std::string::npos; pos = lf + 1) {
-            std::string line = all.substr(pos, lf - pos);
-            std::vector<char> buf(3 * RPC_WORK_SIZE);
-            int n = decodeLine(line.c_str(), buf.data());
-            out.emplace_back(buf.data(), strnlen(buf.data(), (size_t)(n > 0 ? n : 0)));
-        }
-        return out;
-    }
+    static std::vector<std::string> sent() { return takeSentLines(); }
 
     // "M" request text as the client writes it (numbers in base 62).
     static std::string mRequest(int group, int no, int x1, int y1, int x2, int y2)

@@ -15,6 +15,7 @@
 #include "field/field.h"
 #include "net/net.h"
 #include "net/rpc.h"
+#include "sent_lines.h"
 #include "test_env.h"
 
 namespace walkworld {
@@ -132,33 +133,12 @@ protected:
     }
 
     // The lines sent since the last call, decoded.
-    static std::vector<std::string> sent()
-    {
-        std::vector<std::string> lines;
-        std::string pending(sendBuf, (size_t)sendLen);
-        sendLen = 0;
-        size_t lf;
-        while ((lf = pending.find('\n')) != std::string::npos) {
-            std::vector<char> out(3 * RPC_WORK_SIZE);
-            int n = decodeLine(pending.substr(0, lf).c_str(), out.data());
-            lines.emplace_back(out.data(), strnlen(out.data(), (size_t)(n > 0 ? n : 0)));
-            pending.erase(0, lf + 1);
-        }
-        return lines;
-    }
+    static std::vector<std::string> sent() { return takeSentLines(); }
 
     // A line as the client sends it: numbers in base 62, each argument
     // followed by a space.
     static std::string line(const char* command, std::initializer_list<int> numbers, const char* text = nullptr)
     {
-        std::string s = std::string(command) + " ";
-        for (int n : numbers) {
-            char buf[16];
-            s += encodeBase62(n, buf, sizeof buf);
-            s += " ";
-        }
-        if (text)
-            s += std::string(text) + " ";
-        return s;
+        return clientLine(command, numbers, text);
     }
 };

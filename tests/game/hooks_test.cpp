@@ -35,8 +35,6 @@ const std::set<std::string> kPending = {
     "net.showItemSkillResult",
     "net.showTargetSkillResult",
     "net.showGatherResult",
-    "battle.showItemTip",
-    "battle.beginItemDrag",
     // the social windows: chat, mail, guild, profiles
     "ui.drawChatInput",
     "ui.growChatHeight",

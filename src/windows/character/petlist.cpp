@@ -22,6 +22,7 @@
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 #include "windows/character/albumwin.h"
+#include "windows/character/itemslots.h"
 
 PET_WINDOWS petWindows;
 
@@ -197,16 +198,16 @@ int pressedStatePet(int index, int flags, int base, const STATE_BUTTON& b)
 void setListDragState()
 {
     PET_WINDOWS& s = petWindows;
-    if (getDragSourceKind() == PET_ROW_DRAG) {
-        s.listDragging = 1;
-        s.listDragRow = -1;
-        for (int r = 0; r < PET_ROWS; r++)
-            if (petOrder[r].index == getDragSourceIndex())
-                s.listDragRow = r;
-    } else {
-        s.listDragging = 0;
-        s.listDragRow = -1;
-    }
+    bool on = getDragSourceKind() == DRAG_PET_ROW;
+    s.listDragging = on ? 1 : 0;
+    s.listDragRow = on ? findPetOrderRow(getDragSourceIndex()) : -1;
+}
+
+// The pet index a row stands for, in use or not; -1 for a bad one.
+int rowPetIndex(int row)
+{
+    int pet = row >= 0 && row < PET_ROWS ? petOrder[row].index : -1;
+    return isPetIndex(pet) ? pet : -1;
 }
 
 bool anyPageOpen()
@@ -516,8 +517,13 @@ int onPetListRow(int index, int flags)
     int r = index - PL_ROW;
     int pet = petOfRow(r);
     int taken = 0;
-    if ((flags & (MF_DRAG_OVER | MF_PICKUP_INSIDE)) && getDragSourceKind() != PET_ROW_DRAG) {
+    if (flags & (MF_DRAG_OVER | MF_PICKUP_INSIDE)) {
+        // Only a pet let go here does something: it moves to this row's place.
         taken = 1;
+        if (getDragSourceKind() == DRAG_PET_ROW && (flags & MF_PICKUP_INSIDE)) {
+            requestPetMove(WINDOW_PET_LIST, index, getDragSourceIndex(), rowPetIndex(r));
+            finishCarry();
+        }
     } else if (flags & MF_OVER) {
         setHintText(kHelpRow);
         taken = 1;
@@ -533,6 +539,8 @@ int onPetListRow(int index, int flags)
                 placeEditField(&s.nameEdit, pCurWindow->x, pCurWindow->y, EDIT_LINE_SET_UP);
             }
             cancelDrag();
+        } else if ((flags & MF_RIGHT_DOWN) && pet >= 0 && beginPetDrag(pet, PET_DRAG_LIST)) {
+            playMove();
         }
     }
     setListDragState();
@@ -551,6 +559,7 @@ void installPetListWindow()
     e.lineCount = 1;
     e.bytesPerLine = PET_NAME_SIZE - 1;
     installWindowDesc(WINDOW_PET_LIST, kControls.data(), PL_COUNT, updatePetListWindow, nullptr, nullptr);
+    drawPetListRowHook = drawPetListRow;
     uiHooks.setPetWindowRow = setPetWindowRow;
     netHooks.markPetListChanged = markPetListChanged;
     // World entry: the pet and album windows start afresh.

@@ -38,11 +38,8 @@ enum PetStateNo : int {
 };
 constexpr int PET_WALK_BIT = 0x10;
 
-// Drag kinds of the pet windows: a pet row, a pet technique.
-enum PetDragKind : int {
-    PET_ROW_DRAG = 3,
-    PET_TECH_DRAG = 11,
-};
+// The drag kind of a pet technique (a pet row's is itemslots.h's DRAG_PET_ROW).
+constexpr int PET_TECH_DRAG = 11;
 
 // Window 15.
 enum PetListControl : int {
@@ -120,7 +117,7 @@ void sendPetStates();
 int isPlayerCarriedOrWarping();
 // 1 when the pet knows the walking technique.
 int canPetWalk(int pet);
-// A pet row carried under the mouse (the pet drag).
+// A pet row carried under the mouse (the pet drag's drawer, drawPetListRowHook).
 void drawPetListRow(int x, int y, int pet, int layer, int prio, uint32_t colorWord);
 
 // The pet index of a petOrder row, -1 when the row holds none in use.

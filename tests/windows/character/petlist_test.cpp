@@ -10,6 +10,8 @@
 #include "ui/hooks.h"
 #include "ui/hud.h"
 #include "ui/mouse.h"
+#include "ui/controls.h"
+#include "windows/character/itemslots.h"
 #include "windows/character/petlist.h"
 
 namespace {
@@ -209,6 +211,39 @@ TEST_F(PetList, ARowOpensTheStatusPageOrShowsItsPetThere)
     uiHooks.setPetWindowRow(-1, 1);
     EXPECT_EQ(petWindows.shownRow, 4) << "rows outside 0-4 are dropped";
     EXPECT_EQ(petWindows.direction, 5);
+}
+
+TEST_F(PetList, APetRowDraggedOntoAnotherMovesThePet)
+{
+    addPet(0, 0, "Bongo");
+    addPet(2, 0, "Kiki");
+    idle();
+    click(w, PL_ROW, MOUSE_RIGHT_DOWN);
+    EXPECT_EQ(heard(), std::vector<int>{51});
+    EXPECT_EQ(petWindows.listDragRow, 0);
+    idle();
+    EXPECT_EQ(graphic(w, PL_ROW_BACK), 244452) << "the dragged row";
+    EXPECT_EQ(graphic(w, PL_ROW_BACK + 2), 243140);
+    // The row goes with the mouse, its background at the mouse.
+    dispCount = 0;
+    mouse.x = 400;
+    mouse.y = 300;
+    frame();
+    bool drawn = false;
+    for (int i = 0; i < dispCount; i++)
+        drawn |= dispList[i].x == 400 && dispList[i].y == 300 && dispList[i].prio == 230;
+    EXPECT_TRUE(drawn);
+    click(w, PL_ROW + 2, MOUSE_RIGHT_DOWN);
+    EXPECT_EQ(sent(), std::vector<std::string>{line("MP", {0, 2})});
+    idle();
+    EXPECT_EQ(petWindows.listDragRow, -1);
+    EXPECT_EQ(graphic(w, PL_ROW_BACK), 243140);
+
+    // Anything but a pet let go on a row is taken and does nothing.
+    ASSERT_EQ(pickUpByClick(DRAG_ITEM, 9, w->x + 20, w->y + 30, nullptr), 1);
+    frame();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(getDragSourceKind(), 0);
 }
 
 TEST_F(PetList, TheBottomBarAndTheKeysOpenTheListAndTheAlbum)

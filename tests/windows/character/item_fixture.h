@@ -1,0 +1,133 @@
+// The item windows' test world: the game as installed, the window sounds
+// heard, the lines the client sends read back, and a bag to fill.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/action.h"
+#include "core/chardata.h"
+#include "core/keystate.h"
+#include "core/mapview.h"
+#include "core/proc.h"
+#include "core/status.h"
+#include "net/net.h"
+#include "net/rpc.h"
+#include "platform/keys.h"
+#include "graphics/displist.h"
+#include "graphics/sprmgr.h"
+#include "sent_lines.h"
+#include "ui/dialog_support.h"
+#include "ui/mouse.h"
+#include "ui/window.h"
+#include "ui/winmgr.h"
+#include "ui/winsys.h"
+#include "windows/character/itemslots.h"
+
+class ItemTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        // The effects of the item windows besides the dialogs' ones.
+        releaseDSound();
+        writeEffects({56, 77});
+        ASSERT_EQ(t_music_init(), 1);
+        // Every graphic number is its own bitmap, so that display entries name it.
+        maxGraphics = MAX_GRAPHICS;
+        graphicNoIndex = static_cast<int*>(std::calloc(MAX_GRAPHICS, sizeof(int)));
+        ASSERT_NE(graphicNoIndex, nullptr);
+        for (int i = 0; i < MAX_GRAPHICS; i++)
+            graphicNoIndex[i] = i;
+        ASSERT_EQ(initNetwork(), 1);
+        netConnected = 1;
+        sendLen = 0;
+        procNo = PROC_FIELD;
+        playerGridX = 40;
+        playerGridY = 30;
+    }
+
+    void TearDown() override
+    {
+        closeNetwork();
+        releaseSpriteTables();
+        DialogTest::TearDown();
+    }
+
+    // The effects played since last asked, in number order.
+    static std::vector<int> heard()
+    {
+        std::vector<int> out;
+        for (int n : kSounds) {
+            if (tone_tbl[n].guard > 0)
+                out.push_back(n);
+            tone_tbl[n].guard = 0;
+        }
+        return out;
+    }
+
+    // The sprites of a graphic queued this frame.
+    static std::vector<DISP_ENTRY> queued(int graphic)
+    {
+        std::vector<DISP_ENTRY> out;
+        for (int i = 0; i < dispCount; i++)
+            if (dispList[i].bmpNo == graphic && dispList[i].kind == DISP_SPRITE)
+                out.push_back(dispList[i]);
+        return out;
+    }
+
+    // Runs the task list until the window is open (bounded).
+    static WINDOW* waitOpen(int id)
+    {
+        for (int f = 0; f < 30 && !findOpenWindow(id); f++)
+            runAction();
+        return findOpenWindow(id);
+    }
+
+    static std::vector<std::string> sent() { return takeSentLines(); }
+    static std::string line(const char* command, std::initializer_list<int> numbers, const char* text = nullptr)
+    {
+        return clientLine(command, numbers, text);
+    }
+
+    // An item in an own slot.
+    static void putItem(int slot, const char* name, int graphic, int count = 0, int flags = 0)
+    {
+        ITEM_DATA& it = itemTable[slot];
+        it = ITEM_DATA{};
+        it.used = 1;
+        std::snprintf(it.name, sizeof it.name, "%s", name);
+        it.graphicNo = graphic;
+        it.count = count;
+        it.flags = (int16_t)flags;
+    }
+
+    static void setKey(int key, bool held) { keyState[key] = held ? KEY_HOLD : 0; }
+
+    // One frame of the windows with the mouse at (x, y) and the given
+    // events; the held left button follows the press.
+    static void at(int x, int y, int events = 0)
+    {
+        mouse.x = x;
+        mouse.y = y;
+        mouse.events = events;
+        if (events & MOUSE_LEFT_DOWN)
+            mouse.held |= MOUSE_HELD_LEFT;
+        runWindows();
+        mouse.events = 0;
+        mouse.held = 0;
+        mouse.pulses = 0;
+    }
+
+    static bool locksClear()
+    {
+        for (int8_t l : itemSlotLock)
+            if (l != 0)
+                return false;
+        return true;
+    }
+};
