@@ -9,6 +9,7 @@
 #include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
+#include "core/socialdata.h"
 #include "core/state.h"
 #include "field/handlers.h"
 #include "field/hooks.h"
@@ -35,9 +36,25 @@
 #include "ui/notices.h"
 #include "ui/state.h"
 #include "ui/sysmenu.h"
+#include "windows/character/itemslots.h"
+#include "windows/character/profile.h"
+#include "windows/character/profilecategory.h"
+#include "windows/character/status.h"
+#include "windows/character/titles.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
-#include "windows/character/itemslots.h"
+
+namespace {
+
+// Entering the world: the states the windows of the floors above keep
+// between their openings.
+void resetWindowOwnedStates()
+{
+    resetTitleWindowState();
+    initProfileDefaults();
+}
+
+}   // namespace
 
 void installGameHooks()
 {
@@ -46,6 +63,7 @@ void installGameHooks()
     fieldHooks.startWarpHook = startWarp;
     fieldHooks.returnTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
     uiHooks.resultWindowOpened = [] { backFromBattle = 0; };
+    uiHooks.resetWindowOwnedStates = resetWindowOwnedStates;
     uiHooks.returnToTown = [] {
         sendCharLoginGate(netSocket);
         returnTownFlag = 1;
@@ -92,6 +110,10 @@ void installGame()
 
     // windows of the character, social and service floors
     installItemSlots();
+    installCharStatusWindows();
+    installTitleWindow();
+    installProfileWindow();
+    installProfileCategoryWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

@@ -50,7 +50,6 @@ const std::set<std::string> kPending = {
     "ui.chatLineCharsHook",
     "ui.chatLinesClearedHook",
     "ui.readCategoryFile",
-    "ui.resetWindowOwnedStates",
     "ui.writeSocialFiles",
     "ui.setMailReadTarget",
     "ui.canInviteToGuild",
