@@ -70,8 +70,6 @@ constexpr int BASE_PALETTE_FIRST = 110350, BASE_PALETTE_LAST = 110373;
 constexpr int TAB_GRAPHIC = 244294, TAB_OVER = 244296, TAB_HELD = 244295;
 
 // The item record's fields as this window reads them.
-constexpr int USABLE_BIT = 0x1;
-constexpr int TWO_HANDED_BIT = 0x08;
 constexpr int LAST_EQUIP_CLASS = 7;
 constexpr int FIRST_USE_CLASS = 23;
 constexpr int NO_BAG_SLOT_TYPE = 7;
@@ -378,18 +376,6 @@ bool itemDropped(int flags)
 }
 
 }   // namespace
-
-bool isItemUsable(const ITEM_DATA& item) { return (item.valueI6 & USABLE_BIT) != 0; }
-
-int itemEquipClass(const ITEM_DATA& item) { return item.valueI7; }
-
-bool isItemIdentified(const ITEM_DATA& item) { return item.valueI8 != 0; }
-
-int itemTargetFlags(const ITEM_DATA& item) { return item.valueI9; }
-
-int itemTypeNumber(const ITEM_DATA& item) { return item.valueI11; }
-
-bool isItemTwoHanded(const ITEM_DATA& item) { return (item.flags & TWO_HANDED_BIT) != 0; }
 
 int initBattleItemWindow(int input)
 {

@@ -53,17 +53,6 @@ struct BATTLE_ITEM_WINDOW {
 };
 extern BATTLE_ITEM_WINDOW battleItemWindow;
 
-// What the window reads of an item record: the usable flag, the equipment
-// class (0-7 the equipment slot, above 22 usable items), the identified
-// word, the target flags given to the target choice, the type number (7
-// needs no bag slot when taken off) and the two-handed bit.
-bool isItemUsable(const ITEM_DATA& item);
-int itemEquipClass(const ITEM_DATA& item);
-bool isItemIdentified(const ITEM_DATA& item);
-int itemTargetFlags(const ITEM_DATA& item);
-int itemTypeNumber(const ITEM_DATA& item);
-bool isItemTwoHanded(const ITEM_DATA& item);
-
 // Starts the window's state afresh and installs window 27.
 void installBattleItemWindow();
 

@@ -83,6 +83,21 @@ void fillItemsIA(const char* record);
 void fillItemsI(const char* record);
 // Exchanges two item records (both 0-27, else nothing).
 void swapItems(int a, int b);
+
+// What the windows read of an item record's values (the group's fields, its
+// slot not counted: 5 I6, 6 I7, 7 I8, 8 I9, 9 flags, 11 I12): the usable
+// flag (bit 0 of I6), the equipment class (I7: 0-7 the equipment slot, above
+// 22 usable items), the identified word (I8), the target flags given to the
+// target choice (I9), the type number (I12) and the two-handed bit (0x08 of
+// the flags word).
+constexpr int ITEM_USABLE_BIT = 0x01;
+constexpr int ITEM_TWO_HANDED = 0x08;
+inline bool isItemUsable(const ITEM_DATA& item) { return (item.valueI6 & ITEM_USABLE_BIT) != 0; }
+inline int itemEquipClass(const ITEM_DATA& item) { return item.valueI7; }
+inline bool isItemIdentified(const ITEM_DATA& item) { return item.valueI8 != 0; }
+inline int itemTargetFlags(const ITEM_DATA& item) { return item.valueI9; }
+inline int itemTypeNumber(const ITEM_DATA& item) { return item.valueI12; }
+inline bool isItemTwoHanded(const ITEM_DATA& item) { return (item.flags & ITEM_TWO_HANDED) != 0; }
 // Records the own object id.
 void setPlayerId(int id);
 

@@ -9,6 +9,7 @@
 #include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
+#include "core/socialdata.h"
 #include "core/state.h"
 #include "field/handlers.h"
 #include "field/hooks.h"
@@ -38,9 +39,27 @@
 #include "windows/character/albumwin.h"
 #include "windows/character/petlist.h"
 #include "windows/character/petpages.h"
+#include "windows/character/itemslots.h"
+#include "windows/character/profile.h"
+#include "windows/character/profilecategory.h"
+#include "windows/character/status.h"
+#include "windows/character/titles.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
-#include "windows/character/itemslots.h"
+
+namespace {
+
+// Entering the world: the states the windows of the floors above keep
+// between their openings.
+void resetWindowOwnedStates()
+{
+    resetTitleWindowState();
+    initProfileDefaults();
+    resetPetWindows();
+    resetAlbumWindows();
+}
+
+}   // namespace
 
 void installGameHooks()
 {
@@ -49,6 +68,7 @@ void installGameHooks()
     fieldHooks.startWarpHook = startWarp;
     fieldHooks.returnTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
     uiHooks.resultWindowOpened = [] { backFromBattle = 0; };
+    uiHooks.resetWindowOwnedStates = resetWindowOwnedStates;
     uiHooks.returnToTown = [] {
         sendCharLoginGate(netSocket);
         returnTownFlag = 1;
@@ -98,6 +118,10 @@ void installGame()
     installPetListWindow();
     installPetPages();
     installAlbumWindows();
+    installCharStatusWindows();
+    installTitleWindow();
+    installProfileWindow();
+    installProfileCategoryWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

@@ -359,8 +359,10 @@ int injuryIcon(int flags)
     if (!(flags & MF_LEFT_DOWN))
         return 1;
     if (subject == 0) {
+        // The other windows of the character group go (the profile too).
         requestClose(WINDOW_CHAR_STATUS);
         requestClose(WINDOW_TITLES);
+        requestClose(WINDOW_OWN_PROFILE);
         openAnim(WINDOW_CHAR_DETAIL);
     } else if (subject >= INJURED_PET_BASE) {
         requestClose(WINDOW_PET_DETAIL);
@@ -416,6 +418,7 @@ int bonusIcon(int flags)
     if (holder == BONUS_HOLDER_PLAYER) {
         requestClose(WINDOW_CHAR_DETAIL);
         requestClose(WINDOW_TITLES);
+        requestClose(WINDOW_OWN_PROFILE);
         openAnim(WINDOW_CHAR_STATUS);
     } else {
         if (uiHooks.setPetWindowRow)

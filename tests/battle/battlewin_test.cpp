@@ -79,7 +79,7 @@ protected:
         d.valueI7 = (int16_t)it.equipClass;
         d.valueI8 = it.identified ? 1 : 0;
         d.valueI9 = it.targetFlags;
-        d.valueI11 = it.type;
+        d.valueI12 = it.type;
         d.flags = it.twoHanded ? 0x08 : 0;
     }
 

@@ -101,10 +101,6 @@ extern ITEM_SLOTS itemSlots;
 using PetListRowDrawer = void (*)(int x, int y, int slot, int layer, int prio, uint32_t colorWord);
 extern PetListRowDrawer drawPetListRowHook;
 
-// The usable flag and the type number of an item record.
-bool isItemUsable(const ITEM_DATA& item);
-int getItemType(const ITEM_DATA& item);
-
 // A line with colour escapes: "$<digit>" colours what follows (and becomes
 // escTextColor), "$$" is one '$'; the text after the last escape takes
 // escTextColor, the text before the first the colour given.

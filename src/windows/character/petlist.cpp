@@ -21,8 +21,8 @@
 #include "ui/window.h"
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
-#include "windows/character/albumwin.h"
 #include "windows/character/itemslots.h"
+#include "windows/character/status.h"
 
 PET_WINDOWS petWindows;
 
@@ -47,19 +47,6 @@ constexpr std::array<std::array<int, 4>, PET_BARS> kBarGraphics{{
     {243161, 243162, 243163, 243164},
     {243166, 243167, 243168, 243169},
 }};
-
-constexpr std::array<const char*, PET_FAMILIES> kFamilyNames{
-    "\xC8\xCB\xD0\xCD\xCF\xB5",   // 人型系
-    "\xC1\xFA\xCF\xB5",           // 龙系
-    "\xB2\xBB\xCB\xC0\xCF\xB5",   // 不死系
-    "Fly",
-    "\xC0\xA5\xB3\xE6\xCF\xB5",   // 昆虫系
-    "\xD6\xB2\xCE\xEF\xCF\xB5",   // 植物系
-    "\xD2\xB0\xCA\xDE\xCF\xB5",   // 野兽系
-    "\xCC\xD8\xCA\xE2\xCF\xB5",   // 特殊系
-    "\xBD\xF0\xCA\xF4\xCF\xB5",   // 金属系
-    "\xD0\xB0\xC4\xA7\xCF\xB5",   // 邪魔系
-};
 
 const char kHelpRow[] = "\xC0\xCC \xC6\xEA\xC0\xC7 \xBB\xF3\xC5\xC2 \xC0\xA9\xB5\xB5\xBF\xEC\xB8\xA6 "
                         "\xBF\xB1\xB4\xCF\xB4\xD9.";   // 이 펫의 상태 윈도우를 엽니다.
@@ -283,11 +270,11 @@ const char* petShownName(const PET_DATA& pet) { return pet.nickname[0] ? pet.nic
 
 const char* petFamilyName(int family)
 {
-    if (family < 0 || family >= PET_FAMILIES) {
+    if (family < 0 || family >= FAMILY_COUNT) {
         logOnce("pet windows: family %d has no name", family);
         return "";
     }
-    return kFamilyNames[(size_t)family];
+    return familyNames[(size_t)family];
 }
 
 int petBarSegments(int value)
@@ -394,7 +381,7 @@ void drawPetListRow(int x, int y, int pet, int layer, int prio, uint32_t colorWo
         addTextFont(x - 142, y - 18, layer, TEXT_FONT, 0, petShownName(p), 0);
         std::snprintf(text, sizeof text, "%3d", p.level);
         addTextFont(x - 9, y - 18, layer, TEXT_FONT, 0, text, 0);
-        if (p.valueK21 >= 0 && p.valueK21 < PET_FAMILIES)
+        if (p.valueK21 >= 0 && p.valueK21 < FAMILY_COUNT)
             addTextGbk(x - 32, y - 3, layer, TEXT_FONT, 0, petFamilyName(p.valueK21), 0);
         std::snprintf(text, sizeof text, "%6d/%6d", p.lp, p.maxLp);
         addTextFont(x - 113, y - 5, layer, TEXT_FONT, 0, text, 0);
@@ -562,9 +549,4 @@ void installPetListWindow()
     drawPetListRowHook = drawPetListRow;
     uiHooks.setPetWindowRow = setPetWindowRow;
     netHooks.markPetListChanged = markPetListChanged;
-    // World entry: the pet and album windows start afresh.
-    uiHooks.resetWindowOwnedStates = [] {
-        resetPetWindows();
-        resetAlbumWindows();
-    };
 }

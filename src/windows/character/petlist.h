@@ -15,7 +15,6 @@ constexpr int PET_ROWS = 5;
 constexpr int PET_STANDBY_MAX = 3;
 constexpr int PET_BARS = 4;
 constexpr int PET_BAR_SEGMENTS = 10;
-constexpr int PET_FAMILIES = 10;
 constexpr int PET_TECH_ROWS = 10;
 constexpr int PET_NAME_SIZE = 17;
 constexpr int PET_DIRECTIONS = 8;
@@ -126,7 +125,7 @@ int petOfRow(int row);
 const PET_DATA* petAtRow(int row);
 // The nickname, or the name when there is none.
 const char* petShownName(const PET_DATA& pet);
-// The family's name (GBK); empty for a family outside 0-9.
+// The family's name (familyNames, GBK); empty for a family outside 0-9.
 const char* petFamilyName(int family);
 // Bar graphics: segments for a 0-100 value, and the graphic of segment s
 // of bar b when n are shown (0 for a hidden segment).

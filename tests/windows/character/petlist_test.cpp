@@ -231,7 +231,7 @@ TEST_F(PetList, APetRowDraggedOntoAnotherMovesThePet)
     frame();
     bool drawn = false;
     for (int i = 0; i < dispCount; i++)
-        drawn |= dispList[i].x == 400 && dispList[i].y == 300 && dispList[i].prio == 230;
+        drawn |= dispList[i].x == 400 && dispList[i].y == 300 && dispList[i].attr.color[3] == 0x80;
     EXPECT_TRUE(drawn);
     click(w, PL_ROW + 2, MOUSE_RIGHT_DOWN);
     EXPECT_EQ(sent(), std::vector<std::string>{line("MP", {0, 2})});
