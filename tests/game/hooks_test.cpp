@@ -28,6 +28,7 @@ const std::set<std::string> kPending = {
     "ui.requestRecipeRefresh",
     "ui.setPetWindowRow",
     "net.cancelItemChoiceIfSlot",
+    "net.swapItemSlotRefs",
     "net.markPetListChanged",
     "net.parseItemTargetList",
     "net.parseItemTargetDetail",
