@@ -12,8 +12,8 @@ struct NET_HOOKS {
     // Before an item slot's record changes: a choice the item window holds
     // for that slot (a drag or a use) is cancelled.
     void (*cancelItemChoiceIfSlot)(int slot);
-    // After "SI" swapped two item records: the item windows' references to
-    // the two slots follow their items.
+    // After "SI" swapped two item records: the windows' references to the
+    // two slots (the item in use, the stamp, the slot locks) follow.
     void (*swapItemSlotRefs)(int a, int b);
     // The pet list windows learn that the pet table changed.
     void (*markPetListChanged)();
