@@ -36,6 +36,9 @@
 #include "ui/notices.h"
 #include "ui/state.h"
 #include "ui/sysmenu.h"
+#include "windows/character/albumwin.h"
+#include "windows/character/petlist.h"
+#include "windows/character/petpages.h"
 #include "windows/character/itemslots.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
@@ -52,6 +55,8 @@ void resetWindowOwnedStates()
 {
     resetTitleWindowState();
     initProfileDefaults();
+    resetPetWindows();
+    resetAlbumWindows();
 }
 
 }   // namespace
@@ -110,6 +115,9 @@ void installGame()
 
     // windows of the character, social and service floors
     installItemSlots();
+    installPetListWindow();
+    installPetPages();
+    installAlbumWindows();
     installCharStatusWindows();
     installTitleWindow();
     installProfileWindow();

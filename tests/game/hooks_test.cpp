@@ -26,9 +26,7 @@ const std::set<std::string> kPending = {
     // the character windows: items, skills, pets
     "ui.openSkillWindow",
     "ui.requestRecipeRefresh",
-    "ui.setPetWindowRow",
     "net.cancelItemChoiceIfSlot",
-    "net.markPetListChanged",
     "net.parseItemTargetList",
     "net.parseItemTargetDetail",
     "net.parseSkillTargetList",
