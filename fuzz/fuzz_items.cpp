@@ -36,8 +36,8 @@ constexpr const char* kFamily[] = {"IA", "I",   "SI", "CS",  "CT",  "IR",   "TU"
 constexpr int kFamilySize = sizeof kFamily / sizeof kFamily[0];
 
 // The windows open while the messages arrive.
-constexpr int kWindows[] = {WINDOW_CHAR_DETAIL,  WINDOW_CHAR_STATUS, WINDOW_TITLES,     WINDOW_ITEMS,
-                            WINDOW_PET_LIST,     WINDOW_PET_STATUS,  WINDOW_ALBUM_LIST, WINDOW_ALBUM_ENTRY,
+constexpr int kWindows[] = {WINDOW_CHAR_STATUS,  WINDOW_CHAR_DETAILS, WINDOW_TITLES,     WINDOW_ITEMS,
+                            WINDOW_PET_LIST,     WINDOW_PET_STATUS,   WINDOW_ALBUM_LIST, WINDOW_ALBUM_ENTRY,
                             WINDOW_BATTLE_ITEMS, WINDOW_BATTLE_PETS};
 
 constexpr int kMaxSteps = 48;

@@ -551,6 +551,6 @@ int onTitlesTab(int index, int flags) { return handleTab(CTAB_TITLES, index, fla
 
 void installCharStatusWindows()
 {
-    installWindowDesc(WINDOW_CHAR_DETAIL, kStatusControls.data(), CSW_COUNT, updateCharStatus, nullptr, nullptr);
-    installWindowDesc(WINDOW_CHAR_STATUS, kDetailControls.data(), CDW_COUNT, updateCharDetails, nullptr, nullptr);
+    installWindowDesc(WINDOW_CHAR_STATUS, kStatusControls.data(), CSW_COUNT, updateCharStatus, nullptr, nullptr);
+    installWindowDesc(WINDOW_CHAR_DETAILS, kDetailControls.data(), CDW_COUNT, updateCharDetails, nullptr, nullptr);
 }

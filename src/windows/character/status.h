@@ -79,8 +79,7 @@ constexpr int ATTRIBUTE_BARS = 4;
 constexpr int BAR_SEGMENTS = 10;
 constexpr int POINT_STATS = 5;
 
-// The tabs of the row, each opening its window (the id table names window 7
-// "detail" and 8 "status"; 7 is the one that shows the status).
+// The tabs of the row, each opening its window.
 enum CharTab : int {
     CTAB_PROFILE,
     CTAB_STATUS,
@@ -88,7 +87,7 @@ enum CharTab : int {
     CTAB_TITLES,
     CTAB_COUNT,
 };
-constexpr std::array<int, CTAB_COUNT> charTabWindows{WINDOW_OWN_PROFILE, WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS,
+constexpr std::array<int, CTAB_COUNT> charTabWindows{WINDOW_OWN_PROFILE, WINDOW_CHAR_STATUS, WINDOW_CHAR_DETAILS,
                                                      WINDOW_TITLES};
 
 // The family names by "CP2" field 13, in the GBK code page.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<int, 4> kRow{WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS, WINDOW_TITLES, WINDOW_OWN_PROFILE};
+constexpr std::array<int, 4> kRow{WINDOW_CHAR_STATUS, WINDOW_CHAR_DETAILS, WINDOW_TITLES, WINDOW_OWN_PROFILE};
 
 class CharOpening : public CharWindowTest {
 protected:
@@ -43,7 +43,7 @@ TEST_F(CharOpening, TheCharacterKeyOpensTheStatusWindowAndClosesTheWholeRow)
         SCOPED_TRACE(c.mode);
         shortcutMode = c.mode;
         ctrl(c.key);
-        WINDOW* w = waitOpen(WINDOW_CHAR_DETAIL);
+        WINDOW* w = waitOpen(WINDOW_CHAR_STATUS);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->controlCount, CSW_COUNT);
         openAt(WINDOW_OWN_PROFILE, 330, 100);
@@ -60,7 +60,7 @@ TEST_F(CharOpening, TheBarButtonReopensTheRowWhereItsLastWindowStood)
     WINDOW* bar = openWindow(WINDOW_BOTTOM_BAR);
     ASSERT_NE(bar, nullptr);
     click(bar, barButtonControl(BAR_CHARACTER));
-    WINDOW* status = waitOpen(WINDOW_CHAR_DETAIL);
+    WINDOW* status = waitOpen(WINDOW_CHAR_STATUS);
     ASSERT_NE(status, nullptr);
     frame();
     EXPECT_EQ(graphic(bar, barButtonControl(BAR_CHARACTER)), 244062);
@@ -69,7 +69,7 @@ TEST_F(CharOpening, TheBarButtonReopensTheRowWhereItsLastWindowStood)
     // row keeps its place.
     click(status, CSW_DETAILS_TAB);
     frame();
-    WINDOW* details = findOpenWindow(WINDOW_CHAR_STATUS);
+    WINDOW* details = findOpenWindow(WINDOW_CHAR_DETAILS);
     ASSERT_NE(details, nullptr);
     details->x = 100;
     details->y = 120;
@@ -83,7 +83,7 @@ TEST_F(CharOpening, TheBarButtonReopensTheRowWhereItsLastWindowStood)
         EXPECT_EQ(windowSaveTbl[id].y, 120) << id;
     }
     click(bar, barButtonControl(BAR_CHARACTER));
-    status = waitOpen(WINDOW_CHAR_DETAIL);
+    status = waitOpen(WINDOW_CHAR_STATUS);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->x, 100);
     EXPECT_EQ(status->y, 120);
@@ -94,7 +94,7 @@ TEST_F(CharOpening, TheStatusIconsOpenTheirWindowInPlaceOfTheOthersOfTheRow)
     struct Case {
         int icon;
         int opens;
-    } cases[] = {{SP_BONUS, WINDOW_CHAR_STATUS}, {SP_INJURY, WINDOW_CHAR_DETAIL}};
+    } cases[] = {{SP_BONUS, WINDOW_CHAR_DETAILS}, {SP_INJURY, WINDOW_CHAR_STATUS}};
     WINDOW* panel = openWindow(WINDOW_STATUS_LARGE);
     ASSERT_NE(panel, nullptr);
     unspentBonusPoints = 3;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         CharWindowTest::SetUp();
-        status = openAt(WINDOW_CHAR_DETAIL, 40, 60);
+        status = openAt(WINDOW_CHAR_STATUS, 40, 60);
         ASSERT_NE(status, nullptr);
         ASSERT_EQ(status->controlCount, CSW_COUNT);
     }
@@ -163,7 +163,7 @@ TEST_F(CharStatus, OnlyTheButtonOfTheOtherRowSendsPos)
 
 TEST_F(CharStatus, EachTabLeavesExactlyOneWindowOfTheRowOpenInThePlace)
 {
-    constexpr std::array<int, 4> kRow{WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS, WINDOW_TITLES, WINDOW_OWN_PROFILE};
+    constexpr std::array<int, 4> kRow{WINDOW_CHAR_STATUS, WINDOW_CHAR_DETAILS, WINDOW_TITLES, WINDOW_OWN_PROFILE};
     auto openOnes = [&] {
         std::vector<int> out;
         for (int id : kRow)
@@ -182,9 +182,9 @@ TEST_F(CharStatus, EachTabLeavesExactlyOneWindowOfTheRowOpenInThePlace)
         int tab;   // control of the tab in the window shown
         int to;
     } steps[] = {
-        {CSW_DETAILS_TAB, WINDOW_CHAR_STATUS}, {CDW_TITLES_TAB, WINDOW_TITLES}, {TTW_PROFILE_TAB, WINDOW_OWN_PROFILE},
-        {PFW_STATUS_TAB, WINDOW_CHAR_DETAIL},  {CSW_TITLES_TAB, WINDOW_TITLES}, {TTW_DETAILS_TAB, WINDOW_CHAR_STATUS},
-        {CDW_PROFILE_TAB, WINDOW_OWN_PROFILE}, {PFW_TITLES_TAB, WINDOW_TITLES}, {TTW_STATUS_TAB, WINDOW_CHAR_DETAIL},
+        {CSW_DETAILS_TAB, WINDOW_CHAR_DETAILS}, {CDW_TITLES_TAB, WINDOW_TITLES}, {TTW_PROFILE_TAB, WINDOW_OWN_PROFILE},
+        {PFW_STATUS_TAB, WINDOW_CHAR_STATUS},   {CSW_TITLES_TAB, WINDOW_TITLES}, {TTW_DETAILS_TAB, WINDOW_CHAR_DETAILS},
+        {CDW_PROFILE_TAB, WINDOW_OWN_PROFILE},  {PFW_TITLES_TAB, WINDOW_TITLES}, {TTW_STATUS_TAB, WINDOW_CHAR_STATUS},
     };
     WINDOW* shown = status;
     for (const Step& s : steps) {
@@ -200,11 +200,11 @@ TEST_F(CharStatus, EachTabLeavesExactlyOneWindowOfTheRowOpenInThePlace)
     }
 
     // A tab whose window is open already changes nothing.
-    WINDOW* details = openAt(WINDOW_CHAR_STATUS, 330, 200);   // clear of the tab pressed
+    WINDOW* details = openAt(WINDOW_CHAR_DETAILS, 330, 200);   // clear of the tab pressed
     frame();
     click(shown, CSW_DETAILS_TAB);
     frame();
-    EXPECT_EQ(openOnes(), (std::vector<int>{WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS}));
+    EXPECT_EQ(openOnes(), (std::vector<int>{WINDOW_CHAR_STATUS, WINDOW_CHAR_DETAILS}));
     EXPECT_EQ(details->x, 330);
     EXPECT_TRUE(played().empty());
 }
@@ -214,7 +214,7 @@ protected:
     void SetUp() override
     {
         CharWindowTest::SetUp();
-        details = openAt(WINDOW_CHAR_STATUS, 40, 60);
+        details = openAt(WINDOW_CHAR_DETAILS, 40, 60);
         ASSERT_NE(details, nullptr);
         ASSERT_EQ(details->controlCount, CDW_COUNT);
     }
