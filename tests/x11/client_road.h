@@ -6,6 +6,8 @@
 
 #include "x11_world.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,11 +87,35 @@ protected:
             port.pop_back();
         while (!http.empty() && (http.back() == '\n' || http.back() == '\r'))
             http.pop_back();
-        client = x11::spawn({(bin / "vellorin").string(), "updated", "windowmode", "IP:0:127.0.0.1:" + port,
-                             "updatehost:127.0.0.1", "updateport:" + http},
-                            dir.string());
-        ASSERT_TRUE(waitFor(SCREEN_WAIT_MS, [] { return x11::xdo("search --onlyvisible --name Vellorin") == 0; }))
-            << "the client's window did not come up";
+        ASSERT_TRUE(waitFor(LOG_WAIT_MS, [] { return x11::xdo("getmouselocation") == 0; }))
+            << "the X server " << x11::display() << " does not answer";
+        std::vector<std::string> args{
+            (bin / "vellorin").string(), "updated",           "windowmode", "IP:0:127.0.0.1:" + port,
+            "updatehost:127.0.0.1",      "updateport:" + http};
+        startClient(args);
+        // A client the display refused at its start is started once more.
+        bool ended = false, again = false;
+        bool up = waitFor(SCREEN_WAIT_MS, [&] {
+            if (x11::xdo("search --onlyvisible --name Vellorin") == 0)
+                return true;
+            if (!ended && waitpid(client, nullptr, WNOHANG) == client) {
+                client = 0;
+                ended = true;
+                if (!again && readAll(dir / "client.err").find("x11 not available") != std::string::npos) {
+                    std::fprintf(stderr, "the display refused the client; starting it again\n");
+                    again = true;
+                    ended = false;
+                    startClient(args);
+                }
+            }
+            return false;
+        });
+        if (!up) {
+            bool answers = x11::xdo("getmouselocation") == 0;
+            FAIL() << "the client's window did not come up; it " << (ended ? "ended" : "runs") << "; the X server "
+                   << x11::display() << (answers ? " answers" : " does not answer") << "; its errors:\n"
+                   << readAll(dir / "client.err");
+        }
         ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));
     }
     void TearDown() override
@@ -98,6 +124,14 @@ protected:
         x11::stop(server);
         std::error_code ec;
         fs::remove_all(dir, ec);
+    }
+    // Starts the client with its errors kept in client.err.
+    void startClient(const std::vector<std::string>& args)
+    {
+        int err = open((dir / "client.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        client = x11::spawn(args, dir.string(), -1, err);
+        if (err >= 0)
+            close(err);
     }
     bool serverSaw(const std::string& line) { return readAll(dir / "server.log").find(line) != std::string::npos; }
     static void clickAt(int x, int y)

@@ -203,7 +203,7 @@ int shiftOf(unsigned long mask)
 
 }   // namespace
 
-pid_t spawn(const std::vector<std::string>& args, const std::string& dir, int outFd)
+pid_t spawn(const std::vector<std::string>& args, const std::string& dir, int outFd, int errFd)
 {
     if (args.empty())
         return -1;
@@ -231,7 +231,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& dir, int ou
         if (null >= 0) {
             dup2(null, 0);
             dup2(outFd >= 0 ? outFd : null, 1);
-            dup2(null, 2);
+            dup2(errFd >= 0 ? errFd : null, 2);
         }
         if (folder && chdir(folder) != 0)
             _exit(127);

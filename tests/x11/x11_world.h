@@ -23,10 +23,11 @@ namespace x11 {
 const std::string& display();
 
 // Starts a program in the folder dir (the current one when empty) with its
-// output thrown away, or sent to outFd when that is not negative. It runs
+// output thrown away, or sent to outFd (standard output) and errFd (errors)
+// where they are not negative. It runs
 // in the test's process group: it is ended with the test even when the test
 // crashes. The process id, or -1.
-pid_t spawn(const std::vector<std::string>& args, const std::string& dir = "", int outFd = -1);
+pid_t spawn(const std::vector<std::string>& args, const std::string& dir = "", int outFd = -1, int errFd = -1);
 // Ends a spawned program at once and waits for it.
 void stop(pid_t pid);
 
