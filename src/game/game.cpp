@@ -35,6 +35,8 @@
 #include "ui/sysmenu.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
+#include "windows/character/amount.h"
+#include "windows/character/items.h"
 #include "windows/character/itemslots.h"
 
 void installGameHooks()
@@ -88,6 +90,8 @@ void installGame()
 
     // windows of the character, social and service floors
     installItemSlots();
+    installItemWindow();
+    installAmountWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
