@@ -43,7 +43,7 @@ plat::HeadlessBackend host;
 constexpr int WINDOWS = 10;
 constexpr int CHAT_SHOWN = 12;
 const int windowIds[WINDOWS] = {
-    WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_SYSTEM_MENU, WINDOW_CHAR_STATUS, 10, 15, 19, 21, 22, 38};
+    WINDOW_CHAR_STATUS, WINDOW_ITEMS, WINDOW_SYSTEM_MENU, WINDOW_CHAR_DETAILS, 10, 15, 19, 21, 22, 38};
 
 EDIT_FIELD benchField;
 const CTL_IMAGE_DATA closeImage{243000, 0, 0, 0, 0, 0};

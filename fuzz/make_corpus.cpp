@@ -152,6 +152,77 @@ void albumSeeds()
     seed("fuzz_album", "three_entries", Bytes(buf, buf + len));
 }
 
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// An item group: name, count, description, graphic, I6-I8, I9, flags, I11,
+// I12, stack count, second name.
+std::string itemGroup(const std::string& name, int count, const std::string& description, int graphic, int flags,
+                      int stack, const std::string& name2)
+{
+    return name + "|" + std::to_string(count) + "|" + description + "|" + std::to_string(graphic) + "|1|0|0|50|" +
+           std::to_string(flags) + "|0|0|" + std::to_string(stack) + "|" + name2;
+}
+
+// The lines of the item target: a message of the family with its arguments
+// between tabs, one a line (fuzz_items.cpp).
+void itemSeeds()
+{
+    // The bag: equipped, stackable, unidentified, locked, untradeable items
+    // and empty slots.
+    std::string bag = "0";
+    for (int s = 0; s < 28; s++) {
+        std::string g = itemGroup("", 0, "", 0, 0, 0, "");
+        if (s == 0)
+            g = itemGroup("Iron\\ySword", 1, "A plain blade\\nwell kept", 26001, 0x81, 1, "");
+        else if (s == 8)
+            g = itemGroup("Herb", 5, "Heals a little", 26100, 0x01, 20, "");
+        else if (s == 9)
+            g = itemGroup("???", 1, "", 26200, 0x01, 1, "Ring");
+        else if (s == 10)
+            g = itemGroup("Old Key", 1, "Opens a door", 26300, 0x41, 1, "");
+        else if (s == 11)
+            g = itemGroup("\xb0\xa1\xb3\xaa", 1, "Bound to you", 26400, 0x00, 1, "");
+        else if (s == 12)
+            g = itemGroup("Stamp", 1, "", 26569, 0x01, 1, "");
+        bag += "|" + g;
+    }
+    seed("fuzz_items", "bag", text("IA\t" + bag + "\n"));
+    seed("fuzz_items", "bag_update_and_swap",
+         text("IA\t" + bag + "\nI\t12|" + itemGroup("Tonic", 3, "", 26101, 0x01, 10, "") + "|13|" +
+              itemGroup("", 0, "", 0, 0, 0, "") + "\nSI\t2\t9\nSI\t9\t2\n"));
+    seed("fuzz_items", "bag_clicked",
+         text("IA\t" + bag + "\n@400 200 1 1\n@420 220 4 0\n@400 200 16 1\n@300 150 2 2\n"));
+
+    // Two pets with techniques.
+    std::string kp = "1";
+    for (int f = 1; f <= 21; f++)
+        kp += "|" + std::to_string(f == 1 ? 101001 : f == 2 ? 2 : 10 * f);
+    kp += "|Fang|Fangy|49|80";
+    std::string kp2 = "1";
+    for (int f = 1; f <= 16; f++)
+        kp2 += "|" + std::to_string(f);
+    seed("fuzz_items", "pets",
+         text("KP\t0\t" + kp + "\nKP2\t0\t" + kp2 + "\nKP\t1\t" + kp + "\nKP2\t1\t" + kp2 +
+              "\nPT\t0\t0|1|Bite|Bites hard|5|1|2|3|1|1|Guard|Guards|3|1|2|1\nKP\t1\t0\n"));
+
+    std::string titles;
+    for (int i = 0; i < 48; i++)
+        titles +=
+            (i ? "|" : "") + (i < 3 ? "Title " + std::to_string(i) + "|" + std::to_string(10 + i) + "|1" : "||-1");
+    // The titles, and the own status choosing one (bit 28) and a family
+    // (bit 13 of the second set).
+    seed("fuzz_items", "titles", text("TITLE\t" + titles + "\nCP\tiakk8|2\nCP2\t288|7\n"));
+
+    seed("fuzz_items", "skills",
+         text("CS\t0|1|Smithing|3|5|1|1|1|1|1|2|1|1|First aid|2|5|1|1|1|3|1|1\n"
+              "CT\t1\tBandage|Binds a wound|1|2|4099|3|Splint|Sets a bone|2|3|8194|4\n"
+              "IR\t0\t1|2|3|Blade|A blade|6|7|100|Ore|2|-1||0|-1||0|-1||0|-1||0\n"
+              "TU\t1\t1\tBlade|1\nPS\t0\t0\t0\t0\n"));
+    seed("fuzz_items", "targets", text("GFLI\tArin|0|Belo|1\nGPDI\tBelo|10|80|50|60|20|30|Fang|5|70|40|40|10|10\n"));
+    // A whole line as the server writes it before coding.
+    seed("fuzz_items", "whole_line", text("SI 2 9 \nKP 0 1|100 \n"));
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -168,6 +239,7 @@ int main(int argc, char** argv)
     waveSeeds();
     saveSeeds();
     albumSeeds();
+    itemSeeds();
     fs::remove_all(tmp);
     return 0;
 }

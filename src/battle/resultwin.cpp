@@ -6,6 +6,7 @@
 
 #include "battle/results.h"
 #include "core/gamedata.h"
+#include "core/log.h"
 #include "core/records.h"
 #include "core/status.h"
 #include "graphics/displist.h"
@@ -52,8 +53,12 @@ void fillMember(int r, const RESULT_MEMBER& e)
 {
     for (int base : {RC_MEMBER_MARK, RC_MEMBER_ICON, RC_MEMBER_NAME, RC_MEMBER_GAIN})
         setCurActive(base + r, false);
-    if (e.who == MEMBER_NONE || (e.who != MEMBER_PLAYER && (e.who < 0 || e.who >= PET_ROWS)))
+    if (e.who == MEMBER_NONE)
         return;
+    if (e.who != MEMBER_PLAYER && (e.who < 0 || e.who >= PET_ROWS)) {
+        logOnce("battle result window: member %d is no pet row; row left empty", e.who);
+        return;
+    }
     setCurActive(RC_MEMBER_ICON + r, true);
     setCurActive(RC_MEMBER_NAME + r, true);
     setCurActive(RC_MEMBER_GAIN + r, true);

@@ -20,6 +20,9 @@ struct PET_TECH {
 };
 static_assert(sizeof(PET_TECH) == 140);
 
+constexpr int PET_SLOT_COUNT = 5;
+constexpr int PET_TECH_COUNT = 10;
+
 struct PET_DATA {
     int16_t used;
     int16_t valueK21;
@@ -34,8 +37,8 @@ struct PET_DATA {
     int32_t valueP6[4];
     int32_t valueK16[4];
     int32_t health;
-    PET_TECH techs[10];
-    ORDER_ENTRY techOrder[10];
+    PET_TECH techs[PET_TECH_COUNT];
+    ORDER_ENTRY techOrder[PET_TECH_COUNT];
     int32_t graphicNo;
     int32_t valueK20;
     int16_t spare;
@@ -63,11 +66,13 @@ struct RECIPE_INGREDIENT {
 };
 static_assert(sizeof(RECIPE_INGREDIENT) == 40);
 
+constexpr int RECIPE_INGREDIENT_COUNT = 5;
+
 struct RECIPE {
     int32_t valueR1, valueR6, valueR2, valueR7, valueR3;
     char name[29];
     char text[57];
-    RECIPE_INGREDIENT ingredients[5];
+    RECIPE_INGREDIENT ingredients[RECIPE_INGREDIENT_COUNT];
 };
 static_assert(sizeof(RECIPE) == 308);
 
@@ -118,8 +123,8 @@ struct ADDRESS_DATA {
     char status2[33];
 };
 
-extern PET_DATA petTable[5];
-extern ORDER_ENTRY petOrder[5];
+extern PET_DATA petTable[PET_SLOT_COUNT];
+extern ORDER_ENTRY petOrder[PET_SLOT_COUNT];
 extern int petCount;
 extern SKILL_DATA skillTable[SKILL_COUNT];
 extern ORDER_ENTRY skillOrder[SKILL_COUNT];
@@ -132,14 +137,21 @@ extern int16_t partyRequestFlag;
 extern ADDRESS_DATA addressBook[ADDRESS_COUNT];
 extern char ownCaption[24];
 
-// Fill rules of the server's messages; bad slots and indexes are dropped.
+// Fill rules of the server's messages; bad slots and indexes are dropped
+// (logged once). Nothing changes while the log-out runs.
+// "KP", "KP2": one pet slot (0-4), masked; 1 when the slot was written.
 int fillPetKP(int slot, const char* record);
 int fillPetKP2(int slot, const char* record);
+// "PT": the techniques of a pet in use, then its technique order.
 void fillPetTechs(int slot, const char* record);
-// Returns the skill indexes that want their recipes: bit i for skill i.
-int fillSkillsCS(const char* record);
+// "CS": the skill groups in the order received; wantRecipes (may be null)
+// is called for each stored skill of category 1. Then the skill order is
+// rebuilt and a pending skill swap forgotten.
+void fillSkillsCS(const char* record, void (*wantRecipes)(int skill) = nullptr);
+// "CT", "IR": the techniques and the recipes of one skill (0-14).
 void fillSkillTechs(int skill, const char* record);
 void fillRecipes(int skill, const char* record);
+// "TITLE": the 48 titles, then their sorted copy.
 void fillTitles(const char* record);
 int fillPartyCN(int slot, const char* record);
 void fillAddressAB(const char* record);

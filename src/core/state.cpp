@@ -148,6 +148,12 @@ int chatTextSize;
 int addressSortMode;
 int mailWindowPage;
 GUILD_MEMBER guildMembers[200];
+GUILD_INFO guildInfo;
+GUILD_TITLE guildTitles[GUILD_TITLE_COUNT];
+PROFILE storedProfiles[PROFILE_SLOTS];
+PROFILE editProfile;
+CATEGORY_TABLE categoryTable;
+int categoryChoiceKind;
 MINI_MAIL_SENDER miniMailSenders[20];
 MINI_MAIL_ENTRY miniMailHistory[20][10];
 int addressBookOrder[60];
@@ -290,6 +296,12 @@ void resetCoreState()
     addressSortMode = 0;
     mailWindowPage = 0;
     std::memset(guildMembers, 0, sizeof guildMembers);
+    guildInfo = GUILD_INFO{};
+    std::memset(guildTitles, 0, sizeof guildTitles);
+    std::memset(storedProfiles, 0, sizeof storedProfiles);
+    std::memset(&editProfile, 0, sizeof editProfile);
+    std::memset(&categoryTable, 0, sizeof categoryTable);
+    categoryChoiceKind = 0;
     std::memset(miniMailSenders, 0, sizeof miniMailSenders);
     std::memset(miniMailHistory, 0, sizeof miniMailHistory);
     for (int i = 0; i < 60; i++)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/gamedata.h"
+#include "core/log.h"
 #include "core/tokens.h"
 
 MaskedRecord openMaskedRecord(const char* record)
@@ -98,13 +99,45 @@ int fillStatusCP2(const char* record)
     return r.mask;
 }
 
+const char* fieldAt(const char* record, int n)
+{
+    const char* p = record;
+    for (int k = 1; p && k < n; k++)
+        p = skipToSeparator(p, '|');
+    return p;
+}
+
 namespace {
 
-// One item group of 13 fields starting at field f.
-void fillItemGroup(ITEM_DATA& it, const char* record, int f, bool clearName)
+// The fields of an item group, counted from its name.
+enum ItemGroupField : int {
+    IG_NAME = 1,
+    IG_COUNT,
+    IG_TEXT,
+    IG_GRAPHIC,
+    IG_I6,
+    IG_I7,
+    IG_I8,
+    IG_I9,
+    IG_FLAGS,
+    IG_I11,
+    IG_I12,
+    IG_STACK,
+    IG_NAME2,
+    IG_FIELDS = IG_NAME2,
+};
+// "I" groups carry the slot number before the item fields.
+constexpr int I_GROUP_FIELDS = IG_FIELDS + 1;
+// The description is read up to this many bytes.
+constexpr int ITEM_TEXT_MAX = 767;
+
+int16_t number16(const char* group, int f) { return static_cast<int16_t>(getIntegerToken(group, '|', f)); }
+
+// One item group (its name the first field); an empty name empties the slot.
+void fillItemGroup(ITEM_DATA& it, const char* group, bool clearName)
 {
     char buf[1024];
-    getStringToken(record, '|', f, sizeof buf - 1, buf);
+    getStringToken(group, '|', IG_NAME, sizeof buf - 1, buf);
     makeStringFromEscaped(buf);
     if (buf[0] == '\0') {
         it.used = 0;
@@ -115,64 +148,82 @@ void fillItemGroup(ITEM_DATA& it, const char* record, int f, bool clearName)
     it.used = 1;
     if (std::strlen(buf) < sizeof it.name)
         std::strcpy(it.name, buf);
-    int count = getIntegerToken(record, '|', f + 1);
+    int count = getIntegerToken(group, '|', IG_COUNT);
     it.count = count < 0 ? 0 : count;
-    char text[768];
-    getStringToken(record, '|', f + 2, sizeof text - 1, text);
+    char text[ITEM_TEXT_MAX + 1];
+    getStringToken(group, '|', IG_TEXT, ITEM_TEXT_MAX, text);
     makeStringFromEscaped(text);
     setItemText(&it, text);
-    it.graphicNo = getIntegerToken(record, '|', f + 3);
-    it.valueI6 = static_cast<int16_t>(getIntegerToken(record, '|', f + 4));
-    it.valueI7 = static_cast<int16_t>(getIntegerToken(record, '|', f + 5));
-    it.valueI8 = static_cast<int16_t>(getIntegerToken(record, '|', f + 6));
-    it.valueI9 = getIntegerToken(record, '|', f + 7);
-    it.flags = static_cast<int16_t>(getIntegerToken(record, '|', f + 8));
-    it.valueI11 = getIntegerToken(record, '|', f + 9);
-    it.valueI12 = getIntegerToken(record, '|', f + 10);
-    it.stackCount = getIntegerToken(record, '|', f + 11);
-    getStringToken(record, '|', f + 12, sizeof buf - 1, buf);
+    it.graphicNo = getIntegerToken(group, '|', IG_GRAPHIC);
+    it.valueI6 = number16(group, IG_I6);
+    it.valueI7 = number16(group, IG_I7);
+    it.valueI8 = number16(group, IG_I8);
+    it.valueI9 = getIntegerToken(group, '|', IG_I9);
+    it.flags = number16(group, IG_FLAGS);
+    it.valueI11 = getIntegerToken(group, '|', IG_I11);
+    it.valueI12 = getIntegerToken(group, '|', IG_I12);
+    it.stackCount = getIntegerToken(group, '|', IG_STACK);
+    getStringToken(group, '|', IG_NAME2, sizeof buf - 1, buf);
     makeStringFromEscaped(buf);
     if (std::strlen(buf) < sizeof it.name2)
         std::strcpy(it.name2, buf);
 }
 
-}   // namespace
-
-void fillItemsIA(const char* record)
+void fillSlot(int slot, const char* group, bool clearName, const ITEM_FILL_CALLS& calls)
 {
-    if (loggingOut || !record)
-        return;
-    for (int s = 0; s < ITEM_SLOT_COUNT; s++)
-        fillItemGroup(itemTable[s], record, 2 + 13 * s, true);
+    if (calls.before)
+        calls.before(slot);
+    fillItemGroup(itemTable[slot], group ? group : "", clearName);
+    if (calls.after)
+        calls.after(slot);
 }
 
-void fillItemsI(const char* record)
+}   // namespace
+
+void fillItemsIA(const char* record, const ITEM_FILL_CALLS& calls)
 {
     if (loggingOut || !record)
         return;
-    for (int g = 0; fieldExists(record, '|', 2 + 14 * g); g++) {
-        int f = 1 + 14 * g;
-        int slot = getIntegerToken(record, '|', f);
-        if (slot < 0 || slot >= ITEM_SLOT_COUNT)
-            continue;
-        fillItemGroup(itemTable[slot], record, f + 1, false);
+    // Slot s starts at field 2 + 13 s; a short record empties the rest.
+    const char* group = fieldAt(record, 2);
+    for (int s = 0; s < ITEM_SLOT_COUNT; s++) {
+        fillSlot(s, group, true, calls);
+        group = fieldAt(group, IG_FIELDS + 1);
     }
 }
 
-void swapItems(int a, int b)
+void fillItemsI(const char* record, const ITEM_FILL_CALLS& calls)
+{
+    if (loggingOut || !record)
+        return;
+    // Groups follow until one has no name field.
+    for (const char* group = record; fieldAt(group, 2); group = fieldAt(group, I_GROUP_FIELDS + 1)) {
+        int slot = getIntegerToken(group, '|', 1);
+        if (slot < 0 || slot >= ITEM_SLOT_COUNT) {
+            logOnce("I: item slot %d dropped", slot);
+            continue;
+        }
+        fillSlot(slot, fieldAt(group, 2), false, calls);
+    }
+}
+
+int swapItems(int a, int b)
 {
     if (loggingOut)
-        return;
-    if (a < 0 || a >= ITEM_SLOT_COUNT || b < 0 || b >= ITEM_SLOT_COUNT)
-        return;
+        return 0;
+    if (a < 0 || a >= ITEM_SLOT_COUNT || b < 0 || b >= ITEM_SLOT_COUNT) {
+        logOnce("SI: item slots %d and %d dropped", a, b);
+        return 0;
+    }
     ITEM_DATA t = itemTable[a];
     itemTable[a] = itemTable[b];
     itemTable[b] = t;
     // A record landing on an equipment slot is in effect.
     if (a < EQUIP_SLOT_COUNT)
-        itemTable[a].flags = (int16_t)(itemTable[a].flags | ITEM_EQUIPPED);
+        itemTable[a].flags = static_cast<int16_t>(itemTable[a].flags | ITEM_EQUIPPED);
     if (b < EQUIP_SLOT_COUNT)
-        itemTable[b].flags = (int16_t)(itemTable[b].flags | ITEM_EQUIPPED);
+        itemTable[b].flags = static_cast<int16_t>(itemTable[b].flags | ITEM_EQUIPPED);
+    return 1;
 }
 
 void setPlayerId(int id) { playerStatus.objectId = id; }

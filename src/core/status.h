@@ -78,13 +78,40 @@ extern int loggingOut;
 // Present fields follow in bit order from field 2. Returns the mask.
 int fillStatusCP(const char* record);
 int fillStatusCP2(const char* record);
-// "IA": all 28 slots; "I": listed slots; "SI": swap two slots.
-void fillItemsIA(const char* record);
-void fillItemsI(const char* record);
-// Exchanges two item records (both 0-27, else nothing).
-void swapItems(int a, int b);
+
+// Called around each slot an item message fills: before it changes and
+// after it was stored (either may be null).
+struct ITEM_FILL_CALLS {
+    void (*before)(int slot);
+    void (*after)(int slot);
+};
+// "IA": all 28 slots; "I": the listed slots (a slot outside 0-27 is dropped).
+void fillItemsIA(const char* record, const ITEM_FILL_CALLS& calls = {});
+void fillItemsI(const char* record, const ITEM_FILL_CALLS& calls = {});
+// Exchanges two item records; a record landing on an equipment slot gets
+// ITEM_EQUIPPED. 1 when done, 0 when a slot is outside 0-27 (dropped).
+int swapItems(int a, int b);
+
+// What the windows read of an item record's values (the group's fields, its
+// slot not counted: 5 I6, 6 I7, 7 I8, 8 I9, 9 flags, 11 I12): the usable
+// flag (bit 0 of I6), the equipment class (I7: 0-7 the equipment slot, above
+// 22 usable items), the identified word (I8), the target flags given to the
+// target choice (I9), the type number (I12) and the two-handed bit (0x08 of
+// the flags word).
+constexpr int ITEM_USABLE_BIT = 0x01;
+constexpr int ITEM_TWO_HANDED = 0x08;
+inline bool isItemUsable(const ITEM_DATA& item) { return (item.valueI6 & ITEM_USABLE_BIT) != 0; }
+inline int itemEquipClass(const ITEM_DATA& item) { return item.valueI7; }
+inline bool isItemIdentified(const ITEM_DATA& item) { return item.valueI8 != 0; }
+inline int itemTargetFlags(const ITEM_DATA& item) { return item.valueI9; }
+inline int itemTypeNumber(const ITEM_DATA& item) { return item.valueI12; }
+inline bool isItemTwoHanded(const ITEM_DATA& item) { return (item.flags & ITEM_TWO_HANDED) != 0; }
 // Records the own object id.
 void setPlayerId(int id);
+
+// Field n (1-based) of a '|' record and what follows it, or null when the
+// record has fewer fields. Groups of fields are read from there.
+const char* fieldAt(const char* record, int n);
 
 // The walker of a masked record: next(bit) gives the record field number of
 // the value for that bit, or 0 when the bit is absent.

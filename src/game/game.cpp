@@ -3,10 +3,13 @@
 #include "battle/commandmenu.h"
 #include "battle/handlers.h"
 #include "battle/hooks.h"
+#include "battle/itemwin.h"
 #include "battle/noticeboxes.h"
+#include "battle/petwin.h"
 #include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
+#include "core/socialdata.h"
 #include "core/state.h"
 #include "field/handlers.h"
 #include "field/hooks.h"
@@ -33,11 +36,32 @@
 #include "ui/notices.h"
 #include "ui/state.h"
 #include "ui/sysmenu.h"
-#include "windows/service/hooks.h"
-#include "windows/service/state.h"
+#include "windows/character/albumwin.h"
 #include "windows/character/amount.h"
 #include "windows/character/items.h"
 #include "windows/character/itemslots.h"
+#include "windows/character/petlist.h"
+#include "windows/character/petpages.h"
+#include "windows/character/profile.h"
+#include "windows/character/profilecategory.h"
+#include "windows/character/status.h"
+#include "windows/character/titles.h"
+#include "windows/service/hooks.h"
+#include "windows/service/state.h"
+
+namespace {
+
+// Entering the world: the states the windows of the floors above keep
+// between their openings.
+void resetWindowOwnedStates()
+{
+    resetTitleWindowState();
+    initProfileDefaults();
+    resetPetWindows();
+    resetAlbumWindows();
+}
+
+}   // namespace
 
 void installGameHooks()
 {
@@ -46,6 +70,7 @@ void installGameHooks()
     fieldHooks.startWarpHook = startWarp;
     fieldHooks.returnTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
     uiHooks.resultWindowOpened = [] { backFromBattle = 0; };
+    uiHooks.resetWindowOwnedStates = resetWindowOwnedStates;
     uiHooks.returnToTown = [] {
         sendCharLoginGate(netSocket);
         returnTownFlag = 1;
@@ -87,9 +112,18 @@ void installGame()
     installBattleMenuWindow();
     installBattleNoticeBoxes();
     installBattleResultWindows();
+    installBattleItemWindow();
+    installBattlePetWindow();
 
     // windows of the character, social and service floors
     installItemSlots();
+    installPetListWindow();
+    installPetPages();
+    installAlbumWindows();
+    installCharStatusWindows();
+    installTitleWindow();
+    installProfileWindow();
+    installProfileCategoryWindow();
     installItemWindow();
     installAmountWindow();
 

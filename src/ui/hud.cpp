@@ -146,7 +146,7 @@ struct BAR_BUTTON {
     std::array<int, 4> windows;   // 0 ends the list
 };
 constexpr std::array<BAR_BUTTON, BAR_BUTTONS> kBarButtons{{
-    {10, 244063, 244064, 244062, {WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS, WINDOW_TITLES, WINDOW_OWN_PROFILE}},
+    {10, 244063, 244064, 244062, {WINDOW_CHAR_STATUS, WINDOW_CHAR_DETAILS, WINDOW_TITLES, WINDOW_OWN_PROFILE}},
     {86, 244066, 244067, 244065, {WINDOW_SKILLS, 0, 0, 0}},
     {163, 244069, 244070, 244068, {WINDOW_ITEMS, 0, 0, 0}},
     {239, 244072, 244073, 244071, {WINDOW_PET_LIST, 0, 0, 0}},
@@ -359,9 +359,11 @@ int injuryIcon(int flags)
     if (!(flags & MF_LEFT_DOWN))
         return 1;
     if (subject == 0) {
-        requestClose(WINDOW_CHAR_STATUS);
+        // The other windows of the character group go (the profile too).
+        requestClose(WINDOW_CHAR_DETAILS);
         requestClose(WINDOW_TITLES);
-        openAnim(WINDOW_CHAR_DETAIL);
+        requestClose(WINDOW_OWN_PROFILE);
+        openAnim(WINDOW_CHAR_STATUS);
     } else if (subject >= INJURED_PET_BASE) {
         requestClose(WINDOW_PET_DETAIL);
         requestClose(WINDOW_PET_SKILLS);
@@ -414,9 +416,10 @@ int bonusIcon(int flags)
     if (!(flags & MF_LEFT_DOWN) || holder == BONUS_HOLDER_NONE)
         return 1;
     if (holder == BONUS_HOLDER_PLAYER) {
-        requestClose(WINDOW_CHAR_DETAIL);
+        requestClose(WINDOW_CHAR_STATUS);
         requestClose(WINDOW_TITLES);
-        openAnim(WINDOW_CHAR_STATUS);
+        requestClose(WINDOW_OWN_PROFILE);
+        openAnim(WINDOW_CHAR_DETAILS);
     } else {
         if (uiHooks.setPetWindowRow)
             uiHooks.setPetWindowRow(holder, -1);
@@ -478,7 +481,7 @@ void pressBarButton(int n)
         if (any)
             closeCharWindows();
         else
-            openAnim(WINDOW_CHAR_DETAIL);
+            openAnim(WINDOW_CHAR_STATUS);
         break;
     }
     case BAR_SKILLS:

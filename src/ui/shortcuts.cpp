@@ -171,7 +171,7 @@ constexpr SHORTCUT kCtrlAlt[] = {
     {key('B'), OP_GESTURE, 14},
 };
 
-constexpr std::array<int, 4> kCharWindows{WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS, WINDOW_TITLES, WINDOW_OWN_PROFILE};
+constexpr std::array<int, 4> kCharWindows{WINDOW_CHAR_STATUS, WINDOW_CHAR_DETAILS, WINDOW_TITLES, WINDOW_OWN_PROFILE};
 
 bool pressed(int vk) { return (keyState[vk] & KEY_TRIGGER) != 0; }
 
@@ -215,7 +215,7 @@ void toggleCharWindows()
         }
     }
     if (!any)
-        openWindowAnim(WINDOW_CHAR_DETAIL, 1, 0, nullptr);
+        openWindowAnim(WINDOW_CHAR_STATUS, 1, 0, nullptr);
 }
 
 void gesture(const GESTURE_KEY& g)

@@ -66,8 +66,8 @@ constexpr std::array<DESC_ROW, WINDOW_ID_COUNT> kDescRows{{
     {0, 5, 456, 0, 191, 28, PLAIN, WG_NONE, kNoHit},                // 4 action menu, expanded
     {0, 5, 626, 0, 14, 33, PLAIN, WG_NONE, kNoHit},                 // 5 action menu, collapsed
     {2, 5, 0, 452, 640, 30, FRAMED, WG_NONE, kNoHit},               // 6 bottom bar
-    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 7 character detail
-    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 8 character status
+    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 7 character status
+    {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 8 character details
     {0, 4, 15, 97, 315, 261, PLAIN, WG_OWN, kHitChar},              // 9 titles
     {0, 4, 25, 122, 241, 258, FRAMED, WG_BAR, kHitSkills},          // 10 skills
     {0, 4, 37, 102, 563, 239, FRAMED, WG_OWN, kHitProduction},      // 11 production

@@ -41,11 +41,13 @@ inline int keepSentLine(int, const char* bytes, int length)
     return 0;
 }
 
-class BattleFlowTest : public GameTest {
+// The battle's set-up on a test world (GameTest, or one that also hears the
+// sounds).
+template <class World> class BattleFlowOn : public World {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        World::SetUp();
         initAction();
         ASSERT_EQ(initRpc(keepSentLine, RPC_WORK_SIZE, 0), 0);
         sentLines().clear();
@@ -59,7 +61,7 @@ protected:
         freeRpcBuffers();
         endAction();
         pCombatant.fill(nullptr);
-        GameTest::TearDown();
+        World::TearDown();
     }
 
     // The texts sent with "B", in order.
@@ -91,3 +93,5 @@ protected:
     static void leftClick() { mouse.events = MOUSE_LEFT_DOWN; }
     static void noClick() { mouse.events = 0; }
 };
+
+using BattleFlowTest = BattleFlowOn<GameTest>;

@@ -170,6 +170,34 @@ TEST_F(BattleResults, ResultWindowRows)
     EXPECT_TRUE(w->flags & WF_CLOSE);
 }
 
+// A member entry that names no pet row leaves its row empty, and the window
+// says so once: whether the "RS" handler or another writer put it there.
+TEST_F(BattleResults, MemberOutsideThePetRowsShowsAnEmptyRow)
+{
+    auto count = [](const std::string& log, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            n++;
+        return n;
+    };
+    testing::internal::CaptureStderr();
+    for (int twice = 0; twice < 2; twice++) {
+        recvRS(0, rs("-2|0|1,7|0|1,-1|0|0,-1|0|0", "", skillRows()).c_str());
+        battleResult.members[2].who = 5;
+        battleResult.members[3].who = -3;
+        WINDOW* w = openNow(WINDOW_BATTLE_RESULT);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(active(w, RC_MEMBER_NAME));
+        for (int r : {1, 2, 3})
+            for (int base : {RC_MEMBER_MARK, RC_MEMBER_ICON, RC_MEMBER_NAME, RC_MEMBER_GAIN})
+                EXPECT_FALSE(active(w, base + r)) << base + r;
+        closeAllWindows();
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(log, "member 7 is no pet row"), 1u) << log;
+    EXPECT_EQ(count(log, "battle result window: member"), 1u) << log;
+}
+
 TEST_F(BattleResults, PendingResultOpensItsWindowOnTheField)
 {
     recvRD(0, "1|2");

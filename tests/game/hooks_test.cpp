@@ -26,9 +26,7 @@ const std::set<std::string> kPending = {
     // the character windows: items, skills, pets
     "ui.openSkillWindow",
     "ui.requestRecipeRefresh",
-    "ui.setPetWindowRow",
     "net.cancelItemChoiceIfSlot",
-    "net.markPetListChanged",
     "net.parseItemTargetList",
     "net.parseItemTargetDetail",
     "net.parseSkillTargetList",
@@ -50,7 +48,6 @@ const std::set<std::string> kPending = {
     "ui.chatLineCharsHook",
     "ui.chatLinesClearedHook",
     "ui.readCategoryFile",
-    "ui.resetWindowOwnedStates",
     "ui.writeSocialFiles",
     "ui.setMailReadTarget",
     "ui.canInviteToGuild",

@@ -39,15 +39,36 @@ TEST_F(GfxTest, DemoSetReadsWhole)
     EXPECT_NE(pAnimeIndex[row].coords, nullptr);
 }
 
+namespace {
+
+// Graphics first to first + count - 1, each w x h.
+struct Piece {
+    int first, count, w, h;
+};
+
+template <size_t N> void expectPieces(const Piece (&pieces)[N])
+{
+    for (const Piece& p : pieces)
+        for (int n = p.first; n < p.first + p.count; n++) {
+            int i = -1;
+            getGraphicIndex(n, &i);
+            int16_t w = 0, h = 0;
+            ASSERT_GE(i, 1) << n;
+            ASSERT_EQ(getGraphicSize(i, &w, &h), 1);
+            EXPECT_EQ(w, p.w) << n;
+            EXPECT_EQ(h, p.h) << n;
+        }
+}
+
+}   // namespace
+
 // The pieces of the input and window parts, each at its size.
 TEST_F(GfxTest, DemoSetHoldsTheWindowAndCursorPieces)
 {
     dm::DataSet set;
     dm::buildDemoSet(set, false);
     ASSERT_EQ(load(set), 0);
-    struct Piece {
-        int first, count, w, h;
-    } pieces[] = {
+    const Piece pieces[] = {
         {243000, 3, 11, 11},                            // close button
         {243030, 6, 18, 18},                            // page arrows
         {243042, 3, 49, 17},                            // cancel
@@ -63,15 +84,7 @@ TEST_F(GfxTest, DemoSetHoldsTheWindowAndCursorPieces)
         {245300, 9, 74, 54},   {245380, 9, 74, 54},   {245400, 5, 40, 40},   // cursors
         {246689, 8, 32, 32},
     };
-    for (const Piece& p : pieces)
-        for (int n = p.first; n < p.first + p.count; n++) {
-            int i = indexOf(n);
-            int16_t w = 0, h = 0;
-            ASSERT_GE(i, 1) << n;
-            ASSERT_EQ(getGraphicSize(i, &w, &h), 1);
-            EXPECT_EQ(w, p.w) << n;
-            EXPECT_EQ(h, p.h) << n;
-        }
+    expectPieces(pieces);
     for (int n = 243000; n <= 243211; n++)
         EXPECT_GE(indexOf(n), 1) << n;
     for (int n = 245300; n <= 245389; n++)
@@ -83,6 +96,83 @@ TEST_F(GfxTest, DemoSetHoldsTheWindowAndCursorPieces)
     ASSERT_EQ(getGraphicOffset(indexOf(245403), &ox, &oy), 1);
     EXPECT_EQ(ox, -16);
     EXPECT_EQ(oy, -16);
+}
+
+// The pieces of the player's own windows at the sizes they are drawn at,
+// every number of their ranges, the marks over items, the bag's item icons
+// and the pets' figures with the stand of the window figures and a battle
+// figure's motions.
+TEST_F(GfxTest, DemoSetHoldsTheOwnWindowsPieces)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    ASSERT_EQ(loadAnime(), 0);
+    const Piece pieces[] = {
+        {244290, 1, 278, 259},                        // item window background
+        {244291, 3, 80, 17},                          // drop-money button
+        {244294, 3, 19, 46},                          // equipment tab
+        {244307, 2, 293, 222},                        // equipment panels
+        {244309, 2, 126, 136},                        // amount pop-up backgrounds
+        {244317, 1, 247, 164},                        // tooltip box
+        {244342, 3, 57, 17},                          // recall button
+        {246030, 1, 315, 261},                        // character windows' frame
+        {244405, 6, 38, 25},                          // status and titles tabs
+        {246032, 3, 38, 25},                          // profile tab
+        {243075, 3, 38, 25},                          // details tab
+        {244412, 6, 36, 25},                          // battle-row buttons
+        {244418, 3, 49, 17},                          // set-title button
+        {243003, 3, 11, 11},                          // point buttons
+        {243060, 6, 49, 17},                          // no-title and delete-mode buttons
+        {243101, 2, 216, 16},                         // title rows
+        {243054, 3, 32, 16},                          // rename button
+        {243078, 12, 23, 18},                         // pet state buttons
+        {243127, 1, 206, 15},                         // technique row
+        {243140, 1, 242, 47},                         // pet row frame
+        {244452, 1, 242, 47},  {243151, 19, 6, 8},    // pet bar segments
+        {244450, 1, 323, 281},                        // pet list background
+        {244460, 1, 250, 306},                        // pet page background
+        {244465, 6, 35, 25},                          // pet page buttons
+        {244471, 3, 49, 15},                          // release button
+        {244480, 1, 225, 220},                        // album list
+        {244483, 1, 186, 16},                         // album row
+        {244490, 1, 256, 289},                        // album entry
+        {245338, 6, 12, 16},                          // album one-step buttons
+        {243380, 10, 5, 8},                           // album entry digits
+        {22738, 2, 48, 48},                           // marks over items
+        {23040, 1, 48, 48},    {26560, 16, 40, 40},   // item icons
+    };
+    expectPieces(pieces);
+    const struct {
+        int first, last;
+    } ranges[] = {
+        {244290, 244344}, {244401, 244441}, {243220, 243224}, {246030, 246035}, {243030, 243169},
+        {244450, 244473}, {243380, 243389}, {244480, 244496}, {245338, 245343},
+    };
+    for (const auto& r : ranges)
+        for (int n = r.first; n <= r.last; n++)
+            EXPECT_GE(indexOf(n), 1) << n;
+    // Items are drawn at the cell's centre; the equipment panel's mark is
+    // drawn 105, 93 past it and lands on the same cell.
+    int16_t ox, oy;
+    ASSERT_EQ(getGraphicOffset(indexOf(26569), &ox, &oy), 1);
+    EXPECT_EQ(ox, -20);
+    EXPECT_EQ(oy, -20);
+    ASSERT_EQ(getGraphicOffset(indexOf(22739), &ox, &oy), 1);
+    EXPECT_EQ(ox + 105, -24);
+    EXPECT_EQ(oy + 93, -24);
+    for (int n : {100510, 100511}) {
+        int row = findAnime(n - ANIME_FIRST);
+        ASSERT_GE(row, 0) << n;
+        ASSERT_EQ(loadAnimation(row), 1) << n;
+        const ANIME_INDEX& a = pAnimeIndex[row];
+        bool stand5 = false, attack5 = false;
+        for (int k = 0; k < a.actionCount; k++) {
+            stand5 = stand5 || (a.actions[k].dir == 5 && a.actions[k].action == 0);
+            attack5 = attack5 || (a.actions[k].dir == 5 && a.actions[k].action == 5);
+        }
+        EXPECT_TRUE(stand5 && attack5) << n;
+    }
 }
 
 // The test server's town walks on the demo floors: tiles 1001-1009 are

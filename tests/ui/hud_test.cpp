@@ -235,10 +235,10 @@ TEST_F(Hud, InjuryStepsAndHintsOfThePlayer)
         EXPECT_STREQ(hintText, c.hint);
     }
     // Injured player pressed: the character window instead of the others.
-    openWindow(WINDOW_CHAR_STATUS);
+    openWindow(WINDOW_CHAR_DETAILS);
     handle(w, SP_INJURY, MF_OVER | MF_LEFT_DOWN);
-    EXPECT_TRUE(findOpenWindow(WINDOW_CHAR_STATUS)->flags & WF_CLOSE);
-    EXPECT_TRUE(waitOpen(WINDOW_CHAR_DETAIL));
+    EXPECT_TRUE(findOpenWindow(WINDOW_CHAR_DETAILS)->flags & WF_CLOSE);
+    EXPECT_TRUE(waitOpen(WINDOW_CHAR_STATUS));
 }
 
 TEST_F(Hud, BonusPointsGoToThePlayerFirstThenToPetsInOrder)
@@ -267,7 +267,7 @@ TEST_F(Hud, BonusPointsGoToThePlayerFirstThenToPetsInOrder)
     handle(w, SP_BONUS, MF_OVER);
     EXPECT_STREQ(hintText, "\xCF\xD6\xD4\xDA\xD3\xB5\xD3\xD0 4 \xB5\xE3\xBF\xC9\xB7\xD6\xC5\xE4");
     handle(w, SP_BONUS, MF_OVER | MF_LEFT_DOWN);
-    EXPECT_TRUE(waitOpen(WINDOW_CHAR_STATUS));
+    EXPECT_TRUE(waitOpen(WINDOW_CHAR_DETAILS));
 
     unspentBonusPoints = 0;
     petTable[4].points = 0;
@@ -378,21 +378,21 @@ TEST_F(Hud, BottomBarButtonsShowTheirWindowsAndToggleThem)
 TEST_F(Hud, CharacterButtonClosesTheGroupWhereTheLastOneStood)
 {
     WINDOW* bar = openWindow(WINDOW_BOTTOM_BAR);
-    openAt(WINDOW_CHAR_STATUS, 50, 60);
+    openAt(WINDOW_CHAR_DETAILS, 50, 60);
     openAt(WINDOW_OWN_PROFILE, 200, 120);
     played();
     EXPECT_EQ(handle(bar, barButtonControl(BAR_CHARACTER), MF_OVER | MF_LEFT_DOWN), 1);
     EXPECT_EQ(played(), std::vector<int>{57});
     frame();
-    EXPECT_FALSE(isOpen(WINDOW_CHAR_STATUS));
+    EXPECT_FALSE(isOpen(WINDOW_CHAR_DETAILS));
     EXPECT_FALSE(isOpen(WINDOW_OWN_PROFILE));
-    for (int id : {WINDOW_CHAR_DETAIL, WINDOW_CHAR_STATUS, WINDOW_TITLES, WINDOW_OWN_PROFILE}) {
+    for (int id : {WINDOW_CHAR_STATUS, WINDOW_CHAR_DETAILS, WINDOW_TITLES, WINDOW_OWN_PROFILE}) {
         EXPECT_EQ(windowSaveTbl[id].x, 200) << id;
         EXPECT_EQ(windowSaveTbl[id].y, 120) << id;
     }
     // None open: the character window opens.
     handle(bar, barButtonControl(BAR_CHARACTER), MF_OVER | MF_LEFT_DOWN);
-    EXPECT_NE(waitOpen(WINDOW_CHAR_DETAIL), nullptr);
+    EXPECT_NE(waitOpen(WINDOW_CHAR_STATUS), nullptr);
 }
 
 TEST_F(Hud, PermissionTogglesByNumber)

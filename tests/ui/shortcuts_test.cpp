@@ -139,17 +139,17 @@ TEST_F(Shortcuts, HomeClearsTheChatLog)
 
 TEST_F(Shortcuts, TheCharacterKeyClosesEveryCharacterWindow)
 {
-    openWindow(WINDOW_CHAR_STATUS);
+    openWindow(WINDOW_CHAR_DETAILS);
     openWindow(WINDOW_OWN_PROFILE);
     hit(plat::VKEY_CONTROL, 'Q');
-    EXPECT_TRUE(findOpenWindow(WINDOW_CHAR_STATUS)->flags & WF_CLOSE);
+    EXPECT_TRUE(findOpenWindow(WINDOW_CHAR_DETAILS)->flags & WF_CLOSE);
     EXPECT_TRUE(findOpenWindow(WINDOW_OWN_PROFILE)->flags & WF_CLOSE);
     EXPECT_EQ(openingEffects(), nullptr);
     frame();
     hit(plat::VKEY_CONTROL, 'Q');
     ACTION* fx = openingEffects();
     ASSERT_NE(fx, nullptr);
-    EXPECT_EQ(static_cast<const OPEN_FX_WORK*>(fx->yobi)->id, WINDOW_CHAR_DETAIL);
+    EXPECT_EQ(static_cast<const OPEN_FX_WORK*>(fx->yobi)->id, WINDOW_CHAR_STATUS);
 }
 
 TEST_F(Shortcuts, ChatRangeWrapsAndShiftEscClosesTheGroups)

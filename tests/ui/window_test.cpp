@@ -22,16 +22,16 @@ struct GroupCase {
 TEST_F(Windows, ExclusionGroupsCloseWhatTheyExclude)
 {
     const GroupCase cases[] = {
-        {{WINDOW_CHAR_DETAIL, WINDOW_ITEMS}, WINDOW_LIST_SELECT, {WINDOW_LIST_SELECT}},
+        {{WINDOW_CHAR_STATUS, WINDOW_ITEMS}, WINDOW_LIST_SELECT, {WINDOW_LIST_SELECT}},
         {{WINDOW_LIST_SELECT}, WINDOW_ITEMS, {WINDOW_ITEMS}},
-        {{WINDOW_CHAR_DETAIL, WINDOW_ITEMS},
+        {{WINDOW_CHAR_STATUS, WINDOW_ITEMS},
          WINDOW_LOCATION_BAR,
-         {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_LOCATION_BAR}},
+         {WINDOW_CHAR_STATUS, WINDOW_ITEMS, WINDOW_LOCATION_BAR}},
         {{WINDOW_LIST_SELECT}, WINDOW_AMOUNT_POPUP, {WINDOW_LIST_SELECT, WINDOW_AMOUNT_POPUP}},
-        {{WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR},
+        {{WINDOW_CHAR_STATUS, WINDOW_BOTTOM_BAR},
          WINDOW_SERVER_DIALOG,
-         {WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR, WINDOW_SERVER_DIALOG}},
-        {{WINDOW_CHAR_DETAIL, WINDOW_BOTTOM_BAR}, WINDOW_SERVER_DIALOG_2, {WINDOW_BOTTOM_BAR, WINDOW_SERVER_DIALOG_2}},
+         {WINDOW_CHAR_STATUS, WINDOW_BOTTOM_BAR, WINDOW_SERVER_DIALOG}},
+        {{WINDOW_CHAR_STATUS, WINDOW_BOTTOM_BAR}, WINDOW_SERVER_DIALOG_2, {WINDOW_BOTTOM_BAR, WINDOW_SERVER_DIALOG_2}},
     };
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(c.open);
@@ -126,7 +126,7 @@ TEST_F(Windows, CloseAllEndsRebirthWithOneRequest)
 {
     acSent = 0;
     uiHooks.sendRebirthEnd = countAc;
-    openWindow(WINDOW_CHAR_DETAIL);
+    openWindow(WINDOW_CHAR_STATUS);
     openWindow(WINDOW_ITEMS);
     itemSlotLock[3] = 2;
     rebirthOn = 1;
@@ -134,7 +134,7 @@ TEST_F(Windows, CloseAllEndsRebirthWithOneRequest)
     EXPECT_EQ(acSent, 1);
     EXPECT_EQ(rebirthOn, 0);
     EXPECT_EQ(itemSlotLock[3], 0);
-    EXPECT_FALSE(isOpen(WINDOW_CHAR_DETAIL) || isOpen(WINDOW_ITEMS));
+    EXPECT_FALSE(isOpen(WINDOW_CHAR_STATUS) || isOpen(WINDOW_ITEMS));
     for (WINDOW* w : openWindowTbl)
         EXPECT_EQ(w, nullptr);
 
@@ -144,14 +144,14 @@ TEST_F(Windows, CloseAllEndsRebirthWithOneRequest)
 
 TEST_F(Windows, OnlyTheBarsAreReopened)
 {
-    for (int id : {WINDOW_CHAR_DETAIL, WINDOW_LOCATION_BAR, WINDOW_GESTURE_BAR})
+    for (int id : {WINDOW_CHAR_STATUS, WINDOW_LOCATION_BAR, WINDOW_GESTURE_BAR})
         openWindow(id);
     markWindowsForReopen();
     closeAllWindows();
     reopenMarkedBars();
     EXPECT_TRUE(isOpen(WINDOW_LOCATION_BAR));
     EXPECT_TRUE(isOpen(WINDOW_GESTURE_BAR));
-    EXPECT_FALSE(isOpen(WINDOW_CHAR_DETAIL));
+    EXPECT_FALSE(isOpen(WINDOW_CHAR_STATUS));
     for (const WINDOW_SAVE& s : windowSaveTbl)
         EXPECT_EQ(s.reopen, 0);
 }

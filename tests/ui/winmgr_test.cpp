@@ -32,7 +32,7 @@ protected:
     {
         WindowTest::SetUp();
         seen.fill(-1);
-        for (int id : {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_BATTLE_RESULT, WINDOW_PLACE_NOTICE})
+        for (int id : {WINDOW_CHAR_STATUS, WINDOW_ITEMS, WINDOW_BATTLE_RESULT, WINDOW_PLACE_NOTICE})
             giveAreaControl(id);
     }
 
@@ -47,31 +47,31 @@ protected:
 
 TEST_F(Manager, AClickReachesOnlyTheFrontWindow)
 {
-    openAt(WINDOW_CHAR_DETAIL, 100, 100);   // 315 x 261
+    openAt(WINDOW_CHAR_STATUS, 100, 100);   // 315 x 261
     openAt(WINDOW_ITEMS, 200, 150);         // opened last: in front
     clickFrame(250, 200);
     EXPECT_EQ(seen[WINDOW_ITEMS], MF_OVER | MF_LEFT_DOWN | MF_LEFT_HELD);
-    EXPECT_EQ(seen[WINDOW_CHAR_DETAIL], 0);
+    EXPECT_EQ(seen[WINDOW_CHAR_STATUS], 0);
     EXPECT_EQ(windowMouseTaken, 1);
     EXPECT_EQ(mouse.ownerLayer, OWNER_LAYER_WINDOW);
     EXPECT_EQ(openWindowTbl[0]->id, WINDOW_ITEMS);
 
     // A press on the back window's uncovered part raises it for the next frame.
     clickFrame(110, 300);
-    EXPECT_EQ(seen[WINDOW_CHAR_DETAIL], MF_OVER | MF_LEFT_DOWN | MF_LEFT_HELD);
+    EXPECT_EQ(seen[WINDOW_CHAR_STATUS], MF_OVER | MF_LEFT_DOWN | MF_LEFT_HELD);
     EXPECT_EQ(seen[WINDOW_ITEMS], 0);
     clickFrame(250, 200);
-    EXPECT_EQ(openWindowTbl[0]->id, WINDOW_CHAR_DETAIL);
-    EXPECT_EQ(seen[WINDOW_CHAR_DETAIL], MF_OVER | MF_LEFT_DOWN | MF_LEFT_HELD);
+    EXPECT_EQ(openWindowTbl[0]->id, WINDOW_CHAR_STATUS);
+    EXPECT_EQ(seen[WINDOW_CHAR_STATUS], MF_OVER | MF_LEFT_DOWN | MF_LEFT_HELD);
     EXPECT_EQ(seen[WINDOW_ITEMS], 0);
 }
 
 TEST_F(Manager, LayerThreeStaysInFront)
 {
     openAt(WINDOW_BATTLE_RESULT, 100, 100);
-    openAt(WINDOW_CHAR_DETAIL, 100, 100);
+    openAt(WINDOW_CHAR_STATUS, 100, 100);
     frame();
-    openWindow(WINDOW_CHAR_DETAIL);   // raised, but only within layer 4
+    openWindow(WINDOW_CHAR_STATUS);   // raised, but only within layer 4
     clickFrame(150, 150);
     EXPECT_EQ(openWindowTbl[0]->id, WINDOW_BATTLE_RESULT);
     EXPECT_TRUE(seen[WINDOW_BATTLE_RESULT] & MF_OVER);
@@ -79,16 +79,16 @@ TEST_F(Manager, LayerThreeStaysInFront)
 
 TEST_F(Manager, AWindowThatNeverTakesTheMouseLetsClicksThrough)
 {
-    openAt(WINDOW_CHAR_DETAIL, 100, 100);
+    openAt(WINDOW_CHAR_STATUS, 100, 100);
     openAt(WINDOW_PLACE_NOTICE, 100, 100);   // layer 3, flags 3
     clickFrame(150, 150);
     EXPECT_TRUE(seen[WINDOW_PLACE_NOTICE] & MF_OVER);
-    EXPECT_TRUE(seen[WINDOW_CHAR_DETAIL] & MF_OVER);
+    EXPECT_TRUE(seen[WINDOW_CHAR_STATUS] & MF_OVER);
 }
 
 TEST_F(Manager, TheTitleBarDragsTheWindowWhileTheButtonIsHeld)
 {
-    WINDOW* w = openAt(WINDOW_CHAR_DETAIL, 15, 97);
+    WINDOW* w = openAt(WINDOW_CHAR_STATUS, 15, 97);
     WINDOW* bar = openWindow(WINDOW_BOTTOM_BAR);
     frame();
     press(20, 100);   // title-bar area (0, 0, 330, 25)
@@ -120,7 +120,7 @@ TEST_F(Manager, TheTitleBarDragsTheWindowWhileTheButtonIsHeld)
 
 TEST_F(Manager, EachWindowDrawnWithItsControlsCountsDownTheChatRangeMarks)
 {
-    openWindow(WINDOW_CHAR_DETAIL);
+    openWindow(WINDOW_CHAR_STATUS);
     openWindow(WINDOW_ITEMS);
     openWindow(WINDOW_BOTTOM_BAR);
     chatRangeShowTime = 7;
@@ -133,7 +133,7 @@ TEST_F(Manager, EachWindowDrawnWithItsControlsCountsDownTheChatRangeMarks)
 
 TEST_F(Manager, AClosedWindowIsDroppedFromTheTable)
 {
-    openWindow(WINDOW_CHAR_DETAIL);
+    openWindow(WINDOW_CHAR_STATUS);
     openWindow(WINDOW_ITEMS);
     openWindow(WINDOW_BOTTOM_BAR);
     frame();

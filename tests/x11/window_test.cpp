@@ -178,16 +178,16 @@ TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
     // The field with three windows of the descriptor table; their owners come
     // later, so each draws only its nine-slice frame.
     setProcSub(PROC_FIELD, FIELD_LOOP);
-    for (int id : {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_SYSTEM_MENU})
+    for (int id : {WINDOW_CHAR_STATUS, WINDOW_ITEMS, WINDOW_SYSTEM_MENU})
         windowDescs[id].draw = [](int) {
             drawWindowFrame(245300, pCurWindow->x, pCurWindow->y, pCurWindow->w, pCurWindow->h, 100, -1, -1, 74, 54);
             return 1;
         };
-    windowSaveTbl[WINDOW_CHAR_DETAIL].x = 20;
-    windowSaveTbl[WINDOW_CHAR_DETAIL].y = 100;
+    windowSaveTbl[WINDOW_CHAR_STATUS].x = 20;
+    windowSaveTbl[WINDOW_CHAR_STATUS].y = 100;
     windowSaveTbl[WINDOW_ITEMS].x = 330;
     windowSaveTbl[WINDOW_ITEMS].y = 40;
-    for (int id : {WINDOW_CHAR_DETAIL, WINDOW_ITEMS, WINDOW_SYSTEM_MENU})
+    for (int id : {WINDOW_CHAR_STATUS, WINDOW_ITEMS, WINDOW_SYSTEM_MENU})
         openWindowAnim(id, 0, 0, nullptr);
     auto turns = [](int ms, auto done) {
         auto deadline = Clock::now() + std::chrono::milliseconds(ms);
@@ -202,7 +202,7 @@ TEST_F(RealWindow, WindowsOpenAndOneIsDraggedByItsTitleBar)
     ASSERT_TRUE(
         turns(INPUT_WAIT_MS, [] { return findOpenWindow(WINDOW_SYSTEM_MENU) != nullptr; }));   // the effects end
     turns(200, [] { return false; });
-    WINDOW* dragged = findOpenWindow(WINDOW_CHAR_DETAIL);
+    WINDOW* dragged = findOpenWindow(WINDOW_CHAR_STATUS);
     ASSERT_NE(dragged, nullptr);
     int wx = 0, wy = 0;
     ASSERT_TRUE(x11::windowOrigin("Vellorin", &wx, &wy));

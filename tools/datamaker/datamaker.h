@@ -48,6 +48,8 @@ Picture makePlain(int number, int w, int h, uint8_t c);
 Picture makeCursor(int number, int w, int h, int hotX, int hotY, uint8_t c);
 // A digit (0-9) or a symbol (10 '+', 11 '-', 12 ':', 13 '/') on clear ground.
 Picture makeGlyph(int glyph, int w, int h, uint8_t c);
+// A mark laid over an item: a frame and a cross on clear ground, numbered.
+Picture makeItemMark(int number, int w, int h, uint8_t c);
 // The outline of a 64x48 floor diamond with a number.
 Picture makeRangeMark(int number);
 // A colour index (16-239) for a graphic number.

@@ -380,6 +380,8 @@ enum Shape : uint8_t {
     S_CURSOR,       // a cursor sprite, drawn 16 pixels up and left of its place
     S_MARK,         // the chat-range mark, a floor diamond's outline
     S_MAP_OBJECT,   // field map: a map object standing on its foot cell (mapObjectTable)
+    S_ITEM_MARK,    // a mark over an item cell: a cross in a frame on clear ground, centred
+    S_EQUIP_MARK,   // the same, drawn 105, 93 right of and below the cell's centre
 };
 struct AssetRow {
     int edition;
@@ -416,18 +418,32 @@ constexpr AssetRow assetTable[] = {
     {3, 245156, 2, S_CONTROL, 640, 480, "opening pictures"},
     {3, 245158, 2, S_SCREEN, 640, 480, "opening logos"},
     {3, 243000, 3, S_CONTROL, 11, 11, "close button: normal, held, hover"},
-    {3, 243003, 27, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243003, 3, S_CONTROL, 11, 11, "point buttons: normal, held, hover"},
+    {3, 243006, 24, S_CONTROL, 16, 16, "control pieces"},
     {3, 243030, 6, S_CONTROL, 18, 18, "page up and down: normal, held, hover"},
     {3, 243036, 6, S_CONTROL, 16, 16, "control pieces"},
     {3, 243042, 3, S_CONTROL, 49, 17, "cancel button"},
     {3, 243045, 3, S_CONTROL, 16, 16, "control pieces"},
     {3, 243048, 3, S_CONTROL, 49, 17, "OK button"},
-    {3, 243051, 39, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243051, 3, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243054, 3, S_CONTROL, 32, 16, "pet rename button: normal, held, hover"},
+    {3, 243057, 3, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243060, 3, S_CONTROL, 49, 17, "no-title button: normal, held, hover"},
+    {3, 243063, 3, S_CONTROL, 49, 17, "title delete switch: use mode, delete mode, hover"},
+    {3, 243066, 9, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243075, 3, S_CONTROL, 38, 25, "details tab: normal, selected, hover"},
+    {3, 243078, 12, S_CONTROL, 23, 18, "pet state buttons walk, standby, battle, field: on, off, hover"},
     {3, 243090, 6, S_CONTROL, 11, 11, "one row up and down arrows"},
     {3, 243096, 1, S_CONTROL, 11, 14, "scroll thumb"},
     {3, 243097, 3, S_CONTROL, 16, 16, "control pieces"},
     {3, 243100, 1, S_CONTROL, 216, 16, "list row"},
-    {3, 243101, 69, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243101, 2, S_CONTROL, 216, 16, "title list row: normal, hover"},
+    {3, 243103, 24, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243127, 1, S_CONTROL, 206, 15, "pet technique row"},
+    {3, 243128, 12, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243140, 1, S_CONTROL, 242, 47, "pet row frame"},
+    {3, 243141, 10, S_CONTROL, 16, 16, "pet drag mark and control pieces"},
+    {3, 243151, 19, S_CONTROL, 6, 8, "pet bar segments: first, middle, last, single of four bars"},
     {3, 243170, 42, S_CONTROL, 22, 19, "number pad and drawing-mode marks"},
     {3, 243220, 5, S_CONTROL, 16, 16, "health icons by grade"},
     {3, 243900, 1, S_CONTROL, 170, 200, "system menu background"},
@@ -448,7 +464,9 @@ constexpr AssetRow assetTable[] = {
     {3, 245300, 9, S_TILE, 74, 54, "frame tiles, style 4/5"},
     {3, 245309, 1, S_CONTROL, 32, 24, "window piece"},
     {3, 245310, 9, S_TILE, 74, 54, "frame tiles, style 6/7 (notices)"},
-    {3, 245319, 61, S_CONTROL, 32, 24, "window and HUD pieces"},
+    {3, 245319, 19, S_CONTROL, 32, 24, "window and HUD pieces"},
+    {3, 245338, 6, S_CONTROL, 12, 16, "album entry one-step buttons: forward, back (normal, held, hover)"},
+    {3, 245344, 36, S_CONTROL, 32, 24, "window and HUD pieces"},
     {3, 245380, 9, S_TILE, 74, 54, "frame tiles, style 8/9"},
     {3, 245389, 1, S_CONTROL, 32, 24, "window piece"},
     {3, 245400, 5, S_CURSOR, 40, 40, "cursors: arrow, click, target"},
@@ -524,6 +542,65 @@ constexpr AssetRow assetTable[] = {
     {3, 244091, 1, S_CONTROL, 176, 120, "location bar's shade over the auto-map"},
     {3, 244100, 1, S_CONTROL, 61, 260, "gesture bar"},
     {3, 244101, 54, S_CONTROL, 23, 23, "gesture buttons: marked, normal, hover"},
+    // the item window, its amount pop-up and the battle's item and pet windows
+    {3, 244290, 1, S_CONTROL, 278, 259, "item window background"},
+    {3, 244291, 3, S_CONTROL, 80, 17, "drop-money button: normal, pop-up open, hover"},
+    {3, 244294, 3, S_CONTROL, 19, 46, "equipment tab: normal, held, hover"},
+    {3, 244297, 10, S_CONTROL, 19, 46, "spare tabs, their disabled picture"},
+    {3, 244307, 2, S_CONTROL, 293, 222, "equipment panel, second panel"},
+    {3, 244309, 2, S_CONTROL, 126, 136, "amount pop-up backgrounds: item stack, money"},
+    {3, 244311, 6, S_CONTROL, 16, 16, "item window pieces"},
+    {3, 244317, 1, S_CONTROL, 247, 164, "item tooltip box"},
+    {3, 244318, 22, S_CONTROL, 16, 16, "item window pieces"},
+    {3, 244340, 1, S_CONTROL, 320, 223, "battle pet window background"},
+    {3, 244341, 1, S_CONTROL, 296, 168, "battle pet window panel"},
+    {3, 244342, 3, S_CONTROL, 57, 17, "battle pet recall button: normal, held, hover"},
+    {0, 22738, 1, S_ITEM_MARK, 48, 48, "mark over a battle item that cannot be used"},
+    {0, 22739, 1, S_EQUIP_MARK, 48, 48, "mark over equipment not in effect"},
+    {0, 23040, 1, S_ITEM_MARK, 48, 48, "mark under an item that cannot be picked"},
+    {0, 26560, 16, S_PLAIN, 40, 40, "item icons of the test server's bag (26569 the stamp)"},
+    // the character status, details, title and profile windows
+    {3, 244401, 1, S_CONTROL, 291, 198, "character windows' panel"},
+    {3, 244402, 1, S_CONTROL, 64, 72, "frame over the face"},
+    {3, 244403, 2, S_CONTROL, 285, 196, "title and details panels"},
+    {3, 244405, 3, S_CONTROL, 38, 25, "status tab: normal, selected, hover"},
+    {3, 244408, 3, S_CONTROL, 38, 25, "titles tab: normal, selected, hover"},
+    {3, 244411, 1, S_CONTROL, 16, 8, "battle-row marker"},
+    {3, 244412, 6, S_CONTROL, 36, 25, "back-row and front-row buttons: held, normal, hover"},
+    {3, 244418, 3, S_CONTROL, 49, 17, "set-title and save buttons: normal, held, hover"},
+    {3, 244421, 1, S_CONTROL, 10, 10, "icon beside the health count"},
+    {3, 244422, 1, S_CONTROL, 30, 12, "attribute bar 1 label"},
+    {3, 244423, 4, S_CONTROL, 8, 10, "attribute bar 1 segments: middle, right, single, left"},
+    {3, 244427, 1, S_CONTROL, 30, 12, "attribute bar 2 label"},
+    {3, 244428, 4, S_CONTROL, 8, 10, "attribute bar 2 segments"},
+    {3, 244432, 1, S_CONTROL, 30, 12, "attribute bar 3 label"},
+    {3, 244433, 4, S_CONTROL, 8, 10, "attribute bar 3 segments"},
+    {3, 244437, 1, S_CONTROL, 30, 12, "attribute bar 4 label"},
+    {3, 244438, 4, S_CONTROL, 8, 10, "attribute bar 4 segments"},
+    {3, 246000, 1, S_CONTROL, 20, 20, "profile category picture, none chosen"},
+    {3, 246030, 1, S_CONTROL, 315, 261, "character windows' frame"},
+    {3, 246031, 1, S_CONTROL, 285, 190, "profile panel"},
+    {3, 246032, 3, S_CONTROL, 38, 25, "profile tab: selected, normal, hover"},
+    {3, 246035, 1, S_CONTROL, 64, 72, "cover over the face of a private profile"},
+    // the pet list and pages
+    {3, 244450, 1, S_CONTROL, 323, 281, "pet list background"},
+    {3, 244451, 1, S_CONTROL, 295, 245, "pet list overlay"},
+    {3, 244452, 1, S_CONTROL, 242, 47, "pet row frame while dragged"},
+    {3, 244453, 7, S_CONTROL, 16, 16, "pet window pieces"},
+    {3, 244460, 2, S_CONTROL, 250, 306, "pet page background and overlay"},
+    {3, 244462, 3, S_CONTROL, 222, 240, "pet page panels: skills, status, detail"},
+    {3, 244465, 6, S_CONTROL, 35, 25, "pet page buttons skills, status: normal, selected, hover"},
+    {3, 244471, 3, S_CONTROL, 49, 15, "pet release button: normal, held, hover"},
+    // the monster album (its entry digits are the digit set of 243380)
+    {3, 244480, 1, S_CONTROL, 225, 220, "album list background"},
+    {3, 244481, 1, S_CONTROL, 200, 180, "album list overlay"},
+    {3, 244482, 3, S_CONTROL, 186, 16, "album row: normal, place, hover"},
+    {3, 244485, 1, S_CONTROL, 24, 12, "album new mark"},
+    {3, 244486, 4, S_CONTROL, 16, 16, "album pieces"},
+    {3, 244490, 1, S_CONTROL, 256, 289, "album entry background"},
+    {3, 244491, 1, S_CONTROL, 230, 250, "album entry overlay"},
+    {3, 244492, 2, S_CONTROL, 18, 18, "album rating: full, half"},
+    {3, 244494, 3, S_CONTROL, 32, 32, "album pictures of the two selectors"},
 };
 
 // field map: the map objects, each drawn with its foot on the anchor cell's
@@ -606,6 +683,10 @@ void addDigitSets(Edition& e)
     }
 }
 
+// The equipment panel draws its mark 105, 93 right of and below an item's
+// centre; the mark's offset brings it back over the item's cell.
+constexpr int EQUIP_MARK_SHIFT_X = 105, EQUIP_MARK_SHIFT_Y = 93;
+
 GraphicDef assetGraphic(const AssetRow& row, int i)
 {
     int n = row.first + i;
@@ -650,6 +731,12 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
         return g;
     }
     case S_MARK: return centred(n, makeRangeMark(n));
+    case S_ITEM_MARK: return centred(n, makeItemMark(n, row.w, row.h, colourFor(n)));
+    case S_EQUIP_MARK:
+        g = centred(n, makeItemMark(n, row.w, row.h, colourFor(n)));
+        g.offX -= EQUIP_MARK_SHIFT_X;
+        g.offY -= EQUIP_MARK_SHIFT_Y;
+        return g;
     case S_MAP_OBJECT: {
         const MapObjectRow& o = mapObjectTable[i];
         g.number = n;
@@ -776,10 +863,8 @@ struct BattleFigureRow {
     int figureBase;   // 8 directions x 5 poses (the fifth lying down)
 };
 constexpr BattleFigureRow battleFigures[] = {
-    {100500, 41000},
-    {100501, 41100},
-    {100502, 41200},
-    {101031, 41300},
+    {100500, 41000}, {100501, 41100}, {100502, 41200}, {101031, 41300}, {100510, 41400},   // the test server's pets
+    {100511, 41500},
 };
 // {motion, frame time, poses, cue of each frame}
 struct BattleMotionRow {

@@ -266,6 +266,20 @@ Picture makeGlyph(int glyph, int w, int h, uint8_t c)
     return p;
 }
 
+Picture makeItemMark(int number, int w, int h, uint8_t c)
+{
+    Picture p(w, h, 0);
+    drawFrame(p, c);
+    int steps = std::max(w, h);
+    for (int k = 0; k < steps; k++) {
+        int x = k * w / steps, y = k * h / steps;
+        p.set(x, y, c);
+        p.set(w - 1 - x, y, c);
+    }
+    labelCentred(p, number);
+    return p;
+}
+
 Picture makeRangeMark(int number)
 {
     Picture p(64, 48, 0);

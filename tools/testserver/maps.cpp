@@ -16,16 +16,6 @@ std::vector<ServerMap> maps;
 constexpr int CHECK_SIDE = 27;
 constexpr int HOUSE_FIRST = 6, HOUSE_STEP = 12, HOUSE_W = 3, HOUSE_H = 2;
 
-bool number(const std::string& s, int* out)
-{
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end)
-        return false;
-    *out = (int)v;
-    return true;
-}
-
 void put(ServerMap& m, int x, int y, int tile, int object, int flag)
 {
     if (x < 0 || y < 0 || x >= m.width || y >= m.height)
@@ -75,7 +65,7 @@ bool mapAndNumbers(const std::vector<std::string>& w, size_t n, ServerMap** m, s
     }
     for (size_t k = 2; k <= n; k++) {
         int x = 0;
-        if (!number(w[k], &x)) {
+        if (!decimalNumber(w[k], &x)) {
             *why = "not a number: " + w[k];
             return false;
         }
@@ -86,11 +76,21 @@ bool mapAndNumbers(const std::vector<std::string>& w, size_t n, ServerMap** m, s
 
 }   // namespace
 
+bool decimalNumber(const std::string& s, int* out)
+{
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end)
+        return false;
+    *out = (int)v;
+    return true;
+}
+
 bool declareMap(const std::vector<std::string>& w, std::string* why)
 {
     ServerMap m;
-    if (w.size() < 6 || !number(w[2], &m.group) || !number(w[3], &m.no) || !number(w[4], &m.width) ||
-        !number(w[5], &m.height)) {
+    if (w.size() < 6 || !decimalNumber(w[2], &m.group) || !decimalNumber(w[3], &m.no) ||
+        !decimalNumber(w[4], &m.width) || !decimalNumber(w[5], &m.height)) {
         *why = "map ID GROUP NO WIDTH HEIGHT";
         return false;
     }
@@ -104,8 +104,8 @@ bool declareMap(const std::vector<std::string>& w, std::string* why)
         *why = "no map style " + style;
         return false;
     }
-    if ((w.size() > 7 && !number(w[7], &m.headerA)) || (w.size() > 8 && !number(w[8], &m.headerB)) ||
-        (w.size() > 9 && !number(w[9], &m.kind))) {
+    if ((w.size() > 7 && !decimalNumber(w[7], &m.headerA)) || (w.size() > 8 && !decimalNumber(w[8], &m.headerB)) ||
+        (w.size() > 9 && !decimalNumber(w[9], &m.kind))) {
         *why = "header values";
         return false;
     }

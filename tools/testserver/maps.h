@@ -40,6 +40,9 @@ bool declareMap(const std::vector<std::string>& w, std::string* why);
 bool setCell(const std::vector<std::string>& w, std::string* why);
 bool drawGrid(const std::vector<std::string>& w, std::string* why);
 
+// A whole word read as a decimal number; false when it is not one.
+bool decimalNumber(const std::string& s, int* out);
+
 ServerMap* findMap(const std::string& id);
 ServerMap* findMap(int group, int no);
 void forgetMaps();

@@ -12,7 +12,8 @@
 // Script, one step a line ('#' starts a comment):
 //   accept              wait for the next client
 //   expect NAME [ARG..] wait for a line NAME whose arguments (wire form) match;
-//                       '*' matches any one argument
+//                       '*' matches any one argument, TEXT* one that begins
+//                       with TEXT
 //   send NAME ARG..     send a line; i:N is an integer, s:TEXT a text (escaped
 //                       for the line), anything else goes as written; a
 //                       battle's texts: gen:SEED a random well-formed action
@@ -32,9 +33,9 @@
 //                       of these only the first that matches answers; after
 //                       answering it may set a variable or drop the client
 //                       MS milliseconds later
-//   let VAR TEXT        set a variable; $VAR in a later reply or TEXT stands
-//                       for its value, $ARGn for argument n of the line being
-//                       answered (wire form)
+//   let VAR [TEXT]      set a variable (empty without TEXT); $VAR in a later
+//                       reply or TEXT stands for its value, $ARGn for argument
+//                       n of the line being answered (wire form)
 //   serve               answer by the "on" rules until the client goes
 //   close               drop the client
 //   repeat              start the script again
@@ -46,6 +47,7 @@
 //                       rules serve this client (a block may schedule itself
 //                       again); a rule's reply may be an "after" step
 //   mark TEXT           log "MARK TEXT" (for tests to follow a timeline)
+//   include FILE        the lines of FILE (beside this script) stand here
 // Maps (maps.h has the cells):
 //   map ID GROUP NO WIDTH HEIGHT [town|plain] [A B [KIND]]
 //   cell ID X Y TILE OBJECT FLAG
@@ -57,6 +59,32 @@
 // (in any step that reads lines); the map steps log what they send as
 // "SEND ..." lines with decimal numbers. A rule's reply may be a map step
 // or "run NAME" in place of a line.
+// The demo character (character.h has the values), declared by the script:
+//   status TEXT         the "CP" values, fields 1 to 30 in bit order
+//   bonus N             unspent bonus points
+//   item SLOT TEXT      an item in own slot SLOT (0-27), its 13 fields as "IA"
+//                       carries them; targetitem SLOT TEXT one used on a
+//                       chosen player or pet
+//   targets TEXT        the players such an item may be used on ("GFLI")
+//   pet SLOT TEXT       a pet in slot SLOT (0-4), the "KP" values 1 to 25
+// TEXT is the rest of the line, blanks included. The step "character" (also
+// in a block or a rule's reply) sends it whole: "CP", "IA", each pet's "KP",
+// "LVUP", "POS". Once it is declared, the requests that change it are
+// answered at once in any step that reads lines, and the rules do not see
+// them:
+//   "MI"                "SI"; "I" of both slots when part of a stack goes to
+//                       an empty slot
+//   "ID", "IDF"         one piece used: "I"; "ID" of a target item: "GFLI"
+//   "GFLI"              "GFLI" with the targets
+//   "DI"                the item gone: "I"
+//   "IH"                the stamp used, the item marked 0x400: "I"
+//   "DG", "ST", "FT"    gold, title in use, nickname: "CP"
+//   "LVUP"              a bonus point spent: "CP", "LVUP"
+//   "POS"               the other battle row: "POS"
+//   "KS"                each pet's state and walking flag: "KP"
+//   "MP", "KN", "DP"    pets moved, renamed, released: "KP"
+// A battle's "B I|slot|target" uses one piece ("I") and still reaches the
+// rules. What the character sends is logged as "SEND ..." lines.
 // A failed expect logs "FAIL ..." and ends the program with exit code 1.
 
 #include <poll.h>
@@ -73,6 +101,7 @@
 #include <vector>
 
 #include "battlegen.h"
+#include "character.h"
 #include "field/mapcache.h"
 #include "game/game.h"
 #include "maps.h"
@@ -234,12 +263,30 @@ std::string intLine(const std::string& name, const std::vector<int>& values, con
     return outLine;
 }
 
-void logSent(const std::string& name, const std::vector<int>& values)
+void logSent(const std::string& name, const std::vector<int>& values, const std::string* text = nullptr)
 {
     std::string t = "SEND " + name;
     for (int v : values)
         t.append(" ").append(std::to_string(v));
+    if (text)
+        t.append(" ").append(*text);
     logLine(t);
+}
+
+void sendLines(const std::vector<ts::Line>& lines)
+{
+    for (const ts::Line& l : lines) {
+        sendBytes(intLine(l.name, l.ints, l.hasText ? l.text.c_str() : nullptr));
+        logSent(l.name, l.ints, l.hasText ? &l.text : nullptr);
+    }
+}
+
+// A request the demo character answers; true when the rules are not to see it.
+bool answerCharacterRequest(const std::string& message)
+{
+    ts::Answer a = ts::answerCharacter(splitArgs(message));
+    sendLines(a.lines);
+    return a.taken;
 }
 
 // "M" for a declared map: its area goes back at once. True when answered.
@@ -280,7 +327,7 @@ bool nextMessage(std::string& message, int waitMs)
             int len = decodeLine(line.c_str(), decoded.data());
             message.assign(decoded.data(), strnlen(decoded.data(), (size_t)len));
             logLine("RECV " + loggable(message));
-            lastAnswered = answerMapRequest(message);
+            lastAnswered = answerMapRequest(message) || answerCharacterRequest(message);
             return true;
         }
         if (Clock::now() - start > std::chrono::milliseconds(waitMs))
@@ -338,9 +385,14 @@ bool matches(const std::vector<std::string>& want, const std::string& message)
     std::vector<std::string> got = splitArgs(message);
     if (got.empty() || got[0] != want[1])
         return false;
-    for (size_t k = 2; k < want.size(); k++)
-        if (k - 1 >= got.size() || (want[k] != "*" && want[k] != got[k - 1]))
+    for (size_t k = 2; k < want.size(); k++) {
+        if (k - 1 >= got.size())
             return false;
+        const std::string& p = want[k];
+        bool prefix = p.size() > 1 && p.back() == '*';
+        if (prefix ? got[k - 1].compare(0, p.size() - 1, p, 0, p.size() - 1) != 0 : p != "*" && p != got[k - 1])
+            return false;
+    }
     return true;
 }
 
@@ -476,7 +528,7 @@ Rule parseRule(const std::vector<std::string>& w)
 bool isMapStep(const std::string& op) { return op == "mapcc" || op == "mapcheck" || op == "mapchecks" || op == "run"; }
 
 // Steps that a rule's reply may be besides a line.
-bool isReplyStep(const std::string& op) { return isMapStep(op) || op == "after" || op == "mark"; }
+bool isReplyStep(const std::string& op) { return isMapStep(op) || op == "after" || op == "mark" || op == "character"; }
 
 void forgetTimers() { timers.clear(); }
 
@@ -561,10 +613,12 @@ bool playStep(const std::vector<std::string>& w)
         std::string message;
         while (Clock::now() - start < std::chrono::milliseconds(std::atoi(w[1].c_str())))
             nextMessage(message, 20);
-    } else if (op == "let" && w.size() >= 3) {
-        setVar(w[1], expand(w[2], {}));
+    } else if (op == "let" && w.size() >= 2) {
+        setVar(w[1], w.size() >= 3 ? expand(w[2], {}) : "");
     } else if (op == "after" && w.size() >= 3) {
         timers.emplace_back(Clock::now() + std::chrono::milliseconds(std::atoi(w[1].c_str())), w[2]);
+    } else if (op == "character") {
+        sendLines(ts::characterLines());
     } else if (op == "mark") {
         std::string text;
         for (size_t k = 1; k < w.size(); k++)
@@ -722,7 +776,7 @@ int runScript(const std::vector<std::string>& script)
                 nextMessage(message, 100);
         } else if (op == "on" && w.size() >= 3) {
             rules.push_back(parseRule(w));
-        } else if (op == "let" && w.size() >= 3) {
+        } else if (op == "let" && w.size() >= 2) {
             playStep(w);
         } else if (op == "serve") {
             serveRules();
@@ -734,6 +788,7 @@ int runScript(const std::vector<std::string>& script)
             vars.clear();
             blocks.clear();
             ts::forgetMaps();
+            ts::forgetCharacter();
             pc = (size_t)-1;
         } else if (op == "end") {
             break;
@@ -751,8 +806,14 @@ int runScript(const std::vector<std::string>& script)
             while (++pc < script.size() && words(script[pc]) != std::vector<std::string>{"done"})
                 body.push_back(script[pc]);
             blocks.emplace_back(w[1], body);
-        } else if (op == "after" || op == "mark") {
+        } else if (op == "after" || op == "mark" || op == "character") {
             playStep(w);
+        } else if (ts::isCharacterStep(op)) {
+            std::string why;
+            if (!ts::declareCharacter(script[pc], &why)) {
+                logLine("FAIL " + why + ": " + script[pc]);
+                return 1;
+            }
         } else if (isMapStep(op)) {
             if (!playMapStep(w)) {
                 logLine("FAIL bad step: " + script[pc]);
@@ -766,6 +827,28 @@ int runScript(const std::vector<std::string>& script)
     dropClient();
     logLine("END");
     return 0;
+}
+
+// The lines of a script file with its includes in their place.
+bool readScript(const std::string& file, int depth, std::vector<std::string>* out)
+{
+    constexpr int INCLUDE_DEPTH = 8;
+    std::ifstream in(file);
+    if (!in || depth > INCLUDE_DEPTH) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        return false;
+    }
+    std::string folder = file.find('/') == std::string::npos ? "" : file.substr(0, file.rfind('/') + 1);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> w = words(line);
+        if (w.size() == 2 && w[0] == "include") {
+            if (!readScript(folder + w[1], depth + 1, out))
+                return false;
+        } else {
+            out->push_back(line);
+        }
+    }
+    return true;
 }
 
 void writePort(const char* file, uint16_t port)
@@ -820,14 +903,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vellorin-testserver --script FILE [options]\n");
         return 2;
     }
-    std::ifstream in(scriptFile);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", scriptFile);
-        return 2;
-    }
     std::vector<std::string> script;
-    for (std::string line; std::getline(in, line);)
-        script.push_back(line);
+    if (!readScript(scriptFile, 0, &script))
+        return 2;
     if (newestFile) {
         std::ifstream nf(newestFile, std::ios::binary);
         std::ostringstream ss;

@@ -343,7 +343,7 @@ bool pickFits(int slot)
         return false;
     if (itemWindow.itemPickMode == ITEM_PICK_SERVER)
         return !(it.flags & ITEM_FLAG_NO_SERVER);
-    return getItemType(it) != NOT_ENGRAVABLE_TYPE && !(it.flags & ITEM_FLAG_KOK) && it.count <= 0 &&
+    return itemTypeNumber(it) != NOT_ENGRAVABLE_TYPE && !(it.flags & ITEM_FLAG_KOK) && it.count <= 0 &&
            (!(it.flags & ITEM_FLAG_HAN) || (it.flags & ITEM_FLAG_ENGRAVED));
 }
 

@@ -48,7 +48,6 @@ constexpr int TIP_PAGES = ITEM_TEXT_LINES / TIP_LINES;
 constexpr int PET_DRAG_MARK = 243141;
 constexpr uint32_t COLOR_HALF_ALPHA = 0x80FFFFFF;
 constexpr int LOCK_MAX = 127;
-constexpr int ITEM_USABLE_BIT = 0x1;
 constexpr int PET_MOVE_TEXT_SIZE = 64;
 
 // The tooltip box stays where it was while it shows the same thing.
@@ -118,10 +117,6 @@ DRAW_ATTR colorWordAttr(uint32_t word)
     std::memcpy(a.color, &word, sizeof a.color);
     return a;
 }
-
-bool isItemUsable(const ITEM_DATA& item) { return (item.valueI6 & ITEM_USABLE_BIT) != 0; }
-
-int getItemType(const ITEM_DATA& item) { return item.valueI12; }
 
 void drawColorText(int x, int y, int layer, int font, int color, const char* text, int hitKind, int boxColor)
 {

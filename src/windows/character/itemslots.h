@@ -110,10 +110,6 @@ bool playerCanHandleItems();
 // Draw attributes with a colour word (0xFFFFFFFF unchanged, 0x80FFFFFF half alpha).
 DRAW_ATTR colorWordAttr(uint32_t word);
 
-// The usable flag and the type number of an item record.
-bool isItemUsable(const ITEM_DATA& item);
-int getItemType(const ITEM_DATA& item);
-
 // A line with colour escapes: "$<digit>" colours what follows (and becomes
 // escTextColor), "$$" is one '$'; the text after the last escape takes
 // escTextColor, the text before the first the colour given.

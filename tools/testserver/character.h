@@ -1,0 +1,55 @@
+// The test server's demo character: its status, bag and pets as a script
+// declares them, the lines that send them, and the answers to the requests
+// that change them, as the game server gives them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ts {
+
+// One line to send: the name, its integer arguments, then its text when
+// hasText is set.
+struct Line {
+    std::string name;
+    std::vector<int> ints;
+    bool hasText = false;
+    std::string text;
+};
+
+// What a received line did to the character: the lines that answer it, and
+// whether the line is taken (the script's rules do not see it).
+struct Answer {
+    std::vector<Line> lines;
+    bool taken = false;
+};
+
+// Whether the script step (its first word) declares the character.
+bool isCharacterStep(const std::string& op);
+// Declares part of the character from a script line; false with a reason
+// when the line is wrong.
+//   status TEXT          the "CP" values, fields 1 to 30 in bit order
+//   bonus N              unspent bonus points
+//   item SLOT TEXT       an item in own slot SLOT (0-27): its 13 fields as
+//                        "IA" carries them (name|count|text|graphic|I6|I7|
+//                        I8|I9|flags|I11|I12|stack|name2)
+//   targetitem SLOT TEXT the same for an item used on a chosen player or pet
+//   targets TEXT         the players such an item may be used on ("GFLI")
+//   pet SLOT TEXT        a pet in slot SLOT (0-4): the "KP" values, fields 1
+//                        to 25 in bit order
+// TEXT is the rest of the line, blanks included, with the record's field
+// escapes (\n a new line, \z a '|').
+bool declareCharacter(const std::string& line, std::string* why);
+void forgetCharacter();
+
+// The whole character: "CP" with every field, "IA", every pet's "KP",
+// "LVUP" with the bonus points and "POS" with the battle row.
+std::vector<Line> characterLines();
+
+// The answer to a received line, split into its words in wire form.
+Answer answerCharacter(const std::vector<std::string>& words);
+
+// A mask text of "CP" and "KP" records: the bits in base 62.
+std::string maskText(std::initializer_list<int> bits);
+
+}   // namespace ts
