@@ -40,6 +40,7 @@
 #include "windows/character/amount.h"
 #include "windows/character/items.h"
 #include "windows/character/itemslots.h"
+#include "windows/character/itemuse.h"
 #include "windows/character/petlist.h"
 #include "windows/character/petpages.h"
 #include "windows/character/profile.h"
@@ -126,6 +127,7 @@ void installGame()
     installProfileCategoryWindow();
     installItemWindow();
     installAmountWindow();
+    installItemUse();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
