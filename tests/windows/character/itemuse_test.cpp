@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/serverwin.h"
 #include "field/hooks.h"
+#include "field/map.h"
 #include "item_fixture.h"
 #include "net/hooks.h"
 #include "ui/dialogs.h"
@@ -240,31 +241,52 @@ TEST_F(ItemUseTest, TheBackButtonAsksForTheListAgainAndTheSelectionWaitsForIt)
 
 TEST_F(ItemUseTest, EveryLockTheseWindowsRaiseIsReleasedOnEveryWayOut)
 {
-    enum Holder { STAMP_PICK, SERVER_PICK, TARGET_LIST, TARGET_DETAILS };
-    const char* holderNames[] = {"stamp pick", "server pick", "target list", "target details"};
-    auto hold = [&](Holder h) {
-        switch (h) {
-        case STAMP_PICK: {
-            putItem(8, "Stamp", STAMP_GRAPHIC);
-            itemTable[8].valueI6 = 1;
-            WINDOW* w = openItems();
-            at(bagPoint(w, 0), MOUSE_LEFT_DOWN);
-            at(bagPoint(w, 0), MOUSE_LEFT_DOWN | MOUSE_LEFT_DOUBLE);
-            break;
-        }
-        case SERVER_PICK: openServerWindow(SERVER_WINDOW_ITEM_PICK, 0, 55, 501, "12"); break;
-        case TARGET_LIST:
-            itemSlots.itemActionSlot = ITEM_SLOT;
-            listArrives("p1|0|");
-            break;
-        case TARGET_DETAILS:
-            itemSlots.itemActionSlot = ITEM_SLOT;
-            listArrives("p1|0|");
-            pressListRow(1);
-            detailsArrive("a|1|1|1|1|1|1|");
-            tick();
-            break;
-        }
+    // What holds a lock (or, for the amount popup, the move waiting for its
+    // amount), how it starts and whether it still stands.
+    enum Holder { STAMP_PICK, SERVER_PICK, AMOUNT_POPUP, TARGET_LIST, TARGET_DETAILS, HOLDERS };
+    struct Hold {
+        const char* name;
+        int slot;   // the slot locked, -1 none
+        std::function<void()> start;
+        std::function<bool()> stands;
+    };
+    auto picking = [] { return itemWindow.itemPickMode != ITEM_PICK_NONE; };
+    auto chainOpen = [] { return findOpenWindow(WINDOW_LIST_SELECT_2) || findOpenWindow(WINDOW_CHAR_SELECT_LIST); };
+    const Hold holds[HOLDERS] = {
+        {"stamp pick", 8,
+         [] {
+             putItem(8, "Stamp", STAMP_GRAPHIC);
+             itemTable[8].valueI6 = 1;
+             WINDOW* w = openItems();
+             at(bagPoint(w, 0), MOUSE_LEFT_DOWN);
+             at(bagPoint(w, 0), MOUSE_LEFT_DOWN | MOUSE_LEFT_DOUBLE);
+         },
+         picking},
+        {"server pick", ITEM_SLOT, [] { openServerWindow(SERVER_WINDOW_ITEM_PICK, 0, 55, 501, "12"); }, picking},
+        {"amount popup", -1,
+         [] {
+             putItem(10, "Herb", POTION, 5);
+             itemTable[11] = ITEM_DATA{};
+             openItems();
+             requestItemMove(WINDOW_ITEMS, IW_BAG, 10, 11);
+             waitOpen(WINDOW_AMOUNT_POPUP);
+         },
+         [] { return findOpenWindow(WINDOW_AMOUNT_POPUP) != nullptr; }},
+        {"target list", ITEM_SLOT,
+         [] {
+             itemSlots.itemActionSlot = ITEM_SLOT;
+             listArrives("p1|0|");
+         },
+         chainOpen},
+        {"target details", ITEM_SLOT,
+         [] {
+             itemSlots.itemActionSlot = ITEM_SLOT;
+             listArrives("p1|0|");
+             pressListRow(1);
+             detailsArrive("a|1|1|1|1|1|1|");
+             tick();
+         },
+         chainOpen},
     };
     auto pressKeys = [](int modifier, int key) {
         keyState[modifier] = KEY_HOLD;
@@ -272,12 +294,12 @@ TEST_F(ItemUseTest, EveryLockTheseWindowsRaiseIsReleasedOnEveryWayOut)
         tick();
         keyState[modifier] = keyState[key] = 0;
     };
-    // Each way out, and whether it leaves the stamp pick, the server pick,
-    // the list and the details.
+    // Each way out, and whether it ends each holder; one it does not end
+    // leaves its window open and the lock with it.
     struct Way {
         const char* name;
         std::function<void()> leave;
-        std::array<bool, 4> leaves;
+        std::array<bool, HOLDERS> ends;
     };
     const Way ways[] = {
         {"its close box or cancel",
@@ -289,13 +311,13 @@ TEST_F(ItemUseTest, EveryLockTheseWindowsRaiseIsReleasedOnEveryWayOut)
              if (WINDOW* d = findOpenWindow(WINDOW_CHAR_SELECT_LIST))
                  at(d->x + 155, d->y + 205, MOUSE_LEFT_DOWN);
          },
-         {false, true, true, true}},   // the stamp's drag holds the mouse: its close box is deaf
+         {false, true, true, true, true}},   // the stamp's drag holds the mouse: its close box is deaf
         {"its key (or the item window opening)",
          [&] {
              pressKeys(plat::VKEY_CONTROL, 'E');
              tick(15);
          },
-         {true, true, true, true}},
+         {true, true, true, true, true}},
         {"Esc",
          [] {
              keyState[plat::VKEY_ESCAPE] = KEY_TRIGGER;
@@ -303,8 +325,16 @@ TEST_F(ItemUseTest, EveryLockTheseWindowsRaiseIsReleasedOnEveryWayOut)
              keyState[plat::VKEY_ESCAPE] = 0;
              tick(15);
          },
-         {false, false, true, true}},   // the system menu closes the dialogs only
-        {"Shift+Esc", [&] { pressKeys(plat::VKEY_SHIFT, plat::VKEY_ESCAPE); }, {true, true, true, true}},
+         {false, false, false, true, true}},   // the system menu closes the dialogs only
+        {"Shift+Esc", [&] { pressKeys(plat::VKEY_SHIFT, plat::VKEY_ESCAPE); }, {true, true, true, true, true}},
+        {"walking away",
+         [] {
+             playerGridX += 2;
+             playerMapX = (float)(playerGridX * 64);
+             playerMapY = (float)(playerGridY * 64);
+             tick(3);
+         },
+         {false, false, false, false, false}},   // none of them has a walk-away test
         {"the server closing it",
          [] {
              if (serverWindowState.serverWindowType < 0)
@@ -312,49 +342,54 @@ TEST_F(ItemUseTest, EveryLockTheseWindowsRaiseIsReleasedOnEveryWayOut)
              openServerWindow(5, 0, 369, 900, "");         // a window number that closes the others
              resetServerWindow();
          },
-         {true, true, true, true}},
-        {"the server window going", [] { fieldHooks.boardCarrierHook(); }, {false, true, false, false}},
+         {true, true, true, true, true}},
+        {"the server window going", [] { fieldHooks.boardCarrierHook(); }, {false, true, false, false, false}},
         {"log-out",
          [] {
              procNo = PROC_LOGOUT;
              resetWindowsForProc();
          },
-         {true, true, true, true}},
+         {true, true, true, true, true}},
         {"battle start",
          [] {
              procNo = PROC_FIELD;
              procSubNo = FIELD_BATTLE_CAPTURE;
              resetWindowsForProc();
          },
-         {true, true, true, true}},
+         {true, true, true, true, true}},
     };
-    for (int h = STAMP_PICK; h <= TARGET_DETAILS; h++) {
+    for (int h = 0; h < HOLDERS; h++) {
+        const Hold& hold = holds[h];
         for (const Way& way : ways) {
-            SCOPED_TRACE(testing::Message() << holderNames[h] << ", " << way.name);
-            hold((Holder)h);
-            int slot = h == STAMP_PICK ? 8 : ITEM_SLOT;
-            ASSERT_EQ(itemSlotLock[slot], 1) << "held";
-            bool pickHeld = h <= SERVER_PICK;
+            SCOPED_TRACE(testing::Message() << hold.name << ", " << way.name);
+            playerGridX = 40;
+            playerMapX = 40 * 64.0f;
+            playerMapY = 30 * 64.0f;
+            hold.start();
+            ASSERT_TRUE(hold.stands()) << "held";
+            if (hold.slot >= 0) {
+                ASSERT_EQ(itemSlotLock[hold.slot], 1) << "held";
+            }
             way.leave();
             tick(2);
-            bool left = pickHeld ? itemWindow.itemPickMode == ITEM_PICK_NONE
-                                 : !findOpenWindow(WINDOW_LIST_SELECT_2) && !findOpenWindow(WINDOW_CHAR_SELECT_LIST);
-            EXPECT_EQ(left, way.leaves[(size_t)h]);
-            if (left) {
+            EXPECT_EQ(!hold.stands(), way.ends[(size_t)h]);
+            if (!hold.stands()) {
                 EXPECT_TRUE(chainIdle());
                 EXPECT_EQ(itemWindow.itemPickMode, ITEM_PICK_NONE);
                 EXPECT_NE(serverWindowState.serverWindowType, SERVER_WINDOW_ITEM_PICK);
-            } else {
-                EXPECT_EQ(itemSlotLock[slot], 1) << "still open, still held";
+                EXPECT_EQ(findOpenWindow(WINDOW_AMOUNT_POPUP), nullptr);
+            } else if (hold.slot >= 0) {
+                EXPECT_EQ(itemSlotLock[hold.slot], 1) << "still open, still held";
             }
             // Whatever stayed open goes now; nothing stays held.
             procNo = PROC_FIELD;
             procSubNo = 0;
             closeAllWindows();
             resetServerWindow();
-            tick();
+            tick(15);
             EXPECT_TRUE(chainIdle());
             EXPECT_EQ(itemWindow.itemPickMode, ITEM_PICK_NONE);
+            EXPECT_EQ(findOpenWindow(WINDOW_AMOUNT_POPUP), nullptr);
             sent();
         }
     }
