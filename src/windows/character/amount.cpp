@@ -49,6 +49,7 @@ struct AMOUNT_REQUEST {
 struct AMOUNT_OPEN_WORK {
     AMOUNT_REQUEST request;
     int cx, cy, halfW, halfH, stepX, stepY, step;
+    int ticket;
 };
 
 WINDOW_SAVE& save() { return windowSaveTbl[WINDOW_AMOUNT_POPUP]; }
@@ -98,12 +99,17 @@ void openWith(const AMOUNT_REQUEST& r)
 void runAmountOpening(ACTION* task)
 {
     auto* fx = static_cast<AMOUNT_OPEN_WORK*>(task->yobi);
+    if (fx->ticket != amountWindow.openingTicket) {
+        deleteAction(task);   // replaced, or its owner closed
+        return;
+    }
     addDispBox(fx->cx - fx->halfW, fx->cy - fx->halfH, fx->cx + fx->halfW, fx->cy + fx->halfH, OPEN_BOX_PRIO, 0, 0);
     fx->halfW += fx->stepX;
     fx->halfH += fx->stepY;
     if (fx->step >= OPEN_STEPS) {
         AMOUNT_REQUEST r = fx->request;
         deleteAction(task);
+        amountWindow.openingOwner = -1;
         openWith(r);
         return;
     }
@@ -166,12 +172,16 @@ void openCountPopup(int ownerWindow, int ownerControl, int background, int maxim
         openWith(r);
         return;
     }
+    // A box still growing for an earlier request ends without opening.
+    amountWindow.openingOwner = ownerWindow;
+    amountWindow.openingTicket++;
     t->func = runAmountOpening;
     t->flags |= ACT_NO_SPRITE;
     const WINDOW_DESC& d = windowDescs[WINDOW_AMOUNT_POPUP];
     bool saved = save().flags & WSF_POS_SAVED;
     auto* fx = static_cast<AMOUNT_OPEN_WORK*>(t->yobi);
     fx->request = r;
+    fx->ticket = amountWindow.openingTicket;
     fx->cx = (saved ? save().x : d.x) + d.w / 2;
     fx->cy = (saved ? save().y : d.y) + d.h / 2;
     fx->halfW = style == AMOUNT_OPEN_BAR ? d.w / 2 : 0;
@@ -204,6 +214,16 @@ void closeAmountPopup()
 {
     if (WINDOW* w = popup())
         w->flags |= WF_CLOSE;
+}
+
+void closeAmountPopupOf(int ownerWindow)
+{
+    if (isAmountPopupOpenFor(ownerWindow, -1))
+        closeAmountPopup();
+    if (amountWindow.openingOwner == ownerWindow) {
+        amountWindow.openingOwner = -1;
+        amountWindow.openingTicket++;
+    }
 }
 
 int updateAmountWindow(int input)

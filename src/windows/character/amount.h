@@ -48,6 +48,10 @@ struct AMOUNT_WINDOW {
     char amountText[AMOUNT_TEXT_SIZE]{};
     EDIT_FIELD amountField{};
     EDIT_LINE_DESC amountEdit{};
+    // The growing box in progress: its owner, and a ticket that a cancel
+    // moves on so that the box ends without opening.
+    int openingOwner = -1;
+    int openingTicket = 0;
 };
 extern AMOUNT_WINDOW amountWindow;
 
@@ -65,6 +69,9 @@ int isAmountPopupOpenFor(int ownerWindow, int ownerControl);
 void setAmountLimits(int maximum, int limit);
 // Asks the open popup to close.
 void closeAmountPopup();
+// The owner window closes: its open popup is asked to close and one still
+// behind its growing box does not open.
+void closeAmountPopupOf(int ownerWindow);
 
 int updateAmountWindow(int input);
 int onAmountEdit(int index, int flags);

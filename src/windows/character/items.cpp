@@ -648,8 +648,7 @@ int drawItemWindow(int)
 
 int closeItemWindow()
 {
-    if (isAmountPopupOpenFor(WINDOW_ITEMS, -1))
-        closeAmountPopup();
+    closeAmountPopupOf(WINDOW_ITEMS);
     endItemPick();
     if (serverWindowState.serverWindowType == SERVER_WINDOW_ITEM_PICK)
         serverWindowState.serverWindowType = NO_SERVER_WINDOW;

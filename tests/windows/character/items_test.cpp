@@ -467,6 +467,41 @@ TEST_F(ItemWindowTest, TheMoneyPopupFollowsTheMoneyAndDropsItUnlessThePlayerCann
     EXPECT_EQ(popup(), nullptr);
 }
 
+TEST_F(ItemWindowTest, APopupStillGrowingOpensForTheLastRequestOnlyAndNotAfterItsWindowClosed)
+{
+    putItem(10, "Potion", POTION, 5);
+    itemTable[11] = ITEM_DATA{};
+    playerStatus.gold = 500;
+    WINDOW* w = openItems();
+    requestItemMove(WINDOW_ITEMS, IW_BAG, 10, 11);
+    tick(3);
+    // The money button while the stack's box grows: only the money's popup
+    // opens, once; the stack's never shows.
+    at(w->x + 30, w->y + 33, MOUSE_LEFT_DOWN);
+    int opened = 0, stackShown = 0;
+    for (int f = 0; f < 30; f++) {
+        WINDOW* before = popup();
+        tick();
+        opened += !before && popup();
+        stackShown += popup() && popupMax() == 5;
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(stackShown, 0);
+    EXPECT_TRUE(isAmountPopupOpenFor(WINDOW_ITEMS, IW_DROP_GOLD));
+    EXPECT_EQ(popupMax(), 500);
+    closeAllWindows();
+
+    // The window closes before its popup's box has grown: no popup, no move.
+    w = openItems();
+    requestItemMove(WINDOW_ITEMS, IW_BAG, 10, 11);
+    tick(3);
+    toggleWindow(WINDOW_ITEMS);
+    tick(30);
+    EXPECT_EQ(findOpenWindow(WINDOW_ITEMS), nullptr);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(sent().empty());
+}
+
 TEST_F(ItemWindowTest, CtrlEAndTheBottomBarOpenTheWindowOutsideBattle)
 {
     keyState[plat::VKEY_CONTROL] = KEY_HOLD;
