@@ -19,6 +19,7 @@
 #include "core/proc.h"
 #include "core/records.h"
 #include "core/savedata.h"
+#include "core/serverwin.h"
 #include "core/socialdata.h"
 #include "core/soundsettings.h"
 #include "core/status.h"
@@ -134,6 +135,9 @@ int buttonSetting;
 int bgmNoSetting;
 char funcKeyWords[FUNC_KEY_WORD_COUNT][FUNC_KEY_WORD_SIZE];
 int funcKeyWordLength[FUNC_KEY_WORD_COUNT][2];
+
+// serverwin
+SERVER_WINDOW_STATE serverWindowState;
 
 // socialdata
 int chatColor;
@@ -281,6 +285,8 @@ void resetCoreState()
     bgmNoSetting = 0;
     std::memset(funcKeyWords, 0, sizeof funcKeyWords);
     std::memset(funcKeyWordLength, 0, sizeof funcKeyWordLength);
+
+    serverWindowState = {};
 
     chatColor = 0;
     chatLineSetting = 8;

@@ -37,9 +37,12 @@
 #include "ui/state.h"
 #include "ui/sysmenu.h"
 #include "windows/character/albumwin.h"
+#include "windows/character/amount.h"
+#include "windows/character/items.h"
+#include "windows/character/itemslots.h"
+#include "windows/character/itemuse.h"
 #include "windows/character/petlist.h"
 #include "windows/character/petpages.h"
-#include "windows/character/itemslots.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
 #include "windows/character/status.h"
@@ -122,6 +125,9 @@ void installGame()
     installTitleWindow();
     installProfileWindow();
     installProfileCategoryWindow();
+    installItemWindow();
+    installAmountWindow();
+    installItemUse();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

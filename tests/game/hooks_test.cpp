@@ -27,8 +27,6 @@ const std::set<std::string> kPending = {
     "ui.openSkillWindow",
     "ui.requestRecipeRefresh",
     "net.cancelItemChoiceIfSlot",
-    "net.parseItemTargetList",
-    "net.parseItemTargetDetail",
     "net.parseSkillTargetList",
     "net.parseSkillTargetDetail",
     "net.showCraftResult",

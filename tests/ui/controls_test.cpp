@@ -3,6 +3,7 @@
 #include "core/keystate.h"
 #include "platform/keys.h"
 #include "ui/controls.h"
+#include "ui/winctl.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ protected:
         WindowTest::SetUp();
         descs[FX_THUMB] = CONTROL_DESC{CTL_IMAGE, 300, 20, 0, 14, CTL_ACTIVE, nullptr, nullptr};
         descs[FX_TRACK] = CONTROL_DESC{CTL_TRACKER, 300, 20, 12, 140, CTL_ACTIVE, nullptr, trackScrollThumb};
-        windowDescs[WINDOW_ITEMS].controls = descs;
-        windowDescs[WINDOW_ITEMS].controlCount = FX_COUNT;
+        installWindowDesc(WINDOW_ITEMS, descs, FX_COUNT, nullptr, nullptr, nullptr);
         w = openAt(WINDOW_ITEMS, 100, 50);
         ASSERT_NE(w, nullptr);
     }

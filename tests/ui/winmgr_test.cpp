@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "ui/winctl.h"
+
 namespace {
 
 // Flags each window's one area control saw last frame (-1 = not run).
@@ -14,14 +16,14 @@ int recordFlags(int, int flags)
     return 0;
 }
 
-// One area control over the whole window.
+// One area control over the whole window, and the default hooks (the
+// owner's hooks expect its own controls).
 void giveAreaControl(int id)
 {
     static std::array<CONTROL_DESC, WINDOW_ID_COUNT> area;
     const WINDOW_DESC& d = windowDescs[id];
     area[(size_t)id] = CONTROL_DESC{CTL_AREA, 0, 0, d.w, d.h, CTL_ACTIVE, nullptr, recordFlags};
-    windowDescs[id].controls = &area[(size_t)id];
-    windowDescs[id].controlCount = 1;
+    installWindowDesc(id, &area[(size_t)id], 1, nullptr, nullptr, nullptr);
 }
 
 class Manager : public WindowTest {

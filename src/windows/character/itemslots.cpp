@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "battle/hooks.h"
-#include "core/draw_attr.h"
 #include "core/chardata.h"
+#include "core/draw_attr.h"
 #include "core/log.h"
 #include "core/mapview.h"
 #include "core/records.h"
@@ -50,15 +50,6 @@ constexpr uint32_t COLOR_HALF_ALPHA = 0x80FFFFFF;
 constexpr int LOCK_MAX = 127;
 constexpr int PET_MOVE_TEXT_SIZE = 64;
 
-bool isOwnSlot(int slot) { return slot >= 0 && slot < ITEM_SLOT_COUNT; }
-
-DRAW_ATTR colorAttr(uint32_t word)
-{
-    DRAW_ATTR a = defaultDrawAttr();
-    std::memcpy(a.color, &word, sizeof a.color);
-    return a;
-}
-
 // The tooltip box stays where it was while it shows the same thing.
 void placeTip(int key)
 {
@@ -79,8 +70,6 @@ const char* tipName(const ITEM_DATA& it, int* color)
     *color = (it.flags & ITEM_FLAG_HAN) ? NAME_COLOR_HAN : NAME_COLOR_PLAIN;
     return it.name;
 }
-
-bool playerCanDrop() { return !(playerStatus.stateFlags & PLAYER_CARRIED) && !isWarping(); }
 
 bool leftPressed() { return (mouse.events & MOUSE_LEFT_DOWN) != 0; }
 bool rightPressed() { return (mouse.events & MOUSE_RIGHT_DOWN) != 0; }
@@ -117,6 +106,17 @@ void followSwap(int& ref, int a, int b)
 }
 
 }   // namespace
+
+bool isOwnItemSlot(int slot) { return slot >= 0 && slot < ITEM_SLOT_COUNT; }
+
+bool playerCanHandleItems() { return !(playerStatus.stateFlags & PLAYER_CARRIED) && !isWarping(); }
+
+DRAW_ATTR colorWordAttr(uint32_t word)
+{
+    DRAW_ATTR a = defaultDrawAttr();
+    std::memcpy(a.color, &word, sizeof a.color);
+    return a;
+}
 
 void drawColorText(int x, int y, int layer, int font, int color, const char* text, int hitKind, int boxColor)
 {
@@ -165,13 +165,13 @@ void drawItemTip(int16_t x, int16_t y, const char* name, int nameColor, const ch
     }
     if (hint)
         addTextGbk(x + TIP_TEXT_X, y + TIP_HINT_Y, TIP_LAYER, TIP_FONT, hintColor, hint, 0);
-    DRAW_ATTR a = colorAttr(0xFFFFFFFF);
+    DRAW_ATTR a = colorWordAttr(0xFFFFFFFF);
     addDispSpriteRec(x, y, TIP_PRIO, TIP_FRAME_GRAPHIC, 0, 1, &a);
 }
 
 void showItemTip(int slot, int page)
 {
-    if (!isOwnSlot(slot)) {
+    if (!isOwnItemSlot(slot)) {
         logOnce("showItemTip: no item slot %d", slot);
         return;
     }
@@ -235,7 +235,7 @@ int beginPetDrag(int slot, int mode)
 void onItemDrag(int code, int, int slot)
 {
     if (code == DRAG_CB_NOT_TAKEN) {
-        if (itemSlots.itemDropAllowed && playerCanDrop())
+        if (itemSlots.itemDropAllowed && playerCanHandleItems())
             sendDI(netSocket, playerGridX, playerGridY, slot);
         return;
     }
@@ -255,8 +255,8 @@ void onItemDrag(int code, int, int slot)
     }
     setCursorShape(CURSOR_CLICKABLE, 0);
     // Storage items have no picture yet.
-    if (isOwnSlot(slot)) {
-        DRAW_ATTR a = colorAttr(COLOR_HALF_ALPHA);
+    if (isOwnItemSlot(slot)) {
+        DRAW_ATTR a = colorWordAttr(COLOR_HALF_ALPHA);
         addDispSprite(mouse.x, mouse.y, TIP_PRIO, itemTable[slot].graphicNo, 0, &a);
     }
 }
@@ -284,7 +284,7 @@ void onPetDrag(int code, int, int slot)
         return;
     }
     // The storage and trade windows draw no pet rows yet: only the mark.
-    DRAW_ATTR a = colorAttr(COLOR_HALF_ALPHA);
+    DRAW_ATTR a = colorWordAttr(COLOR_HALF_ALPHA);
     addDispSprite(mouse.x, mouse.y, TIP_PRIO, PET_DRAG_MARK, 0, &a);
 }
 
@@ -316,7 +316,7 @@ int findPetOrderRow(int petIndex)
 
 void swapItemSlotRefs(int a, int b)
 {
-    if (!isOwnSlot(a) || !isOwnSlot(b))
+    if (!isOwnItemSlot(a) || !isOwnItemSlot(b))
         return;
     followSwap(itemSlots.itemUseSlot, a, b);
     if (itemTable[a].graphicNo == STAMP_GRAPHIC || itemTable[b].graphicNo == STAMP_GRAPHIC)
@@ -330,13 +330,13 @@ void swapItemSlotRefs(int a, int b)
 
 void lockItemSlot(int slot)
 {
-    if (isOwnSlot(slot) && itemSlotLock[slot] < LOCK_MAX)
+    if (isOwnItemSlot(slot) && itemSlotLock[slot] < LOCK_MAX)
         itemSlotLock[slot]++;
 }
 
 void unlockItemSlot(int slot)
 {
-    if (isOwnSlot(slot) && itemSlotLock[slot] > 0)
+    if (isOwnItemSlot(slot) && itemSlotLock[slot] > 0)
         itemSlotLock[slot]--;
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "core/draw_attr.h"
+
 struct ITEM_DATA;
 
 // Item slots: 0-7 equipment and 8-27 bag of itemTable, 100-119 the open
@@ -100,6 +102,13 @@ extern ITEM_SLOTS itemSlots;
 // list sets it in its install (no reset clears it). Null draws nothing.
 using PetListRowDrawer = void (*)(int x, int y, int slot, int layer, int prio, uint32_t colorWord);
 extern PetListRowDrawer drawPetListRowHook;
+
+// An own item slot (0-27).
+bool isOwnItemSlot(int slot);
+// The player may use, drop and hand out items: he is neither carried nor warping.
+bool playerCanHandleItems();
+// Draw attributes with a colour word (0xFFFFFFFF unchanged, 0x80FFFFFF half alpha).
+DRAW_ATTR colorWordAttr(uint32_t word);
 
 // A line with colour escapes: "$<digit>" colours what follows (and becomes
 // escTextColor), "$$" is one '$'; the text after the last escape takes

@@ -4,6 +4,7 @@
 #include "field/hooks.h"
 #include "net/hooks.h"
 #include "ui/hooks.h"
+#include "windows/character/itemuse.h"
 #include "windows/service/servicewin.h"
 #include "windows/service/trade.h"
 
@@ -18,8 +19,12 @@ void installServiceHooks()
     netHooks.copyItemToBankView = copyItemToBankView;
     netHooks.swapTradeViewSlots = swapTradeViewSlots;
     netHooks.swapBankViewSlots = swapBankViewSlots;
-    // Building the HUD forgets the trade's pet preview. Pending: it also
-    // forgets the item window's target state (not in battle) and the skill
-    // sessions, which come with those windows.
-    uiHooks.resetHudWindowStates = [](int) { tradeState.tradePetPreviewTask = nullptr; };
+    // Building the HUD forgets the trade's pet preview and, outside battle,
+    // the item in use on a target. Pending: the skill sessions, which come
+    // with their windows.
+    uiHooks.resetHudWindowStates = [](int battle) {
+        tradeState.tradePetPreviewTask = nullptr;
+        if (!battle)
+            resetItemTargetState();
+    };
 }

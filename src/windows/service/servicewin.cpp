@@ -6,6 +6,7 @@
 #include "core/mapview.h"
 #include "field/map.h"
 #include "ui/window.h"
+#include "windows/character/items.h"
 
 namespace {
 
@@ -42,13 +43,15 @@ void keepRequest(int type, int buttons, int windowNo, int objectId)
 
 void resetServerWindow() { serverWindowState.serverWindowType = NO_SERVER_WINDOW; }
 
-void openServerWindow(int type, int buttons, int windowNo, int objectId, const char*)
+void openServerWindow(int type, int buttons, int windowNo, int objectId, const char* text)
 {
     if (closeGroupsFor(type, windowNo))
         serverWindowState.serverWindowType = NO_SERVER_WINDOW;
     if (serverWindowInUse())
         return;
     keepRequest(type, buttons, windowNo, objectId);
+    if (type == SERVER_WINDOW_ITEM_PICK)
+        startServerItemPick(text);
 }
 
 void openProfileServerWindow(int type, int buttons, int windowNo, int objectId, const char*)

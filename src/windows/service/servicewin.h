@@ -4,24 +4,12 @@
 // and the player's cell; no window opens for a type.
 #pragma once
 
+#include "core/serverwin.h"
+
 // Window numbers that first close the windows of groups 2 and 3.
 constexpr int GROUP_CLOSING_NUMBERS[] = {326, 327, 369, 388, 389, 390};
 // The guild monster window's type, which those numbers never close.
 constexpr int SERVER_WINDOW_GUILD_MONSTER = 32;
-constexpr int NO_SERVER_WINDOW = -1;
-
-// The common state of the server window in use.
-struct SERVER_WINDOW_STATE {
-    // The type in use; every negative value counts as none.
-    int serverWindowType = NO_SERVER_WINDOW;
-    int serverWindowButtons = 0;
-    int serverWindowNo = 0;
-    int serverWindowObj = 0;
-    // The player's cell at the last opening: where the walk-away test
-    // measures from.
-    int serverWindowTileX = 0, serverWindowTileY = 0;
-};
-extern SERVER_WINDOW_STATE serverWindowState;
 
 void resetServerWindow();
 // "WN": a group-closing window number first frees the type; a request while

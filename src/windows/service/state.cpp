@@ -3,11 +3,6 @@
 #include "windows/service/servicewin.h"
 #include "windows/service/trade.h"
 
-SERVER_WINDOW_STATE serverWindowState;
 TRADE_STATE tradeState;
 
-void resetServiceWindowsState()
-{
-    serverWindowState = {};
-    tradeState = {};
-}
+void resetServiceWindowsState() { tradeState = {}; }

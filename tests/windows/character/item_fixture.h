@@ -19,6 +19,7 @@
 #include "net/rpc.h"
 #include "platform/keys.h"
 #include "graphics/displist.h"
+#include "graphics/font.h"
 #include "graphics/sprmgr.h"
 #include "sent_lines.h"
 #include "ui/dialog_support.h"
@@ -61,12 +62,13 @@ protected:
     // The effects played since last asked, in number order.
     static std::vector<int> heard()
     {
-        std::vector<int> out;
-        for (int n : kSounds) {
+        std::vector<int> out = played();
+        for (int n : {56, 77}) {
             if (tone_tbl[n].guard > 0)
                 out.push_back(n);
             tone_tbl[n].guard = 0;
         }
+        std::sort(out.begin(), out.end());
         return out;
     }
 
@@ -78,6 +80,29 @@ protected:
             if (dispList[i].bmpNo == graphic && dispList[i].kind == DISP_SPRITE)
                 out.push_back(dispList[i]);
         return out;
+    }
+
+    // The boxes queued this frame (corners and colour).
+    struct Box {
+        int x1, y1, x2, y2, color;
+        bool operator==(const Box&) const = default;
+    };
+    static std::vector<Box> boxes()
+    {
+        std::vector<Box> out;
+        for (int i = 0; i < dispCount; i++) {
+            const DISP_ENTRY& e = dispList[i];
+            if (e.kind != DISP_BOX)
+                continue;
+            out.push_back({(int16_t)((uint32_t)e.x >> 16), (int16_t)((uint32_t)e.y >> 16), (int16_t)(e.x & 0xFFFF),
+                           (int16_t)(e.y & 0xFFFF), (int)((uint32_t)e.bmpNo & 0xFFFFFF)});
+        }
+        return out;
+    }
+    static bool hasBox(const Box& b)
+    {
+        std::vector<Box> all = boxes();
+        return std::find(all.begin(), all.end(), b) != all.end();
     }
 
     // Runs the task list until the window is open (bounded).
@@ -112,6 +137,7 @@ protected:
     // events; the held left button follows the press.
     static void at(int x, int y, int events = 0)
     {
+        newFrame();
         mouse.x = x;
         mouse.y = y;
         mouse.events = events;
@@ -122,6 +148,50 @@ protected:
         mouse.held = 0;
         mouse.pulses = 0;
     }
+
+    // The display list and the text queue start empty, as each frame's do.
+    static void newFrame()
+    {
+        dispCount = 0;
+        textItemCount = 0;
+        clearTextQueue();
+    }
+
+    // Frames of the task list and the windows with the mouse resting.
+    static void tick(int frames = 1)
+    {
+        for (int f = 0; f < frames; f++) {
+            newFrame();
+            runAction();
+            runWindows();
+            mouse.events = 0;
+            mouse.pulses = 0;
+        }
+    }
+
+    static WINDOW* openItems()
+    {
+        windowSaveTbl[WINDOW_ITEMS].x = 340;
+        windowSaveTbl[WINDOW_ITEMS].y = 120;
+        return openWindow(WINDOW_ITEMS);
+    }
+
+    struct Point {
+        int x, y;
+    };
+    // The centre of bag cell i (slot 8 + i) and of equipment slot s.
+    static Point bagPoint(const WINDOW* w, int i)
+    {
+        return {w->x + 8 + (i % 5) * 50 + 15 + 24, w->y + (i / 5) * 50 + 48 + 25};
+    }
+    static Point equipPoint(const WINDOW* w, int s)
+    {
+        static constexpr int cx[] = {115, 51, 51, 180, 180, 51, 180, 180};
+        static constexpr int cy[] = {30, 130, 80, 80, 130, 30, 30, 180};
+        const CONTROL& c = w->controls[9];
+        return {w->x + c.x + cx[s], w->y + c.y + cy[s]};
+    }
+    static void at(Point p, int events = 0) { at(p.x, p.y, events); }
 
     static bool locksClear()
     {

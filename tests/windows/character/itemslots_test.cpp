@@ -37,13 +37,6 @@ protected:
         }
         return out;
     }
-
-    static void newFrame()
-    {
-        dispCount = 0;
-        textItemCount = 0;
-        clearTextQueue();
-    }
 };
 
 TEST_F(ItemSlotsTest, TheTipStandsBesideTheMouseByTheScreensHalvesAndStaysForTheSameThing)
