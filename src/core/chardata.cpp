@@ -4,5 +4,15 @@
 
 void clearItemSlotLocks() { std::memset(itemSlotLock, 0, sizeof itemSlotLock); }
 
-// Rebirth is started by the skill window, which comes later.
-void setRebirthOff() { rebirthOn = 0; }
+namespace {
+constexpr int REBIRTH_LOCK_SLOT = 7;
+}
+
+void setRebirthOff()
+{
+    if (!rebirthOn)
+        return;
+    rebirthOn = 0;
+    if (itemSlotLock[REBIRTH_LOCK_SLOT] > 0)
+        itemSlotLock[REBIRTH_LOCK_SLOT]--;
+}

@@ -41,6 +41,7 @@ int itemMoveMode;
 int8_t equipPanelState;
 int equipPanelOffset;
 int equipPanelStep;
+ITEM_CHOICE itemChoice;
 
 // charslot
 CHAR_LIST_DATA charSlot[2];
@@ -203,6 +204,7 @@ void resetCoreState()
     equipPanelState = -1;
     equipPanelOffset = 0;
     equipPanelStep = 0;
+    itemChoice = ITEM_CHOICE{};
 
     std::memset(charSlot, 0, sizeof charSlot);
     charSlotNo = 0;

@@ -33,7 +33,6 @@ constexpr int SE_BOARD = 465, SE_SEATED = 462, SE_JUMP = 463, SE_LANDED = 457;
 constexpr int ACTION_TAKE_OFF = 2;
 constexpr int ACTION_JUMP = 11;
 constexpr int BOARD_CLOSE_GROUPS = 3;
-constexpr int REBIRTH_LOCK_SLOT = 7;
 
 // Record fields of a carrier action.
 enum CarrierField { CF_SIX = 6, CF_SEVEN = 7, CF_RIDER_FIRST = 8 };
@@ -183,10 +182,7 @@ int pickUp(ACTION* carrierTask, const char* record)
             if (fieldHooks.boardCarrierHook)
                 fieldHooks.boardCarrierHook();
             setPlayerCarried();
-            if (rebirthOn) {
-                rebirthOn = 0;
-                itemSlotLock[REBIRTH_LOCK_SLOT]--;
-            }
+            setRebirthOff();
         } else {
             hideRider(id);
         }

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int SE_LEVEL_UP = 64;
 constexpr int BATTLE_SUB_HUD = 1;
-constexpr int RECIPE_SLOT_LOCK = 7;
 
 void call(void (*hook)())
 {
@@ -152,8 +151,7 @@ int runWindowSystem()
     if (rebirthOn && playerStatus.rebirthTimeLeft <= 0) {
         if (uiHooks.sendRebirthEnd)
             uiHooks.sendRebirthEnd();
-        rebirthOn = 0;
-        itemSlotLock[RECIPE_SLOT_LOCK]--;
+        setRebirthOff();
         call(uiHooks.requestRecipeRefresh);
     }
     runWindows();

@@ -26,7 +26,6 @@ const std::set<std::string> kPending = {
     // the character windows: items, skills, pets
     "ui.openSkillWindow",
     "ui.requestRecipeRefresh",
-    "net.cancelItemChoiceIfSlot",
     "net.parseSkillTargetList",
     "net.parseSkillTargetDetail",
     "net.showCraftResult",

@@ -20,6 +20,7 @@
 #include "net/senders.h"
 #include "ui/controls.h"
 #include "ui/mouse.h"
+#include "ui/textutil.h"
 #include "ui/window.h"
 #include "ui/winsys.h"
 
@@ -140,8 +141,23 @@ void drawColorText(int x, int y, int layer, int font, int color, const char* tex
         if (esc[1] == '\0')
             return;
         rest = esc + 2;
+        if (isLeadByte((unsigned char)esc[1]) && esc[2] != '\0')
+            rest++;
     }
     addText(penX, y, layer, font, itemSlots.escTextColor, rest, hitKind, boxColor);
+}
+
+int resetItemChoice()
+{
+    itemChoice = ITEM_CHOICE{};
+    return 0;
+}
+
+int cancelItemChoiceIfSlot(int slot)
+{
+    if (itemChoice.itemChoiceSlot >= 0 && itemChoice.itemChoiceSlot == slot)
+        return resetItemChoice();
+    return itemChoice.itemChoiceSlot;
 }
 
 int tipBoxX(int mouseX) { return mouseX < SCREEN_MID_X ? mouseX + TIP_RIGHT : mouseX - TIP_LEFT; }
@@ -346,4 +362,5 @@ void installItemSlots()
     battleHooks.showItemTip = showItemTip;
     battleHooks.beginItemDrag = beginItemDrag;
     netHooks.swapItemSlotRefs = swapItemSlotRefs;
+    netHooks.cancelItemChoiceIfSlot = [](int slot) { cancelItemChoiceIfSlot(slot); };
 }

@@ -111,9 +111,16 @@ bool playerCanHandleItems();
 DRAW_ATTR colorWordAttr(uint32_t word);
 
 // A line with colour escapes: "$<digit>" colours what follows (and becomes
-// escTextColor), "$$" is one '$'; the text after the last escape takes
+// escTextColor), "$$" is one '$', any other character after a '$' is dropped
+// (both bytes of a two-byte one); the text after the last escape takes
 // escTextColor, the text before the first the colour given.
 void drawColorText(int x, int y, int layer, int font, int color, const char* text, int hitKind, int boxColor);
+
+// The item choice (core's itemChoice) back to none; 0.
+int resetItemChoice();
+// Before the server rewrites a slot: a choice of that slot goes; the chosen
+// slot, or 0 when it went.
+int cancelItemChoiceIfSlot(int slot);
 
 // Queues one tooltip box at (x, y): the name (none: null or empty), lineCount
 // lines lineSize bytes apart from firstLine, and a hint (a GBK text; none:

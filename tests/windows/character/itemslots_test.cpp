@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/hooks.h"
+#include "core/chardata.h"
 #include "core/records.h"
 #include "graphics/font.h"
 #include "item_fixture.h"
@@ -137,6 +138,43 @@ TEST_F(ItemSlotsTest, TheTipNamesTheItemByItsMarkersAndColoursItsLinesByTheirEsc
     newFrame();
     showItemTip(9, 7);
     EXPECT_EQ(texts(5).back().text, "first page");
+}
+
+TEST_F(ItemSlotsTest, ADollarBeforeATwoByteCharacterDropsTheWholeCharacter)
+{
+    // "$" then the two bytes of a cp949 character, then "ab".
+    newFrame();
+    itemSlots.escTextColor = 0;
+    drawColorText(0, 0, 5, 12, 0,
+                  "x$\xb0\xa1"
+                  "ab",
+                  0, 0);
+    std::vector<Text> t = texts(5);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].text, "x");
+    EXPECT_EQ(t[1].text, "ab");
+    // A lead byte that ends the text leaves nothing after it.
+    newFrame();
+    drawColorText(0, 0, 5, 12, 0, "y$\xb0", 0, 0);
+    t = texts(5);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, "y");
+}
+
+TEST_F(ItemSlotsTest, AnItemChoiceGoesOnlyWhenTheServerRewritesItsSlot)
+{
+    EXPECT_EQ(itemChoice.itemChoiceSlot, -1);
+    EXPECT_EQ(itemChoice.pickFlag, 1);
+    EXPECT_EQ(cancelItemChoiceIfSlot(5), -1);
+    itemChoice = {12, 3, 4, 5, 2, 0};
+    EXPECT_EQ(cancelItemChoiceIfSlot(5), 12);
+    EXPECT_EQ(itemChoice.phase, 2);
+    // "SI" swapping slot 12 rewrites it: the choice goes through the net hook.
+    netHooks.cancelItemChoiceIfSlot(12);
+    EXPECT_EQ(itemChoice.itemChoiceSlot, -1);
+    EXPECT_EQ(itemChoice.targetKind, 0);
+    EXPECT_EQ(itemChoice.phase, 0);
+    EXPECT_EQ(itemChoice.pickFlag, 1);
 }
 
 TEST_F(ItemSlotsTest, AnItemLetGoOverTheMapIsDroppedUnlessThePlayerCannotDropIt)
