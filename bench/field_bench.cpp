@@ -77,23 +77,7 @@ void queueCharacters()
 }
 
 // One field frame as the field process draws it, cleared and drawn.
-void fieldFrame()
-{
-    dispCount = 0;
-    textItemCount = 0;
-    clearTextQueue();
-    resetDrawLists();
-    queueCharacters();
-    redrawFieldMap();
-    runWindowSystem();
-    addEditText(&chatInput);
-    drawImeComposition();
-    drawEditCursor();
-    sortDispList();
-    clearBackBuffer();
-    drawDispList();
-    drawFrameCount++;
-}
+void fieldFrame() { scene::drawFieldFrame(queueCharacters); }
 
 long pixelsDrawn = 0;
 

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/frame.h"
 #include "core/proc.h"
 #include "datamaker.h"
 #include "demo_display.h"
 #include "field/map.h"
 #include "field/mapcache.h"
+#include "field/mapdraw.h"
+#include "graphics/display.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/sprmgr.h"
@@ -21,6 +24,9 @@
 #include "ui/chatlog.h"
 #include "ui/edit.h"
 #include "ui/hud.h"
+#include "ui/ime.h"
+#include "ui/winmgr.h"
+#include "ui/winsys.h"
 
 namespace scene {
 
@@ -90,6 +96,31 @@ inline bool prepareField(plat::HeadlessBackend* host, const char* folder, int ma
     return true;
 }
 
+// One field frame as the field process draws it, cleared and drawn to the
+// back buffer; queue (when given) adds the frame's characters first.
+inline void drawFieldFrame(void (*queue)())
+{
+    dispCount = 0;
+    textItemCount = 0;
+    clearTextQueue();
+    resetDrawLists();
+    if (queue)
+        queue();
+    redrawFieldMap();
+    runWindowSystem();
+    addEditText(&chatInput);
+    drawImeComposition();
+    drawEditCursor();
+    sortDispList();
+    clearBackBuffer();
+    drawDispList();
+    drawFrameCount++;
+}
+
+// The pixels of a frame once the scene is up and the frame has run twice
+// (the view read, the caches filled); 0 when the scene fails.
+inline long framePixels(bool (*prepare)(), void (*frame)());
+
 inline long clippedArea(int x, int y, int w, int h)
 {
     int x1 = std::max(x, 0), y1 = std::max(y, 0), x2 = std::min(x + w, 640), y2 = std::min(y + h, 480);
@@ -123,6 +154,15 @@ inline long displayListPixels()
         }
     }
     return px;
+}
+
+inline long framePixels(bool (*prepare)(), void (*frame)())
+{
+    if (!prepare())
+        return 0;
+    frame();
+    frame();
+    return displayListPixels();
 }
 
 // The least of the repetitions: the machine is shared, slower runs are noise.

@@ -204,6 +204,12 @@ protected:
         logInToTheTown();
         if (HasFatalFailure())
             return;
+        stepIntoTheEncounter(shots);
+    }
+
+    // The same from the town, once logged in.
+    void stepIntoTheEncounter(const std::string& shots)
+    {
         // The entry's effect is over when the field fills the screen; the
         // place-name box shows for two seconds after the entry.
         ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, field, [&](const x11::Image& s) { return fieldWhole(s); }))

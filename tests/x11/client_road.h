@@ -140,6 +140,20 @@ protected:
                  std::to_string(y) + " click 1");
     }
     static void keep(const std::string& name) { x11::keepImage(x11::grabScreen(), name); }
+    // Ctrl and a letter to the client's window, held as a person holds
+    // them: the client reads the modifier in the frame that sees the letter.
+    static void ctrlKey(char letter)
+    {
+        auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); };
+        x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync keydown ctrl");
+        pause();
+        x11::xdo(std::string("keydown ") + letter);
+        pause();
+        x11::xdo(std::string("keyup ") + letter);
+        pause();
+        x11::xdo("keyup ctrl");
+        pause();
+    }
 
     // The share of a box's pixels, every other one of every other row, that
     // differ between two grabs, in percent.

@@ -161,21 +161,6 @@ protected:
         return most * 10 >= body.size() * 9;
     }
 
-    // Ctrl and a letter to the client's window, held as a person holds
-    // them: the client reads the modifier in the frame that sees the letter.
-    static void ctrlKey(char letter)
-    {
-        auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); };
-        x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync keydown ctrl");
-        pause();
-        x11::xdo(std::string("keydown ") + letter);
-        pause();
-        x11::xdo(std::string("keyup ") + letter);
-        pause();
-        x11::xdo("keyup ctrl");
-        pause();
-    }
-
     void logInToTheField()
     {
         playToLogIn("demo", "field-login");
