@@ -256,6 +256,9 @@ void drawItem(const ITEM_DATA& it, int slot, int cx, int cy)
 
 void drawBag(int x0, int y0)
 {
+    // The counts' texts start a chain before the icons, so that they lie on them.
+    clearTextLayer(TEXT_LAYER);
+    addTextFont(0, 0, TEXT_LAYER, COUNT_FONT, COUNT_COLOR, "", 0);
     for (int i = 0; i < BATTLE_BAG_CELLS; i++) {
         int slot = EQUIP_SLOT_COUNT + i;
         const ITEM_DATA& it = itemTable[slot];

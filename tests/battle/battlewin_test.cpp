@@ -12,6 +12,7 @@
 #include "core/chardata.h"
 #include "core/records.h"
 #include "core/status.h"
+#include "draw_order.h"
 #include "flow_support.h"
 #include "graphics/font.h"
 #include "sound/sound_fixture.h"
@@ -317,6 +318,21 @@ TEST_F(BattleWindows, EquipFromTheBag)
     EXPECT_EQ(sentTexts(), Strings{"Q|C|"});
     EXPECT_EQ(played(), std::vector<int>{77});
     EXPECT_EQ(commandState.commandSent, 1);
+}
+
+TEST_F(BattleWindows, ACountLiesOnItsIconInEveryCell)
+{
+    GraphicsByNumber named;
+    put(8, Item{});
+    put(9, Item{});
+    itemTable[8].count = 5;
+    itemTable[9].count = 7;
+    ASSERT_NE(openFromTheMenu(WINDOW_BATTLE_ITEMS), nullptr);
+    dispCount = 0;
+    clearTextQueue();
+    frame();
+    EXPECT_TRUE(textDrawnOver("  5", 27008));
+    EXPECT_TRUE(textDrawnOver("  7", 27009));
 }
 
 // The rows list the pets in use that wait or fight, in petOrder's order;

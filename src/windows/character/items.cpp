@@ -153,6 +153,14 @@ void raiseWindow()
         pCurWindow->flags |= WF_RAISE;
 }
 
+// The counts' texts start a chain of their own before the cells' icons, so
+// that they lie on the icons of their priority.
+void startCountChain()
+{
+    clearTextLayer(COUNT_LAYER);
+    addText(0, 0, COUNT_LAYER, COUNT_FONT, COUNT_COLOR, "", 0, 0);
+}
+
 // An item at its cell: half transparent in a box when its slot is locked,
 // its count when it is a stack.
 void drawCellItem(const CELL_RECT& r, int slot, bool withCount)
@@ -321,7 +329,7 @@ int runGrid(const GRID& g, int index, int flags)
             showNameHint(itemTable[slot]);
         }
     }
-    clearTextLayer(COUNT_LAYER);
+    startCountChain();
     for (int i = 0; i < g.cells; i++) {
         int s = g.slot(i);
         if (!itemTable[s].used)
@@ -680,7 +688,7 @@ int onBagGridPick(int index, int flags)
         CELL_RECT r = cellRect(kBag, w, c, hover);
         addDispBox(r.left, r.top, r.left + CELL, r.top + CELL, ITEM_PRIO, hoverBlinkColor, 0);
     }
-    clearTextLayer(COUNT_LAYER);
+    startCountChain();
     for (int i = 0; i < BAG_CELLS; i++) {
         int s = kBag.slot(i);
         if (!itemTable[s].used)

@@ -21,6 +21,7 @@
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/sprmgr.h"
+#include "draw_order.h"
 #include "sent_lines.h"
 #include "ui/dialog_support.h"
 #include "ui/mouse.h"

@@ -70,6 +70,11 @@ TEST_F(ItemWindowTest, TheBagShowsItsItemsTheirCountsAndLockedOnesHalfSeenInABox
                           textQueue.items[i].y == c0.y + 7);
     EXPECT_TRUE(hasBox({c2.x - 24, c2.y - 24, c2.x + 24, c2.y + 24, 249}));
     EXPECT_TRUE(count);
+    // The first cell's count too lies on its icon.
+    putItem(9, "Herb", SWORD, 7);
+    at(0, 0);
+    EXPECT_TRUE(textDrawnOver("  5", POTION));
+    EXPECT_TRUE(textDrawnOver("  7", SWORD));
 
     // A locked cell is not hovered, shows no tooltip and cannot be taken.
     at(c2, MOUSE_LEFT_DOWN);
