@@ -1,5 +1,7 @@
 #include "windows/character/skilluse.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 
 #include "core/chardata.h"
@@ -23,6 +25,9 @@ constexpr int KIND_CRAFT_215 = 215;
 constexpr int KIND_REPAIR_A = 217;
 constexpr int KIND_REPAIR_B = 218;
 constexpr int KIND_APPRAISE = 219;
+
+constexpr std::array<int8_t, 7> kRebirthTimePercent{100, 95, 90, 85, 80, 75, 70};
+constexpr int FULL_TIME_PERCENT = 100;
 
 int poseForKind(int kind)
 {
@@ -97,6 +102,12 @@ void endSkillWork()
 }
 
 int rebirthSkillIndex(int skill) { return rebirthOn ? skill + REBIRTH_OFFSET : skill; }
+
+int rebirthTimePercent(int level)
+{
+    return level >= 0 && level < (int)kRebirthTimePercent.size() ? kRebirthTimePercent[static_cast<std::size_t>(level)]
+                                                                 : FULL_TIME_PERCENT;
+}
 
 ACTION* startCraft(int skill, int recipe, int row)
 {

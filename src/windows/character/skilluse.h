@@ -60,6 +60,10 @@ void endSkillWork();
 // A skill index as "TU" and "IR" send it: raised by 100 while rebirth is on.
 int rebirthSkillIndex(int skill);
 
+// The work time's percentage at a rebirth level (the status's "CP2" 15,
+// 0-6); a level out of range counts as 100.
+int rebirthTimePercent(int level);
+
 // Open window 11 for crafting recipe position recipe, an item skill or the
 // gem insertion, with the ability row; the opening effect.
 ACTION* startCraft(int skill, int recipe, int row);
