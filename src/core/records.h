@@ -93,6 +93,26 @@ struct SKILL_DATA {
     int32_t recipeRebirth;
 };
 
+// What the skill records' values mean ("CS", "CT" and "IR" fields).
+inline int skillKindCode(const SKILL_DATA& s) { return s.valueS2; }
+inline int skillLevel(const SKILL_DATA& s) { return s.valueS4; }
+inline int skillMaxLevel(const SKILL_DATA& s) { return s.valueS5; }
+inline int skillExp(const SKILL_DATA& s) { return s.valueS6; }
+inline int skillNextExp(const SKILL_DATA& s) { return s.valueS7; }
+inline int skillSlotCount(const SKILL_DATA& s) { return s.valueS8; }
+inline int skillFpPercent(const SKILL_DATA& s) { return s.valueS10; }
+inline int techFpCost(const SKILL_TECH& t) { return t.valueU3; }
+inline int techLevel(const SKILL_TECH& t) { return t.valueU4; }
+inline int techTargetFlags(const SKILL_TECH& t) { return t.valueU5Low; }
+inline bool isTechUsable(const SKILL_TECH& t) { return t.valueU6 != 0; }
+inline int recipeId(const RECIPE& r) { return r.valueR1; }
+inline int recipeTime(const RECIPE& r) { return r.valueR2; }
+inline int recipeItemKey(const RECIPE& r) { return r.valueR3; }
+inline int recipeFpCost(const RECIPE& r) { return r.valueR6; }
+inline bool isRecipeMakeable(const RECIPE& r) { return r.valueR7 != 0; }
+// An ability's or a recipe's FP cost after the skill's FP percentage.
+inline int skillFpCost(const SKILL_DATA& s, int cost) { return cost * skillFpPercent(s) / 100; }
+
 constexpr int TITLE_COUNT = 48;
 struct TITLE_DATA {
     int32_t id;

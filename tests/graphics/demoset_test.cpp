@@ -218,3 +218,63 @@ TEST_F(GfxTest, DemoSetFigureFramesAreDrawableBitmaps)
     int w, h;
     EXPECT_EQ(readGraphic(indexOf(dm::demo::PAD_FIRST + 1), &px, &w, &h, nullptr), 1);
 }
+
+// The skill, production, gathering and target-skill windows' pieces at the
+// sizes they are drawn at; the list rows that the skill window draws at the
+// row's point (105, 8) cover the row from its corner; the material icons;
+// and the player's work figures with pictures of their own for each work
+// action, facing the windows' direction.
+TEST_F(GfxTest, DemoSetHoldsTheWorkWindowsPieces)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    ASSERT_EQ(loadAnime(), 0);
+    const Piece pieces[] = {
+        {244260, 3, 241, 258}, {244264, 1, 241, 258},   // skill window backgrounds
+        {244263, 1, 217, 226},                          // its panel
+        {243057, 3, 50, 15},   {243066, 3, 50, 15},     // back and rebirth buttons
+        {245374, 3, 49, 17},                            // pass button
+        {243103, 24, 207, 16}, {243130, 9, 207, 16},    // skill, ability and recipe rows
+        {244280, 2, 563, 239},                          // production backgrounds
+        {244282, 1, 165, 72},  {244286, 1, 150, 27},    // panels
+        {244283, 1, 106, 152}, {244284, 1, 48, 48},     // material frame, result frame
+        {243139, 1, 48, 48},                            // slot frame
+        {243045, 3, 49, 17},   {243051, 3, 49, 17},     // close / pause, execute / resume
+        {244273, 3, 49, 17},                            // again
+        {244270, 1, 198, 232}, {244287, 1, 198, 232},   // gathering and target-skill windows
+        {244272, 1, 166, 40},  {244276, 1, 168, 48},    // gathering panels
+        {26576, 16, 40, 40},                            // materials, gems, products, finds
+    };
+    expectPieces(pieces);
+    for (int n = 244270; n <= 244287; n++)
+        EXPECT_GE(indexOf(n), 1) << n;
+    int16_t ox, oy;
+    for (int n : {243103, 243126, 243130, 243138}) {
+        ASSERT_EQ(getGraphicOffset(indexOf(n), &ox, &oy), 1) << n;
+        EXPECT_EQ(ox, -105) << n;
+        EXPECT_EQ(oy, -8) << n;
+    }
+    ASSERT_EQ(getGraphicOffset(indexOf(243139), &ox, &oy), 1);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+    // Figures 100000-100002 (and the windows' first figure) play each work
+    // action in direction 5 on pictures no other action shows.
+    for (int n : {100000, 100001, 100002, 110358}) {
+        int row = findAnime(n - ANIME_FIRST);
+        ASSERT_GE(row, 0) << n;
+        ASSERT_EQ(loadAnimation(row), 1) << n;
+        const ANIME_INDEX& a = pAnimeIndex[row];
+        for (int action : {0, 1, 5, 6, 10, 15, 16, 18}) {
+            const ANIME_ACTION* found = nullptr;
+            for (int k = 0; k < a.actionCount; k++)
+                if (a.actions[k].dir == 5 && a.actions[k].action == action)
+                    found = &a.actions[k];
+            ASSERT_NE(found, nullptr) << n << " action " << action;
+            ASSERT_GT(found->frameCount, 0);
+            if (action < 5)
+                continue;
+            EXPECT_EQ(found->frames[0].bmpNo, indexOf(40400 + 10 * action)) << n << " action " << action;
+        }
+    }
+}

@@ -268,9 +268,40 @@ GraphicDef screenPicture(int number)
 // frames, an effect cue on the last) in every direction.
 using FigureSet = std::array<std::array<int, 4>, 8>;
 
-void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm);
+// The work windows' actions of the player's figure, facing direction 5:
+// choosing and working, found or made, nothing found or failed, in both
+// numberings of the figures. Each has three pictures of its own, numbered
+// WORK_PICTURE_FIRST + 10 x action + frame.
+constexpr int16_t kWorkActions[] = {5, 6, 10, 15, 16, 18};
+constexpr int WORK_ACTION_COUNT = (int)std::size(kWorkActions);
+constexpr int WORK_FRAMES = 3;
+constexpr int WORK_DIRECTION = 5;
+constexpr int WORK_PICTURE_FIRST = 40400;
+using WorkFrames = std::array<std::array<int, WORK_FRAMES>, WORK_ACTION_COUNT>;
 
-FigureSet addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm)
+// The pictures of the work actions: the figure with its tool raised higher
+// each frame.
+WorkFrames addWorkPictures(Edition& e)
+{
+    WorkFrames out{};
+    for (int a = 0; a < WORK_ACTION_COUNT; a++)
+        for (int f = 0; f < WORK_FRAMES; f++) {
+            GraphicDef g;
+            g.number = WORK_PICTURE_FIRST + 10 * kWorkActions[a] + f;
+            uint8_t c = colourFor(g.number);
+            g.pic = makeFigure(g.number, 48, 80, c, f);
+            fillRect(g.pic, 38, 50 - 14 * f, 8, 20, (uint8_t)(c ^ 0x30));
+            g.offX = -24;
+            g.offY = -72;
+            out[(size_t)a][(size_t)f] = e.addGraphic(g);
+        }
+    return out;
+}
+
+void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm,
+                        const WorkFrames* work = nullptr);
+
+FigureSet addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerForm, const WorkFrames* work)
 {
     FigureSet bmp;
     uint8_t c = colourFor(animNo);
@@ -284,7 +315,7 @@ FigureSet addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerFo
             g.rle = (pose & 1) == 0;
             bmp[d][pose] = e.addGraphic(g);
         }
-    addFigureAnimation(e, animNo, bmp, headerForm);
+    addFigureAnimation(e, animNo, bmp, headerForm, work);
     return bmp;
 }
 
@@ -292,7 +323,7 @@ FigureSet addCharacter(Edition& e, int animNo, int figureBase, uint16_t headerFo
 // The field's own motions of a character in direction d, besides stand,
 // walk and attack: run (3), the motions 4-10, and the gestures 11-19 (the
 // looping ones hold a two-frame sway, the others play their poses once).
-void addFieldMotions(std::vector<ActionDef>& actions, const FigureSet& bmp, int d)
+void addFieldMotions(std::vector<ActionDef>& actions, const FigureSet& bmp, int d, const WorkFrames* work)
 {
     ActionDef run{(int16_t)d, 3, 200, 0, 0, -1, {}};
     run.frames = {{bmp[d][0], 0, 0, 0}, {bmp[d][1], 2, 0, 3}, {bmp[d][2], 4, 0, 0}, {bmp[d][3], 2, 0, 0}};
@@ -303,6 +334,10 @@ void addFieldMotions(std::vector<ActionDef>& actions, const FigureSet& bmp, int 
         act.frames = {{bmp[d][pose], 0, 0, 0},
                       {bmp[d][(pose + 1) % 4], (int16_t)(m % 3 - 1), (int16_t) - (m % 5), 0},
                       {bmp[d][(pose + 2) % 4], 0, -1, 0}};
+        for (int a = 0; work && d == WORK_DIRECTION && a < WORK_ACTION_COUNT; a++)
+            if (kWorkActions[a] == m)
+                for (int f = 0; f < WORK_FRAMES; f++)
+                    act.frames[(size_t)f].bmpNo = (*work)[(size_t)a][(size_t)f];
         actions.push_back(act);
     }
 }
@@ -310,7 +345,7 @@ void addFieldMotions(std::vector<ActionDef>& actions, const FigureSet& bmp, int 
 // ---- end of field objects ----
 
 // The character's actions over a figure set made before.
-void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm)
+void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t headerForm, const WorkFrames* work)
 {
     AnimDef a;
     a.number = animNo;
@@ -333,7 +368,7 @@ void addFigureAnimation(Edition& e, int animNo, const FigureSet& bmp, uint16_t h
         a.actions.push_back(walk);
         a.actions.push_back(attack);
         if (headerForm == 0)
-            addFieldMotions(a.actions, bmp, d);
+            addFieldMotions(a.actions, bmp, d, work);
     }
     e.addAnimation(a);
 }
@@ -382,6 +417,7 @@ enum Shape : uint8_t {
     S_MAP_OBJECT,   // field map: a map object standing on its foot cell (mapObjectTable)
     S_ITEM_MARK,    // a mark over an item cell: a cross in a frame on clear ground, centred
     S_EQUIP_MARK,   // the same, drawn 105, 93 right of and below the cell's centre
+    S_LIST_ROW,     // a list row drawn at its row's point (105, 8), covering the row from its corner
 };
 struct AssetRow {
     int edition;
@@ -423,14 +459,15 @@ constexpr AssetRow assetTable[] = {
     {3, 243030, 6, S_CONTROL, 18, 18, "page up and down: normal, held, hover"},
     {3, 243036, 6, S_CONTROL, 16, 16, "control pieces"},
     {3, 243042, 3, S_CONTROL, 49, 17, "cancel button"},
-    {3, 243045, 3, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243045, 3, S_CONTROL, 49, 17, "work windows' close and pause button: normal, held, hover"},
     {3, 243048, 3, S_CONTROL, 49, 17, "OK button"},
-    {3, 243051, 3, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243051, 3, S_CONTROL, 49, 17, "work execute and resume button: normal, held (not ready), hover"},
     {3, 243054, 3, S_CONTROL, 32, 16, "pet rename button: normal, held, hover"},
-    {3, 243057, 3, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243057, 3, S_CONTROL, 50, 15, "skill window back button: normal, held, hover"},
     {3, 243060, 3, S_CONTROL, 49, 17, "no-title button: normal, held, hover"},
     {3, 243063, 3, S_CONTROL, 49, 17, "title delete switch: use mode, delete mode, hover"},
-    {3, 243066, 9, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243066, 3, S_CONTROL, 50, 15, "rebirth button: normal, held (refused), hover"},
+    {3, 243069, 6, S_CONTROL, 16, 16, "control pieces"},
     {3, 243075, 3, S_CONTROL, 38, 25, "details tab: normal, selected, hover"},
     {3, 243078, 12, S_CONTROL, 23, 18, "pet state buttons walk, standby, battle, field: on, off, hover"},
     {3, 243090, 6, S_CONTROL, 11, 11, "one row up and down arrows"},
@@ -438,9 +475,11 @@ constexpr AssetRow assetTable[] = {
     {3, 243097, 3, S_CONTROL, 16, 16, "control pieces"},
     {3, 243100, 1, S_CONTROL, 216, 16, "list row"},
     {3, 243101, 2, S_CONTROL, 216, 16, "title list row: normal, hover"},
-    {3, 243103, 24, S_CONTROL, 16, 16, "control pieces"},
-    {3, 243127, 1, S_CONTROL, 206, 15, "pet technique row"},
-    {3, 243128, 12, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243103, 24, S_LIST_ROW, 207, 16, "skill and ability rows by category: normal, pressed, hover"},
+    {3, 243127, 1, S_CONTROL, 206, 15, "pet technique row, recipe row of categories 0 and 5"},
+    {3, 243128, 2, S_CONTROL, 206, 15, "pet technique row: pressed, hover"},
+    {3, 243130, 9, S_LIST_ROW, 207, 16, "recipe rows by category: normal, pressed, hover"},
+    {3, 243139, 1, S_CONTROL, 48, 48, "item slot frame"},
     {3, 243140, 1, S_CONTROL, 242, 47, "pet row frame"},
     {3, 243141, 10, S_CONTROL, 16, 16, "pet drag mark and control pieces"},
     {3, 243151, 19, S_CONTROL, 6, 8, "pet bar segments: first, middle, last, single of four bars"},
@@ -466,7 +505,9 @@ constexpr AssetRow assetTable[] = {
     {3, 245310, 9, S_TILE, 74, 54, "frame tiles, style 6/7 (notices)"},
     {3, 245319, 19, S_CONTROL, 32, 24, "window and HUD pieces"},
     {3, 245338, 6, S_CONTROL, 12, 16, "album entry one-step buttons: forward, back (normal, held, hover)"},
-    {3, 245344, 36, S_CONTROL, 32, 24, "window and HUD pieces"},
+    {3, 245344, 30, S_CONTROL, 32, 24, "window and HUD pieces"},
+    {3, 245374, 3, S_CONTROL, 49, 17, "pass button: normal, held, hover"},
+    {3, 245377, 3, S_CONTROL, 32, 24, "window and HUD pieces"},
     {3, 245380, 9, S_TILE, 74, 54, "frame tiles, style 8/9"},
     {3, 245389, 1, S_CONTROL, 32, 24, "window piece"},
     {3, 245400, 5, S_CURSOR, 40, 40, "cursors: arrow, click, target"},
@@ -559,6 +600,7 @@ constexpr AssetRow assetTable[] = {
     {0, 22739, 1, S_EQUIP_MARK, 48, 48, "mark over equipment not in effect"},
     {0, 23040, 1, S_ITEM_MARK, 48, 48, "mark under an item that cannot be picked"},
     {0, 26560, 16, S_PLAIN, 40, 40, "item icons of the test server's bag (26569 the stamp)"},
+    {0, 26576, 16, S_PLAIN, 40, 40, "item icons of the test server's materials, gems, products and finds"},
     // the character status, details, title and profile windows
     {3, 244401, 1, S_CONTROL, 291, 198, "character windows' panel"},
     {3, 244402, 1, S_CONTROL, 64, 72, "frame over the face"},
@@ -601,6 +643,24 @@ constexpr AssetRow assetTable[] = {
     {3, 244491, 1, S_CONTROL, 230, 250, "album entry overlay"},
     {3, 244492, 2, S_CONTROL, 18, 18, "album rating: full, half"},
     {3, 244494, 3, S_CONTROL, 32, 32, "album pictures of the two selectors"},
+    // the skill window
+    {3, 244260, 3, S_CONTROL, 241, 258, "skill window backgrounds: skills, recipes, abilities"},
+    {3, 244263, 1, S_CONTROL, 217, 226, "skill window panel"},
+    {3, 244264, 1, S_CONTROL, 241, 258, "skill window background: techniques"},
+    // the production, gathering and target-skill windows and their results
+    {3, 244270, 1, S_CONTROL, 198, 232, "gathering window background"},
+    {3, 244271, 1, S_CONTROL, 16, 16, "work window piece"},
+    {3, 244272, 1, S_CONTROL, 166, 40, "gathering panel while working"},
+    {3, 244273, 3, S_CONTROL, 49, 17, "again button: normal, held (not ready), hover"},
+    {3, 244276, 1, S_CONTROL, 168, 48, "gathering result panel"},
+    {3, 244277, 3, S_CONTROL, 16, 16, "work window pieces"},
+    {3, 244280, 2, S_CONTROL, 563, 239, "production window backgrounds: crafting and decoration, item skills"},
+    {3, 244282, 1, S_CONTROL, 165, 72, "production panel of five lines"},
+    {3, 244283, 1, S_CONTROL, 106, 152, "frame of the material slots"},
+    {3, 244284, 1, S_CONTROL, 48, 48, "result item frame"},
+    {3, 244285, 1, S_CONTROL, 16, 16, "work window piece"},
+    {3, 244286, 1, S_CONTROL, 150, 27, "panel of two lines: working, decoration, target-skill result"},
+    {3, 244287, 1, S_CONTROL, 198, 232, "target-skill window background"},
 };
 
 // field map: the map objects, each drawn with its foot on the anchor cell's
@@ -686,6 +746,8 @@ void addDigitSets(Edition& e)
 // The equipment panel draws its mark 105, 93 right of and below an item's
 // centre; the mark's offset brings it back over the item's cell.
 constexpr int EQUIP_MARK_SHIFT_X = 105, EQUIP_MARK_SHIFT_Y = 93;
+// The skill window draws a row's picture at the row's corner plus this point.
+constexpr int LIST_ROW_POINT_X = 105, LIST_ROW_POINT_Y = 8;
 
 GraphicDef assetGraphic(const AssetRow& row, int i)
 {
@@ -736,6 +798,12 @@ GraphicDef assetGraphic(const AssetRow& row, int i)
         g = centred(n, makeItemMark(n, row.w, row.h, colourFor(n)));
         g.offX -= EQUIP_MARK_SHIFT_X;
         g.offY -= EQUIP_MARK_SHIFT_Y;
+        return g;
+    case S_LIST_ROW:
+        g.number = n;
+        g.pic = makePlain(n, row.w, row.h, colourFor(n));
+        g.offX = -LIST_ROW_POINT_X;
+        g.offY = -LIST_ROW_POINT_Y;
         return g;
     case S_MAP_OBJECT: {
         const MapObjectRow& o = mapObjectTable[i];
@@ -992,6 +1060,11 @@ bool isBattleCombatantAnim(int n)
 // every later graphic of edition 0 lies at 1000 or above.
 constexpr int LOW_BITMAP_ROWS = 4;
 
+// The demo character (figure 100000) works as figures 100000-100002 (felling,
+// hunting, and mining or the other work windows).
+constexpr int WORK_ANIM_FIRST = demo::CHAR_ANIM, WORK_ANIM_LAST = demo::CHAR_ANIM + 2;
+constexpr int WORK_WINDOW_FIGURE = 110358;
+
 void padLowBitmaps(Edition& e)
 {
     Picture p = makeFloor(demo::PAD_FIRST, colourFor(demo::PAD_FIRST));
@@ -1022,9 +1095,11 @@ void buildDemoSet(DataSet& set, bool full)
         for (int look = 0; look < 14; look++)
             set.ed[3].addGraphic(assetGraphic(AssetRow{3, base + 100 * look, 1, S_PLAIN, 64, 72, "portrait"}, 0));
     std::vector<FigureSet> figures;
+    const WorkFrames work = addWorkPictures(set.ed[0]);
     for (const CharacterRow& c : characterTable) {
         int first = set.ed[c.edition].records;
-        FigureSet f = addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm);
+        bool works = c.animNo >= WORK_ANIM_FIRST && c.animNo <= WORK_ANIM_LAST;
+        FigureSet f = addCharacter(set.ed[c.edition], c.animNo, c.figureBase, c.headerForm, works ? &work : nullptr);
         if (c.edition == 0)
             figures.push_back(f);
         if (c.headerForm == 1)
@@ -1047,6 +1122,8 @@ void buildDemoSet(DataSet& set, bool full)
     int k = 0;
     for (int n : lookAnims)
         addFigureAnimation(e0, n, figures[k++ % figures.size()], 0);
+    // The work windows' figure before its first frame names the player's.
+    addFigureAnimation(e0, WORK_WINDOW_FIGURE, figures[0], 0, &work);
 
     if (full) {
         // Record counts near a real release, within the client's 800000.

@@ -21,6 +21,12 @@ constexpr int STATUS_FIELDS = 30;
 constexpr int ITEM_FIELDS = 13;
 constexpr int PET_FIELDS = 25;
 constexpr int POINT_STATS = 5;
+constexpr int SKILL_SLOTS = 15;
+constexpr int SKILL_FIELDS = 9;
+// "IR" for the rebirth recipes adds this to the skill index.
+constexpr int REBIRTH_RECIPES = 100;
+// The bag's slots.
+constexpr int BAG_FIRST = 8;
 
 // Fields of an item's group, from 0.
 enum ItemField : int { IF_NAME = 0, IF_COUNT = 1, IF_FLAGS = 8, IF_STACK = 11 };
@@ -47,8 +53,16 @@ struct Pet {
     std::vector<std::string> fields;   // empty: no pet
 };
 
+struct Skill {
+    std::vector<std::string> fields;   // empty: no skill
+    int key = 0;                       // the display order
+    std::string techs, recipes;
+};
+
 struct Character {
     bool declared = false;
+    std::array<Skill, SKILL_SLOTS> skills;
+    int skillCount = 0;
     std::vector<std::string> status = std::vector<std::string>(STATUS_FIELDS);
     int bonus = 0;
     int row = 1;   // the front row
@@ -229,6 +243,41 @@ std::vector<Line> answerGoldDrop(int amount)
     return {statusLine(CP_GOLD)};
 }
 
+bool ownSkill(int n) { return n >= 0 && n < SKILL_SLOTS && !ch.skills[(size_t)n].fields.empty(); }
+
+// "CS": every declared skill, its index first and its display key last.
+Line skillLine()
+{
+    std::string text;
+    for (int n = 0; n < SKILL_SLOTS; n++) {
+        const Skill& k = ch.skills[(size_t)n];
+        if (!ownSkill(n))
+            continue;
+        if (!text.empty())
+            text += '|';
+        text += std::to_string(n) + '|' + joinFields(k.fields, SKILL_FIELDS) + '|' + std::to_string(k.key);
+    }
+    return textLine("CS", text);
+}
+
+// "SKSW": the two skills exchange their places in the display order.
+std::vector<Line> answerSkillSwap(int a, int b)
+{
+    if (!ownSkill(a) || !ownSkill(b))
+        return {};
+    std::swap(ch.skills[(size_t)a].key, ch.skills[(size_t)b].key);
+    return {skillLine()};
+}
+
+// "IR": the recipes of a skill, asked for with or without the rebirth offset.
+std::vector<Line> answerRecipes(int asked)
+{
+    int n = asked >= REBIRTH_RECIPES ? asked - REBIRTH_RECIPES : asked;
+    if (!ownSkill(n))
+        return {};
+    return {textLine("IR", ch.skills[(size_t)n].recipes, {n})};
+}
+
 // A battle command "I|slot|target" (hexadecimal) uses one piece of the item.
 std::vector<Line> answerBattleCommand(const std::string& text)
 {
@@ -254,7 +303,8 @@ std::string maskText(std::initializer_list<int> bits)
 
 bool isCharacterStep(const std::string& op)
 {
-    return op == "status" || op == "bonus" || op == "item" || op == "targetitem" || op == "targets" || op == "pet";
+    return op == "status" || op == "bonus" || op == "item" || op == "targetitem" || op == "targets" || op == "pet" ||
+           op == "skill" || op == "techs" || op == "recipes";
 }
 
 bool declareCharacter(const std::string& line, std::string* why)
@@ -262,7 +312,8 @@ bool declareCharacter(const std::string& line, std::string* why)
     std::istringstream in(line);
     std::string op, slotWord;
     in >> op;
-    bool slotted = op == "item" || op == "targetitem" || op == "pet";
+    bool skillLine = op == "skill" || op == "techs" || op == "recipes";
+    bool slotted = op == "item" || op == "targetitem" || op == "pet" || skillLine;
     int slot = -1;
     if (slotted && !(in >> slotWord && decimalNumber(slotWord, &slot))) {
         *why = "no slot";
@@ -273,6 +324,26 @@ bool declareCharacter(const std::string& line, std::string* why)
     rest.erase(0, rest.find_first_not_of(" \t"));
     std::vector<std::string> fields = splitFields(rest);
     ch.declared = true;
+    if (skillLine) {
+        if (slot < 0 || slot >= SKILL_SLOTS) {
+            *why = "slot out of range";
+            return false;
+        }
+        Skill& k = ch.skills[(size_t)slot];
+        if (op == "techs" || op == "recipes") {
+            (op == "techs" ? k.techs : k.recipes) = rest;
+            return true;
+        }
+        if (fields.size() > SKILL_FIELDS) {
+            *why = "more than " + std::to_string(SKILL_FIELDS) + " fields";
+            return false;
+        }
+        fields.resize(SKILL_FIELDS);
+        if (k.fields.empty())
+            k.key = ch.skillCount++;
+        k.fields = fields;
+        return true;
+    }
     if (op == "status" || op == "pet" || op == "item" || op == "targetitem") {
         size_t n = op == "status" ? STATUS_FIELDS : op == "pet" ? PET_FIELDS : ITEM_FIELDS;
         int slots = op == "pet" ? PET_SLOTS : op == "status" ? 1 : ITEM_SLOTS;
@@ -320,6 +391,42 @@ std::vector<Line> characterLines()
             out.push_back(petLine(s));
     out.push_back(intLine("LVUP", {ch.bonus}));
     out.push_back(intLine("POS", {ch.row}));
+    if (ch.skillCount == 0)
+        return out;
+    out.push_back(skillLine());
+    for (int n = 0; n < SKILL_SLOTS; n++)
+        if (ownSkill(n) && !ch.skills[(size_t)n].techs.empty())
+            out.push_back(textLine("CT", ch.skills[(size_t)n].techs, {n}));
+    return out;
+}
+
+bool isChangeStep(const std::string& op) { return op == "gain" || op == "spend"; }
+
+std::vector<Line> changeCharacter(const std::string& op, const std::string& text)
+{
+    if (!ch.declared)
+        return {};
+    if (op == "gain") {
+        for (int s = BAG_FIRST; s < ITEM_SLOTS; s++) {
+            Item& it = ch.bag[(size_t)s];
+            if (it.used())
+                continue;
+            std::vector<std::string> fields = splitFields(text);
+            fields.resize(ITEM_FIELDS);
+            it = Item{fields, false};
+            return {itemLine({s})};
+        }
+        return {};
+    }
+    std::vector<std::string> named = splitFields(text);
+    std::vector<Line> out;
+    for (size_t k = 1; k < named.size(); k++) {
+        int s = -1;
+        if (!decimalNumber(named[k], &s) || s < BAG_FIRST || s >= ITEM_SLOTS || !ch.bag[(size_t)s].used())
+            continue;
+        useOnePiece(s);
+        out.push_back(itemLine({s}));
+    }
     return out;
 }
 
@@ -363,6 +470,10 @@ Answer answerCharacter(const std::vector<std::string>& w)
     } else if (name == "FT" && w.size() > 1) {
         ch.status[CP_NICKNAME - 1] = decodeStrArg(w[1].c_str());
         a.lines = {statusLine(CP_NICKNAME)};
+    } else if (name == "SKSW") {
+        a.lines = answerSkillSwap(wireInt(w, 1), wireInt(w, 2));
+    } else if (name == "IR") {
+        a.lines = answerRecipes(wireInt(w, 1));
     } else if (name == "B" && w.size() > 1) {
         // The battle's rules play the turn; the item is used meanwhile.
         a.lines = answerBattleCommand(decodeStrArg(w[1].c_str()));

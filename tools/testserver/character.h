@@ -37,14 +37,29 @@ bool isCharacterStep(const std::string& op);
 //   targets TEXT         the players such an item may be used on ("GFLI")
 //   pet SLOT TEXT        a pet in slot SLOT (0-4): the "KP" values, fields 1
 //                        to 25 in bit order
+//   skill N TEXT         skill N (0-14): its "CS" fields after the index
+//                        (kind|name|level|max level|exp|next exp|slots|
+//                        category|FP percent); the display order starts as
+//                        the order of declaration
+//   techs N TEXT         the "CT" record of skill N, its abilities
+//   recipes N TEXT       the "IR" record of skill N, its recipes
 // TEXT is the rest of the line, blanks included, with the record's field
 // escapes (\n a new line, \z a '|').
 bool declareCharacter(const std::string& line, std::string* why);
 void forgetCharacter();
 
 // The whole character: "CP" with every field, "IA", every pet's "KP",
-// "LVUP" with the bonus points and "POS" with the battle row.
+// "LVUP" with the bonus points, "POS" with the battle row, and when skills
+// are declared "CS" and each skill's "CT".
 std::vector<Line> characterLines();
+
+// Steps that change the character, played by a block or a rule:
+//   gain TEXT   an item (13 fields) into the first free bag slot (8-27): "I";
+//               nothing when the bag is full
+//   spend TEXT  one piece used of every bag slot that TEXT names after its
+//               first field ("TU" of a craft: recipe|slot|slot..): "I"
+bool isChangeStep(const std::string& op);
+std::vector<Line> changeCharacter(const std::string& op, const std::string& text);
 
 // The answer to a received line, split into its words in wire form.
 Answer answerCharacter(const std::vector<std::string>& words);

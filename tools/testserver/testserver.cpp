@@ -42,7 +42,7 @@
 //   end                 stop (exit 0)
 //   define NAME .. done the steps between form a block that "run NAME" and
 //                       the rule option "; run NAME" play (sends, waits,
-//                       lets, map steps, after, mark)
+//                       lets, map steps, after, mark); NAME may be a $VAR
 //   after MS NAME       play block NAME MS milliseconds later, while the
 //                       rules serve this client (a block may schedule itself
 //                       again); a rule's reply may be an "after" step
@@ -67,11 +67,18 @@
 //                       chosen player or pet
 //   targets TEXT        the players such an item may be used on ("GFLI")
 //   pet SLOT TEXT       a pet in slot SLOT (0-4), the "KP" values 1 to 25
+//   skill N TEXT        skill N (0-14), its "CS" fields after the index (the
+//                       display order is the order of declaration)
+//   techs N TEXT        its abilities, the "CT" record
+//   recipes N TEXT      its recipes, the "IR" record
 // TEXT is the rest of the line, blanks included. The step "character" (also
 // in a block or a rule's reply) sends it whole: "CP", "IA", each pet's "KP",
-// "LVUP", "POS". Once it is declared, the requests that change it are
-// answered at once in any step that reads lines, and the rules do not see
-// them:
+// "LVUP", "POS", then "CS" and each skill's "CT". A block or a rule's reply
+// may change it: "gain TEXT" puts an item (13 fields) into the first free
+// bag slot, "spend TEXT" uses one piece of each bag slot that a craft's
+// "TU" text (recipe|slot|slot..) names; each sends "I". Once it is
+// declared, the requests that change it are answered at once in any step
+// that reads lines, and the rules do not see them:
 //   "MI"                "SI"; "I" of both slots when part of a stack goes to
 //                       an empty slot
 //   "ID", "IDF"         one piece used: "I"; "ID" of a target item: "GFLI"
@@ -83,6 +90,9 @@
 //   "POS"               the other battle row: "POS"
 //   "KS"                each pet's state and walking flag: "KP"
 //   "MP", "KN", "DP"    pets moved, renamed, released: "KP"
+//   "SKSW"              two skills exchange their places: "CS"
+//   "IR"                the skill's recipes (asked with the rebirth's +100
+//                       or without): "IR"
 // A battle's "B I|slot|target" uses one piece ("I") and still reaches the
 // rules. What the character sends is logged as "SEND ..." lines.
 // A failed expect logs "FAIL ..." and ends the program with exit code 1.
@@ -528,7 +538,10 @@ Rule parseRule(const std::vector<std::string>& w)
 bool isMapStep(const std::string& op) { return op == "mapcc" || op == "mapcheck" || op == "mapchecks" || op == "run"; }
 
 // Steps that a rule's reply may be besides a line.
-bool isReplyStep(const std::string& op) { return isMapStep(op) || op == "after" || op == "mark" || op == "character"; }
+bool isReplyStep(const std::string& op)
+{
+    return isMapStep(op) || op == "after" || op == "mark" || op == "character" || ts::isChangeStep(op);
+}
 
 void forgetTimers() { timers.clear(); }
 
@@ -597,6 +610,15 @@ bool playMapStep(const std::vector<std::string>& w)
     return false;
 }
 
+// The words of a step after its name, one blank between them.
+std::string wordsAfterFirst(const std::vector<std::string>& w)
+{
+    std::string text;
+    for (size_t k = 1; k < w.size(); k++)
+        text += (k > 1 ? " " : "") + w[k];
+    return text;
+}
+
 // A step that a block or a rule plays: sends, waits, lets and map steps.
 bool playStep(const std::vector<std::string>& w)
 {
@@ -619,11 +641,10 @@ bool playStep(const std::vector<std::string>& w)
         timers.emplace_back(Clock::now() + std::chrono::milliseconds(std::atoi(w[1].c_str())), w[2]);
     } else if (op == "character") {
         sendLines(ts::characterLines());
+    } else if (ts::isChangeStep(op)) {
+        sendLines(ts::changeCharacter(op, wordsAfterFirst(w)));
     } else if (op == "mark") {
-        std::string text;
-        for (size_t k = 1; k < w.size(); k++)
-            text += (k > 1 ? " " : "") + w[k];
-        logLine("MARK " + text);
+        logLine("MARK " + wordsAfterFirst(w));
     } else {
         ok = false;
     }
@@ -700,7 +721,7 @@ void serveRules()
                 sendBytes(buildLine(reply));
             }
             if (!r.runBlock.empty())
-                runBlock(r.runBlock);
+                runBlock(expand(r.runBlock, args));
             if (!r.matched)
                 continue;
             answered = true;
@@ -806,7 +827,7 @@ int runScript(const std::vector<std::string>& script)
             while (++pc < script.size() && words(script[pc]) != std::vector<std::string>{"done"})
                 body.push_back(script[pc]);
             blocks.emplace_back(w[1], body);
-        } else if (op == "after" || op == "mark" || op == "character") {
+        } else if (op == "after" || op == "mark" || op == "character" || ts::isChangeStep(op)) {
             playStep(w);
         } else if (ts::isCharacterStep(op)) {
             std::string why;

@@ -1,0 +1,4 @@
+#include "windows/character/produce.h"
+
+void refreshCraftResult() { }
+void refreshItemSkillResult() { }

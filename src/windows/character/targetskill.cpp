@@ -1,0 +1,3 @@
+#include "windows/character/targetskill.h"
+
+void openTargetSkillWindow() { }

@@ -1,0 +1,3 @@
+#include "windows/character/workresult.h"
+
+WORK_RESULT craftResult, itemSkillResult, targetSkillResult, gatherResult;
