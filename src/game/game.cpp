@@ -38,14 +38,18 @@
 #include "ui/sysmenu.h"
 #include "windows/character/albumwin.h"
 #include "windows/character/amount.h"
+#include "windows/character/gather.h"
 #include "windows/character/items.h"
 #include "windows/character/itemslots.h"
 #include "windows/character/petlist.h"
 #include "windows/character/petpages.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
+#include "windows/character/skilltargets.h"
 #include "windows/character/status.h"
+#include "windows/character/targetskill.h"
 #include "windows/character/titles.h"
+#include "windows/character/workresult.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
 
@@ -126,6 +130,10 @@ void installGame()
     installProfileCategoryWindow();
     installItemWindow();
     installAmountWindow();
+    installWorkResults();
+    installSkillTargets();
+    installGatherWindow();
+    installTargetSkillWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

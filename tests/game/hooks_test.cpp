@@ -29,12 +29,6 @@ const std::set<std::string> kPending = {
     "net.cancelItemChoiceIfSlot",
     "net.parseItemTargetList",
     "net.parseItemTargetDetail",
-    "net.parseSkillTargetList",
-    "net.parseSkillTargetDetail",
-    "net.showCraftResult",
-    "net.showItemSkillResult",
-    "net.showTargetSkillResult",
-    "net.showGatherResult",
     // the social windows: chat, mail, guild, profiles
     "ui.drawChatInput",
     "ui.growChatHeight",
