@@ -61,9 +61,10 @@ int flag(const char* text, int field)
     return v == -1 ? 0 : v;
 }
 
-// Fields 1 and 3 to 6, common to every type.
-void readCommon(WORK_RESULT& r, const char* text)
+// The success and fields 1 and 3 to 6, common to every type.
+void readCommon(WORK_RESULT& r, int success, const char* text)
 {
+    r.success = success;
     r.skillExp = number(text, RF_EXP);
     r.levelUp = flag(text, RF_LEVEL_UP);
     r.stmGain = number(text, RF_STM);
@@ -94,8 +95,7 @@ void readFoundName(WORK_RESULT& r, const char* text)
 void showCraftResult(int success, const char* text)
 {
     WORK_RESULT& r = craftResult;
-    r.success = success;
-    readCommon(r, text);
+    readCommon(r, success, text);
     r.soulLost = flag(text, RF_SEVENTH);
     r.itemGraphic = success == 0 ? 0 : number(text, RF_EIGHTH);
     soundLevelUp(r);
@@ -105,8 +105,7 @@ void showCraftResult(int success, const char* text)
 void showItemSkillResult(int success, const char* text)
 {
     WORK_RESULT& r = itemSkillResult;
-    r.success = success;
-    readCommon(r, text);
+    readCommon(r, success, text);
     r.soulLost = flag(text, RF_SEVENTH);
     soundLevelUp(r);
     refreshItemSkillResult();
@@ -115,8 +114,7 @@ void showItemSkillResult(int success, const char* text)
 void showTargetSkillResult(int success, const char* text)
 {
     WORK_RESULT& r = targetSkillResult;
-    r.success = success;
-    readCommon(r, text);
+    readCommon(r, success, text);
     r.outcome = number(text, RF_SEVENTH);
     soundLevelUp(r);
     openTargetSkillWindow();
@@ -125,13 +123,13 @@ void showTargetSkillResult(int success, const char* text)
 void showGatherResult(int success, const char* text)
 {
     WORK_RESULT& r = gatherResult;
-    r.success = success;
     if (success != 0) {
-        readCommon(r, text);
+        readCommon(r, success, text);
         r.itemGraphic = number(text, RF_SEVENTH);
         readFoundName(r, text);
         soundLevelUp(r);
     } else {
+        r.success = success;
         r.skillExp = r.levelUp = r.stmGain = r.dexGain = r.intGain = 0;
     }
     refreshGatherResult();
