@@ -203,6 +203,24 @@ TEST_F(GatherTest, TheResultLinesTellWhatWasFound)
     }
 }
 
+TEST_F(GatherTest, ClosingWhileWaitingTakesBackItsOneWorkStep)
+{
+    beginSkillWork();   // another step open (a recipe list)
+    WINDOW* w = start();
+    ASSERT_NE(w, nullptr);
+    later(6501);
+    ASSERT_EQ(gatherWindow.workState, GS_WAITING);
+    EXPECT_EQ(skillUse.skillWorkCount, 2);
+    press(w, GW_CLOSE_BOX);
+    tick();
+    EXPECT_FALSE(isOpen(WINDOW_GATHERING));
+    EXPECT_EQ(skillUse.skillWorkCount, 1);
+    // The answer that comes after is kept but shown nowhere.
+    recvTU(0, 1, 4, "9|0|0|0|0|0|5555|Log");
+    EXPECT_EQ(skillUse.skillWorkCount, 1);
+    EXPECT_STREQ(gatherResult.itemName, "Log");
+}
+
 TEST_F(GatherTest, TheKindSetsThePoseAndTheFigure)
 {
     struct Case {
