@@ -38,6 +38,7 @@
 #include "ui/sysmenu.h"
 #include "windows/character/albumwin.h"
 #include "windows/character/amount.h"
+#include "windows/character/gather.h"
 #include "windows/character/items.h"
 #include "windows/character/itemslots.h"
 #include "windows/character/itemuse.h"
@@ -45,8 +46,11 @@
 #include "windows/character/petpages.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
+#include "windows/character/skilltargets.h"
 #include "windows/character/status.h"
+#include "windows/character/targetskill.h"
 #include "windows/character/titles.h"
+#include "windows/character/workresult.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
 
@@ -128,6 +132,10 @@ void installGame()
     installItemWindow();
     installAmountWindow();
     installItemUse();
+    installWorkResults();
+    installSkillTargets();
+    installGatherWindow();
+    installTargetSkillWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

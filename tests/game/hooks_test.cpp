@@ -26,12 +26,6 @@ const std::set<std::string> kPending = {
     // the character windows: items, skills, pets
     "ui.openSkillWindow",
     "ui.requestRecipeRefresh",
-    "net.parseSkillTargetList",
-    "net.parseSkillTargetDetail",
-    "net.showCraftResult",
-    "net.showItemSkillResult",
-    "net.showTargetSkillResult",
-    "net.showGatherResult",
     // the social windows: chat, mail, guild, profiles
     "ui.drawChatInput",
     "ui.growChatHeight",
