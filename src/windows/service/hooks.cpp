@@ -5,6 +5,7 @@
 #include "net/hooks.h"
 #include "ui/hooks.h"
 #include "windows/character/itemuse.h"
+#include "windows/character/skilluse.h"
 #include "windows/service/servicewin.h"
 #include "windows/service/trade.h"
 
@@ -19,11 +20,11 @@ void installServiceHooks()
     netHooks.copyItemToBankView = copyItemToBankView;
     netHooks.swapTradeViewSlots = swapTradeViewSlots;
     netHooks.swapBankViewSlots = swapBankViewSlots;
-    // Building the HUD forgets the trade's pet preview and, outside battle,
-    // the item in use on a target. Pending: the skill sessions, which come
-    // with their windows.
+    // Building the HUD forgets the trade's pet preview, the skill sessions
+    // and, outside battle, the item in use on a target.
     uiHooks.resetHudWindowStates = [](int battle) {
         tradeState.tradePetPreviewTask = nullptr;
+        resetSkillSessions();
         if (!battle)
             resetItemTargetState();
     };

@@ -14,6 +14,7 @@
 #include "ui/hooks.h"
 #include "windows/character/items.h"
 #include "windows/character/itemuse.h"
+#include "windows/character/skilluse.h"
 #include "windows/service/servicewin.h"
 
 namespace {
@@ -395,12 +396,21 @@ TEST_F(ItemUseTest, EveryLockTheseWindowsRaiseIsReleasedOnEveryWayOut)
     }
 }
 
-TEST_F(ItemUseTest, TheFieldHudForgetsTheItemInUseButTheBattleHudDoesNot)
+TEST_F(ItemUseTest, EitherHudStartsTheSkillSessionsAfreshOnlyTheFieldHudForgetsTheItemInUse)
 {
     itemSlots.itemUseSlot = 5;
     itemSlots.itemTargetPopupCount = 2;
+    // Either HUD starts the skill sessions afresh.
+    skillUse.skillSessionCount = 2;
+    skillUse.skillWorkCount = 1;
+    skillUse.skillRowLock = 1;
+    skillUse.workPoseCount = 1;
     uiHooks.resetHudWindowStates(1);
     EXPECT_EQ(itemSlots.itemUseSlot, 5);
+    EXPECT_EQ(skillUse.skillSessionCount, 0);
+    EXPECT_EQ(skillUse.skillWorkCount, 0);
+    EXPECT_EQ(skillUse.skillRowLock, 0);
+    EXPECT_EQ(skillUse.workPoseCount, 0);
     uiHooks.resetHudWindowStates(0);
     EXPECT_EQ(itemSlots.itemUseSlot, -1);
     EXPECT_EQ(itemSlots.itemTargetPopupCount, 0);
