@@ -44,6 +44,7 @@
 #include "windows/character/petpages.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
+#include "windows/character/skills.h"
 #include "windows/character/status.h"
 #include "windows/character/titles.h"
 #include "windows/service/hooks.h"
@@ -126,6 +127,7 @@ void installGame()
     installProfileCategoryWindow();
     installItemWindow();
     installAmountWindow();
+    installSkillWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
