@@ -724,6 +724,8 @@ int updateSkillWindow(int input)
         releaseModeHolds();
         setupSkillList(w, 0);
     }
+    // A recipe list of the other rebirth state asks for its recipes.
+    requestRecipeRefresh();
     setCurActive(SKW_REBIRTH, s.skillWindowMode == SKM_ABILITIES);
     setCurActive(SKW_PASS, s.skillWindowMode == SKM_PET_TECHS || s.skillWindowMode == SKM_OWN_TECHS);
     return 1;
@@ -1015,6 +1017,7 @@ void installSkillWindow()
 {
     skillWindow = {};
     skillWindow.battleSkillList.fill(-1);
+    skillUse = {};
     installWindowDesc(WINDOW_SKILLS, kControls.data(), SKW_COUNT, updateSkillWindow, drawSkillWindow, closeSkillWindow);
     uiHooks.openSkillWindow = [] { openSkillWindow(); };
     uiHooks.requestRecipeRefresh = requestRecipeRefresh;
