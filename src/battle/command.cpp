@@ -5,6 +5,7 @@
 
 #include "battle/combatant.h"
 #include "battle/commandmenu.h"
+#include "battle/hooks.h"
 #include "battle/playback_seam.h"
 #include "battle/process.h"
 #include "battle/status.h"
@@ -34,7 +35,6 @@ constexpr int MENU_X = 341;
 constexpr int TECH_BUTTON_X = 493, TECH_BUTTON_Y = -106;
 constexpr int TECH_BUTTON_PRIO = 212;
 constexpr int TECH_BUTTON_PICK = 2;
-constexpr int SKILL_LIST_MODE = 3, PET_TECH_MODE = 5, MOUNT_TECH_MODE = 6;
 constexpr int TECH_SLOTS = 32;
 constexpr int OPEN_FX = 1;
 
@@ -99,12 +99,11 @@ void closeSubWindow(int id, ACTION*& opening)
         w->flags |= WF_CLOSE;
 }
 
-void skillListOf(int mode)
+void skillListOf(bool mount)
 {
-    if (mode == MOUNT_TECH_MODE)
-        openBattleSkillList(MOUNT_TECH_MODE, onMountTechChosen);
-    else
-        openBattleSkillList(PET_TECH_MODE, onPetTechChosen);
+    ACTION* (*open)(TechChoiceCallback) = mount ? battleHooks.openBattlerSkillSelect : battleHooks.openPetSkillSelect;
+    if (open)
+        open(mount ? onMountTechChosen : onPetTechChosen);
 }
 
 // The remembered tech is kept when it is still allowed, affordable and
@@ -121,11 +120,11 @@ bool keepRememberedTech(int petRow, ACTION* actor, int actorPosition)
     return setTargetChoice(actorPosition, petTechTargetFlags(petRow, t)) != 0;
 }
 
-void openTechList(int mode)
+void openTechList(bool mount)
 {
     commandState.petMenuState = PETMENU_OPEN;
     commandState.rememberedPetTech = -1;
-    skillListOf(mode);
+    skillListOf(mount);
 }
 
 // The pet's (or mount's) command has gone out.
@@ -211,7 +210,7 @@ void openMountCommand()
     if (commandState.commandKind == CMD_ATTACK && keepRememberedTech(battlePetSlot, me, ownBattlePosition))
         commandState.petMenuState = PETMENU_PICK_TARGET;
     else
-        openTechList(MOUNT_TECH_MODE);
+        openTechList(true);
     commandState.techButtonHit = -2;
     closeBattleChoices();
     commandState.chosenCommand[buttonOf(commandState.commandKind)] = 1;
@@ -325,14 +324,14 @@ void petTurn()
     if (keepRememberedTech(findBattlePet(), partnerCombatantTask(), partnerPosition()))
         commandState.petMenuState = PETMENU_PICK_TARGET;
     else
-        openTechList(PET_TECH_MODE);
+        openTechList(false);
     commandState.techButtonHit = -2;
     commandState.battleInputState = INPUT_PET_COMMAND;
     openBattleMenu(MENU_PET, MENU_X, 0);
     playSe(SE_MENU, SE_X);
 }
 
-int techListMode() { return battlePetSlot >= 0 ? MOUNT_TECH_MODE : PET_TECH_MODE; }
+bool techListOfMount() { return battlePetSlot >= 0; }
 
 void drawTechButton()
 {
@@ -341,7 +340,7 @@ void drawTechButton()
     switch (commandState.petMenuState) {
     case PETMENU_CLOSED:
         if (rightClick()) {
-            skillListOf(techListMode());
+            skillListOf(techListOfMount());
             commandState.petMenuState = PETMENU_OPEN;
         } else if (over) {
             setHintText(kHintTechOpen);
@@ -354,7 +353,7 @@ void drawTechButton()
         if (over) {
             setHintText(kHintTechClose);
             if (leftClick()) {
-                askSkillWindowClose();
+                closeBattleSkillWindow();
                 commandState.petMenuState = PETMENU_CLOSED;
                 playSe(SE_DONE, SE_X);
             }
@@ -364,7 +363,7 @@ void drawTechButton()
         graphic = TECH_GRAPHIC_PICK;
         if (rightClick()) {
             resetTargetSelection();
-            openTechList(techListMode());
+            openTechList(techListOfMount());
         } else if (over) {
             setHintText(kHintTechBack);
             if (leftClick()) {
@@ -489,9 +488,27 @@ void choosePetCommand()
     openBattlePetWindow();
 }
 
-void openSkillCommandList() { openBattleSkillList(SKILL_LIST_MODE, onBattleSkillChosen); }
+void openSkillCommandList()
+{
+    if (battleHooks.openSkillSelect)
+        battleHooks.openSkillSelect(onBattleSkillChosen);
+}
 
-void openTechListOf(bool mount) { skillListOf(mount ? MOUNT_TECH_MODE : PET_TECH_MODE); }
+void openSkillLevelList(int skill)
+{
+    if (battleHooks.openSkillLevelSelect)
+        battleHooks.openSkillLevelSelect(skill, onBattleSkillChosen);
+}
+
+void openTechListOf(bool mount) { skillListOf(mount); }
+
+bool battleSkillWindowUp() { return battleHooks.isSkillWindowUp && battleHooks.isSkillWindowUp(); }
+
+void closeBattleSkillWindow()
+{
+    if (battleHooks.closeSkillWindow)
+        battleHooks.closeSkillWindow();
+}
 
 // The cell holds the effect while it runs; the effect clears it when the
 // window opens.
@@ -507,8 +524,7 @@ void openBattlePetWindow()
 
 void closeBattleSubWindows()
 {
-    if (isSkillWindowOpen())
-        askSkillWindowClose();
+    closeBattleSkillWindow();
     closeSubWindow(WINDOW_BATTLE_ITEMS, commandState.itemWindowOpening);
     closeSubWindow(WINDOW_BATTLE_PETS, commandState.petWindowOpening);
 }
@@ -624,7 +640,8 @@ void onBattleSkillChosen(int slot, int level)
         return;
     commandState.chosenSkillSlot = slot;
     commandState.chosenSkillLevel = level;
-    if (setTargetChoice(ownBattlePosition, skillLevelTargetFlags(slot, level))) {
+    int flags = battleHooks.skillLevelTargetFlags ? battleHooks.skillLevelTargetFlags(slot, level) : 0;
+    if (setTargetChoice(ownBattlePosition, flags)) {
         commandState.skillLevelPending = 1;
         return;
     }
@@ -637,10 +654,10 @@ void onBattleSkillChosen(int slot, int level)
     closeBattleMenu();
 }
 
-void onPetTechChosen(int row, int) { techChosen(row, false); }
+void onPetTechChosen(int tech) { techChosen(tech, false); }
 
-void onMountTechChosen(int row, int)
+void onMountTechChosen(int tech)
 {
     commandState.commandKind = CMD_ATTACK;
-    techChosen(row, true);
+    techChosen(tech, true);
 }

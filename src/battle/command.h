@@ -113,7 +113,12 @@ void choosePetCommand();
 // The skill list of the skill command, and the tech list of the pet (or,
 // with mount, of the mount).
 void openSkillCommandList();
+// The ability list of one skill again (its target is being picked).
+void openSkillLevelList(int skill);
 void openTechListOf(bool mount);
+// The skill window: open or opening; closed with its opening dropped.
+bool battleSkillWindowUp();
+void closeBattleSkillWindow();
 // The battle item (27) and pet (28) windows: opened with their effect,
 // closed with it cancelled; up while open or opening.
 void openBattleItemWindow();
@@ -124,5 +129,5 @@ bool battlePetWindowUp();
 
 // The skill and tech lists' callbacks.
 void onBattleSkillChosen(int slot, int level);
-void onPetTechChosen(int row, int unused);
-void onMountTechChosen(int row, int unused);
+void onPetTechChosen(int tech);
+void onMountTechChosen(int tech);

@@ -5,6 +5,7 @@
 
 #include "battle/combatant.h"
 #include "battle/command.h"
+#include "battle/hooks.h"
 #include "battle/playback_seam.h"
 #include "battle/process.h"
 #include "battle/status.h"
@@ -173,7 +174,7 @@ int slideBattleMenu(int input)
     if (menu.battleMenuMode == MENU_SECOND_COMMAND)
         for (int i : {MC_SKILL, MC_ITEM, MC_PET, MC_ROW})
             setCurActive(i, !cmd.secondCommandLock);
-    if (cmd.chosenCommand[BTN_SKILL] && !isSkillWindowOpen() && !cmd.skillLevelPending)
+    if (cmd.chosenCommand[BTN_SKILL] && !battleSkillWindowUp() && !cmd.skillLevelPending)
         cmd.chosenCommand[BTN_SKILL] = 0;
     if (cmd.chosenCommand[BTN_ITEM] && !battleItemWindowUp() && !cmd.itemReopenPending)
         cmd.chosenCommand[BTN_ITEM] = 0;
@@ -239,12 +240,12 @@ int onBattleSkillButton(int index, int flags)
     if (!(flags & MF_RIGHT_DOWN))
         return over;
     if (cmd.skillLevelPending) {
-        openSkillCommandList();
+        openSkillLevelList(cmd.chosenSkillSlot);
         cmd.skillLevelPending = 0;
         resetTargetSelection();
-    } else if (!isSkillWindowOpen()) {
+    } else if (!battleSkillWindowUp()) {
         openSkillCommandList();
-    } else if (askSkillWindowClose()) {
+    } else if (battleHooks.closeSkillSelect && battleHooks.closeSkillSelect()) {
         cmd.chosenCommand[BTN_SKILL] = 0;
     }
     return 1;
@@ -310,7 +311,8 @@ int onBattleEscape(int index, int flags)
 
 int onBattleRebirth(int index, int flags)
 {
-    if (cmd.rebirthUsed || !hasRebirthAbility() || playerStatus.rebirthTimeLeft <= 0) {
+    if (cmd.rebirthUsed || !battleHooks.hasRebirthAbility || !battleHooks.hasRebirthAbility() ||
+        playerStatus.rebirthTimeLeft <= 0) {
         setCurGraphic(index, kRebirthFace.chosen);
         setCurActive(index, false);
         return 0;
@@ -326,13 +328,13 @@ int onBattleRebirth(int index, int flags)
 
 int onBattleTechButton(int, int flags)
 {
-    bool open = isSkillWindowOpen() != 0;
+    bool open = battleSkillWindowUp();
     if ((flags & MF_OVER) && menu.battleMenuSlide == SLIDE_SHOWN)
         setHintText(open ? kHintTechClose : kHintTechOpen);
     if (!takesClicks() || !(flags & (MF_LEFT_DOWN | MF_RIGHT_DOWN)))
         return (flags & MF_OVER) != 0;
     if (open) {
-        askSkillWindowClose();
+        closeBattleSkillWindow();
         return 1;
     }
     resetTargetSelection();

@@ -4,6 +4,13 @@
 // member is skipped until then.
 #pragma once
 
+struct ACTION;
+
+// The skill window's choices: a skill and its ability row; a technique
+// (-1: the turn is passed).
+using SkillChoiceCallback = void (*)(int skill, int row);
+using TechChoiceCallback = void (*)(int tech);
+
 struct BATTLE_HOOKS {
     // --- answered by the character windows
     // The battle's item window shows the item tooltip of an own slot (0-27)
@@ -11,6 +18,23 @@ struct BATTLE_HOOKS {
     // the ground); the drag's result.
     void (*showItemTip)(int slot, int page);
     int (*beginItemDrag)(int slot, int dropAllowed);
+    // The skill window's choosers: the skills usable this turn (then their
+    // abilities), one skill's abilities, the battle pet's techniques and the
+    // own combatant's; the opening effect.
+    ACTION* (*openSkillSelect)(SkillChoiceCallback callback);
+    ACTION* (*openSkillLevelSelect)(int skill, SkillChoiceCallback callback);
+    ACTION* (*openPetSkillSelect)(TechChoiceCallback callback);
+    ACTION* (*openBattlerSkillSelect)(TechChoiceCallback callback);
+    // The skill command's second press: 1 when the window was asked to
+    // close (an ability list goes back to the skills: 0).
+    int (*closeSkillSelect)();
+    // 1 while the skill window is open or opening; closing it outright.
+    int (*isSkillWindowUp)();
+    void (*closeSkillWindow)();
+    // The target flags of a skill's ability row, and whether the player has
+    // rebirth.
+    int (*skillLevelTargetFlags)(int skill, int row);
+    int (*hasRebirthAbility)();
 
     // --- answered by the game floor
     // The main loop's background mode, and one step of a screen transition

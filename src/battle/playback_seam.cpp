@@ -20,10 +20,6 @@ bool validTech(int petRow, int tech)
 
 }   // namespace
 
-void openBattleSkillList(int, BattleListCallback) { }
-int isSkillWindowOpen() { return 0; }
-int askSkillWindowClose() { return 1; }
-int skillLevelTargetFlags(int, int) { return 0; }
 int petTechTargetFlags(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].valueT6 : 0;
@@ -33,4 +29,3 @@ const char* petTechName(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].name : "";
 }
-int hasRebirthAbility() { return 0; }

@@ -1,9 +1,7 @@
 // What the battle process, the status list and the command input use of the
-// playback, the target choice, the combatant attachments and the skill
-// window. playback_seam.cpp answers the skill window's part: no battle list
-// opens, the skill window is never open and a close is always granted, a
-// skill level needs no target, the pet techs come from petTable, and the
-// player has no rebirth ability.
+// playback, the target choice, the combatant attachments and the pet
+// techniques (playback_seam.cpp reads them from petTable). The skill window's
+// lists are reached through battleHooks.
 #pragma once
 
 #include <cstdint>
@@ -59,18 +57,7 @@ int getVariantMarks(ACTION* combatant);
 // The notice in the middle of the field; -1 deletes it.
 void showFieldNotice(int graphic);
 
-// The skill window's battle lists: mode 3 the skills, 5 the pet's techs,
-// 6 the mount's techs; the callback gets (row or slot, level), -1 when the
-// list closed without a choice.
-using BattleListCallback = void (*)(int row, int level);
-void openBattleSkillList(int mode, BattleListCallback callback);
-int isSkillWindowOpen();
-// Asks the skill window to close; 1 when it agreed.
-int askSkillWindowClose();
-// The target flags of a skill level and of a pet tech, the tech's FP cost
-// and name, and whether the player has the rebirth ability.
-int skillLevelTargetFlags(int slot, int level);
+// The target flags of a pet tech, its FP cost and name.
 int petTechTargetFlags(int petRow, int tech);
 int petTechFpCost(int petRow, int tech);
 const char* petTechName(int petRow, int tech);
-int hasRebirthAbility();

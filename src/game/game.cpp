@@ -46,6 +46,7 @@
 #include "windows/character/petpages.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
+#include "windows/character/skills.h"
 #include "windows/character/skilltargets.h"
 #include "windows/character/status.h"
 #include "windows/character/targetskill.h"
@@ -136,6 +137,7 @@ void installGame()
     installSkillTargets();
     installGatherWindow();
     installTargetSkillWindow();
+    installSkillWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

@@ -187,24 +187,24 @@ TEST_F(BattleCommands, SkillWithoutTargetGoesAtOnce)
 // index goes out as it stands, FFFFFFFF.
 TEST_F(BattleCommands, TechTexts)
 {
-    onPetTechChosen(3, 0);
+    onPetTechChosen(3);
     EXPECT_EQ(sentTexts(), Strings{"W|3|FFFFFFFF"});
     EXPECT_EQ(commandState.battleInputState, INPUT_PET_DONE);
 
     sentLines().clear();
     petTable[1].used = 1;
     petTable[1].state = 2;
-    onPetTechChosen(3, 0);
+    onPetTechChosen(3);
     EXPECT_EQ(sentTexts(), Strings{"W|3|1"});
     EXPECT_EQ(commandState.rememberedBattlePet, 1);
 
     sentLines().clear();
-    onPetTechChosen(-1, 0);
+    onPetTechChosen(-1);
     EXPECT_EQ(sentTexts(), Strings{"W|FF"});
 
     sentLines().clear();
     battlePetSlot = 2;
-    onMountTechChosen(4, 0);
+    onMountTechChosen(4);
     EXPECT_EQ(sentTexts(), Strings{"W|4|2"});
     EXPECT_EQ(commandState.rememberedBattlePet, 2);
 

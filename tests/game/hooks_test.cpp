@@ -24,8 +24,6 @@ namespace {
 // Hooks whose windows come later; each window's work takes its names out.
 const std::set<std::string> kPending = {
     // the character windows: items, skills, pets
-    "ui.openSkillWindow",
-    "ui.requestRecipeRefresh",
     // the social windows: chat, mail, guild, profiles
     "ui.drawChatInput",
     "ui.growChatHeight",

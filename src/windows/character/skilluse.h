@@ -47,6 +47,10 @@ struct SKILL_USE {
     // ability row too).
     int targetSkill = 0;
     int workAbilityRow = 0;
+    // What the last startGather was given: the skill and ability row that
+    // an open window 12 runs.
+    int gatherStartSkill = -1;
+    int gatherStartRow = -1;
 };
 extern SKILL_USE skillUse;
 
@@ -57,6 +61,8 @@ void beginSkillSession();
 void endSkillSession();
 void beginSkillWork();
 void endSkillWork();
+void raiseSkillRowLock();
+void lowerSkillRowLock();
 // A skill index as "TU" and "IR" send it: raised by 100 while rebirth is on.
 int rebirthSkillIndex(int skill);
 
@@ -69,3 +75,21 @@ int rebirthTimePercent(int level);
 ACTION* startCraft(int skill, int recipe, int row);
 ACTION* startItemSkill(int skill, int row);
 ACTION* startDecorate(int skill, int row);
+
+// A recipe list waits this long for its "IR" answer before it asks again.
+constexpr uint32_t RECIPE_ASK_RETRY_MS = 5000;
+// While the skill window shows a recipe list whose recipes were sent for the
+// other rebirth state, asks for them ("IR"): once per change, then again
+// after RECIPE_ASK_RETRY_MS. Run every frame by the window loop.
+void requestRecipeRefresh();
+// Sends "IR" for a skill's recipes in the present rebirth state.
+void askRecipeList(int skill);
+// The item slot exchange swapped slots a and b (and their locks): the
+// rebirth lock stays on slot 7.
+void moveRebirthLock(int a, int b);
+
+// The skill window's rows of modes 1 (abilities: used by category) and 2
+// (recipes: crafting starts), and its rebirth button.
+int onAbilityRow(int index, int flags);
+int onRecipeRow(int index, int flags);
+int toggleRebirth(int index, int flags);
