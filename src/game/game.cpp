@@ -39,6 +39,7 @@
 #include "windows/character/albumwin.h"
 #include "windows/character/amount.h"
 #include "windows/character/items.h"
+#include "windows/character/produce.h"
 #include "windows/character/itemslots.h"
 #include "windows/character/petlist.h"
 #include "windows/character/petpages.h"
@@ -126,6 +127,7 @@ void installGame()
     installProfileCategoryWindow();
     installItemWindow();
     installAmountWindow();
+    installProduceWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

@@ -22,6 +22,7 @@
 #include "ui/mouse.h"
 #include "ui/window.h"
 #include "ui/winsys.h"
+#include "windows/character/produce.h"
 
 ITEM_SLOTS itemSlots;
 PetListRowDrawer drawPetListRowHook = nullptr;
@@ -321,8 +322,9 @@ void swapItemSlotRefs(int a, int b)
     followSwap(itemSlots.itemUseSlot, a, b);
     if (itemTable[a].graphicNo == STAMP_GRAPHIC || itemTable[b].graphicNo == STAMP_GRAPHIC)
         followSwap(itemSlots.itemActionSlot, a, b);
-    // The trade offer, the production window's slots, the guild monster's
-    // food and the rebirth lock follow with those windows.
+    fixMaterialSlots(a, b);
+    // The trade offer, the guild monster's food and the rebirth lock follow
+    // with those windows.
     int8_t lock = itemSlotLock[a];
     itemSlotLock[a] = itemSlotLock[b];
     itemSlotLock[b] = lock;
