@@ -42,20 +42,8 @@ PRODUCE_WINDOW produceWindow;
 namespace {
 
 constexpr int SE_FAILURE = 58;
-constexpr int ITEM_PRIO = 223;
 constexpr int BOX_PRIO = 226;
-constexpr int CELL = 48;
-constexpr int CELL_HALF = 24;
-constexpr int CELL_STEP = 50;
-constexpr int BAG_COLUMNS = 5;
 constexpr int COUNT_X = 21, COUNT_Y = 31;
-constexpr int COUNT_LAYER = 3;
-constexpr int COUNT_FONT = 1;
-constexpr int COUNT_COLOR = 11;
-constexpr int COLOR_LOCKED_BOX = 249;
-constexpr int COLOR_SOURCE_BOX = 254;
-constexpr uint32_t COLOR_NORMAL = 0xFFFFFFFF;
-constexpr uint32_t COLOR_HALF_ALPHA = 0x80FFFFFF;
 constexpr int TEXT_COLOR = 127;
 constexpr int NAME_LAYER = 3;
 constexpr int NAME_FONT = 12;
@@ -809,12 +797,15 @@ void checkEngraveName()
 
 struct CELL_RECT {
     int left, top;
-    bool holds(int x, int y) const { return x >= left && x < left + CELL && y >= top && y < top + CELL; }
+    bool holds(int x, int y) const
+    {
+        return x >= left && x < left + ITEM_CELL_SIZE && y >= top && y < top + ITEM_CELL_SIZE;
+    }
 };
 
 CELL_RECT bagCell(const WINDOW* w, const CONTROL& c, int i)
 {
-    return {w->x + c.x + (i % BAG_COLUMNS) * CELL_STEP, w->y + c.y + (i / BAG_COLUMNS) * CELL_STEP};
+    return {w->x + c.x + (i % BAG_COLUMNS) * ITEM_CELL_STEP, w->y + c.y + (i / BAG_COLUMNS) * ITEM_CELL_STEP};
 }
 
 void drawHoverBox(int index, int flags, int color)
@@ -822,13 +813,14 @@ void drawHoverBox(int index, int flags, int color)
     const WINDOW* w = pCurWindow;
     const CONTROL& c = w->controls[index];
     if (flags & MF_OVER)
-        addDispBox(w->x + c.x - 1, w->y + c.y - 1, w->x + c.x + c.w + 1, w->y + c.y + c.h + 1, ITEM_PRIO, color, 0);
+        addDispBox(w->x + c.x - 1, w->y + c.y - 1, w->x + c.x + c.w + 1, w->y + c.y + c.h + 1, ITEM_CELL_PRIO, color,
+                   0);
 }
 
 void drawItemAt(int x, int y, int graphic, bool half)
 {
-    DRAW_ATTR a = colorWordAttr(half ? COLOR_HALF_ALPHA : COLOR_NORMAL);
-    addDispSprite(x + CELL_HALF, y + CELL_HALF, ITEM_PRIO, graphic, 0, &a);
+    DRAW_ATTR a = colorWordAttr(half ? COLOR_WORD_HALF_ALPHA : COLOR_WORD_NORMAL);
+    addDispSprite(x + ITEM_CELL_HALF, y + ITEM_CELL_HALF, ITEM_CELL_PRIO, graphic, 0, &a);
 }
 
 // A change of the hovered cell or slot turns the tooltip back to its first page.
@@ -868,7 +860,7 @@ void onSlotDrag(int code, int, int k)
     }
     setCursorShape(CURSOR_CLICKABLE, 0);
     int graphic = k == TARGET_SLOT ? pw.targetGraphic : pw.materialSlots[(size_t)std::clamp(k, 0, 5)].graphic;
-    DRAW_ATTR a = colorWordAttr(COLOR_HALF_ALPHA);
+    DRAW_ATTR a = colorWordAttr(COLOR_WORD_HALF_ALPHA);
     addDispSprite(mouse.x, mouse.y, TIP_PRIO, graphic, 0, &a);
 }
 
@@ -898,9 +890,10 @@ int runSlot(int index, int flags, int k, bool choosing)
     }
     int x = w->x + c.x, y = w->y + c.y;
     if (flags & (MF_OVER | MF_DRAG_OVER))
-        addDispBox(x, y, x + CELL, y + CELL, ITEM_PRIO, hoverBlinkColor, 0);
+        addDispBox(x, y, x + ITEM_CELL_SIZE, y + ITEM_CELL_SIZE, ITEM_CELL_PRIO, hoverBlinkColor, 0);
     if (choosing && isDragOn() && draggingFrom(DRAG_MATERIAL_SLOT, k, k))
-        addDispBox(x + 2, y + 2, x + CELL - 2, y + CELL - 2, ITEM_PRIO, COLOR_SOURCE_BOX, 0);
+        addDispBox(x + 2, y + 2, x + ITEM_CELL_SIZE - 2, y + ITEM_CELL_SIZE - 2, ITEM_CELL_PRIO, ITEM_SOURCE_BOX_COLOR,
+                   0);
     if (slot >= 0)
         drawItemAt(x, y, graphic, false);
     return took;
@@ -950,9 +943,9 @@ const std::array<CONTROL_DESC, PRW_COUNT> kControls = [] {
         t[(size_t)i] = {CTL_TEXT, 20, 29 + 14 * (i - PRW_TEXT), 0, 0, CTL_ACTIVE, &kLine, nullptr};
     t[PRW_PANEL] = image(20, 29, 0, 0, &kImgPanel, nullptr);
     for (int k = 0; k < MATERIAL_SLOT_COUNT; k++)
-        t[(size_t)(PRW_SLOT + k)] = {CTL_AREA, kSlotX[(size_t)k], kSlotY[(size_t)k], CELL,
-                                     CELL,     CTL_ACTIVE,        nullptr,           onMaterialSlot};
-    t[PRW_TARGET] = image(231, 175, CELL, CELL, &kImgTarget, onTargetSlot);
+        t[(size_t)(PRW_SLOT + k)] = {CTL_AREA,       kSlotX[(size_t)k], kSlotY[(size_t)k], ITEM_CELL_SIZE,
+                                     ITEM_CELL_SIZE, CTL_ACTIVE,        nullptr,           onMaterialSlot};
+    t[PRW_TARGET] = image(231, 175, ITEM_CELL_SIZE, ITEM_CELL_SIZE, &kImgTarget, onTargetSlot);
     t[PRW_RESULT] = image(190, 27, 0, 0, &kImgResult, onProduceResult);
     t[PRW_RESULT_2] = image(231, 45, 0, 0, &kImgResult, onProduceResult);
     t[PRW_SLOT_FRAME] = image(188, 73, 0, 0, &kImgSlotFrame, nullptr);
@@ -1193,28 +1186,30 @@ int onProduceBag(int index, int flags)
 
     if (draggingFrom(DRAG_ITEM, EQUIP_SLOT_COUNT, ITEM_SLOT_COUNT - 1)) {
         CELL_RECT r = bagCell(w, c, getDragSourceIndex() - EQUIP_SLOT_COUNT);
-        addDispBox(r.left + 1, r.top + 2, r.left + 47, r.top + 46, ITEM_PRIO, COLOR_SOURCE_BOX, 0);
+        addDispBox(r.left + 1, r.top + 2, r.left + 47, r.top + 46, ITEM_CELL_PRIO, ITEM_SOURCE_BOX_COLOR, 0);
     }
     if (hover >= 0) {
         CELL_RECT r = bagCell(w, c, hover);
-        addDispBox(r.left + 1, r.top, r.left + CELL + 1, r.top + CELL, ITEM_PRIO, hoverBlinkColor, 0);
+        addDispBox(r.left + 1, r.top, r.left + ITEM_CELL_SIZE + 1, r.top + ITEM_CELL_SIZE, ITEM_CELL_PRIO,
+                   hoverBlinkColor, 0);
         if (item)
             work(PRW_WORK_TIP_SLOT) = slot;
     }
-    clearTextLayer(COUNT_LAYER);
-    addText(0, 0, COUNT_LAYER, 0, 0, "", 0, 0);
+    clearTextLayer(ITEM_COUNT_LAYER);
+    addText(0, 0, ITEM_COUNT_LAYER, 0, 0, "", 0, 0);
     for (int i = 0; i < BAG_CELLS; i++) {
         int s = EQUIP_SLOT_COUNT + i;
         if (!itemTable[s].used)
             continue;
         CELL_RECT r = bagCell(w, c, i);
         if (locked(s))
-            addDispBox(r.left, r.top, r.left + CELL, r.top + CELL, ITEM_PRIO, COLOR_LOCKED_BOX, 0);
+            addDispBox(r.left, r.top, r.left + ITEM_CELL_SIZE, r.top + ITEM_CELL_SIZE, ITEM_CELL_PRIO,
+                       ITEM_LOCKED_BOX_COLOR, 0);
         drawItemAt(r.left, r.top, itemTable[s].graphicNo, locked(s));
         if (itemTable[s].count > 0) {
             char text[16];
             std::snprintf(text, sizeof text, "%3d", itemTable[s].count);
-            addText(r.left + COUNT_X, r.top + COUNT_Y, COUNT_LAYER, COUNT_FONT, COUNT_COLOR, text, 0, 0);
+            addText(r.left + COUNT_X, r.top + COUNT_Y, ITEM_COUNT_LAYER, ITEM_COUNT_FONT, ITEM_COUNT_COLOR, text, 0, 0);
         }
     }
     return took;
@@ -1391,7 +1386,8 @@ int onEngraveLine(int index, int flags)
 int onProduceMessageBox(int index, int)
 {
     const auto& lines = kBoxLines[index == PRW_BOX_RESERVED ? 0 : 1];
-    drawWindowFrame(BOX_FRAME, BOX_X, BOX_Y, BOX_W, BOX_H, BOX_PRIO, -1, (int)COLOR_HALF_ALPHA, BOX_TILE_W, BOX_TILE_H);
+    drawWindowFrame(BOX_FRAME, BOX_X, BOX_Y, BOX_W, BOX_H, BOX_PRIO, -1, (int)COLOR_WORD_HALF_ALPHA, BOX_TILE_W,
+                    BOX_TILE_H);
     for (size_t i = 0; i < lines.size(); i++)
         addText(BOX_TEXT_X, BOX_TEXT_Y + BOX_TEXT_STEP * (int)i, BOX_TEXT_LAYER, 0, 0, lines[i], 0, hoverBlinkColor);
     bool onOk = mouse.x >= OK_LEFT && mouse.x < OK_RIGHT && mouse.y >= OK_TOP && mouse.y < OK_BOTTOM;
@@ -1416,15 +1412,8 @@ int onProduceResult(int index, int)
 void installProduceWindow()
 {
     produceWindow = {};
-    EDIT_LINE_DESC& e = produceWindow.engraveEdit;
-    e.field = &produceWindow.engraveField;
-    e.x = NAME_X;
-    e.y = NAME_Y;
-    e.layer = NAME_LAYER;
-    e.font = NAME_FONT;
-    e.color = TEXT_COLOR;
-    e.lineCount = 1;
-    e.bytesPerLine = ENGRAVE_NAME_BYTES;
+    produceWindow.engraveEdit = {&produceWindow.engraveField, NAME_X, NAME_Y, NAME_LAYER, NAME_FONT, TEXT_COLOR, "", 1,
+                                 ENGRAVE_NAME_BYTES,          0,      0};
     installWindowDesc(WINDOW_PRODUCTION, kControls.data(), PRW_COUNT, updateProduceWindow, drawProduceWindow,
                       closeProduceWindow);
 }
