@@ -106,6 +106,13 @@ inline bool isItemIdentified(const ITEM_DATA& item) { return item.valueI8 != 0; 
 inline int itemTargetFlags(const ITEM_DATA& item) { return item.valueI9; }
 inline int itemTypeNumber(const ITEM_DATA& item) { return item.valueI12; }
 inline bool isItemTwoHanded(const ITEM_DATA& item) { return (item.flags & ITEM_TWO_HANDED) != 0; }
+// The crafting windows' reading: the key (I11), the item number that recipes
+// and their ingredient rows name; the level the item skills compare, which
+// the server sends in I9, the place of the target flags; and whether the item
+// has a description.
+inline int itemKey(const ITEM_DATA& item) { return item.valueI11; }
+inline int itemLevel(const ITEM_DATA& item) { return item.valueI9; }
+inline bool hasItemText(const ITEM_DATA& item) { return item.hasText != 0; }
 // Records the own object id.
 void setPlayerId(int id);
 

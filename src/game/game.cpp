@@ -44,6 +44,7 @@
 #include "windows/character/itemuse.h"
 #include "windows/character/petlist.h"
 #include "windows/character/petpages.h"
+#include "windows/character/produce.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
 #include "windows/character/skills.h"
@@ -138,6 +139,7 @@ void installGame()
     installGatherWindow();
     installTargetSkillWindow();
     installSkillWindow();
+    installProduceWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

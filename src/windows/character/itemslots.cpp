@@ -23,6 +23,7 @@
 #include "ui/textutil.h"
 #include "ui/window.h"
 #include "ui/winsys.h"
+#include "windows/character/produce.h"
 #include "windows/character/skilluse.h"
 
 ITEM_SLOTS itemSlots;
@@ -338,9 +339,9 @@ void swapItemSlotRefs(int a, int b)
     followSwap(itemSlots.itemUseSlot, a, b);
     if (itemTable[a].graphicNo == STAMP_GRAPHIC || itemTable[b].graphicNo == STAMP_GRAPHIC)
         followSwap(itemSlots.itemActionSlot, a, b);
-    // The trade offer, the production window's slots and the guild
-    // monster's food follow with those windows; the rebirth lock stays on
-    // slot 7.
+    fixMaterialSlots(a, b);
+    // The trade offer and the guild monster's food follow with those
+    // windows; the rebirth lock stays on slot 7.
     int8_t lock = itemSlotLock[a];
     itemSlotLock[a] = itemSlotLock[b];
     itemSlotLock[b] = lock;

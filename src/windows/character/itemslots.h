@@ -58,6 +58,21 @@ constexpr int TIP_LINE_SIZE = 96;
 constexpr int TIP_PAGE_SIZE = TIP_LINES * TIP_LINE_SIZE;
 constexpr int TIP_PRIO = 230;
 
+// An item cell as the item windows draw it: 48 pixels square, 50 apart, the
+// picture at its centre, a stack's count in a text, a locked item boxed and
+// half seen, the source of a drag framed.
+constexpr int ITEM_CELL_SIZE = 48;
+constexpr int ITEM_CELL_HALF = 24;
+constexpr int ITEM_CELL_STEP = 50;
+constexpr int ITEM_CELL_PRIO = 223;
+constexpr int ITEM_COUNT_LAYER = 3;
+constexpr int ITEM_COUNT_FONT = 1;
+constexpr int ITEM_COUNT_COLOR = 11;
+constexpr int ITEM_LOCKED_BOX_COLOR = 249;
+constexpr int ITEM_SOURCE_BOX_COLOR = 254;
+constexpr uint32_t COLOR_WORD_NORMAL = 0xFFFFFFFF;
+constexpr uint32_t COLOR_WORD_HALF_ALPHA = 0x80FFFFFF;
+
 // ITEM_DATA::flags bits read by the item windows.
 enum ItemFlagBit : int {
     ITEM_FLAG_NO_SERVER_A = 0x20,   // with 0x40: may not go into a server window
