@@ -49,6 +49,7 @@
 #include "windows/character/titles.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
+#include "windows/social/chat.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void resetWindowOwnedStates()
     initProfileDefaults();
     resetPetWindows();
     resetAlbumWindows();
+    resetChatView();
 }
 
 }   // namespace
@@ -128,6 +130,7 @@ void installGame()
     installItemWindow();
     installAmountWindow();
     installItemUse();
+    installChatWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
