@@ -256,7 +256,7 @@ void placeChatThumb()
         return;
     int rise = 0;
     if (chatLineCount > 0)
-        rise = (int)((double)chatWindow.chatScroll / chatLineCount * (track->h - THUMB_HEIGHT));
+        rise = (int)((int64_t)chatWindow.chatScroll * (track->h - THUMB_HEIGHT) / chatLineCount);
     thumb->y = newer->y - rise - THUMB_HEIGHT;
 }
 
@@ -413,6 +413,16 @@ int wrapChatLine(const char* text, int font, int wrap, CHAT_ROWS& rows)
     return count;
 }
 
+// The update call at a form's opening gives its input line the keyboard;
+// true when the call has nothing more to do.
+bool openingCall(int input)
+{
+    WINDOW* w = pCurWindow;
+    if (w && input == -1)
+        focusInput(w);
+    return !w || input == -1;
+}
+
 void fitInput(EDIT_FIELD* f, int limit)
 {
     f->widthLimit = limit;
@@ -525,31 +535,21 @@ void drawChatInputWide(EDIT_FIELD* field, int width)
 
 int updateChatWindow(int input)
 {
-    WINDOW* w = pCurWindow;
-    if (!w)
+    if (openingCall(input))
         return 1;
-    if (input == -1) {
-        focusInput(w);
-        return 1;
-    }
     bool d3d = isDirect3DActive() == 1;
     setCurActive(CHW_BACKDROP, d3d);
     setCurActive(CHW_BACKDROP_TOP, d3d);
     layoutChatWindow();
-    moveInputWithWindow(w);
+    moveInputWithWindow(pCurWindow);
     return 1;
 }
 
 int updateChatBarCollapsed(int input)
 {
-    WINDOW* w = pCurWindow;
-    if (!w)
+    if (openingCall(input))
         return 1;
-    if (input == -1) {
-        focusInput(w);
-        return 1;
-    }
-    moveInputWithWindow(w);
+    moveInputWithWindow(pCurWindow);
     applyHeightStep();
     chatWindow.chatWidthStep = 0;
     return 1;
