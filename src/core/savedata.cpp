@@ -1,10 +1,12 @@
 #include "core/savedata.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/charslot.h"
+#include "core/log.h"
 #include "core/tokens.h"
 #include "platform/files.h"
 #include "core/soundsettings.h"
@@ -12,6 +14,9 @@
 #include "core/socialdata.h"
 
 namespace {
+
+constexpr int CHAT_RANGE_FIRST = 1;
+constexpr int CHAT_RANGE_LAST = 5;
 
 constexpr int kSaveFileSize = static_cast<int>(sizeof(SAVE_DATA)) + 1;
 
@@ -383,7 +388,12 @@ void applyChatSettings(int character)
     int c = charIndex(character);
     chatColor = saveData.chatColor[c] > 9 ? 0 : saveData.chatColor[c];
     chatLineSetting = saveData.chatLineSetting[c];
-    chatRange = saveData.chatRange[c];
+    // The range picks the range button's graphic and the size of the range
+    // marks: one out of 1..5 is brought to the nearest end.
+    int range = saveData.chatRange[c];
+    if (range < CHAT_RANGE_FIRST || range > CHAT_RANGE_LAST)
+        logOnce("settings: chat range %d out of %d..%d", range, CHAT_RANGE_FIRST, CHAT_RANGE_LAST);
+    chatRange = std::clamp(range, CHAT_RANGE_FIRST, CHAT_RANGE_LAST);
     chatSoundOn = saveData.chatSound[c];
 }
 

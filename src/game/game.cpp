@@ -55,6 +55,7 @@
 #include "windows/character/workresult.h"
 #include "windows/service/hooks.h"
 #include "windows/service/state.h"
+#include "windows/social/chat.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void resetWindowOwnedStates()
     initProfileDefaults();
     resetPetWindows();
     resetAlbumWindows();
+    resetChatView();
 }
 
 }   // namespace
@@ -140,6 +142,7 @@ void installGame()
     installTargetSkillWindow();
     installSkillWindow();
     installProduceWindow();
+    installChatWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

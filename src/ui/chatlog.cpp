@@ -36,6 +36,11 @@ int addChatLine(const char* text, int color, int size)
     line.color = color;
     line.size = size;
     chatLogPos = (chatLogPos + 1) % CHAT_LOG_LINES;
+    return countChatLine();
+}
+
+int countChatLine()
+{
     if (chatLineCount < CHAT_LOG_LINES)
         chatLineCount++;
     return chatLineCount;

@@ -5,6 +5,12 @@ constexpr int CHAT_LOG_LINES = 512;
 constexpr int CHAT_TEXT_SIZE = 292;
 constexpr int CHAT_COLOR_COUNT = 12;
 constexpr int CHAT_SIZE_COUNT = 13;
+// The chat window's width in units of 12 pixels and its log's height in
+// lines, as the layout file keeps them.
+constexpr int CHAT_WIDTH_MIN = 12;
+constexpr int CHAT_WIDTH_MAX = 37;
+constexpr int CHAT_HEIGHT_MIN = 4;
+constexpr int CHAT_HEIGHT_MAX = 26;
 
 struct CHAT_LINE {
     char text[CHAT_TEXT_SIZE];   // cp949, at most 291 bytes
@@ -20,6 +26,10 @@ extern int chatLogPos;
 extern int chatLineCount;
 
 int addChatLine(const char* text, int color, int size);
+// One more line for the chat window to show (at most CHAT_LOG_LINES); the
+// new count. The view's scroll stays, so a view scrolled back keeps its
+// distance from the newest line.
+int countChatLine();
 void clearChatLines();
 void initChatLog();
 void typeChatPhrase();

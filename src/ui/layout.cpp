@@ -6,6 +6,7 @@
 #include "core/chardata.h"
 #include "core/log.h"
 #include "platform/files.h"
+#include "ui/chatlog.h"
 #include "ui/shortcuts.h"
 #include "ui/window.h"
 
@@ -14,8 +15,8 @@ namespace {
 constexpr int64_t LAYOUT_SIZE = (int64_t)sizeof(WINDOW_LAYOUT);
 constexpr int64_t RECORD_SIZE = (int64_t)sizeof(LAYOUT_RECORD);
 
-constexpr int DEFAULT_CHAT_WIDTH = 12;
-constexpr int DEFAULT_CHAT_HEIGHT = 4;
+constexpr int DEFAULT_CHAT_WIDTH = CHAT_WIDTH_MIN;
+constexpr int DEFAULT_CHAT_HEIGHT = CHAT_HEIGHT_MIN;
 
 // Records that the file held; the rest keep their defaults.
 int recordsRead()
@@ -32,6 +33,16 @@ int checkedChoice(int value, int n, const char* name)
         return value;
     logOnce("%s: %s %d dropped", LAYOUT_FILE, name, value);
     return 0;
+}
+
+// A size that picks the chat window's graphics and cut rectangles: one out
+// of its range is brought to the nearest end.
+int clampedSize(int value, int lo, int hi, const char* name)
+{
+    if (value >= lo && value <= hi)
+        return value;
+    logOnce("%s: %s %d out of %d..%d", LAYOUT_FILE, name, value, lo, hi);
+    return value < lo ? lo : hi;
 }
 
 void applySettings(int records)
@@ -57,8 +68,8 @@ void applySettings(int records)
     if (has(WINDOW_GESTURE_BAR))
         windowSaveTbl[WINDOW_GESTURE_BAR].reopen = r[WINDOW_GESTURE_BAR].setting[0];
     if (has(WINDOW_CHAT_BAR)) {
-        chatWidth = r[WINDOW_CHAT_BAR].setting[0];
-        chatHeight = r[WINDOW_CHAT_BAR].setting[1];
+        chatWidth = clampedSize(r[WINDOW_CHAT_BAR].setting[0], CHAT_WIDTH_MIN, CHAT_WIDTH_MAX, "chat width");
+        chatHeight = clampedSize(r[WINDOW_CHAT_BAR].setting[1], CHAT_HEIGHT_MIN, CHAT_HEIGHT_MAX, "chat height");
         chatBarMode = checkedChoice(r[WINDOW_CHAT_BAR].setting[2], 2, "chat bar");
     }
 }

@@ -22,20 +22,9 @@
 namespace {
 
 // Hooks whose windows come later; each window's work takes its names out.
+// clang-format off
 const std::set<std::string> kPending = {
-    // the character windows: items, skills, pets
-    // the social windows: chat, mail, guild, profiles
-    "ui.drawChatInput",
-    "ui.growChatHeight",
-    "ui.shrinkChatHeight",
-    "ui.growChatWidth",
-    "ui.shrinkChatWidth",
-    "ui.toggleChatBar",
-    "ui.stepChatScroll",
-    "ui.drawChatInputWide",
-    "ui.drawChatLog",
-    "ui.chatLineCharsHook",
-    "ui.chatLinesClearedHook",
+    // the social windows: mail, guild, profiles
     "ui.readCategoryFile",
     "ui.writeSocialFiles",
     "ui.setMailReadTarget",
@@ -43,6 +32,7 @@ const std::set<std::string> kPending = {
     "net.sendProfileState",
     "net.resetCreateProfileHook",
 };
+// clang-format on
 
 // The members of the one hooks record in a floor's hooks.h, in order.
 std::vector<std::string> hookNames(const std::string& floor)

@@ -13,6 +13,7 @@
 #include "ui/hooks.h"
 #include "ui/ime.h"
 #include "ui/input.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -317,10 +318,11 @@ TEST_F(ChatInput, RecalledLongLineScrollsToItsEnd)
     for (int i = 0; i < 39; i++)
         longLine += GA;   // 79 bytes
     std::memcpy(editState.inputHistory.line[0], longLine.c_str(), longLine.size() + 1);
+    chatWidth = CHAT_WIDTH_MAX;   // 74 bytes shown
     press(plat::VKEY_UP);
-    // 78 bytes fit: the last syllable is cut; the whole line is visible.
+    // 78 bytes fit: the last syllable is cut; the shown part ends with the line.
     EXPECT_EQ(chatInput.length, 77);
-    EXPECT_EQ(chatInput.scroll, 0);
+    EXPECT_EQ(chatInput.scroll, 77 - 74);
     uiHooks.chatLineCharsHook = [] { return 19; };
     press(plat::VKEY_DOWN);
     press(plat::VKEY_UP);

@@ -59,7 +59,7 @@ TEST_F(Layout, WriteThenReadRestoresPositionsAndSettings)
     addressBookView = 2;
     shortcutMode = SHORTCUTS_ALT;
     windowSaveTbl[WINDOW_GESTURE_BAR].reopen = 1;
-    chatWidth = 9;
+    chatWidth = 19;
     chatHeight = 6;
     chatBarMode = 1;
     ASSERT_EQ(saveWindowLayout(), 1);
@@ -82,7 +82,7 @@ TEST_F(Layout, WriteThenReadRestoresPositionsAndSettings)
     EXPECT_EQ(shortcutMode, SHORTCUTS_ALT);
     EXPECT_EQ(windowSaveTbl[WINDOW_GESTURE_BAR].reopen, 1);
     EXPECT_EQ(windowSaveTbl[WINDOW_LOCATION_BAR].reopen, 0);
-    EXPECT_EQ(chatWidth, 9);
+    EXPECT_EQ(chatWidth, 19);
     EXPECT_EQ(chatHeight, 6);
     EXPECT_EQ(chatBarMode, 1);
 }

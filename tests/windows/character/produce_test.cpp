@@ -41,6 +41,8 @@ protected:
         playerMapX = (float)(playerGridX * 64);
         playerMapY = (float)(playerGridY * 64);
         playerStatus.fp = 500;
+        // The field's chat bar, which takes the keyboard back.
+        ASSERT_NE(openWindow(WINDOW_CHAT_BAR), nullptr);
         windowSaveTbl[WINDOW_PRODUCTION].x = 37;
         windowSaveTbl[WINDOW_PRODUCTION].y = 102;
         setSkill(CRAFT, 200, 1);

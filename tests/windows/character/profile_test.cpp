@@ -21,6 +21,8 @@ protected:
         charSlotNo = 1;
         // Entering the world sets the profiles to their defaults.
         prepareFieldWindows();
+        // The field's chat bar, which takes the keyboard back.
+        ASSERT_NE(openWindow(WINDOW_CHAT_BAR), nullptr);
         w = openAt(WINDOW_OWN_PROFILE, 15, 97);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->controlCount, PFW_COUNT);

@@ -6,6 +6,7 @@
 #include "ui/hooks.h"
 #include "ui/winsys.h"
 #include "windows/character/titles.h"
+#include "windows/social/chat.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ protected:
         // Server order A (id 30), B (10), C (20): shown B, C, A.
         fillTitles("A|30|0|B|10|0|C|20|0");
         std::strcpy(playerStatus.nickname, "Nick");
+        // The field's chat bar, which takes the keyboard back.
+        ASSERT_NE(openWindow(WINDOW_CHAT_BAR), nullptr);
         w = openAt(WINDOW_TITLES, 40, 60);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->controlCount, TTW_COUNT);
@@ -183,7 +186,7 @@ TEST_F(Titles, AFreeTitleIsTypedInPlaceAndSetEscaped)
     click(w, TTW_CLOSE);
     frame();
     EXPECT_EQ(pFocusEdit, &chatInput);
-    EXPECT_EQ(pFocusEditCtl, nullptr);
+    EXPECT_EQ(pFocusEditCtl, findOpenWindow(WINDOW_CHAT_BAR)->controls[CHW_INPUT].data);
 }
 
 }   // namespace
