@@ -89,6 +89,7 @@ void installGameHooks()
     };
     netHooks.removeWorldObjects = dropWorldObjects;
     netHooks.markNewTransition = [] { newTransition = 1; };
+    netHooks.returnTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
     battleHooks.setBattleFrameMode = [](int mode) { frameMode = mode; };
     battleHooks.playBattleTransition = [](int kind) { return playTransition(kind, 8, 2.0f); };
 }
