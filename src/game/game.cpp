@@ -48,6 +48,7 @@
 #include "windows/character/status.h"
 #include "windows/character/titles.h"
 #include "windows/service/hooks.h"
+#include "windows/service/msgbox.h"
 #include "windows/service/state.h"
 
 namespace {
@@ -129,6 +130,7 @@ void installGame()
     installItemWindow();
     installAmountWindow();
     installItemUse();
+    installDialogBoxWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

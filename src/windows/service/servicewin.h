@@ -7,6 +7,20 @@
 
 #include "core/serverwin.h"
 
+// The server's buttons, one bit each, shown left to right in bit order; a
+// reply caused by a button carries its bit.
+enum ServerButton : int {
+    SWB_OK = 1,
+    SWB_CANCEL = 2,
+    SWB_YES = 4,
+    SWB_NO = 8,
+    SWB_BACK = 16,
+    SWB_NEXT = 32,
+    SWB_ALL = 63,
+};
+// The effect of a server window answered.
+constexpr int SE_ANSWERED = 79;
+
 // Window numbers that first close the windows of groups 2 and 3.
 constexpr int GROUP_CLOSING_NUMBERS[] = {326, 327, 369, 388, 389, 390};
 // The guild monster window's type, which those numbers never close.

@@ -10,6 +10,7 @@
 
 #include "core/mapview.h"
 #include "core/serverwin.h"
+#include "field/map.h"
 #include "net/dispatcher.h"
 #include "net/rpc.h"
 #include "windows/character/item_fixture.h"
