@@ -49,6 +49,7 @@
 #include "windows/character/titles.h"
 #include "windows/service/hooks.h"
 #include "windows/service/msgbox.h"
+#include "windows/service/npcmenu.h"
 #include "windows/service/state.h"
 
 namespace {
@@ -131,6 +132,7 @@ void installGame()
     installAmountWindow();
     installItemUse();
     installDialogBoxWindow();
+    installServerMenuWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
