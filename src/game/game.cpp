@@ -47,6 +47,7 @@
 #include "windows/character/profilecategory.h"
 #include "windows/character/status.h"
 #include "windows/character/titles.h"
+#include "windows/service/faceedit.h"
 #include "windows/service/hooks.h"
 #include "windows/service/msgbox.h"
 #include "windows/service/npcmenu.h"
@@ -133,6 +134,7 @@ void installGame()
     installItemUse();
     installDialogBoxWindow();
     installServerMenuWindow();
+    installFaceEditorWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
