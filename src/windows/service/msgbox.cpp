@@ -520,7 +520,7 @@ int onMessageReply(int button, int row, const DialogInput* inputs, int inputCoun
     char text[REPLY_TEXT_SIZE] = "";
     if (button != 0) {
         if (m.type == MSG_CHOICE) {
-            std::snprintf(text, sizeof text, "%d", -m.numberLine);
+            std::snprintf(text, sizeof text, "%lld", -(long long)m.numberLine);
         } else if (m.type == MSG_TWO_INPUTS) {
             if (!twoInputsReply(button, inputs, inputCount, text, sizeof text))
                 return 0;

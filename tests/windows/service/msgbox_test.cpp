@@ -211,6 +211,39 @@ TEST_F(MessageBoxTest, AButtonSendsTheOneInputOrBothJoinedAndOkWantsTwoNames)
     }
 }
 
+TEST_F(MessageBoxTest, ABoxThatReplacesAnOpenOneKeepsItsRequestInUse)
+{
+    ASSERT_NE(open(0, 1, "first"), nullptr);
+    resetServerWindow();   // the field started afresh under the open box
+    wn(1, 1, NO + 1, OBJ, "second");
+    for (int f = 0; f < 15; f++)
+        tick();
+    WINDOW* w = box();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(serverWindowState.serverWindowType, 1) << "the first box's closing freed the second's type";
+    EXPECT_EQ(dialogBoxWindow.dialogBox.inputCount, 1);
+    sent();
+    press(w, DB_BUTTON);
+    EXPECT_EQ(sent(), std::vector<std::string>{reply(NO + 1, OBJ, 1, "")});
+}
+
+TEST_F(MessageBoxTest, AChoiceNumberLineOfAnySizeAnswersWithinTheBox)
+{
+    for (const char* text : {"-2147483648\nrow", "2147483647\nrow"}) {
+        SCOPED_TRACE(text);
+        closeAllWindows();
+        resetServerWindow();
+        WINDOW* w = open(2, 2, text);
+        ASSERT_NE(w, nullptr);
+        sent();
+        pressRow(w, 0, 20);
+        EXPECT_TRUE(sent().empty()) << "no row can be chosen";
+        press(w, DB_BUTTON + 1);
+        std::string n = text[0] == '-' ? "2147483648" : "-2147483647";
+        EXPECT_EQ(sent(), std::vector<std::string>{reply(NO, OBJ, 2, n.c_str())});
+    }
+}
+
 TEST_F(MessageBoxTest, WalkingTwoWholeCellsAwayClosesTheBoxWithoutAnAnswer)
 {
     WINDOW* w = open(0, 1, "hello");

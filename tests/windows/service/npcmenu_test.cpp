@@ -110,15 +110,15 @@ TEST_F(NpcMenuTest, AGroupClosingNumberClosesAShopAndOpensTheMenu)
 {
     wn(6, 0, 60, OBJ, "");   // a shop: its window stands for it
     ASSERT_NE(openWindow(WINDOW_SHOP), nullptr);
-    wn(5, 0, 388, OBJ, "7|Shop|Again?|3");
+    wn(5, 0, 369, OBJ, "7|Shop|Again?|3");
     EXPECT_EQ(findOpenWindow(WINDOW_SHOP), nullptr);
     EXPECT_EQ(serverWindowState.serverWindowType, 5);
-    EXPECT_EQ(serverWindowState.serverWindowNo, 388);
+    EXPECT_EQ(serverWindowState.serverWindowNo, 369);
     EXPECT_NE(openAndRun(WINDOW_NPC_MENU), nullptr);
     // Without such a number a second request is dropped.
     wn(16, 0, 61, OBJ, "7|Master|Learn?");
     EXPECT_EQ(serverMenu.type, 5);
-    EXPECT_EQ(serverWindowState.serverWindowNo, 388);
+    EXPECT_EQ(serverWindowState.serverWindowNo, 369);
 }
 
 TEST_F(NpcMenuTest, TheHealerListsItsEntriesWithTheirCostsAndSendsTheChosenOne)
