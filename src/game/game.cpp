@@ -53,7 +53,10 @@
 #include "windows/character/targetskill.h"
 #include "windows/character/titles.h"
 #include "windows/character/workresult.h"
+#include "windows/service/faceedit.h"
 #include "windows/service/hooks.h"
+#include "windows/service/msgbox.h"
+#include "windows/service/npcmenu.h"
 #include "windows/service/state.h"
 #include "windows/social/chat.h"
 
@@ -97,6 +100,7 @@ void installGameHooks()
     };
     netHooks.removeWorldObjects = dropWorldObjects;
     netHooks.markNewTransition = [] { newTransition = 1; };
+    netHooks.returnTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
     battleHooks.setBattleFrameMode = [](int mode) { frameMode = mode; };
     battleHooks.playBattleTransition = [](int kind) { return playTransition(kind, 8, 2.0f); };
 }
@@ -143,6 +147,9 @@ void installGame()
     installSkillWindow();
     installProduceWindow();
     installChatWindow();
+    installDialogBoxWindow();
+    installServerMenuWindow();
+    installFaceEditorWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

@@ -1,6 +1,16 @@
 #include "net/handlers_guild.h"
 
-// The lines of this family are accepted and dropped: each handler takes its
+#include "net/handlers_windows.h"
+#include "net/hooks.h"
+
+// "PRW": the profile windows, with no close by mask.
+void recvPRW(int, int type, int buttons, int windowNo, int objectId, const char* text)
+{
+    if (!serverWindowRequestsHeld() && netHooks.openProfileServerWindow)
+        netHooks.openProfileServerWindow(type, buttons, windowNo, objectId, text ? text : "");
+}
+
+// The other lines of this family are accepted and dropped: each handler takes its
 // arguments and changes nothing.
 
 void recvGC(int) { }
@@ -20,6 +30,5 @@ void recvPRD(int, const char*, int, const char*, const char*, const char*, int, 
 }
 void recvPRE(int, const char*) { }
 void recvPRM(int, int, const char*, int) { }
-void recvPRW(int, int, int, int, int, const char*) { }
 void recvPRAD(int, const char*) { }
 void recvMAC(int, int, int) { }

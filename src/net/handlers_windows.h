@@ -21,5 +21,9 @@ void recvTRLPS(int socket, int a1, const char* a2);
 void recvTRCL(int socket);
 // "TROC": trade: partner confirmed
 void recvTROC(int socket, int a1);
-// "WN": window opened by the server
+// "WN": window opened by the server: type, button mask (-1 closes), window
+// number, object, text
 void recvWN(int socket, int a1, int a2, int a3, int a4, const char* a5);
+// 1 while the server's window requests are ignored: during a log-out, a
+// return to town or a battle.
+int serverWindowRequestsHeld();

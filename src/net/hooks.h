@@ -35,6 +35,11 @@ struct NET_HOOKS {
     void (*copyItemToBankView)(int side, int bagIndex);
     void (*swapTradeViewSlots)(int side, int a, int b);
     void (*swapBankViewSlots)(int side, int a, int b);
+    // "WN" that does not close: the dispatcher opens, refreshes or drops the
+    // request, and the object's field character turns to face the player.
+    void (*openServerWindow)(int type, int buttons, int windowNo, int objectId, const char* text);
+    // "PRW": the profile windows' dispatcher.
+    void (*openProfileServerWindow)(int type, int buttons, int windowNo, int objectId, const char* text);
 
     // --- answered by the social windows
     // "PRS" and "PRO" after the log-in.
@@ -52,6 +57,8 @@ struct NET_HOOKS {
     void (*removeWorldObjects)();
     // The next process starts with a fresh transition.
     void (*markNewTransition)();
+    // 1 while a return to the town's log-in point is under way.
+    int (*returnTownPending)();
 };
 extern NET_HOOKS netHooks;
 

@@ -768,4 +768,5 @@ void installItemWindow()
 {
     itemWindow = {};
     installWindowDesc(WINDOW_ITEMS, kControls.data(), IW_COUNT, updateItemWindow, drawItemWindow, closeItemWindow);
+    setServerWindowOpener(SERVER_WINDOW_ITEM_PICK, [](int, int, int, const char* text) { startServerItemPick(text); });
 }

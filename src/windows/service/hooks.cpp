@@ -1,7 +1,9 @@
 #include "windows/service/hooks.h"
 
 #include "core/mapview.h"
+#include "field/chara.h"
 #include "field/hooks.h"
+#include "field/objects.h"
 #include "net/hooks.h"
 #include "ui/hooks.h"
 #include "windows/character/itemuse.h"
@@ -20,6 +22,11 @@ void installServiceHooks()
     netHooks.copyItemToBankView = copyItemToBankView;
     netHooks.swapTradeViewSlots = swapTradeViewSlots;
     netHooks.swapBankViewSlots = swapBankViewSlots;
+    netHooks.openServerWindow = [](int type, int buttons, int windowNo, int objectId, const char* text) {
+        openServerWindow(type, buttons, windowNo, objectId, text);
+        turnCharaToPlayer(getObjectTask(objectId));
+    };
+    netHooks.openProfileServerWindow = openProfileServerWindow;
     // Building the HUD forgets the trade's pet preview, the skill sessions
     // and, outside battle, the item in use on a target.
     uiHooks.resetHudWindowStates = [](int battle) {

@@ -6,11 +6,16 @@
 #include "core/mapview.h"
 #include "field/map.h"
 #include "ui/window.h"
-#include "windows/character/items.h"
 
 namespace {
 
 constexpr int CELL = 64;
+// A board request of the board in use is a new step: it is kept as one.
+constexpr int SERVER_WINDOW_BOARD = 21;
+// The profile windows open through "PRW" only.
+constexpr int PROFILE_TYPE_FIRST = 38, PROFILE_TYPE_LAST = 40;
+
+bool isProfileType(int type) { return type >= PROFILE_TYPE_FIRST && type <= PROFILE_TYPE_LAST; }
 
 bool isGroupClosingNumber(int windowNo)
 {
@@ -45,19 +50,33 @@ void resetServerWindow() { serverWindowState.serverWindowType = NO_SERVER_WINDOW
 
 void openServerWindow(int type, int buttons, int windowNo, int objectId, const char* text)
 {
+    if (!text)
+        text = "";
     if (closeGroupsFor(type, windowNo))
         serverWindowState.serverWindowType = NO_SERVER_WINDOW;
-    if (serverWindowInUse())
+    ServerWindowRefresher refresh = serverWindowRefresher(type);
+    bool sameType = serverWindowInUse() && type == serverWindowState.serverWindowType;
+    if (sameType && refresh) {
+        if (type == SERVER_WINDOW_BOARD)
+            keepRequest(type, buttons, windowNo, objectId);
+        if (refresh(buttons, windowNo, objectId, text))
+            return;
+    } else if (serverWindowInUse()) {
         return;
+    }
     keepRequest(type, buttons, windowNo, objectId);
-    if (type == SERVER_WINDOW_ITEM_PICK)
-        startServerItemPick(text);
+    ServerWindowOpener open = serverWindowOpener(type);
+    if (open && !isProfileType(type))
+        open(buttons, windowNo, objectId, text);
 }
 
-void openProfileServerWindow(int type, int buttons, int windowNo, int objectId, const char*)
+void openProfileServerWindow(int type, int buttons, int windowNo, int objectId, const char* text)
 {
     closeGroupsFor(type, windowNo);
     keepRequest(type, buttons, windowNo, objectId);
+    ServerWindowOpener open = serverWindowOpener(type);
+    if (open && isProfileType(type))
+        open(buttons, windowNo, objectId, text ? text : "");
 }
 
 void setServerWindowOrigin(int cellX, int cellY)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/proc.h"
 #include "field/walk_fixture.h"
 #include "ui/dialogs.h"
@@ -106,6 +109,71 @@ TEST_F(ServiceWindowTest, OneServerWindowAtATimeUnlessAWindowNumberClosesTheGrou
     serverWindowState.serverWindowType = -2;
     openServerWindow(0, 1, 14, 906, "");
     EXPECT_EQ(serverWindowState.serverWindowType, 0);
+}
+
+// What the registered openers and refreshers were handed.
+std::vector<std::string>& handed()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+int refreshAnswer = 0;
+
+void noteOpen(int b, int n, int o, const char* t)
+{
+    handed().push_back("open " + std::to_string(b) + " " + std::to_string(n) + " " + std::to_string(o) + " " + t);
+}
+
+int noteRefresh(int b, int n, int o, const char* t)
+{
+    handed().push_back("refresh " + std::to_string(b) + " " + std::to_string(n) + " " + std::to_string(o) + " " + t);
+    return refreshAnswer;
+}
+
+TEST_F(ServiceWindowTest, ARequestOfTheTypeInUseGoesToItsRefresherWhichMayKeepTheRequestInUse)
+{
+    struct Case {
+        const char* what;
+        int type;         // in use, and of the new request
+        bool refresher;   // one is registered
+        int answer;       // what it says
+        std::vector<std::string> calls;
+        int no, obj;   // the request in use afterwards
+    } cases[] = {
+        {"refreshed in place", 23, true, 1, {"refresh 1 20 801 s"}, 10, 800},
+        {"not refreshed: opened afresh", 23, true, 0, {"refresh 1 20 801 s", "open 1 20 801 s"}, 20, 801},
+        {"the board is a new step", 21, true, 1, {"refresh 1 20 801 s"}, 20, 801},
+        {"no refresher: dropped", 5, false, 1, {}, 10, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetAllState();
+        setServerWindowOpener(c.type, noteOpen);
+        if (c.refresher)
+            setServerWindowRefresher(c.type, noteRefresh);
+        refreshAnswer = c.answer;
+        openServerWindow(c.type, 2, 10, 800, "first");
+        handed().clear();
+        openServerWindow(c.type, 1, 20, 801, "s");
+        EXPECT_EQ(handed(), c.calls);
+        EXPECT_EQ(serverWindowState.serverWindowType, c.type);
+        EXPECT_EQ(serverWindowState.serverWindowNo, c.no);
+        EXPECT_EQ(serverWindowState.serverWindowObj, c.obj);
+    }
+    // The profile windows open through "PRW" only.
+    resetAllState();
+    handed().clear();
+    setServerWindowOpener(38, noteOpen);
+    openServerWindow(38, 0, 30, 802, "p");
+    EXPECT_TRUE(handed().empty());
+    EXPECT_EQ(serverWindowState.serverWindowType, 38);
+    openProfileServerWindow(38, 4, 31, 803, "p");
+    EXPECT_EQ(handed(), std::vector<std::string>{"open 4 31 803 p"});
+    // Types outside the table register nothing.
+    setServerWindowOpener(45, noteOpen);
+    setServerWindowOpener(-1, noteOpen);
+    EXPECT_EQ(serverWindowOpener(45), nullptr);
+    EXPECT_EQ(serverWindowOpener(-1), nullptr);
 }
 
 TEST_F(ServiceWindowTest, TheGestureMarkStaysUntilThePlayerStandsOneCellAway)
