@@ -139,11 +139,9 @@ void useAbility(int skill, int row, bool fpOk)
             refuseStart();
             return;
         }
-        if (windowOpen(WINDOW_GATHERING) ? u.gatherStartSkill != skill || u.gatherStartRow != row : !u.gatherOpening) {
-            u.gatherStartSkill = skill;
-            u.gatherStartRow = row;
+        if (windowOpen(WINDOW_GATHERING) ? gatherWindow.gatherSkill != skill || gatherWindow.gatherAbility != row
+                                         : !u.gatherOpening)
             u.gatherOpening = startGather(skill, row);
-        }
         break;
     case SKILL_CAT_RIDING:
         if (blocked) {

@@ -47,10 +47,6 @@ struct SKILL_USE {
     // ability row too).
     int targetSkill = 0;
     int workAbilityRow = 0;
-    // What the last startGather was given: the skill and ability row that
-    // an open window 12 runs.
-    int gatherStartSkill = -1;
-    int gatherStartRow = -1;
 };
 extern SKILL_USE skillUse;
 

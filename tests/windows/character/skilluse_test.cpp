@@ -6,6 +6,7 @@
 #include "net/hooks.h"
 #include "skill_fixture.h"
 #include "ui/winsys.h"
+#include "windows/character/gather.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST_F(SkillUseTest, AnAbilityIsUsedByItsCategoryWithinTheFpAndTheBag)
         if (c.sends && c.category == SKILL_CAT_RIDING)
             expected.push_back(line("TU", {3, 1, -1}, ""));
         EXPECT_EQ(sent(), expected);
-        EXPECT_EQ(skillUse.gatherStartSkill, -1);
+        EXPECT_EQ(skillUse.gatherOpening, nullptr);
     }
 }
 
@@ -280,6 +281,25 @@ TEST_F(SkillUseTest, EveryWayOutReleasesTheCountersAndTheRebirthLock)
         EXPECT_EQ(itemSlotLock[7], 0);
         EXPECT_EQ(count(sent(), ac('>')), 1);
     }
+}
+
+// A second press on the ability window 12 runs starts nothing; another
+// ability of the skill starts the window anew with it.
+TEST_F(SkillUseTest, GatheringRestartsOnlyForAnotherAbility)
+{
+    addSkill(3, SKILL_CAT_GATHER, 225);
+    addAbility(3, 1, 10);
+    addAbility(3, 2, 10);
+    playerStatus.fp = 100;
+    openAbilities(0);
+    press(row(1));
+    ASSERT_NE(waitOpen(WINDOW_GATHERING), nullptr);
+    EXPECT_EQ(gatherWindow.gatherAbility, 1);
+    int work = skillUse.skillWorkCount;
+    press(row(1));
+    EXPECT_EQ(skillUse.skillWorkCount, work);
+    press(row(2));
+    EXPECT_EQ(gatherWindow.gatherAbility, 2);
 }
 
 }   // namespace
