@@ -35,6 +35,7 @@
 #include "windows/character/items.h"
 #include "windows/character/itemslots.h"
 #include "windows/character/skilluse.h"
+#include "windows/character/targetskill.h"
 #include "windows/character/workresult.h"
 
 PRODUCE_WINDOW produceWindow;
@@ -92,9 +93,8 @@ struct GRAPHIC_RANGE {
     int first, last;
     bool holds(int g) const { return g >= first && g <= last; }
 };
-constexpr GRAPHIC_RANGE kHumanA{100000, 100999}, kHumanB{105000, 106800}, kPalette{110350, 110373};
-constexpr GRAPHIC_RANGE kFixedSprite{100900, 100902};
-constexpr int KEEPS_ACTIONS = 100902;
+// The player graphics drawn with the figure's own palette.
+constexpr GRAPHIC_RANGE kPalette{110350, 110373};
 
 const char kHintBag[] = "\xB5\xE5\xB7\xA1\xB1\xD7\xA3\xA6\xB5\xE5\xB7\xD3\xC0\xB8\xB7\xCE, "
                         "\xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBB \xBC\xB1\xC5\xC3\xC7\xD2 \xBC\xF6\xB0\xA1 "
@@ -507,19 +507,9 @@ void showFigure(WINDOW* w)
         return;
     ACTION* t = d->task;
     int g = playerStatus.graphicNo;
-    int n = replaceSpriteNo(g);
-    if (kFixedSprite.holds(n))
-        t->animNo = n;
-    else if (kHumanA.holds(n) || kHumanB.holds(n)) {
-        int base = kHumanA.holds(n) ? kHumanA.first : kHumanB.first;
-        t->animNo = base + 2 + ((n - base) / 25) * 25 + (((n - base) % 25) / 6) * 6;
-    } else if (kPalette.holds(n)) {
-        t->animNo = kPalette.first + 2 + ((n - kPalette.first) / 6) * 6;
-    } else {
-        t->animNo = n;
-    }
+    t->animNo = workSprite(replaceSpriteNo(g), 0);
     t->dir = FIGURE_DIR;
-    bool alt = (kHumanA.holds(g) || kHumanB.holds(g) || kPalette.holds(g)) && g != KEEPS_ACTIONS;
+    bool alt = usesSecondWorkSet(g);
     const FIGURE_ACTIONS& a = alt ? kActionsAlt : kActions;
     switch (pw.figurePhase) {
     case FIGURE_WORKING: t->action = a.working; break;
