@@ -57,6 +57,7 @@
 #include "windows/service/hooks.h"
 #include "windows/service/msgbox.h"
 #include "windows/service/npcmenu.h"
+#include "windows/service/shop.h"
 #include "windows/service/state.h"
 #include "windows/social/chat.h"
 
@@ -150,6 +151,7 @@ void installGame()
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();
+    installShopWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

@@ -27,6 +27,8 @@
 #include "windows/character/skilluse.h"
 
 ITEM_SLOTS itemSlots;
+std::array<SHOP_ROW, SHOP_ROW_COUNT> shopRows;
+SERVICE_ITEM serviceItem;
 PetListRowDrawer drawPetListRowHook = nullptr;
 
 namespace {
@@ -47,6 +49,12 @@ constexpr int NAME_COLOR_PLAIN = 0;
 constexpr int NAME_COLOR_HAN = 1;
 constexpr int NAME_COLOR_KOK = 5;
 constexpr int TIP_PAGES = ITEM_TEXT_LINES / TIP_LINES;
+constexpr int TIP_WARN_COLOR = 4;
+// A shop row's name with its shown count.
+constexpr int SHOP_TIP_NAME_SIZE = 100;
+const char kTipCannotEquip[] = "\xCF\xD6\xD4\xDA\xCE\xDE\xB7\xA8\xD7\xB0\xB1\xB8";   // 现在无法装备 (GBK)
+
+int tipPage(int page) { return page >= 0 && page < TIP_PAGES ? page : 0; }
 
 constexpr int PET_DRAG_MARK = 243141;
 constexpr uint32_t COLOR_HALF_ALPHA = 0x80FFFFFF;
@@ -203,8 +211,8 @@ void showItemTip(int slot, int page)
                 nullptr, 0);
 }
 
-// The storage, trade, shop and service records come with their windows:
-// until then these tips only take their key and place and draw nothing.
+// The storage and trade records come with their windows: until then these
+// tips only take their key and place and draw nothing.
 void showBankItemTip(int slot, int)
 {
     if (slot >= 0 && slot < STORAGE_SLOT_COUNT)
@@ -217,13 +225,38 @@ void showTradeItemTip(int side, int index, int)
         placeTip(TIP_KEY_TRADE + index);
 }
 
-void showShopItemTip(int row, int, int)
+void showShopItemTip(int row, int page, int showHint)
 {
-    if (row >= 0 && row < TIP_KEY_SERVICE - TIP_KEY_SHOP)
-        placeTip(TIP_KEY_SHOP + row);
+    if (row < 0 || row >= SHOP_ROW_COUNT || !shopRows[(size_t)row].inUse) {
+        logOnce("showShopItemTip: no shop row %d", row);
+        return;
+    }
+    placeTip(TIP_KEY_SHOP + row);
+    const SHOP_ROW& r = shopRows[(size_t)row];
+    int color = NAME_COLOR_PLAIN;
+    char name[SHOP_TIP_NAME_SIZE];
+    if ((r.flags & ITEM_FLAG_KOK) && r.secondName[0]) {
+        color = NAME_COLOR_KOK;
+        std::snprintf(name, sizeof name, "%s", r.secondName);
+    } else {
+        if (r.flags & ITEM_FLAG_HAN)
+            color = NAME_COLOR_HAN;
+        if (r.shownCount > 1)
+            std::snprintf(name, sizeof name, "%s(%d)", r.name, r.shownCount);
+        else
+            std::snprintf(name, sizeof name, "%s", r.name);
+    }
+    const char* hint = showHint && r.usable == 0 ? kTipCannotEquip : nullptr;
+    drawItemTip(itemSlots.tipX, itemSlots.tipY, name, color, r.lines[tipPage(page) * TIP_LINES], TIP_LINE_SIZE,
+                TIP_LINES, hint, TIP_WARN_COLOR);
 }
 
-void showServiceItemTip(int) { placeTip(TIP_KEY_SERVICE); }
+void showServiceItemTip(int page)
+{
+    placeTip(TIP_KEY_SERVICE);
+    drawItemTip(itemSlots.tipX, itemSlots.tipY, serviceItem.name, NAME_COLOR_PLAIN,
+                serviceItem.lines[tipPage(page) * TIP_LINES], TIP_LINE_SIZE, TIP_LINES, nullptr, 0);
+}
 
 int getItemSlotClass(int slot)
 {

@@ -5,9 +5,11 @@
 // slots that the server swapped. Also the description lines' colour escapes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/draw_attr.h"
+#include "core/status.h"
 
 struct ITEM_DATA;
 
@@ -94,6 +96,42 @@ enum ServerWindowWork : int {
     SERVER_WORK_OBJECT = 1,
 };
 
+// The shop's rows and the single item of its give mode: the shop window
+// fills them from the server's request, the tooltips below read them.
+constexpr int SHOP_ROW_COUNT = 20;
+constexpr int SHOP_NAME_SIZE = 29;
+constexpr int SHOP_SECOND_NAME_SIZE = 20;
+
+struct SHOP_ROW {
+    uint8_t inUse = 0;
+    char name[SHOP_NAME_SIZE] = {};
+    char lines[ITEM_TEXT_LINES][TIP_LINE_SIZE] = {};
+    int32_t graphic = 0;
+    int32_t price = 0;
+    int32_t quantity = 0;
+    int32_t bagSlot = 0;
+    int32_t shownCount = 0;
+    int32_t limit = 0;
+    int32_t unitCount = 0;
+    uint8_t usable = 0;
+    int32_t flags = 0;
+    char secondName[SHOP_SECOND_NAME_SIZE] = {};
+};
+
+struct SERVICE_ITEM {
+    char name[SHOP_NAME_SIZE] = {};
+    char lines[ITEM_TEXT_LINES][TIP_LINE_SIZE] = {};
+    int32_t graphic = 0;
+    int32_t amount = 0;
+    int32_t kind = 0;
+    int32_t unitPrice = 0;
+    int32_t quota = 0;
+    int32_t done = 0;
+};
+
+extern std::array<SHOP_ROW, SHOP_ROW_COUNT> shopRows;
+extern SERVICE_ITEM serviceItem;
+
 // The item family's shared state.
 struct ITEM_SLOTS {
     // What the tooltip shows and where its box stands (placed anew when the key changes).
@@ -147,8 +185,9 @@ void drawItemTip(int16_t x, int16_t y, const char* name, int nameColor, const ch
 int tipBoxX(int mouseX);
 int tipBoxY(int mouseY);
 // The tooltips: an own slot 0-27, a storage slot 0-19, a trade offer (side
-// 0-1, index 0-19), a shop row (the hint says when it cannot be equipped
-// now) and the service item.
+// 0-1, index 0-19), a shop row 0-19 in use (its shown count after the
+// name; with showHint the line that says it cannot be equipped now) and
+// the service item.
 void showItemTip(int slot, int page);
 void showBankItemTip(int slot, int page);
 void showTradeItemTip(int side, int index, int page);
