@@ -5,6 +5,7 @@
 
 #include "core/action.h"
 #include "core/gamedata.h"
+#include "core/records.h"
 #include "core/status.h"
 #include "core/tokens.h"
 #include "field/chara.h"
@@ -126,10 +127,16 @@ void lowerObjectMax()
         fieldObjectMax--;
 }
 
+// The party forgets a member's character with it, so that no walk moves a
+// task that is gone.
 void dropTask(FIELD_OBJECT& o)
 {
-    if (o.task)
+    if (o.task) {
+        for (PARTY_DATA& p : partyTable)
+            if (p.task == o.task)
+                p.task = nullptr;
         deleteCharaTask(o.task);
+    }
     o.task = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/action.h"
+#include "core/records.h"
 #include "core/status.h"
 #include "field/field.h"
 #include "test_env.h"
@@ -231,6 +232,28 @@ TEST_F(ObjectTableTest, TasksGoAtABattleAndComeBackFromTheEntries)
     EXPECT_EQ(fieldObjectMax, 0);
     EXPECT_EQ(findObject(1), -1);
     EXPECT_EQ(liveTasks(), 0);
+}
+
+// A party member's character goes with the table (a map change): the party
+// forgets it, so that the followers' walk moves nothing that is gone.
+TEST_F(ObjectTableTest, APartyMembersCharacterGoesFromThePartyWithItsObject)
+{
+    for (void (*drop)() : {clearObjectTable, deleteObjectTasks}) {
+        chara(1, 5, 5, 1);
+        chara(2, 6, 6, 1);
+        partyTable[1] = PARTY_DATA{};
+        partyTable[1].used = 1;
+        partyTable[1].objectId = 1;
+        partyTable[1].task = getObjectTask(1);
+        partyTable[2] = partyTable[1];
+        partyTable[2].task = getObjectTask(2);
+        drop();
+        runAction();
+        EXPECT_EQ(partyTable[1].task, nullptr);
+        EXPECT_EQ(partyTable[2].task, nullptr);
+        EXPECT_EQ(partyTable[1].used, 1) << "the member stays in the party";
+        clearObjectTable();
+    }
 }
 
 TEST_F(ObjectTableTest, ABattleDeletesTheTasksAndKeepsTheEntries)
