@@ -16,20 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "core/action.h"
-#include "core/proc.h"
 #include "fuzz_files.h"
-#include "graphics/displist.h"
-#include "graphics/font.h"
-#include "net/dispatcher.h"
-#include "net/rpc.h"
-#include "ui/mouse.h"
+#include "fuzz_steps.h"
 #include "ui/window.h"
-#include "ui/winsys.h"
 
 namespace {
 
@@ -37,7 +28,6 @@ namespace {
 // character windows look up.
 constexpr const char* kFamily[] = {"IA",  "I",  "SI",  "CS",  "CT",   "IR",   "TU", "PS",  "TITLE", "KP",
                                    "KP2", "PT", "GFL", "GPD", "GFLI", "GPDI", "CP", "CP2", "BT",    "CN"};
-constexpr int kFamilySize = sizeof kFamily / sizeof kFamily[0];
 
 // The windows open while the messages arrive.
 constexpr int kWindows[] = {WINDOW_CHAR_STATUS,  WINDOW_CHAR_DETAILS, WINDOW_TITLES,     WINDOW_ITEMS,
@@ -49,81 +39,6 @@ constexpr int kStepWindows[] = {WINDOW_PRODUCTION, WINDOW_GATHERING, WINDOW_TARG
                                 WINDOW_CHAR_SELECT_LIST};
 
 constexpr int kMaxSteps = 48;
-constexpr int kFramesPerStep = 3;
-
-int discardSend(int, const char*, int) { return 0; }
-
-std::vector<char> coded(3 * RPC_WORK_SIZE);
-
-const char* familyName(const std::string& name)
-{
-    for (const char* n : kFamily)
-        if (name == n)
-            return n;
-    return kFamily[name.empty() ? 0 : static_cast<uint8_t>(name[0]) % kFamilySize];
-}
-
-void dispatch(const std::string& message)
-{
-    int n = encodeLine(message.c_str(), coded.data(), static_cast<int>(coded.size()));
-    if (n <= 0)
-        return;
-    coded[static_cast<size_t>(n)] = '\0';
-    dispatchServerLine(0, coded.data());
-}
-
-// NAME<TAB>args: each argument coded by the kind the command table gives it.
-std::string structuredMessage(const char* name, const std::string& rest)
-{
-    const char* kinds = serverCommandKinds(findServerCommand(name));
-    std::string m = std::string(name) + " ";
-    size_t at = 0;
-    for (int k = 0; kinds && kinds[k] && at <= rest.size(); k++) {
-        size_t end = rest.find('\t', at);
-        if (end == std::string::npos)
-            end = rest.size();
-        std::string arg = rest.substr(at, end - at);
-        if (kinds[k] == 'i') {
-            long long v = std::strtoll(arg.c_str(), nullptr, 10);
-            v = v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v;
-            m += encodeIntArg(static_cast<int>(v));
-        } else {
-            m += encodeStrArg(arg.c_str());
-        }
-        at = end + 1;
-    }
-    return m;
-}
-
-void setMouse(const std::string& step)
-{
-    int x = 0, y = 0, events = 0, held = 0;
-    std::sscanf(step.c_str() + 1, "%d %d %d %d", &x, &y, &events, &held);
-    mouse.x = x;
-    mouse.y = y;
-    mouse.events = events & MOUSE_BUTTON_EVENTS;
-    mouse.held = held & (MOUSE_HELD_LEFT | MOUSE_HELD_RIGHT);
-    if (mouse.events & (MOUSE_LEFT_DOWN | MOUSE_LEFT_DOUBLE)) {
-        mouse.leftPressX = x;
-        mouse.leftPressY = y;
-    }
-    if (mouse.events & (MOUSE_RIGHT_DOWN | MOUSE_RIGHT_DOUBLE)) {
-        mouse.rightPressX = x;
-        mouse.rightPressY = y;
-    }
-}
-
-void runFrames()
-{
-    for (int f = 0; f < kFramesPerStep; f++) {
-        dispCount = 0;
-        textItemCount = 0;
-        clearTextQueue();
-        runAction();
-        runWindowSystem();
-        mouse.events = 0;
-    }
-}
 
 bool isStepWindow(int id)
 {
@@ -147,7 +62,7 @@ void windowStep(const std::string& text)
     } else if (WINDOW* w = findOpenWindow(id)) {
         w->flags |= WF_CLOSE;
     }
-    runFrames();
+    fz::runFrames();
 }
 
 void step(const std::string& text)
@@ -155,21 +70,15 @@ void step(const std::string& text)
     if (text.empty())
         return;
     if (text[0] == '@') {
-        setMouse(text);
+        fz::setMouse(text);
         return;
     }
     if (text[0] == '!' || text[0] == '~') {
         windowStep(text);
         return;
     }
-    size_t tab = text.find('\t'), blank = text.find(' ');
-    if (tab != std::string::npos && (blank == std::string::npos || tab < blank)) {
-        dispatch(structuredMessage(familyName(text.substr(0, tab)), text.substr(tab + 1)));
-    } else {
-        size_t end = blank == std::string::npos ? text.size() : blank;
-        dispatch(familyName(text.substr(0, end)) + text.substr(end));
-    }
-    runFrames();
+    fz::messageStep(kFamily, text);
+    fz::runFrames();
 }
 
 }   // namespace
@@ -182,22 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    resetAllState();
-    initAction();
-    if (initRpc(discardSend, RPC_WORK_SIZE, 0) != 0)
-        std::abort();
-    procNo = PROC_FIELD;
-    for (int id : kWindows)
-        openWindow(id);
-
-    std::string input(reinterpret_cast<const char*>(data), size);
-    size_t at = 0;
-    for (int n = 0; n < kMaxSteps && at <= input.size(); n++) {
-        size_t end = input.find('\n', at);
-        if (end == std::string::npos)
-            end = input.size();
-        step(input.substr(at, end - at));
-        at = end + 1;
-    }
+    fz::startInput(kWindows);
+    fz::eachStep(data, size, kMaxSteps, step);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "gfx_fixture.h"
+#include "graphics/graphicnumber.h"
 
 // The demo set as the client reads it: every graphic decodes, every
 // animation loads, and the pictures of the built scenes exist.
@@ -74,7 +75,8 @@ TEST_F(GfxTest, DemoSetHoldsTheWindowAndCursorPieces)
         {243042, 3, 49, 17},                            // cancel
         {243090, 6, 11, 11},                            // row arrows
         {243096, 1, 11, 14},                            // scroll thumb
-        {243100, 1, 216, 16},  {243170, 42, 22, 19},    // number pad
+        {243100, 1, 216, 16},  {243170, 30, 22, 19},    // number pad digits
+        {243200, 9, 25, 19},   {243209, 3, 22, 19},     // its side keys, its OK
         {243300, 100, 5, 8},                            // digits and symbols of size 0, colours 0-9
         {243490, 4, 5, 8},     {245500, 14, 5, 8},      // colours 10-12
         {243500, 100, 10, 14},                          // size 1
@@ -276,5 +278,62 @@ TEST_F(GfxTest, DemoSetHoldsTheWorkWindowsPieces)
                 continue;
             EXPECT_EQ(found->frames[0].bmpNo, indexOf(40400 + 10 * action)) << n << " action " << action;
         }
+    }
+}
+
+// The server windows' pieces at the sizes they are drawn at: the dialog
+// box's buttons and input background, the healer's injury pictures, the
+// shop window's backgrounds, labels and buttons; every face the face editor
+// composes from a demo character's face in each of its three numberings
+// (the client's own conversions give the numbers); the shopkeepers' figures
+// standing in direction 5.
+TEST_F(GfxTest, DemoSetHoldsTheServerWindowsPieces)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    ASSERT_EQ(loadAnime(), 0);
+    const Piece pieces[] = {
+        {243048, 3, 66, 17},   {245320, 15, 66, 17},    // OK, cancel, yes, no, next, back
+        {243225, 1, 300, 16},                           // input background
+        {245300, 9, 74, 54},   {245042, 1, 64, 72},     // frame, face backdrop
+        {22520, 5, 20, 12},                             // injury pictures
+        {244380, 1, 549, 366},                          // shop window
+        {244381, 1, 274, 325}, {244388, 1, 274, 325},   // list backgrounds
+        {244382, 1, 40, 11},   {244389, 1, 40, 11},     // line labels
+        {243003, 6, 11, 11},                            // plus and minus
+        {243203, 3, 25, 19},                            // register all
+        {243139, 1, 48, 48},                            // confirmation cell
+        {243090, 6, 11, 11},   {243096, 1, 11, 14},     // scroll arrows and thumb
+        {245161, 2, 18, 16},   {245187, 2, 18, 16},     // chat width and height buttons
+        {245172, 14, 18, 16},  {245192, 10, 18, 16},    // chat range and colour buttons
+        {245204, 8, 18, 16},   {245167, 1, 456, 25},    // chat text size, bar
+        {245171, 1, 567, 300}, {245212, 1, 476, 25},    // chat backdrop, overlay
+    };
+    expectPieces(pieces);
+    for (int n = 244380; n <= 244389; n++)
+        EXPECT_GE(indexOf(n), 1) << n;
+    for (int base : {240100, 241300, 242700})
+        for (int variant = 0; variant < 4; variant++)
+            for (int eyes = 0; eyes < 5; eyes++)
+                for (int nose = 0; nose < 5; nose++) {
+                    int parts = variant * 25 + eyes * 5 + nose;
+                    EXPECT_GE(indexOf(base + parts), 1) << base + parts;
+                    EXPECT_GE(indexOf(convertGraphicNo240To200(base) + parts), 1) << base << " " << parts;
+                    if (base >= 241400)
+                        continue;
+                    int face30 =
+                        nose + convertGraphicNo200To30(convertGraphicNo240To200(base)) + eyes * 10 + variant * 1000;
+                    EXPECT_GE(indexOf(face30), 1) << face30;
+                }
+    for (int n = dm::demo::SHOPKEEPER_ANIM; n < dm::demo::SHOPKEEPER_ANIM + dm::demo::SHOPKEEPER_ANIM_COUNT; n++) {
+        int row = findAnime(n - ANIME_FIRST);
+        ASSERT_GE(row, 0) << n;
+        ASSERT_EQ(loadAnimation(row), 1) << n;
+        const ANIME_INDEX& a = pAnimeIndex[row];
+        bool stand5 = false;
+        for (int k = 0; k < a.actionCount; k++)
+            stand5 = stand5 || (a.actions[k].dir == 5 && a.actions[k].action == 0);
+        EXPECT_TRUE(stand5) << n;
     }
 }

@@ -468,12 +468,13 @@ constexpr AssetRow assetTable[] = {
     {3, 245212, 1, S_CONTROL, 476, 25, "chat bar overlay"},
     {3, 243000, 3, S_CONTROL, 11, 11, "close button: normal, held, hover"},
     {3, 243003, 3, S_CONTROL, 11, 11, "point buttons: normal, held, hover"},
-    {3, 243006, 24, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243006, 3, S_CONTROL, 11, 11, "minus buttons: normal, held, hover"},
+    {3, 243009, 21, S_CONTROL, 16, 16, "control pieces"},
     {3, 243030, 6, S_CONTROL, 18, 18, "page up and down: normal, held, hover"},
     {3, 243036, 6, S_CONTROL, 16, 16, "control pieces"},
     {3, 243042, 3, S_CONTROL, 49, 17, "cancel button"},
     {3, 243045, 3, S_CONTROL, 49, 17, "work windows' close and pause button: normal, held, hover"},
-    {3, 243048, 3, S_CONTROL, 49, 17, "OK button"},
+    {3, 243048, 3, S_CONTROL, 66, 17, "OK button: normal, held, hover"},
     {3, 243051, 3, S_CONTROL, 49, 17, "work execute and resume button: normal, held (not ready), hover"},
     {3, 243054, 3, S_CONTROL, 32, 16, "pet rename button: normal, held, hover"},
     {3, 243057, 3, S_CONTROL, 50, 15, "skill window back button: normal, held, hover"},
@@ -496,8 +497,11 @@ constexpr AssetRow assetTable[] = {
     {3, 243140, 1, S_CONTROL, 242, 47, "pet row frame"},
     {3, 243141, 10, S_CONTROL, 16, 16, "pet drag mark and control pieces"},
     {3, 243151, 19, S_CONTROL, 6, 8, "pet bar segments: first, middle, last, single of four bars"},
-    {3, 243170, 42, S_CONTROL, 22, 19, "number pad and drawing-mode marks"},
+    {3, 243170, 30, S_CONTROL, 22, 19, "number pad digits and drawing-mode marks"},
+    {3, 243200, 9, S_CONTROL, 25, 19, "number pad side keys; 243203-243205 the shop's register-all button"},
+    {3, 243209, 3, S_CONTROL, 22, 19, "number pad OK"},
     {3, 243220, 5, S_CONTROL, 16, 16, "health icons by grade"},
+    {3, 243225, 1, S_CONTROL, 300, 16, "dialog box input background, laid in pieces of 300"},
     {3, 243900, 1, S_CONTROL, 170, 200, "system menu background"},
     {3, 243901, 1, S_CONTROL, 150, 170, "system menu shade"},
     {3, 243902, 3, S_CONTROL, 70, 17, "log out: normal, held, hover"},
@@ -516,7 +520,9 @@ constexpr AssetRow assetTable[] = {
     {3, 245300, 9, S_TILE, 74, 54, "frame tiles, style 4/5"},
     {3, 245309, 1, S_CONTROL, 32, 24, "window piece"},
     {3, 245310, 9, S_TILE, 74, 54, "frame tiles, style 6/7 (notices)"},
-    {3, 245319, 19, S_CONTROL, 32, 24, "window and HUD pieces"},
+    {3, 245319, 1, S_CONTROL, 32, 24, "window piece"},
+    {3, 245320, 15, S_CONTROL, 66, 17, "dialog buttons cancel, yes, no, next, back: normal, held, hover"},
+    {3, 245335, 3, S_CONTROL, 32, 24, "window and HUD pieces"},
     {3, 245338, 6, S_CONTROL, 12, 16, "album entry one-step buttons: forward, back (normal, held, hover)"},
     {3, 245344, 30, S_CONTROL, 32, 24, "window and HUD pieces"},
     {3, 245374, 3, S_CONTROL, 49, 17, "pass button: normal, held, hover"},
@@ -674,6 +680,14 @@ constexpr AssetRow assetTable[] = {
     {3, 244285, 1, S_CONTROL, 16, 16, "work window piece"},
     {3, 244286, 1, S_CONTROL, 150, 27, "panel of two lines: working, decoration, target-skill result"},
     {3, 244287, 1, S_CONTROL, 198, 232, "target-skill window background"},
+    // the server's windows: the healer's injury pictures and the shop window
+    {0, 22520, 5, S_PLAIN, 20, 12, "healer's injury pictures by health grade"},
+    {3, 244380, 1, S_CONTROL, 549, 366, "shop window background"},
+    {3, 244381, 1, S_CONTROL, 274, 325, "shop list background"},
+    {3, 244382, 1, S_CONTROL, 40, 11, "shop line label"},
+    {3, 244383, 5, S_CONTROL, 16, 16, "shop window pieces"},
+    {3, 244388, 1, S_CONTROL, 274, 325, "exchange and give list background"},
+    {3, 244389, 1, S_CONTROL, 40, 11, "exchange and give line label"},
 };
 
 // field map: the map objects, each drawn with its foot on the anchor cell's
@@ -1078,6 +1092,56 @@ constexpr int LOW_BITMAP_ROWS = 4;
 constexpr int WORK_ANIM_FIRST = demo::CHAR_ANIM, WORK_ANIM_LAST = demo::CHAR_ANIM + 2;
 constexpr int WORK_WINDOW_FIGURE = 110358;
 
+namespace {
+
+// ---- server windows ----
+// The faces a face editor composes from the demo characters' faces: every
+// variant, eyes and nose (base + 25 variant + 5 eyes + nose) in the three
+// numberings, the portrait itself (variant, eyes and nose 0 of the 240000
+// numbering) being one of the look portraits.
+constexpr int FACE_PARTS = 100;
+constexpr int demoFaceBases[] = {240100, 241300, 242700};
+// The first number of each block of 100 of the 200000 numbering that the
+// 241400 numbering's block i stands for.
+constexpr int faceBlocks200[14] = {200000, 200200, 200800, 201000, 201200, 201400, 201600,
+                                   200400, 200600, 201800, 202000, 202200, 202400, 202600};
+
+// A face of the 240000 numbering in the 200000 one.
+int faceNo200(int n)
+{
+    if (n >= 240000 && n < 241400)
+        return n - 37200;
+    return faceBlocks200[(n - 241400) / 100] + n % 100;
+}
+
+// A face of the 202800-204199 block in the 30000 numbering; -1 for the
+// faces that have none.
+int faceNo30(int n)
+{
+    if (n < 202800 || n > 204199)
+        return -1;
+    int m = n - 202800, b = m / 100, r = m % 100;
+    int b2 = b == 3 ? 4 : b == 4 ? 3 : b;
+    int v = 30000 + b2 * 4000 + (r / 25) * 1000 + ((r % 25) / 5) * 10 + r % 5;
+    return v >= 58000 ? v + 12000 : v;
+}
+
+void addFaceAssets(DataSet& set)
+{
+    for (int base : demoFaceBases)
+        for (int part = 0; part < FACE_PARTS; part++) {
+            if (part > 0)
+                set.ed[3].addGraphic(assetGraphic(AssetRow{3, base + part, 1, S_PLAIN, 64, 72, "face"}, 0));
+            int n200 = faceNo200(base) + part;
+            set.ed[2].addGraphic(assetGraphic(AssetRow{2, n200, 1, S_PLAIN, 64, 72, "face"}, 0));
+            if (faceNo30(n200) >= 0)
+                set.ed[0].addGraphic(assetGraphic(AssetRow{0, faceNo30(n200), 1, S_PLAIN, 64, 72, "face"}, 0));
+        }
+}
+// ---- end of server windows ----
+
+}   // namespace
+
 void padLowBitmaps(Edition& e)
 {
     Picture p = makeFloor(demo::PAD_FIRST, colourFor(demo::PAD_FIRST));
@@ -1137,6 +1201,10 @@ void buildDemoSet(DataSet& set, bool full)
         addFigureAnimation(e0, n, figures[k++ % figures.size()], 0);
     // The work windows' figure before its first frame names the player's.
     addFigureAnimation(e0, WORK_WINDOW_FIGURE, figures[0], 0, &work);
+    // The test server's shopkeepers, on the field, in the menus and shops.
+    for (int i = 0; i < demo::SHOPKEEPER_ANIM_COUNT; i++)
+        addFigureAnimation(e0, demo::SHOPKEEPER_ANIM + i, figures[(size_t)(i + 1) % figures.size()], 0);
+    addFaceAssets(set);
 
     if (full) {
         // Record counts near a real release, within the client's 800000.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "core/tokens.h"
 #include "maps.h"
 #include "net/rpc.h"
 
@@ -29,7 +30,18 @@ constexpr int REBIRTH_RECIPES = 100;
 constexpr int BAG_FIRST = 8;
 
 // Fields of an item's group, from 0.
-enum ItemField : int { IF_NAME = 0, IF_COUNT = 1, IF_FLAGS = 8, IF_STACK = 11 };
+enum ItemField : int {
+    IF_NAME = 0,
+    IF_COUNT = 1,
+    IF_TEXT = 2,
+    IF_GRAPHIC = 3,
+    IF_CLASS = 5,
+    IF_IDENTIFIED = 6,
+    IF_FLAGS = 8,
+    IF_TYPE = 9,
+    IF_STACK = 11,
+    IF_NAME2 = 12,
+};
 // An item stamped with a stamp item; an item on an equipment slot.
 constexpr int ITEM_ENGRAVED = 0x400, ITEM_EQUIPPED = 0x80;
 constexpr int EQUIP_SLOTS = 8;
@@ -59,8 +71,27 @@ struct Skill {
     std::string techs, recipes;
 };
 
+// A shop's row: its price (gold, or currency pieces in an exchange), the
+// pieces that fit in one bag slot, whether it shows usable, and the item.
+struct Ware {
+    int price = 0, limit = 1, usable = 1;
+    std::vector<std::string> item;   // empty: no row
+};
+constexpr int SHOP_ROWS = 20;
+// Server window types of the shops and the reply's button of a cancel.
+enum ShopType : int { WN_BUY = 6, WN_SELL = 7, WN_APPRAISE = 20, WN_REPAIR = 22, WN_EXCHANGE = 28 };
+// Items that cannot be sold: untradeable, bound.
+constexpr int ITEM_NO_SALE = 0x20 | 0x40;
+// A sale pays this part of the buying price; items the shop does not sell
+// fetch SELL_PRICE_DEFAULT.
+constexpr int SELL_PART = 2, SELL_PRICE_DEFAULT = 20;
+
 struct Character {
     bool declared = false;
+    std::array<Ware, SHOP_ROWS> wares, swaps;
+    std::array<int, ITEM_SLOTS> sellPrice{};   // per bag slot, at the sell shop's opening
+    int servicePrice = 0;                      // of the last appraisal or repair shop
+    int currencyKind = -1;                     // of the last exchange shop
     std::array<Skill, SKILL_SLOTS> skills;
     int skillCount = 0;
     std::vector<std::string> status = std::vector<std::string>(STATUS_FIELDS);
@@ -290,6 +321,283 @@ std::vector<Line> answerBattleCommand(const std::string& text)
     return answerUse((int)slot, false);
 }
 
+// ---- shops ----
+int gold() { return std::max(toInt(ch.status[CP_GOLD - 1]), 0); }
+void setGold(int g) { ch.status[CP_GOLD - 1] = std::to_string(g); }
+
+// A reply's text as the client forms it: wire form, then field escapes.
+std::vector<int> replyNumbers(const std::string& wire)
+{
+    std::string text = decodeStrArg(wire.c_str());
+    std::vector<char> buf(text.begin(), text.end());
+    buf.push_back('\0');
+    makeStringFromEscaped(buf.data());
+    std::vector<int> out;
+    for (const std::string& f : splitFields(buf.data())) {
+        int v = 0;
+        if (!decimalNumber(f, &v))
+            return {};
+        out.push_back(v);
+    }
+    return out;
+}
+
+// "WN" of an opening: "TYPE|BUTTONS|NO|OBJ|payload" or, with the type
+// given, "NO|OBJ|payload".
+Line windowLine(int type, const std::string& text)
+{
+    std::vector<std::string> f = splitFields(text);
+    std::vector<int> head;
+    size_t n = type < 0 ? 4 : 2, at = 0;
+    for (size_t k = 0; k < n; k++) {
+        int v = -1;
+        decimalNumber(k < f.size() ? f[k] : "", &v);
+        head.push_back(v);
+        at = text.find('|', at);
+        at = at == std::string::npos ? text.size() : at + 1;
+    }
+    std::vector<int> ints = type < 0 ? head : std::vector<int>{type, 0, head[0], head[1]};
+    return textLine("WN", text.substr(at), ints);
+}
+
+bool sellable(const Item& it) { return (std::max(toInt(it.fields[IF_FLAGS]), 0) & ITEM_NO_SALE) == 0; }
+int pieces(const Item& it) { return std::max(toInt(it.fields[IF_COUNT]), 0); }
+
+int priceToSell(const Item& it)
+{
+    for (const Ware& w : ch.wares)
+        if (!w.item.empty() && w.item[IF_GRAPHIC] == it.fields[IF_GRAPHIC])
+            return w.price / SELL_PART;
+    return SELL_PRICE_DEFAULT;
+}
+
+// The shop rows after the payload's head fields.
+std::string shopRows(int type)
+{
+    std::string rows;
+    auto add = [&rows](std::initializer_list<std::string> fields) {
+        for (const std::string& f : fields)
+            rows += '|' + f;
+    };
+    if (type == WN_BUY || type == WN_EXCHANGE) {
+        for (const Ware& w : type == WN_BUY ? ch.wares : ch.swaps) {
+            if (w.item.empty())
+                continue;
+            const std::vector<std::string>& i = w.item;
+            if (type == WN_BUY)
+                add({i[IF_NAME], i[IF_GRAPHIC], std::to_string(w.price), i[IF_TEXT], std::to_string(w.usable),
+                     std::to_string(w.limit)});
+            else
+                add({i[IF_NAME], i[IF_GRAPHIC], std::to_string(w.price), std::to_string(w.limit), i[IF_TEXT]});
+        }
+        return rows;
+    }
+    for (int s = BAG_FIRST; s < ITEM_SLOTS; s++) {
+        const Item& it = ch.bag[(size_t)s];
+        if (!it.used())
+            continue;
+        const std::vector<std::string>& i = it.fields;
+        std::string slot = std::to_string(s);
+        if (type == WN_SELL) {
+            ch.sellPrice[(size_t)s] = priceToSell(it);
+            int most = sellable(it) ? std::max(pieces(it), 1) : 0;
+            add({i[IF_NAME], std::to_string(pieces(it)), i[IF_GRAPHIC], std::to_string(ch.sellPrice[(size_t)s]), slot,
+                 i[IF_FLAGS], i[IF_NAME2], i[IF_TEXT], std::to_string(most), "1"});
+        } else if ((type == WN_APPRAISE && toInt(i[IF_IDENTIFIED]) == 0) ||
+                   (type == WN_REPAIR && toInt(i[IF_CLASS]) >= 0 && toInt(i[IF_CLASS]) < EQUIP_SLOTS)) {
+            add({i[IF_NAME], i[IF_GRAPHIC], std::to_string(ch.servicePrice), slot, i[IF_FLAGS], i[IF_NAME2],
+                 i[IF_TEXT]});
+        }
+    }
+    return rows;
+}
+
+// The openings: "NO|OBJ|head fields"; the appraisal and repair shops take
+// "TYPE|NO|OBJ|PRICE|head fields", the exchange's head names the currency's
+// kind in its sixth field.
+Line openShop(const std::string& op, const std::string& text)
+{
+    if (op == "buyshop" || op == "sellshop" || op == "exchangeshop") {
+        int type = op == "buyshop" ? WN_BUY : op == "sellshop" ? WN_SELL : WN_EXCHANGE;
+        Line l = windowLine(type, text);
+        std::vector<std::string> head = splitFields(l.text);
+        if (type == WN_EXCHANGE)
+            ch.currencyKind = head.size() > 5 ? toInt(head[5]) : -1;
+        l.text += shopRows(type);
+        return l;
+    }
+    Line l = windowLine(-1, text);
+    size_t bar = l.text.find('|');
+    ch.servicePrice = std::max(toInt(l.text.substr(0, bar)), 0);
+    l.text = bar == std::string::npos ? "" : l.text.substr(bar + 1);
+    l.text += shopRows(l.ints[0]);
+    return l;
+}
+
+// Puts `count` pieces of an item into free bag slots, `limit` a slot (one
+// a slot when it does not stack); the slots filled, or none when the bag
+// lacks the room.
+std::vector<int> placeItems(const std::vector<std::string>& item, int count, int limit,
+                            std::array<Item, ITEM_SLOTS>& bag)
+{
+    bool stacks = toInt(item[IF_STACK]) > 0;
+    int each = stacks ? std::max(limit, 1) : 1;
+    std::vector<int> filled;
+    for (int s = BAG_FIRST; s < ITEM_SLOTS && count > 0; s++) {
+        if (bag[(size_t)s].used())
+            continue;
+        int n = std::min(each, count);
+        bag[(size_t)s] = Item{item, false};
+        if (stacks)
+            bag[(size_t)s].fields[IF_COUNT] = bag[(size_t)s].fields[IF_STACK] = std::to_string(n);
+        filled.push_back(s);
+        count -= n;
+    }
+    return count > 0 ? std::vector<int>{} : filled;
+}
+
+std::vector<Line> itemLines(const std::vector<int>& slots)
+{
+    std::vector<Line> out;
+    for (int s : slots)
+        out.push_back(itemLine({s}));
+    return out;
+}
+
+// "row|count|..." of the buy or exchange shop: the gold (buy) or the
+// currency pieces (exchange, taken from the currency's slots in slot order)
+// paid and the items put into the bag; nothing when the reply is wrong, the
+// payment lacks or the bag has no room.
+std::vector<Line> trade(bool exchange, const std::vector<int>& v)
+{
+    if (v.empty() || v.size() % 2)
+        return {};
+    std::array<Item, ITEM_SLOTS> bag = ch.bag;
+    long long cost = 0;
+    std::vector<int> touched;
+    for (size_t k = 0; k < v.size(); k += 2) {
+        if (v[k] < 0 || v[k] >= SHOP_ROWS || v[k + 1] <= 0)
+            return {};
+        const Ware& w = (exchange ? ch.swaps : ch.wares)[(size_t)v[k]];
+        if (w.item.empty())
+            return {};
+        cost += (long long)w.price * v[k + 1];
+    }
+    if (exchange) {
+        long long owed = cost;
+        for (int s = BAG_FIRST; s < ITEM_SLOTS && owed > 0; s++) {
+            Item& it = bag[(size_t)s];
+            if (!it.used() || toInt(it.fields[IF_TYPE]) != ch.currencyKind)
+                continue;
+            int take = (int)std::min<long long>(owed, std::max(pieces(it), 1));
+            owed -= take;
+            int left = pieces(it) - take;
+            if (left > 0)
+                it.fields[IF_COUNT] = it.fields[IF_STACK] = std::to_string(left);
+            else
+                it = Item{};
+            touched.push_back(s);
+        }
+        if (owed > 0)
+            return {};
+    } else if (cost > gold()) {
+        return {};
+    }
+    for (size_t k = 0; k < v.size(); k += 2) {
+        const Ware& w = (exchange ? ch.swaps : ch.wares)[(size_t)v[k]];
+        std::vector<int> filled = placeItems(w.item, v[k + 1], w.limit, bag);
+        if (filled.empty())
+            return {};
+        touched.insert(touched.end(), filled.begin(), filled.end());
+    }
+    ch.bag = bag;
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    std::vector<Line> out = itemLines(touched);
+    if (!exchange) {
+        setGold(gold() - (int)cost);
+        out.push_back(statusLine(CP_GOLD));
+    }
+    return out;
+}
+
+// "slot|count|..." of the sell shop: the pieces go, their price is paid.
+std::vector<Line> sell(const std::vector<int>& v)
+{
+    if (v.empty() || v.size() % 2)
+        return {};
+    long long paid = 0;
+    std::vector<int> touched;
+    std::array<Item, ITEM_SLOTS> bag = ch.bag;
+    for (size_t k = 0; k < v.size(); k += 2) {
+        int s = v[k], n = v[k + 1];
+        if (s < BAG_FIRST || s >= ITEM_SLOTS || !bag[(size_t)s].used() || !sellable(bag[(size_t)s]) || n <= 0 ||
+            n > std::max(pieces(bag[(size_t)s]), 1))
+            return {};
+        Item& it = bag[(size_t)s];
+        if (pieces(it) > n)
+            it.fields[IF_COUNT] = it.fields[IF_STACK] = std::to_string(pieces(it) - n);
+        else
+            it = Item{};
+        paid += (long long)ch.sellPrice[(size_t)s] * n;
+        touched.push_back(s);
+    }
+    ch.bag = bag;
+    std::vector<Line> out = itemLines(touched);
+    setGold((int)std::min<long long>(gold() + paid, INT32_MAX));
+    out.push_back(statusLine(CP_GOLD));
+    return out;
+}
+
+// "slot|slot|..." of the appraisal or repair shop: each costs the shop's
+// price; an appraised item is identified.
+std::vector<Line> serve(bool appraise, const std::vector<int>& v)
+{
+    long long cost = (long long)ch.servicePrice * (long long)v.size();
+    for (int s : v)
+        if (s < BAG_FIRST || s >= ITEM_SLOTS || !ch.bag[(size_t)s].used())
+            return {};
+    if (v.empty() || cost > gold())
+        return {};
+    for (int s : v)
+        if (appraise)
+            ch.bag[(size_t)s].fields[IF_IDENTIFIED] = "1";
+    std::vector<Line> out = itemLines(v);
+    setGold(gold() - (int)cost);
+    out.push_back(statusLine(CP_GOLD));
+    return out;
+}
+
+// "pay N": a service's price taken from the gold.
+std::vector<Line> pay(const std::string& text)
+{
+    int n = 0;
+    if (!decimalNumber(text, &n) || n < 0 || n > gold())
+        return {};
+    setGold(gold() - n);
+    return {statusLine(CP_GOLD)};
+}
+
+// "ware N TEXT" / "swap N TEXT": price|limit|usable|the item's 13 fields.
+bool declareWare(const std::string& op, int row, const std::vector<std::string>& fields, std::string* why)
+{
+    if (row < 0 || row >= SHOP_ROWS || fields.size() < 4 || fields.size() > 3 + ITEM_FIELDS) {
+        *why = "row out of range or fields missing";
+        return false;
+    }
+    Ware w;
+    if (!decimalNumber(fields[0], &w.price) || !decimalNumber(fields[1], &w.limit) ||
+        !decimalNumber(fields[2], &w.usable)) {
+        *why = "not a number";
+        return false;
+    }
+    w.item.assign(fields.begin() + 3, fields.end());
+    w.item.resize(ITEM_FIELDS);
+    (op == "ware" ? ch.wares : ch.swaps)[(size_t)row] = w;
+    return true;
+}
+// ---- end of shops ----
+
 }   // namespace
 
 std::string maskText(std::initializer_list<int> bits)
@@ -304,7 +612,7 @@ std::string maskText(std::initializer_list<int> bits)
 bool isCharacterStep(const std::string& op)
 {
     return op == "status" || op == "bonus" || op == "item" || op == "targetitem" || op == "targets" || op == "pet" ||
-           op == "skill" || op == "techs" || op == "recipes";
+           op == "skill" || op == "techs" || op == "recipes" || op == "ware" || op == "swap";
 }
 
 bool declareCharacter(const std::string& line, std::string* why)
@@ -313,7 +621,7 @@ bool declareCharacter(const std::string& line, std::string* why)
     std::string op, slotWord;
     in >> op;
     bool skillLine = op == "skill" || op == "techs" || op == "recipes";
-    bool slotted = op == "item" || op == "targetitem" || op == "pet" || skillLine;
+    bool slotted = op == "item" || op == "targetitem" || op == "pet" || op == "ware" || op == "swap" || skillLine;
     int slot = -1;
     if (slotted && !(in >> slotWord && decimalNumber(slotWord, &slot))) {
         *why = "no slot";
@@ -324,6 +632,8 @@ bool declareCharacter(const std::string& line, std::string* why)
     rest.erase(0, rest.find_first_not_of(" \t"));
     std::vector<std::string> fields = splitFields(rest);
     ch.declared = true;
+    if (op == "ware" || op == "swap")
+        return declareWare(op, slot, fields, why);
     if (skillLine) {
         if (slot < 0 || slot >= SKILL_SLOTS) {
             *why = "slot out of range";
@@ -400,12 +710,29 @@ std::vector<Line> characterLines()
     return out;
 }
 
-bool isChangeStep(const std::string& op) { return op == "gain" || op == "spend"; }
+bool isChangeStep(const std::string& op)
+{
+    return op == "gain" || op == "spend" || op == "window" || op == "buyshop" || op == "sellshop" ||
+           op == "exchangeshop" || op == "itemshop" || op == "buy" || op == "sell" || op == "exchange" ||
+           op == "appraise" || op == "repair" || op == "pay";
+}
 
 std::vector<Line> changeCharacter(const std::string& op, const std::string& text)
 {
+    if (op == "window")
+        return {windowLine(-1, text)};
     if (!ch.declared)
         return {};
+    if (op == "buyshop" || op == "sellshop" || op == "exchangeshop" || op == "itemshop")
+        return {openShop(op, text)};
+    if (op == "buy" || op == "exchange")
+        return trade(op == "exchange", replyNumbers(text));
+    if (op == "sell")
+        return sell(replyNumbers(text));
+    if (op == "appraise" || op == "repair")
+        return serve(op == "appraise", replyNumbers(text));
+    if (op == "pay")
+        return pay(text);
     if (op == "gain") {
         for (int s = BAG_FIRST; s < ITEM_SLOTS; s++) {
             Item& it = ch.bag[(size_t)s];

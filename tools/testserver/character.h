@@ -43,6 +43,10 @@ bool isCharacterStep(const std::string& op);
 //                        the order of declaration
 //   techs N TEXT         the "CT" record of skill N, its abilities
 //   recipes N TEXT       the "IR" record of skill N, its recipes
+//   ware N TEXT          row N (0-19) of the buy shop: price|pieces a bag
+//                        slot|usable (0: the cannot-equip mark)|the item's
+//                        13 fields; swap N TEXT the same of the exchange
+//                        shop, priced in currency pieces
 // TEXT is the rest of the line, blanks included, with the record's field
 // escapes (\n a new line, \z a '|').
 bool declareCharacter(const std::string& line, std::string* why);
@@ -58,6 +62,28 @@ std::vector<Line> characterLines();
 //               nothing when the bag is full
 //   spend TEXT  one piece used of every bag slot that TEXT names after its
 //               first field ("TU" of a craft: recipe|slot|slot..): "I"
+// The server windows ("WN" type|buttons|number|object|text; the text as
+// written, '|' between its fields):
+//   window TYPE|BUTTONS|NO|OBJ|TEXT   a window of any type (needs no
+//               character)
+//   buyshop NO|OBJ|HEAD, sellshop NO|OBJ|HEAD, exchangeshop NO|OBJ|HEAD
+//               the shops of types 6, 7 and 28: the head's fields, then a
+//               row of each ware, of each bag item (its sale price half the
+//               ware's of the same picture, else 20; untradeable and bound
+//               items none may be sold of) or of each swap; the exchange's
+//               head names the currency's kind in its sixth field
+//   itemshop TYPE|BUTTONS|NO|OBJ|PRICE|HEAD  type 20 (the bag's items not
+//               identified) or 22 (its equipment), each at PRICE
+// The answers to their replies (TEXT a reply's text in wire form, as $ARG6
+// gives it); a reply that is wrong or that the gold, the currency or the
+// bag's room do not allow changes nothing:
+//   buy TEXT, exchange TEXT   "row|count|..": paid in gold or in currency
+//               pieces (taken in slot order), the items into free bag slots
+//               at the row's pieces a slot: "I", "CP"
+//   sell TEXT   "slot|count|..": the pieces go and are paid: "I", "CP"
+//   appraise TEXT, repair TEXT  "slot|..": each paid at the shop's price,
+//               an appraised item identified: "I", "CP"
+//   pay N       N gold taken: "CP"
 bool isChangeStep(const std::string& op);
 std::vector<Line> changeCharacter(const std::string& op, const std::string& text);
 

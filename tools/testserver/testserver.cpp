@@ -76,7 +76,11 @@
 // "LVUP", "POS", then "CS" and each skill's "CT". A block or a rule's reply
 // may change it: "gain TEXT" puts an item (13 fields) into the first free
 // bag slot, "spend TEXT" uses one piece of each bag slot that a craft's
-// "TU" text (recipe|slot|slot..) names; each sends "I". Once it is
+// "TU" text (recipe|slot|slot..) names; each sends "I". The server windows
+// open with "window", "buyshop", "sellshop", "exchangeshop" and "itemshop"
+// (shop rows declared with "ware N TEXT" and "swap N TEXT"), and "buy",
+// "sell", "exchange", "appraise", "repair" and "pay" answer their replies
+// (character.h has their forms). Once it is
 // declared, the requests that change it are answered at once in any step
 // that reads lines, and the rules do not see them:
 //   "MI"                "SI"; "I" of both slots when part of a stack goes to
