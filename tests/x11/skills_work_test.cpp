@@ -264,6 +264,8 @@ TEST_F(SkillsAndWork, BattleSkillOnSlime)
         return;
     // The gate: "EV", then the fields, where a step meets the battle.
     ASSERT_TRUE(requestByClick(GATE_X, GATE_Y, "RECV EV ")) << readAll(dir / "server.log");
+    // The warp's effect darkens the screen before the fields show.
+    grabUntil(SCREEN_WAIT_MS, shot, [&](const x11::Image& s) { return !fieldWhole(s); });
     stepIntoTheEncounter("skills-battle");
     if (HasFatalFailure())
         return;
@@ -278,7 +280,7 @@ TEST_F(SkillsAndWork, BattleSkillOnSlime)
     long ms = 0;
     ASSERT_TRUE(commandByClick(SLIME_X, SLIME_Y - 30, 0, &ms)) << readAll(dir / "server.log");
     keep("skills-battle-5-chosen");
-    EXPECT_TRUE(commandsWere({"S|0|1|A"})) << readAll(dir / "server.log");
+    EXPECT_TRUE(commandsWere({"S|0|0|A"})) << readAll(dir / "server.log");
 }
 
 }   // namespace
