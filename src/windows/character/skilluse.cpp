@@ -202,6 +202,7 @@ void resetSkillSessions()
     SKILL_USE& u = skillUse;
     u.produceOpening = nullptr;
     u.gatherOpening = nullptr;
+    u.targetSkillOpening = nullptr;
     u.skillSessionCount = 0;
     u.skillWorkCount = 0;
     u.skillRowLock = 0;

@@ -1,0 +1,407 @@
+// The work chains played whole through the game's own wiring: the skill
+// window's rows start the work windows, the server's answers come through
+// the dispatcher, and every counter, lock and pose ends where it started.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/proc.h"
+#include "field/map.h"
+#include "net/dispatcher.h"
+#include "platform/random.h"
+#include "skill_fixture.h"
+#include "ui/winsys.h"
+#include "windows/character/craftcheck.h"
+#include "windows/character/gather.h"
+#include "windows/character/produce.h"
+#include "windows/character/skilltargets.h"
+#include "windows/character/targetskill.h"
+
+namespace {
+
+constexpr int CRAFT = 0, ITEM_SKILL = 1, DECORATE = 2, GATHER = 3, TARGET = 4;
+constexpr int RECIPE_ID = 1001, RECIPE_KEY = 7001;
+constexpr int IRON = 501, WOOD = 502, GEM_KEY = 900;
+constexpr int GEM = 38, PLAIN = 3;
+constexpr int REBIRTH_SLOT = 7;
+constexpr int TU_CRAFT = 1, TU_ITEM_SKILL = 2, TU_TARGET = 3, TU_GATHER = 4;
+// The recipe as "IR" sends it: id, time, item key, name, text, FP, makeable,
+// then the five ingredients (id, name, amount).
+constexpr char kRecipe[] = "1001|1|7001|Iron Sword|a sword|20|1|501|Iron|1|502|Wood|1|-1||0|-1||0|-1||0";
+
+class WorkChainTest : public SkillTest {
+protected:
+    void SetUp() override
+    {
+        SkillTest::SetUp();
+        skillUse = {};
+        windowSaveTbl[WINDOW_PRODUCTION].x = 37;
+        windowSaveTbl[WINDOW_PRODUCTION].y = 102;
+        playerStatus.fp = 500;
+        playerStatus.graphicNo = 100000;
+        playerStatus.rebirthTimeLeft = 60000;
+        std::snprintf(playerStatus.name, sizeof playerStatus.name, "Hero");
+        standAt(40, 30);
+        addSkill(CRAFT, SKILL_CAT_PRODUCTION, 200);
+        addAbility(CRAFT, 0, 0);
+        addSkill(ITEM_SKILL, SKILL_CAT_ITEM_SKILL, 217);
+        addAbility(ITEM_SKILL, 0, 0);
+        addSkill(DECORATE, SKILL_CAT_PRODUCTION, 255);
+        addAbility(DECORATE, 0, 0);
+        addSkill(GATHER, SKILL_CAT_GATHER, 225);
+        addAbility(GATHER, 0, 10);
+        addSkill(TARGET, SKILL_CAT_TARGET, 223);
+        addAbility(TARGET, 0, 10);
+        sent();
+        heard();
+    }
+
+    void TearDown() override
+    {
+        rebirthOn = 0;
+        procNo = PROC_FIELD;
+        procSubNo = 0;
+        SkillTest::TearDown();
+    }
+
+    static void standAt(int x, int y)
+    {
+        playerGridX = x;
+        playerGridY = y;
+        playerMapX = (float)(x * 64);
+        playerMapY = (float)(y * 64);
+    }
+
+    // A server line through the dispatcher (integers, then the text).
+    static void serverLine(const char* name, std::initializer_list<int> numbers, const char* text)
+    {
+        std::string m = std::string(name) + " ";
+        for (int n : numbers)
+            m += encodeIntArg(n);
+        m += encodeStrArg(text);
+        std::vector<char> out(3 * RPC_WORK_SIZE);
+        int n = encodeLine(m.c_str(), out.data(), (int)out.size());
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(dispatchServerLine(0, std::string(out.data(), (size_t)n).c_str()), 0) << name;
+    }
+
+    struct Counts {
+        int session, work, rowLock, pose;
+        bool operator==(const Counts&) const = default;
+        friend void PrintTo(const Counts& c, std::ostream* os)
+        {
+            *os << "{" << c.session << ", " << c.work << ", " << c.rowLock << ", " << c.pose << "}";
+        }
+    };
+    static Counts counts()
+    {
+        const SKILL_USE& u = skillUse;
+        return {u.skillSessionCount, u.skillWorkCount, u.skillRowLock, u.workPoseCount};
+    }
+    static std::string acs(int pose) { return line("ACS", {walkTargetX, walkTargetY, pose}); }
+    static std::string ac(int code) { return line("AC", {40, 30, code}); }
+    static int count(const std::vector<std::string>& lines, const std::string& l)
+    {
+        return (int)std::count(lines.begin(), lines.end(), l);
+    }
+    static bool sentCommand(const std::vector<std::string>& lines, const char* command)
+    {
+        for (const std::string& l : lines)
+            if (l.rfind(std::string(command) + " ", 0) == 0)
+                return true;
+        return false;
+    }
+
+    // A bag item with its key, type and flags.
+    static void put(int cell, int key, int type = PLAIN, int flags = 0)
+    {
+        int slot = EQUIP_SLOT_COUNT + cell;
+        putItem(slot, ("Item" + std::to_string(cell)).c_str(), 30000 + cell, 0, flags);
+        ITEM_DATA& it = itemTable[slot];
+        it.valueI11 = key;
+        it.valueI12 = type;
+        it.valueI8 = 1;
+        it.valueI9 = 1;
+        it.hasText = 1;
+        it.pageCount = 1;
+    }
+
+    // The production window's places: a bag cell, a control.
+    static WINDOW* production() { return findOpenWindow(WINDOW_PRODUCTION); }
+    static Point cell(int i)
+    {
+        WINDOW* w = production();
+        return {w->x + 307 + (i % 5) * 50 + 24, w->y + 28 + (i / 5) * 50 + 24};
+    }
+    static Point place(WINDOW* w, int index)
+    {
+        const CONTROL& c = w->controls[index];
+        return {w->x + c.x + 5, w->y + c.y + 5};
+    }
+    static void pressOn(WINDOW* w, int index) { press(place(w, index)); }
+    // A press, a move, a press: the carry let go there.
+    static void dragDrop(Point from, Point to)
+    {
+        at(from, MOUSE_LEFT_DOWN);
+        at(to);
+        at(to, MOUSE_LEFT_DOWN);
+        at(to);
+    }
+    static void doubleClick(Point p)
+    {
+        at(p, MOUSE_LEFT_DOWN);
+        at(p, MOUSE_LEFT_DOWN | MOUSE_LEFT_DOUBLE);
+    }
+    void later(uint32_t ms)
+    {
+        host->advance(ms);
+        tick();
+    }
+    // The work's time run out, one millisecond short first: the lines sent
+    // at its end.
+    std::vector<std::string> workDone(uint32_t deadline)
+    {
+        uint32_t now = plat::getTickCount();
+        later(deadline - now - 1);
+        EXPECT_FALSE(sentCommand(sent(), "TU"));
+        later(1);
+        return sent();
+    }
+
+    // The ability list of a skill open; rebirth switched on there first.
+    void abilities(int skill, bool rebirth)
+    {
+        ASSERT_NE(openAbilities(skill), nullptr);
+        ASSERT_EQ(skillWindow.skillWindowMode, SKM_ABILITIES);
+        if (rebirth) {
+            press(control(SKW_REBIRTH));
+            ASSERT_EQ(sent(), std::vector<std::string>{ac('=')});
+            ASSERT_EQ(itemSlotLock[REBIRTH_SLOT], 1);
+        }
+    }
+    // The skill window's close box, the frames after it.
+    static void closeSkills()
+    {
+        press(control(SKW_CLOSE));
+        tick(3);
+    }
+
+    // Everything back at the start: no window of the work, no counter, no
+    // lock, rebirth off with its slot free.
+    static void expectAllReleased()
+    {
+        EXPECT_EQ(counts(), (Counts{0, 0, 0, 0}));
+        EXPECT_TRUE(locksClear());
+        EXPECT_EQ(rebirthOn, 0);
+        EXPECT_EQ(skillUse.produceOpening, nullptr);
+        EXPECT_EQ(skillUse.gatherOpening, nullptr);
+        for (int id :
+             {WINDOW_PRODUCTION, WINDOW_GATHERING, WINDOW_TARGET_SKILLS, WINDOW_LIST_SELECT_2, WINDOW_CHAR_SELECT_LIST})
+            EXPECT_EQ(findOpenWindow(id), nullptr) << id;
+    }
+};
+
+// Crafting from the skill list to the result and back, with rebirth off and
+// on: the recipes asked for the rebirth state, the time shortened by the
+// rebirth level, the "TU" of the rebirth index, and on the way out every
+// counter, lock and the pose back at the start, rebirth ended once.
+TEST_F(WorkChainTest, CraftingFromTheSkillListToTheResultEndsWhereItStarted)
+{
+    struct Case {
+        const char* what;
+        int rebirthLevel;   // -1: rebirth stays off
+    } cases[] = {{"rebirth off", -1}, {"rebirth on at level 2", 2}};
+    uint32_t fullTime = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool rebirth = c.rebirthLevel >= 0;
+        playerStatus.rebirthValue = rebirth ? c.rebirthLevel : 0;
+        serverLine("IR", {CRAFT}, kRecipe);
+        put(0, IRON);
+        put(1, WOOD);
+        abilities(CRAFT, rebirth);
+        EXPECT_EQ(counts(), (Counts{1, 0, 0, 0}));
+
+        press(row(0));
+        EXPECT_EQ(skillWindow.skillWindowMode, SKM_RECIPES);
+        EXPECT_EQ(sent(), rebirth ? std::vector<std::string>{line("IR", {CRAFT + 100})} : std::vector<std::string>{});
+        if (rebirth)
+            serverLine("IR", {CRAFT}, kRecipe);
+        EXPECT_EQ(counts(), (Counts{1, 1, 1, 0}));
+        rest();
+        press(row(0));
+        ASSERT_NE(waitOpen(WINDOW_PRODUCTION), nullptr);
+        tick();
+        EXPECT_EQ(skillUse.produceOpening, nullptr);
+        EXPECT_EQ(counts(), (Counts{2, 2, 2, 1}));
+        EXPECT_EQ(sent(), std::vector<std::string>{acs(POSE_CRAFT)});
+        EXPECT_EQ(getPlayerState(), POSE_CRAFT);
+
+        WINDOW* w = production();
+        dragDrop(cell(0), place(w, PRW_SLOT));
+        dragDrop(cell(1), place(w, PRW_SLOT + 1));
+        EXPECT_EQ(itemSlotLock[8], 1);
+        EXPECT_EQ(itemSlotLock[9], 1);
+        plat::seedRandom(7);
+        uint32_t start = plat::getTickCount();
+        pressOn(w, PRW_EXECUTE);
+        ASSERT_EQ(skillUse.produceMode, PRODUCE_CRAFT_WORKING);
+        uint32_t took = produceWindow.produceDeadline - start;
+        if (!rebirth)
+            fullTime = took;
+        else
+            EXPECT_EQ(took, fullTime * 90 / 100);
+        EXPECT_EQ(workDone(produceWindow.produceDeadline),
+                  std::vector<std::string>{line("TU", {rebirthSkillIndex(CRAFT), 0, -1}, "1001|8|9")});
+
+        serverLine("TU", {1, TU_CRAFT}, "12|0|0|0|0|0|0|27001");
+        EXPECT_EQ(skillUse.produceMode, PRODUCE_CRAFT_RESULT);
+        EXPECT_EQ(itemSlotLock[8] + itemSlotLock[9], 0);
+        tick();
+        EXPECT_EQ(queued(27001).size(), 1u);
+
+        pressOn(w, PRW_CLOSE_BUTTON);
+        tick();
+        EXPECT_EQ(production(), nullptr);
+        EXPECT_EQ(counts(), (Counts{1, 1, 1, 0}));
+        EXPECT_EQ(sent(), std::vector<std::string>{acs(POSE_NONE)});
+        EXPECT_EQ(getPlayerState(), POSE_NONE);
+        EXPECT_EQ(rebirthOn, rebirth ? 1 : 0);
+
+        closeSkills();
+        EXPECT_EQ(skills(), nullptr);
+        // Rebirth ends once (the recipes of the plain state may be asked for).
+        EXPECT_EQ(count(sent(), ac('>')), rebirth ? 1 : 0);
+        expectAllReleased();
+        for (int s = EQUIP_SLOT_COUNT; s < ITEM_SLOT_COUNT; s++)
+            itemTable[s] = ITEM_DATA{};
+    }
+}
+
+// Gathering from the ability row: the attempt's "TU", the server's result,
+// the next attempt on its own, a full bag stopping it, and the close.
+TEST_F(WorkChainTest, GatheringRepeatsUntilTheBagIsFullAndClosesClean)
+{
+    abilities(GATHER, false);
+    press(row(0));
+    ASSERT_NE(skillUse.gatherOpening, nullptr);
+    WINDOW* w = waitOpen(WINDOW_GATHERING);
+    ASSERT_NE(w, nullptr);
+    tick();
+    EXPECT_EQ(skillUse.gatherOpening, nullptr);
+    EXPECT_EQ(counts(), (Counts{2, 1, 1, 1}));
+    sent();
+    const std::string attempt = line("TU", {GATHER, 0, -1}, "");
+    later(6500);
+    EXPECT_TRUE(sent().empty());
+    later(1);
+    EXPECT_EQ(sent(), std::vector<std::string>{attempt});
+    serverLine("TU", {1, TU_GATHER}, "9|0|0|0|0|0|5555|Log");
+    EXPECT_EQ(gatherWindow.workState, GS_RESULT);
+    later(GATHER_RESULT_MS);
+    EXPECT_EQ(gatherWindow.workState, GS_WORKING);
+    later(4501);
+    EXPECT_EQ(sent(), std::vector<std::string>{attempt});
+    // The bag fills with the second find: no third attempt.
+    for (int s = EQUIP_SLOT_COUNT; s < ITEM_SLOT_COUNT; s++)
+        itemTable[s].used = 1;
+    serverLine("TU", {1, TU_GATHER}, "9|0|0|0|0|0|5555|Log");
+    later(GATHER_RESULT_MS);
+    EXPECT_EQ(gatherWindow.workState, GS_IDLE);
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+    later(10000);
+    EXPECT_FALSE(sentCommand(sent(), "TU"));
+
+    press(place(w, GW_CLOSE_BOX));
+    tick();
+    EXPECT_EQ(count(sent(), acs(POSE_NONE)), 1);
+    EXPECT_EQ(counts(), (Counts{1, 0, 0, 0}));
+    closeSkills();
+    expectAllReleased();
+}
+
+// A target skill from the ability row: "GFL" asked, the list (45), a row,
+// "GPD" asked, the entries (46), an entry, "TU" with it, the result window
+// (13), run again back to the list, and the back button of 46.
+TEST_F(WorkChainTest, ATargetSkillGoesThroughBothListsToItsResultAndBack)
+{
+    abilities(TARGET, false);
+    press(row(0));
+    EXPECT_EQ(sent(), std::vector<std::string>{line("GFL", {TARGET})});
+    serverLine("GFL", {}, "Bob|0|");
+    WINDOW* list = waitOpen(WINDOW_LIST_SELECT_2);
+    ASSERT_NE(list, nullptr);
+    tick();
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+    // Row 0 is the player himself, row 1 Bob.
+    EXPECT_EQ(sent(), std::vector<std::string>{acs(POSE_TARGET_SKILL)});
+    press(place(list, LS_ROW_AREA + 1));
+    EXPECT_EQ(sent(), std::vector<std::string>{line("GPD", {1})});
+    serverLine("GPD", {}, "Bob|5|0|30|40|10|20|Rex|3|0|15|20|5|9|");
+    WINDOW* details = waitOpen(WINDOW_CHAR_SELECT_LIST);
+    ASSERT_NE(details, nullptr);
+    tick();
+    EXPECT_EQ(findOpenWindow(WINDOW_LIST_SELECT_2), nullptr);
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+
+    // Back to the list, then the same way again.
+    press(place(details, CSEL_SECOND));
+    EXPECT_EQ(sent(), std::vector<std::string>{line("GFL", {TARGET})});
+    serverLine("GFL", {}, "Bob|0|");
+    list = waitOpen(WINDOW_LIST_SELECT_2);
+    ASSERT_NE(list, nullptr);
+    tick();
+    EXPECT_EQ(findOpenWindow(WINDOW_CHAR_SELECT_LIST), nullptr);
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+    press(place(list, LS_ROW_AREA + 1));
+    serverLine("GPD", {}, "Bob|5|0|30|40|10|20|Rex|3|0|15|20|5|9|");
+    details = waitOpen(WINDOW_CHAR_SELECT_LIST);
+    ASSERT_NE(details, nullptr);
+    tick();
+    sent();
+
+    press(place(details, CSEL_AREA + 1));
+    EXPECT_EQ(sent(), std::vector<std::string>{line("TU", {TARGET, 0, 1}, "")});
+    serverLine("TU", {1, TU_TARGET}, "6|0|0|0|0|0|1");
+    WINDOW* result = waitOpen(WINDOW_TARGET_SKILLS);
+    ASSERT_NE(result, nullptr);
+    tick();
+    EXPECT_EQ(findOpenWindow(WINDOW_CHAR_SELECT_LIST), nullptr);
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+    EXPECT_EQ(getPlayerState(), POSE_TARGET_SKILL);
+
+    press(place(result, TS_AGAIN));
+    EXPECT_EQ(sent(), std::vector<std::string>{line("GFL", {TARGET})});
+    serverLine("GFL", {}, "Bob|0|");
+    list = waitOpen(WINDOW_LIST_SELECT_2);
+    ASSERT_NE(list, nullptr);
+    tick();
+    EXPECT_EQ(findOpenWindow(WINDOW_TARGET_SKILLS), nullptr);
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+    press(place(list, LS_CANCEL));
+    tick(2);
+    EXPECT_EQ(count(sent(), acs(POSE_NONE)), 1);
+    EXPECT_EQ(counts(), (Counts{1, 0, 0, 0}));
+    closeSkills();
+    expectAllReleased();
+}
+
+// Two results of a target skill before window 13 has opened: one window,
+// one hold, taken back when it closes.
+TEST_F(WorkChainTest, TwoTargetResultsBeforeTheWindowOpensHoldItOnce)
+{
+    skillUse.targetSkill = TARGET;
+    serverLine("TU", {1, TU_TARGET}, "6|0|0|0|0|0|1");
+    serverLine("TU", {0, TU_TARGET}, "6|0|0|0|0|0|0");
+    WINDOW* w = waitOpen(WINDOW_TARGET_SKILLS);
+    ASSERT_NE(w, nullptr);
+    tick(30);
+    EXPECT_EQ(counts(), (Counts{1, 0, 1, 1}));
+    press(place(w, TS_CLOSE));
+    tick();
+    EXPECT_EQ(findOpenWindow(WINDOW_TARGET_SKILLS), nullptr);
+    expectAllReleased();
+}
+
+}   // namespace
