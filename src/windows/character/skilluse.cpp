@@ -203,6 +203,8 @@ void resetSkillSessions()
     u.produceOpening = nullptr;
     u.gatherOpening = nullptr;
     u.targetSkillOpening = nullptr;
+    // The task list dropped every opening effect before the HUD is built.
+    skillWindow.opening = nullptr;
     u.skillSessionCount = 0;
     u.skillWorkCount = 0;
     u.skillRowLock = 0;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/command.h"
+#include "battle/status.h"
+#include "battle/targets.h"
 #include "core/proc.h"
 #include "field/map.h"
 #include "net/dispatcher.h"
@@ -170,7 +173,7 @@ protected:
     }
 
     // The ability list of a skill open; rebirth switched on there first.
-    void abilities(int skill, bool rebirth)
+    static void abilities(int skill, bool rebirth)
     {
         ASSERT_NE(openAbilities(skill), nullptr);
         ASSERT_EQ(skillWindow.skillWindowMode, SKM_ABILITIES);
@@ -402,6 +405,140 @@ TEST_F(WorkChainTest, TwoTargetResultsBeforeTheWindowOpensHoldItOnce)
     tick();
     EXPECT_EQ(findOpenWindow(WINDOW_TARGET_SKILLS), nullptr);
     expectAllReleased();
+}
+
+// A battle starting while a window of the chain still opens: the task list
+// drops the opening effect, and no handle of it is left behind to refuse
+// the next opening or to be deleted again.
+TEST_F(WorkChainTest, AnOpeningDroppedByTheBattleStartLeavesNoHandleBehind)
+{
+    constexpr int BATTLE_HUD_STEP = 1;
+    struct Case {
+        const char* what;
+        int window;
+        void (*start)();
+    } cases[] = {
+        {"the skill window", WINDOW_SKILLS, [] { uiHooks.openSkillWindow(); }},
+        {"crafting", WINDOW_PRODUCTION,
+         [] {
+             abilities(CRAFT, false);
+             press(row(0));
+             rest();
+             press(row(0));
+         }},
+        {"gathering", WINDOW_GATHERING,
+         [] {
+             abilities(GATHER, false);
+             press(row(0));
+         }},
+        {"a target skill's result", WINDOW_TARGET_SKILLS,
+         [] {
+             serverLine("TU", {1, TU_TARGET}, "6|0|0|0|0|0|1");
+         }},
+    };
+    serverLine("IR", {CRAFT}, kRecipe);
+    skillUse.targetSkill = TARGET;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 2; round++) {
+            c.start();
+            ASSERT_EQ(findOpenWindow(c.window), nullptr);
+            procNo = PROC_FIELD;
+            procSubNo = FIELD_BATTLE_CAPTURE;
+            resetWindowsForProc();
+            deleteAllAction();
+            runAction();
+            procNo = PROC_BATTLE;
+            procSubNo = BATTLE_HUD_STEP;
+            resetWindowsForProc();
+            EXPECT_EQ(battleHooks.isSkillWindowUp(), 0);
+            battleHooks.closeSkillWindow();
+            EXPECT_EQ(skillWindow.opening, nullptr);
+            EXPECT_EQ(skillUse.targetSkillOpening, nullptr);
+            expectAllReleased();
+            procNo = PROC_FIELD;
+            procSubNo = 0;
+            tick(30);
+        }
+        // Back in the field the window opens again.
+        c.start();
+        EXPECT_NE(waitOpen(c.window), nullptr);
+        closeAllWindows();
+        tick();
+        resetSkillSessions();
+        sent();
+    }
+}
+
+// The battle's skill command: the skill window asked to close while it still
+// opens does not open after all (its choice would come out of turn).
+TEST_F(WorkChainTest, TheBattleClosingTheSkillWindowWhileItOpensDropsTheOpening)
+{
+    static int chosen;
+    chosen = -1;
+    addSkill(5, SKILL_CAT_BATTLE);
+    addAbility(5, 0, 0);
+    skillMask = 1 << 5;
+    ownBattlePosition = 0;
+    fighter(0, 50);
+    battleHooks.openSkillSelect([](int skill, int) { chosen = skill; });
+    EXPECT_EQ(battleHooks.isSkillWindowUp(), 1);
+    battleHooks.closeSkillWindow();
+    EXPECT_EQ(battleHooks.isSkillWindowUp(), 0);
+    tick(30);
+    EXPECT_EQ(skills(), nullptr);
+    EXPECT_EQ(chosen, -1);
+}
+
+// A technique picked from the pet's list is remembered; on the pet's next
+// turn it is kept while the bit of its list position is in the turn's mask.
+TEST_F(WorkChainTest, ThePetsRememberedTechniqueIsKeptByItsListPosition)
+{
+    struct Case {
+        const char* what;
+        int mask;
+        int menu;
+    } cases[] = {
+        {"its position allowed", 0x1, PETMENU_PICK_TARGET},
+        {"only the bit of its index", 0x8, PETMENU_OPEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        PET_DATA& pet = petTable[1];
+        pet.used = 1;
+        pet.state = 2;   // in battle
+        for (int t : {0, 3}) {
+            pet.techs[t].used = 1;
+            std::snprintf(pet.techs[t].name, sizeof pet.techs[t].name, "tech%d", t);
+            pet.techs[t].valueT6 = TGT_NEEDED | TGT_OTHER_SIDE;
+            pet.techs[t].valueT7 = 10;
+        }
+        // Technique 3 is listed first.
+        pet.techOrder[0] = {1, 3, 0};
+        pet.techOrder[1] = {1, 0, 0};
+        for (int k = 2; k < PET_TECH_COUNT; k++)
+            pet.techOrder[(size_t)k] = {0, -1, 0};
+        ownBattlePosition = 0;
+        fighter(0, 50);
+        fighter(5, 50);   // the pet behind the player
+        turnFlags = TURN_PET_IN_BATTLE;
+        petTechMask = 0x1;
+        commandState.battleInputState = INPUT_PET_TURN;
+        updateCommandInput();
+        ASSERT_NE(waitSkills(), nullptr);
+        rest();
+        press(row(0));
+        ASSERT_EQ(commandState.rememberedPetTech, 3);
+        tick(3);
+        // The next turn.
+        petTechMask = c.mask;
+        commandState.battleInputState = INPUT_PET_TURN;
+        updateCommandInput();
+        EXPECT_EQ(commandState.petMenuState, c.menu);
+        closeAllWindows();
+        tick(30);
+    }
 }
 
 }   // namespace
