@@ -282,6 +282,64 @@ TEST_F(WorkChainTest, CraftingFromTheSkillListToTheResultEndsWhereItStarted)
     }
 }
 
+// An item skill (repair) and the gem insertion from their ability rows,
+// pressed twice: the items put in, the work, its "TU", the server's result
+// and the close.
+TEST_F(WorkChainTest, AnItemSkillAndTheGemInsertionReachTheirResults)
+{
+    struct Case {
+        const char* what;
+        int skill;
+        int working;
+        const char* tu;
+        int target;
+        int resultType;
+        int result;
+    } cases[] = {
+        {"repair", ITEM_SKILL, PRODUCE_ITEM_WORKING, "", 8, TU_ITEM_SKILL, PRODUCE_ITEM_RESULT},
+        {"gem insertion", DECORATE, PRODUCE_DECORATE_WORKING, "8|9", -1, TU_CRAFT, PRODUCE_CRAFT_RESULT},
+    };
+    serverLine("IR", {CRAFT}, kRecipe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int s = EQUIP_SLOT_COUNT; s < ITEM_SLOT_COUNT; s++)
+            itemTable[s] = ITEM_DATA{};
+        abilities(c.skill, false);
+        // A double press while the window opens starts it once.
+        press(row(0));
+        press(row(0));
+        ASSERT_NE(skillUse.produceOpening, nullptr);
+        WINDOW* w = waitOpen(WINDOW_PRODUCTION);
+        ASSERT_NE(w, nullptr);
+        tick();
+        EXPECT_EQ(counts(), (Counts{2, 1, 1, 1}));
+        if (c.skill == ITEM_SKILL) {
+            put(0, 0);
+            dragDrop(cell(0), place(w, PRW_TARGET));
+        } else {
+            put(0, RECIPE_KEY, PLAIN, ITEM_FLAG_MATERIAL);
+            put(1, GEM_KEY, GEM);
+            doubleClick(cell(0));
+            doubleClick(cell(1));
+        }
+        EXPECT_EQ(itemSlotLock[8], 1);
+        sent();
+        pressOn(w, PRW_EXECUTE);
+        ASSERT_EQ(skillUse.produceMode, c.working);
+        EXPECT_EQ(workDone(produceWindow.produceDeadline),
+                  std::vector<std::string>{line("TU", {c.skill, 0, c.target}, c.tu)});
+        serverLine("TU", {1, c.resultType}, "5|0|0|0|0|0|0|27001");
+        EXPECT_EQ(skillUse.produceMode, c.result);
+        EXPECT_TRUE(locksClear());
+        pressOn(w, PRW_CLOSE_BUTTON);
+        tick();
+        EXPECT_EQ(counts(), (Counts{1, 0, 0, 0}));
+        closeSkills();
+        expectAllReleased();
+        sent();
+    }
+}
+
 // Gathering from the ability row: the attempt's "TU", the server's result,
 // the next attempt on its own, a full bag stopping it, and the close.
 TEST_F(WorkChainTest, GatheringRepeatsUntilTheBagIsFullAndClosesClean)
