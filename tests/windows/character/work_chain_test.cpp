@@ -448,6 +448,41 @@ TEST_F(WorkChainTest, ATargetSkillGoesThroughBothListsToItsResultAndBack)
     expectAllReleased();
 }
 
+// The target skill's entries answered while another chain's window 46 is
+// open: that window closes with its own chain's answer, and the target
+// skill's hold is taken back by its own window only.
+TEST_F(WorkChainTest, TheEntriesReplacingAnotherChainsWindow46AnswerEachChain)
+{
+    static std::vector<int> otherAnswers;
+    otherAnswers.clear();
+    static const CHAR_SEL_ROW otherRow{"Other", 1, 10, 10, 5, 5, 0, 0};
+    abilities(TARGET, false);
+    press(row(0));
+    serverLine("GFL", {}, "Bob|0|");
+    WINDOW* list = waitOpen(WINDOW_LIST_SELECT_2);
+    ASSERT_NE(list, nullptr);
+    tick();
+    press(place(list, LS_ROW_AREA + 1));
+    // Another chain asks for its own entries before the answer comes.
+    openCharacterSelect(&otherRow, 1, [](int code, const char*) {
+        otherAnswers.push_back(code);
+        return 1;
+    });
+    ASSERT_NE(waitOpen(WINDOW_CHAR_SELECT_LIST), nullptr);
+    tick();
+    EXPECT_EQ(counts(), (Counts{1, 0, 0, 0}));
+    serverLine("GPD", {}, "Bob|5|0|30|40|10|20|");
+    tick(30);
+    ASSERT_NE(findOpenWindow(WINDOW_CHAR_SELECT_LIST), nullptr);
+    EXPECT_EQ(otherAnswers, std::vector<int>{DLG_CLOSED});
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+    EXPECT_EQ(charSelectWindow.charSelCount, 1);
+    closeAllWindows();
+    tick();
+    EXPECT_EQ(otherAnswers, std::vector<int>{DLG_CLOSED});
+    expectAllReleased();
+}
+
 // Two results of a target skill before window 13 has opened: one window,
 // one hold, taken back when it closes.
 TEST_F(WorkChainTest, TwoTargetResultsBeforeTheWindowOpensHoldItOnce)
