@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/combatant.h"
 #include "battle/command.h"
+#include "battle/commandmenu.h"
 #include "battle/status.h"
 #include "battle/targets.h"
 #include "core/proc.h"
@@ -446,6 +448,20 @@ TEST_F(WorkChainTest, ATargetSkillGoesThroughBothListsToItsResultAndBack)
     EXPECT_EQ(counts(), (Counts{1, 0, 0, 0}));
     closeSkills();
     expectAllReleased();
+
+    // Two answers before the list has opened: one list, held once.
+    abilities(TARGET, false);
+    press(row(0));
+    serverLine("GFL", {}, "Bob|0|");
+    serverLine("GFL", {}, "Bob|0|");
+    list = waitOpen(WINDOW_LIST_SELECT_2);
+    ASSERT_NE(list, nullptr);
+    tick(30);
+    EXPECT_EQ(counts(), (Counts{2, 0, 1, 1}));
+    press(place(list, LS_CANCEL));
+    tick(2);
+    closeSkills();
+    expectAllReleased();
 }
 
 // The target skill's entries answered while another chain's window 46 is
@@ -632,6 +648,80 @@ TEST_F(WorkChainTest, ThePetsRememberedTechniqueIsKeptByItsListPosition)
         closeAllWindows();
         tick(30);
     }
+}
+
+// The battle's skill command through the skill window: the skill, its
+// ability, the battle's target choice and the "B" line; and the pass button
+// of the pet's techniques.
+TEST_F(WorkChainTest, TheBattlesSkillCommandGoesThroughTheSkillWindowToTheBLine)
+{
+    constexpr int ENEMY = 15;
+    addSkill(5, SKILL_CAT_BATTLE);
+    addAbility(5, 0, 0).valueU5Low = TGT_NEEDED | TGT_OTHER_SIDE | TGT_SHAPE_ONE;
+    skillMask = 1 << 5;
+    procNo = PROC_BATTLE;
+    procSubNo = BATTLE_COMMAND_INPUT;
+    ownBattlePosition = 0;
+    for (int p : {0, ENEMY}) {
+        pCombatant[(size_t)p] = createCombatant(p);
+        pCombatant[(size_t)p]->fp = 50;
+        pCombatant[(size_t)p]->lp = 50;
+    }
+    turnFlags = TURN_ONE_COMMAND;
+    startCommandInput();
+    updateCommandInput();
+    ASSERT_EQ(commandState.battleInputState, INPUT_CHAR_COMMAND);
+    for (int f = 0; f < 40 && battleMenuWindow.battleMenuSlide != SLIDE_SHOWN; f++)
+        tick();
+    ASSERT_EQ(battleMenuWindow.battleMenuSlide, SLIDE_SHOWN);
+    sent();
+
+    uiHooks.chooseBattleSkill();
+    ASSERT_NE(waitSkills(), nullptr);
+    rest();
+    EXPECT_EQ(skillWindow.skillWindowMode, SKM_BATTLE_SKILLS);
+    press(row(0));
+    EXPECT_EQ(skillWindow.skillWindowMode, SKM_ABILITY_SELECT);
+    press(row(0));
+    tick(3);
+    EXPECT_EQ(skills(), nullptr);
+    EXPECT_EQ(commandState.skillLevelPending, 1);
+    EXPECT_TRUE(sent().empty());
+    // The enemy picked.
+    ACTION* enemy = pCombatant[ENEMY];
+    ASSERT_TRUE(enemy->flags & ACT_TARGETABLE);
+    enemy->dispNo = 77;
+    hoverDispNo = 77;
+    updateCommandInput();
+    mouse.events = MOUSE_LEFT_DOWN;
+    updateCommandInput();
+    mouse.events = 0;
+    EXPECT_EQ(sent(), std::vector<std::string>{line("B", {}, "S|5|0|F")});
+    EXPECT_EQ(counts(), (Counts{0, 0, 0, 0}));
+
+    // The pet's techniques, none usable: the pass button passes the turn.
+    PET_DATA& pet = petTable[1];
+    pet.used = 1;
+    pet.state = 2;   // in battle
+    pet.techs[0].used = 1;
+    std::snprintf(pet.techs[0].name, sizeof pet.techs[0].name, "tech0");
+    makePetTechOrder(pet.techs, pet.techOrder, PET_TECH_COUNT);
+    petTechMask = 0;
+    pCombatant[5] = createCombatant(5);
+    turnFlags = TURN_PET_IN_BATTLE;
+    commandState.rememberedPetTech = -1;
+    commandState.battleInputState = INPUT_PET_TURN;
+    updateCommandInput();
+    ASSERT_NE(waitSkills(), nullptr);
+    rest();
+    EXPECT_EQ(skillWindow.skillWindowMode, SKM_PET_TECHS);
+    ASSERT_TRUE(shown(SKW_PASS));
+    sent();
+    press(control(SKW_PASS));
+    EXPECT_EQ(sent(), std::vector<std::string>{line("B", {}, "W|FF")});
+    tick(3);
+    EXPECT_EQ(skills(), nullptr);
+    pCombatant.fill(nullptr);
 }
 
 }   // namespace
