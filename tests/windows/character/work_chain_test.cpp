@@ -724,4 +724,123 @@ TEST_F(WorkChainTest, TheBattlesSkillCommandGoesThroughTheSkillWindowToTheBLine)
     pCombatant.fill(nullptr);
 }
 
+// A battle starting, the log-out, or another work skill starting in the
+// middle of each chain begun from the skill window: everything is released
+// (the skill window's holds too) and nothing is sent late.
+TEST_F(WorkChainTest, EachChainStoppedInTheMiddleReleasesEverythingAndSendsNothingLate)
+{
+    enum Step { CRAFTING, GATHER_WAITING, TARGET_LIST, TARGET_DETAILS, TARGET_RESULT };
+    enum Way { BATTLE_START, LOG_OUT, OTHER_WORK };
+    struct Chain {
+        const char* what;
+        Step step;
+        int window;
+    } chains[] = {
+        {"crafting at work", CRAFTING, WINDOW_PRODUCTION},
+        {"gathering waiting for its result", GATHER_WAITING, WINDOW_GATHERING},
+        {"the target list", TARGET_LIST, WINDOW_LIST_SELECT_2},
+        {"the target's entries", TARGET_DETAILS, WINDOW_CHAR_SELECT_LIST},
+        {"the target skill's result", TARGET_RESULT, WINDOW_TARGET_SKILLS},
+    };
+    serverLine("IR", {CRAFT}, kRecipe);
+    for (const Chain& c : chains) {
+        for (Way way : {BATTLE_START, LOG_OUT, OTHER_WORK}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", way " << way);
+            procNo = PROC_FIELD;
+            procSubNo = 0;
+            playerStatus.rebirthValue = 1;
+            put(0, IRON);
+            put(1, WOOD);
+            switch (c.step) {
+            case CRAFTING: {
+                abilities(CRAFT, true);
+                press(row(0));
+                serverLine("IR", {CRAFT}, kRecipe);
+                rest();
+                press(row(0));
+                WINDOW* w = waitOpen(WINDOW_PRODUCTION);
+                ASSERT_NE(w, nullptr);
+                tick();
+                dragDrop(cell(0), place(w, PRW_SLOT));
+                dragDrop(cell(1), place(w, PRW_SLOT + 1));
+                pressOn(w, PRW_EXECUTE);
+                ASSERT_EQ(skillUse.produceMode, PRODUCE_CRAFT_WORKING);
+                break;
+            }
+            case GATHER_WAITING:
+                abilities(GATHER, true);
+                press(row(0));
+                ASSERT_NE(waitOpen(WINDOW_GATHERING), nullptr);
+                tick();
+                later(6501);
+                ASSERT_EQ(gatherWindow.workState, GS_WAITING);
+                break;
+            default: {
+                abilities(TARGET, true);
+                press(row(0));
+                serverLine("GFL", {}, "Bob|0|");
+                WINDOW* list = waitOpen(WINDOW_LIST_SELECT_2);
+                ASSERT_NE(list, nullptr);
+                tick();
+                if (c.step == TARGET_LIST)
+                    break;
+                press(place(list, LS_ROW_AREA + 1));
+                serverLine("GPD", {}, "Bob|5|0|30|40|10|20|");
+                WINDOW* details = waitOpen(WINDOW_CHAR_SELECT_LIST);
+                ASSERT_NE(details, nullptr);
+                tick();
+                if (c.step == TARGET_DETAILS)
+                    break;
+                press(place(details, CSEL_AREA));
+                serverLine("TU", {1, TU_TARGET}, "6|0|0|0|0|0|1");
+                ASSERT_NE(waitOpen(WINDOW_TARGET_SKILLS), nullptr);
+                tick();
+                break;
+            }
+            }
+            ASSERT_NE(findOpenWindow(c.window), nullptr);
+            EXPECT_EQ(itemSlotLock[REBIRTH_SLOT] > 0, true);
+            sent();
+            switch (way) {
+            case BATTLE_START:
+                procSubNo = FIELD_BATTLE_CAPTURE;
+                resetWindowsForProc();
+                break;
+            case LOG_OUT:
+                procNo = PROC_LOGOUT;
+                resetWindowsForProc();
+                break;
+            case OTHER_WORK: {
+                int other = c.window == WINDOW_GATHERING ? WINDOW_PRODUCTION : WINDOW_GATHERING;
+                if (other == WINDOW_GATHERING)
+                    skillUse.gatherOpening = startGather(GATHER, 0);
+                else
+                    skillUse.produceOpening = startItemSkill(ITEM_SKILL, 0);
+                ASSERT_NE(waitOpen(other), nullptr);
+                tick();
+                EXPECT_EQ(findOpenWindow(c.window), nullptr);
+                // The new work holds the skill use: rebirth stays.
+                EXPECT_EQ(rebirthOn, 1);
+                EXPECT_FALSE(sentCommand(sent(), "AC"));
+                closeAllWindows();
+                break;
+            }
+            }
+            tick(3);
+            procNo = PROC_FIELD;
+            procSubNo = 0;
+            std::vector<std::string> lines = sent();
+            EXPECT_EQ(count(lines, ac('>')) + count(lines, line("AC", {walkTargetX, walkTargetY, '>'})), 1);
+            EXPECT_EQ(skills(), nullptr);
+            expectAllReleased();
+            later(20000);
+            EXPECT_FALSE(sentCommand(sent(), "TU"));
+            for (int s = EQUIP_SLOT_COUNT; s < ITEM_SLOT_COUNT; s++)
+                itemTable[s] = ITEM_DATA{};
+            rebirthOn = 0;
+            resetSkillSessions();
+        }
+    }
+}
+
 }   // namespace
