@@ -113,7 +113,8 @@ bool keepRememberedTech(int petRow, ACTION* actor, int actorPosition)
     int t = commandState.rememberedPetTech;
     if (t < 0 || t >= TECH_SLOTS || !actor || actorPosition < 0)
         return false;
-    if (!((unsigned)petTechMask >> t & 1u))
+    int position = petTechListPosition(petRow, t);
+    if (position < 0 || !((unsigned)petTechMask >> position & 1u))
         return false;
     if (actor->fp < petTechFpCost(petRow, t))
         return false;

@@ -29,3 +29,12 @@ const char* petTechName(int petRow, int tech)
 {
     return validTech(petRow, tech) ? petTable[petRow].techs[tech].name : "";
 }
+int petTechListPosition(int petRow, int tech)
+{
+    if (!validTech(petRow, tech))
+        return -1;
+    for (int k = 0; k < PET_TECHS; k++)
+        if (petTable[petRow].techOrder[k].index == tech)
+            return k;
+    return -1;
+}

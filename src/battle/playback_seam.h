@@ -61,3 +61,5 @@ void showFieldNotice(int graphic);
 int petTechTargetFlags(int petRow, int tech);
 int petTechFpCost(int petRow, int tech);
 const char* petTechName(int petRow, int tech);
+// The list position of a pet tech (its bit in petTechMask); -1 unlisted.
+int petTechListPosition(int petRow, int tech);

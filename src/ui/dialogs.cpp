@@ -488,7 +488,7 @@ void openCharacterSelect(const CHAR_SEL_ROW* rows, int count, CharSelCallback ca
     CHAR_SELECT_WINDOW& c = charSelectWindow;
     c.charSelRows = rows;
     c.charSelCount = count < 0 ? 0 : count;
-    c.charSelCallback = callback;
+    c.charSelNextCallback = callback;
     openWindowAnim(WINDOW_CHAR_SELECT_LIST, 1, 0, nullptr);
 }
 
@@ -497,6 +497,7 @@ int updateCharSelect(int input)
     if (input == -1) {
         fillCharSelect();
         charSelectWindow.charSelArmed = 1;
+        charSelectWindow.charSelCallback = charSelectWindow.charSelNextCallback;
     }
     return 1;
 }

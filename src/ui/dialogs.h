@@ -98,6 +98,7 @@ extern LIST_SELECT2_WINDOW listSelect2Window;
 struct CHAR_SELECT_WINDOW {
     const CHAR_SEL_ROW* charSelRows = nullptr;
     int charSelCount = 0;
+    CharSelCallback charSelNextCallback = nullptr;   // the opener's, taken when the window opens
     CharSelCallback charSelCallback = nullptr;
     uint8_t charSelArmed = 0;
 };

@@ -337,11 +337,14 @@ TEST_F(BattleCommands, ChoosersThroughTheGamesHooks)
     EXPECT_EQ(findOpenWindow(WINDOW_BATTLE_PETS), nullptr);
     EXPECT_EQ(findOpenWindow(WINDOW_BATTLE_ITEMS), nullptr);
 
-    // The skill's list belongs to the skill window, which this build has
-    // not: the skill is chosen and given up on the menu's next frame.
+    // The skill stays chosen while the skill window opens, and is given up
+    // on the menu's next frame once that window is closed outright.
     openTurn(TURN_ONE_COMMAND);
     uiHooks.chooseBattleSkill();
     EXPECT_EQ(commandState.chosenCommand[BTN_SKILL], 1);
+    runWindowSystem();
+    EXPECT_EQ(commandState.chosenCommand[BTN_SKILL], 1);
+    closeBattleSkillWindow();
     runWindowSystem();
     EXPECT_EQ(commandState.chosenCommand[BTN_SKILL], 0);
 

@@ -341,7 +341,8 @@ ACTION* openInMode(int mode)
         releaseModeHolds();
     }
     skillWindow.skillWindowMode = mode;
-    return openWindowAnim(WINDOW_SKILLS, 1, 0, &skillWindow.opening);
+    skillWindow.opening = openWindowAnim(WINDOW_SKILLS, 1, 0, &skillWindow.opening);
+    return skillWindow.opening;
 }
 
 void requestClose()

@@ -87,6 +87,17 @@ bool recipesAwaited(int skill) { return skillTable[skill].recipeRebirth != (int)
 
 void addChatNotice(const char* text) { addChatLine(text, CHAT_COLOR, CHAT_SIZE); }
 
+// Window 11 for an item skill or the gem insertion, unless it shows that
+// already or is opening.
+void startProduction(int skill, int row, uint8_t mode)
+{
+    SKILL_USE& u = skillUse;
+    bool shown = u.produceSkill == skill && u.produceValue == row && u.produceMode == mode;
+    if (windowOpen(WINDOW_PRODUCTION) ? shown : u.produceOpening != nullptr)
+        return;
+    u.produceOpening = mode == PRODUCE_DECORATE ? startDecorate(skill, row) : startItemSkill(skill, row);
+}
+
 // The ability row used, by the skill's category; the press's sounds.
 void useAbility(int skill, int row, bool fpOk)
 {
@@ -100,7 +111,7 @@ void useAbility(int skill, int row, bool fpOk)
                 refuseStart();
                 return;
             }
-            startDecorate(skill, row);
+            startProduction(skill, row, PRODUCE_DECORATE);
             break;
         }
         beginSkillWork();
@@ -114,12 +125,7 @@ void useAbility(int skill, int row, bool fpOk)
             refuseStart();
             return;
         }
-        if (windowOpen(WINDOW_PRODUCTION)) {
-            if (u.produceSkill != skill || u.produceValue != row || u.produceMode != PRODUCE_ITEM_SKILL)
-                u.produceOpening = startItemSkill(skill, row);
-        } else if (!u.produceOpening) {
-            u.produceOpening = startItemSkill(skill, row);
-        }
+        startProduction(skill, row, PRODUCE_ITEM_SKILL);
         break;
     case SKILL_CAT_TARGET:
         if (blocked) {
@@ -202,6 +208,9 @@ void resetSkillSessions()
     SKILL_USE& u = skillUse;
     u.produceOpening = nullptr;
     u.gatherOpening = nullptr;
+    u.targetSkillOpening = nullptr;
+    // The task list dropped every opening effect before the HUD is built.
+    skillWindow.opening = nullptr;
     u.skillSessionCount = 0;
     u.skillWorkCount = 0;
     u.skillRowLock = 0;

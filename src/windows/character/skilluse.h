@@ -34,9 +34,10 @@ struct SKILL_USE {
     uint8_t skillRowLock = 0;
     // Open work windows that set a working pose.
     uint8_t workPoseCount = 0;
-    // The opening effect of window 11 / 12 while it opens.
+    // The opening effect of window 11 / 12 / 13 while it opens.
     ACTION* produceOpening = nullptr;
     ACTION* gatherOpening = nullptr;
+    ACTION* targetSkillOpening = nullptr;
     // The production window's request.
     int produceSkill = 0;
     int produceRecipe = 0;

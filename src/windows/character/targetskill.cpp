@@ -178,8 +178,11 @@ const std::array<CONTROL_DESC, TS_COUNT> kControls = [] {
 
 void openTargetSkillWindow()
 {
+    // A further result while the window opens is shown by that opening.
+    if (skillUse.targetSkillOpening)
+        return;
     beginWorkHold();
-    openWindowAnim(WINDOW_TARGET_SKILLS, 1, 0, nullptr);
+    skillUse.targetSkillOpening = openWindowAnim(WINDOW_TARGET_SKILLS, 1, 0, &skillUse.targetSkillOpening);
 }
 
 int workSprite(int g, int k)
