@@ -4,6 +4,8 @@
 // display list covers.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -154,6 +156,18 @@ inline long displayListPixels()
         }
     }
     return px;
+}
+
+// The last frame's figures as the benchmark's counters; the pixels it wrote.
+inline long countFrame(benchmark::State& state)
+{
+    long pixels = displayListPixels();
+    state.counters["mode"] = drawMode;
+    state.counters["windows"] = openWindowCount;
+    state.counters["entries"] = dispCount;
+    state.counters["texts"] = textItemCount;
+    state.counters["pixels"] = (double)pixels;
+    return pixels;
 }
 
 inline long framePixels(bool (*prepare)(), void (*frame)())

@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
 #include "field_scene.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "graphics/sprmgr.h"
-#include "net/dispatcher.h"
-#include "net/rpc.h"
 #include "plain_copy.h"
+#include "server_lines.h"
 #include "platform/headless.h"
 #include "ui/mouse.h"
 #include "ui/window.h"
@@ -62,25 +60,6 @@ std::vector<std::string> declarations()
     return d;
 }
 
-// The line coder's buffers; nothing is sent.
-int discardSend(int, const char*, int) { return 0; }
-
-// A server line as the test server codes it, dispatched.
-void dispatch(const ts::Line& l)
-{
-    std::string m = l.name + " ";
-    for (int v : l.ints)
-        m += encodeIntArg(v);
-    if (l.hasText)
-        m += encodeStrArg(l.text.c_str());
-    std::vector<char> coded(3 * RPC_WORK_SIZE);
-    int n = encodeLine(m.c_str(), coded.data(), (int)coded.size());
-    if (n <= 0)
-        return;
-    coded[(size_t)n] = '\0';
-    dispatchServerLine(0, coded.data());
-}
-
 bool prepared = false;
 bool preparedOk = false;
 
@@ -92,14 +71,14 @@ bool prepare()
     prepared = true;
     if (!scene::prepareField(&host, "vellorin-bench-own", MAP_NO))
         return false;
-    if (initRpc(discardSend, RPC_WORK_SIZE, 0) != 0)
+    if (initRpc(lines::discardSend, RPC_WORK_SIZE, 0) != 0)
         return false;
     std::string why;
     for (const std::string& line : declarations())
         if (!ts::declareCharacter(line, &why))
             return false;
     for (const ts::Line& l : ts::characterLines())
-        dispatch(l);
+        lines::dispatch(l);
     for (int id : OWN_WINDOWS)
         if (!openWindow(id))
             return false;
@@ -140,12 +119,7 @@ void ownWindowsOverTheField(benchmark::State& state)
         ownWindowsFrame();
         benchmark::ClobberMemory();
     }
-    pixelsDrawn = scene::displayListPixels();
-    state.counters["mode"] = drawMode;
-    state.counters["windows"] = openWindowCount;
-    state.counters["entries"] = dispCount;
-    state.counters["texts"] = textItemCount;
-    state.counters["pixels"] = (double)pixelsDrawn;
+    pixelsDrawn = scene::countFrame(state);
 }
 BENCHMARK(ownWindowsOverTheField)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
 #include "core/action.h"
 #include "core/keystate.h"
 #include "core/records.h"
@@ -19,9 +18,8 @@
 #include "field_scene.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
-#include "net/dispatcher.h"
-#include "net/rpc.h"
 #include "plain_copy.h"
+#include "server_lines.h"
 #include "platform/headless.h"
 #include "ui/mouse.h"
 #include "ui/window.h"
@@ -57,25 +55,6 @@ bool declareFrom(const std::string& script)
             return false;
     }
     return true;
-}
-
-// The line coder's buffers; nothing is sent.
-int discardSend(int, const char*, int) { return 0; }
-
-// A server line as the test server codes it, dispatched.
-void dispatch(const ts::Line& l)
-{
-    std::string m = l.name + " ";
-    for (int v : l.ints)
-        m += encodeIntArg(v);
-    if (l.hasText)
-        m += encodeStrArg(l.text.c_str());
-    std::vector<char> coded(3 * RPC_WORK_SIZE);
-    int n = encodeLine(m.c_str(), coded.data(), (int)coded.size());
-    if (n <= 0)
-        return;
-    coded[(size_t)n] = '\0';
-    dispatchServerLine(0, coded.data());
 }
 
 // Frames of the task list and the windows, the mouse resting or with one
@@ -124,14 +103,14 @@ bool prepare()
     prepared = true;
     if (!scene::prepareField(&host, "vellorin-bench-work", MAP_NO))
         return false;
-    if (initRpc(discardSend, RPC_WORK_SIZE, 0) != 0)
+    if (initRpc(lines::discardSend, RPC_WORK_SIZE, 0) != 0)
         return false;
     if (!declareFrom("character.script") || !declareFrom("work.script"))
         return false;
     for (const ts::Line& l : ts::characterLines())
-        dispatch(l);
+        lines::dispatch(l);
     for (const ts::Line& l : ts::answerCharacter({"IR", "1"}).lines)
-        dispatch(l);
+        lines::dispatch(l);
     if (!openWindow(WINDOW_SKILLS))
         return false;
     skillUse.produceOpening = startCraft(SMITHING, IRON_SWORD, SMITH_ROW);
@@ -163,12 +142,7 @@ void workWindowsOverTheField(benchmark::State& state)
         workWindowsFrame();
         benchmark::ClobberMemory();
     }
-    pixelsDrawn = scene::displayListPixels();
-    state.counters["mode"] = drawMode;
-    state.counters["windows"] = openWindowCount;
-    state.counters["entries"] = dispCount;
-    state.counters["texts"] = textItemCount;
-    state.counters["pixels"] = (double)pixelsDrawn;
+    pixelsDrawn = scene::countFrame(state);
 }
 BENCHMARK(workWindowsOverTheField)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
