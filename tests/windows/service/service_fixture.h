@@ -10,6 +10,7 @@
 
 #include "core/mapview.h"
 #include "core/serverwin.h"
+#include "core/tokens.h"
 #include "field/map.h"
 #include "net/dispatcher.h"
 #include "net/rpc.h"
@@ -73,6 +74,42 @@ protected:
         return clientLine("WN", {playerGridX, playerGridY, no, obj, button}, text);
     }
 
+    // The reply text escaped, as the line carries it.
+    static std::string onLine(const char* text)
+    {
+        char out[512];
+        makeEscapeString(text, out, 255);
+        std::string arg = encodeStrArg(out);
+        return arg.substr(0, arg.size() - 1);
+    }
+    static int locksRaised()
+    {
+        int n = 0;
+        for (int8_t l : itemSlotLock)
+            n += l;
+        return n;
+    }
+
+    // The shop's control pressed, or held with repeat pulses.
+    static void press(int control, int events = MOUSE_LEFT_DOWN, int pulses = 0)
+    {
+        WINDOW* w = findOpenWindow(WINDOW_SHOP);
+        ASSERT_NE(w, nullptr);
+        const CONTROL& c = w->controls[control];
+        newFrame();
+        mouse.x = w->x + c.x + 2;
+        mouse.y = w->y + c.y + 2;
+        mouse.events = events;
+        mouse.held = (events & MOUSE_LEFT_DOWN) || pulses ? MOUSE_HELD_LEFT : 0;
+        mouse.pulses = pulses;
+        runWindows();
+        mouse.events = mouse.held = mouse.pulses = 0;
+    }
+    static void pulse(int control, int times = 1)
+    {
+        for (int i = 0; i < times; i++)
+            press(control, 0, MOUSE_HELD_LEFT);
+    }
     // Frames until the window is open and has run once (bounded).
     static WINDOW* openAndRun(int id)
     {

@@ -54,25 +54,6 @@ protected:
         return w;
     }
 
-    static void press(int control, int events = MOUSE_LEFT_DOWN, int pulses = 0)
-    {
-        WINDOW* w = shop();
-        ASSERT_NE(w, nullptr);
-        const CONTROL& c = w->controls[control];
-        newFrame();
-        mouse.x = w->x + c.x + 2;
-        mouse.y = w->y + c.y + 2;
-        mouse.events = events;
-        mouse.held = (events & MOUSE_LEFT_DOWN) || pulses ? MOUSE_HELD_LEFT : 0;
-        mouse.pulses = pulses;
-        runWindows();
-        mouse.events = mouse.held = mouse.pulses = 0;
-    }
-    static void pulse(int control, int times = 1)
-    {
-        for (int i = 0; i < times; i++)
-            press(control, 0, MOUSE_HELD_LEFT);
-    }
     static void doubleClickBag(int cell)
     {
         WINDOW* w = shop();
@@ -84,21 +65,6 @@ protected:
     {
         press(SHW_OK);
         at(110, 383, MOUSE_LEFT_DOWN);
-    }
-    // The reply text escaped, as the line carries it.
-    static std::string onLine(const char* text)
-    {
-        char out[512];
-        makeEscapeString(text, out, 255);
-        std::string arg = encodeStrArg(out);
-        return arg.substr(0, arg.size() - 1);
-    }
-    static int locksRaised()
-    {
-        int n = 0;
-        for (int8_t l : itemSlotLock)
-            n += l;
-        return n;
     }
     static void fillBag()
     {
