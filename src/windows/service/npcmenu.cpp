@@ -368,6 +368,9 @@ int handleServerMenuLabels(int index, int flags)
             onMenuChoice(i);
             playSe(SE_ANSWERED, WSND_X);
             w->flags |= WF_CLOSE;
+            // The step ends now: the server's next window may come before this one is freed.
+            if (serverWindowState.serverWindowType == serverMenu.type)
+                serverWindowState.serverWindowType = NO_SERVER_WINDOW;
         }
         break;
     }
