@@ -635,6 +635,14 @@ void closeShop()
         w->flags |= WF_CLOSE;
 }
 
+// An answer ends the step at once: the server's next window may come before
+// this one is freed.
+void endShopStep()
+{
+    if (shopState.shopOpenedType == serverWindowState.serverWindowType)
+        serverWindowState.serverWindowType = NO_SERVER_WINDOW;
+}
+
 void setUp()
 {
     SHOP_STATE& s = shopState;
@@ -802,6 +810,7 @@ int handleCancel(int index, int flags)
     sendWN(netSocket, playerGridX, playerGridY, serverWindowState.serverWindowNo, serverWindowState.serverWindowObj,
            SWB_CANCEL, "\r");
     pCurWindow->flags |= WF_CLOSE;
+    endShopStep();
     playSe(WSND_CLOSE, WSND_X);
     return 1;
 }
@@ -1527,6 +1536,7 @@ void sendShopReply(int answer)
     sendWN(netSocket, playerGridX, playerGridY, serverWindowState.serverWindowNo, serverWindowState.serverWindowObj, 0,
            escaped);
     closeShop();
+    endShopStep();
 }
 
 int updateShopWindow(int input)
@@ -1590,7 +1600,9 @@ int drawShopWindow(int)
 
 int closeShopWindow()
 {
-    if (shopState.shopOpenedType == serverWindowState.serverWindowType)
+    if (shopState.staleCloses > 0)
+        shopState.staleCloses--;
+    else if (shopState.shopOpenedType == serverWindowState.serverWindowType)
         serverWindowState.serverWindowType = NO_SERVER_WINDOW;
     releaseShopLocks();
     return 1;

@@ -201,6 +201,8 @@ void mapBagCells(bool markUnoffered)
 ACTION* openShop()
 {
     shopState.shopOpenedType = serverWindowState.serverWindowType;
+    if (windowSaveTbl[WINDOW_SHOP].window)
+        shopState.staleCloses++;
     ACTION* a = openWindowAnim(WINDOW_SHOP, OPEN_FLAGS, 0, nullptr);
     if (!a && serverWindowState.serverWindowType == shopState.shopOpenedType)
         serverWindowState.serverWindowType = NO_SERVER_WINDOW;

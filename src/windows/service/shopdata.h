@@ -93,6 +93,8 @@ struct SHOP_STATE {
     int shopTipCell = -1;
     // 1 while the set-up's locks of all 28 item slots are raised.
     uint8_t locksHeld = 0;
+    // Instances still closing under a newer opening: their close frees no type.
+    int staleCloses = 0;
     // 1 while the sale total stands above the gold cap and its buzz was heard.
     uint8_t capBuzzed = 0;
 
