@@ -128,7 +128,9 @@ bool isUpArrow(int index) { return index == FE_FAMILY_UP || index == FE_EYES_UP 
 
 int onPictureMessageReply(int button, int, const DialogInput*, int)
 {
-    serverWindowState.serverWindowType = NO_SERVER_WINDOW;
+    // Closed otherwise, the box leaves another window's request in use.
+    if (button != 0 || serverWindowState.serverWindowType == pictureMessage.type)
+        serverWindowState.serverWindowType = NO_SERVER_WINDOW;
     if (button == 0)
         return 1;
     char text[TEXT_SIZE], escaped[2 * TEXT_SIZE];

@@ -340,6 +340,7 @@ ACTION* openDialogBox(const DIALOG_BOX& settings, const DialogRow* rows)
     // The box open now closes without answering: its callbacks are gone.
     if (WINDOW* old = windowSaveTbl[WINDOW_SERVER_DIALOG_2].window)
         requestClose(old);
+    d.serverType = serverWindowState.serverWindowType;
     DIALOG_BOX& b = d.dialogBox;
     b = settings;
     b.lineCount =
@@ -434,11 +435,15 @@ int drawDialogBox(int)
     WINDOW* w = pCurWindow;
     if (closing(w))
         return 1;
+    DIALOG_BOX_WINDOW& d = dialogBoxWindow;
     if (isWalkedAway(box().walkDistance, box().walkDistance)) {
         w->flags |= WF_CLOSE;
         playSe(WSND_CLOSE, WSND_X);
     }
-    DIALOG_BOX_WINDOW& d = dialogBoxWindow;
+    // A server's box whose request is no longer in use (the server closed it,
+    // or another window took over while it opened) closes without an answer.
+    if (d.serverType >= 0 && serverWindowState.serverWindowType != d.serverType)
+        w->flags |= WF_CLOSE;
     if (box().onFrame && box().onFrame(w, d.dialogHoverButton, d.dialogHoverRow, d.dialogAreaFlags) != 0)
         requestClose(w);
     drawRowsAndInputs(w);
@@ -537,8 +542,11 @@ int onMessageReply(int button, int row, const DialogInput* inputs, int inputCoun
         std::snprintf(text, sizeof text, "%d", row + 1);
         sendMessageReply(0, text);
         playSe(SE_ANSWERED, WSND_X);
+        serverWindowState.serverWindowType = NO_SERVER_WINDOW;
+    } else if (serverWindowState.serverWindowType == m.type) {
+        // Closed otherwise: another window's request stays in use.
+        serverWindowState.serverWindowType = NO_SERVER_WINDOW;
     }
-    serverWindowState.serverWindowType = NO_SERVER_WINDOW;
     return 1;
 }
 

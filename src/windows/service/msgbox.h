@@ -84,6 +84,9 @@ struct DIALOG_BOX_WINDOW {
     int dialogInputIndex = -1;   // the input that holds the edit field
     EDIT_FIELD dialogEdit{};
     EDIT_LINE_DESC dialogEditDesc{};
+    // The server window type in use when the box was asked for; the box
+    // closes once another is in use.
+    int serverType = -1;
 };
 extern DIALOG_BOX_WINDOW dialogBoxWindow;
 
