@@ -450,58 +450,62 @@ int entryAtLine(int line)
     return e >= 0 && e < SHOP_ROW_COUNT ? e : -1;
 }
 
-void drawShopRows()
+// The shop row on a line, -1 none.
+int shopRowAtLine(int line)
+{
+    int r = rowAtLine(line);
+    return isShopRow(r) ? r : -1;
+}
+
+// Every shown line emptied; a line with a row (rowAt: -1 none) gets its
+// price and name, then what paint adds.
+template <typename RowAt, typename Paint> void drawRowLines(RowAt rowAt, Paint paint)
 {
     for (int i = 0; i < SHOP_LINES_SHOWN; i++) {
         clearLine(i);
-        int r = rowAtLine(i);
-        if (!isShopRow(r))
+        int r = rowAt(i);
+        if (r < 0)
             continue;
         const SHOP_ROW& row = shopRows[(size_t)r];
         fillRowLine(i, row);
+        paint(i, row);
+    }
+}
+
+void drawShopRows()
+{
+    drawRowLines(shopRowAtLine, [](int i, const SHOP_ROW& row) {
         if (row.usable == 0) {
             setDigits(SHW_PRICE + i, nullptr, 0, COLOR_MARK);
             showMark(i, kMarkNoEquip, COLOR_MARK, true);
         } else {
             setDigits(SHW_PRICE + i, nullptr, 0, COLOR_PLAIN);
         }
-    }
+    });
 }
 
 void drawExchangeRows()
 {
-    for (int i = 0; i < SHOP_LINES_SHOWN; i++) {
-        clearLine(i);
-        int r = rowAtLine(i);
-        if (!isShopRow(r))
-            continue;
-        const SHOP_ROW& row = shopRows[(size_t)r];
-        fillRowLine(i, row);
+    drawRowLines(shopRowAtLine, [](int i, const SHOP_ROW& row) {
         if ((long long)shopState.heldCurrency < (long long)row.price + shopState.shopTotal) {
             setDigits(SHW_PRICE + i, nullptr, 0, COLOR_SHORT);
             showMark(i, kMarkNoCurrency, COLOR_MARK, true);
         } else {
             setDigits(SHW_PRICE + i, nullptr, 0, COLOR_PLAIN);
         }
-    }
+    });
 }
 
 void drawSelectedRows()
 {
-    for (int i = 0; i < SHOP_LINES_SHOWN; i++) {
-        clearLine(i);
-        int e = entryAtLine(i);
-        if (e < 0)
-            continue;
-        const SHOP_ROW& row = shopRows[(size_t)e];
-        fillRowLine(i, row);
+    drawRowLines(entryAtLine, [](int i, const SHOP_ROW& row) {
         if (row.usable == 0) {
             setDigits(SHW_PRICE + i, nullptr, 0, COLOR_NO_SALE);
             showMark(i, kMarkNoSale, COLOR_NO_SALE, false);
         } else {
             setDigits(SHW_PRICE + i, nullptr, 0, row.quantity != 0 ? COLOR_PLAIN : COLOR_SHORT);
         }
-    }
+    });
 }
 
 void drawGiveLine()
