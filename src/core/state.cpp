@@ -23,6 +23,8 @@
 #include "core/socialdata.h"
 #include "core/soundsettings.h"
 #include "core/status.h"
+#include "core/storage.h"
+#include "core/tradedata.h"
 
 // action
 ACTION* pActTop;
@@ -139,6 +141,10 @@ int funcKeyWordLength[FUNC_KEY_WORD_COUNT][2];
 
 // serverwin
 SERVER_WINDOW_STATE serverWindowState;
+
+// storage, tradedata
+STORAGE_VIEW storageView;
+TRADE_DATA tradeData;
 
 // socialdata
 int chatColor;
@@ -289,6 +295,8 @@ void resetCoreState()
     std::memset(funcKeyWordLength, 0, sizeof funcKeyWordLength);
 
     serverWindowState = {};
+    storageView = {};
+    tradeData = {};
 
     chatColor = 0;
     chatLineSetting = 8;

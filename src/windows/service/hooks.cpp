@@ -1,6 +1,8 @@
 #include "windows/service/hooks.h"
 
 #include "core/mapview.h"
+#include "core/storage.h"
+#include "core/tradedata.h"
 #include "field/chara.h"
 #include "field/hooks.h"
 #include "field/objects.h"

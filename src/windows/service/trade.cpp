@@ -3,31 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
-void clearTradeSide(int side)
-{
-    if (side == 0)
-        tradeState.tradePartnerGold = 0;
-}
+#include "core/tradedata.h"
 
 void startTrade(const char* partnerName)
 {
-    clearTradeSide(0);
-    clearTradeSide(1);
-    char* name = tradeState.tradePartnerName;
+    clearTradeSide(PARTNER_SIDE);
+    clearTradeSide(OWN_TRADE_SIDE);
+    char* name = tradeData.tradePartnerName;
     if (!partnerName || std::strlen(partnerName) > TRADE_NAME_MAX)
-        std::snprintf(name, sizeof tradeState.tradePartnerName, "???");
+        std::snprintf(name, sizeof tradeData.tradePartnerName, "???");
     else
-        std::snprintf(name, sizeof tradeState.tradePartnerName, "%s", partnerName);
-    tradeState.tradePartnerState = 0;
-    tradeState.tradeOwnState = 0;
+        std::snprintf(name, sizeof tradeData.tradePartnerName, "%s", partnerName);
+    tradeData.tradePartnerState = TRADE_EDITING;
+    tradeData.tradeOwnState = TRADE_EDITING;
 }
 
 void closeTradeWindowByServer() { }
-void parseTradeItems(const char*) { }
-void parseTradePet(int, const char*) { }
-void parseTradePetSkills(int, const char*) { }
 void askTradeRequest(const char*) { }
-void copyItemToTradeView(int, int) { }
-void copyItemToBankView(int, int) { }
-void swapTradeViewSlots(int, int, int) { }
-void swapBankViewSlots(int, int, int) { }
