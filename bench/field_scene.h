@@ -158,6 +158,16 @@ inline long displayListPixels()
     return px;
 }
 
+// The sprites of a graphic number in the last frame's display list.
+inline int spritesDrawn(int graphic)
+{
+    int bmp = -1, n = 0;
+    getGraphicIndex(graphic, &bmp);
+    for (int i = 0; i < dispCount; i++)
+        n += dispList[i].kind == DISP_SPRITE && dispList[i].bmpNo == bmp;
+    return n;
+}
+
 // The last frame's figures as the benchmark's counters; the pixels it wrote.
 inline long countFrame(benchmark::State& state)
 {

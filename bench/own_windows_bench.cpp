@@ -91,16 +91,6 @@ bool prepare()
 // One field frame with the windows, cleared and drawn.
 void ownWindowsFrame() { scene::drawFieldFrame(nullptr); }
 
-// The tooltip boxes in the last frame's display list.
-int tipsDrawn()
-{
-    int bmp = -1, n = 0;
-    getGraphicIndex(TIP_GRAPHIC, &bmp);
-    for (int i = 0; i < dispCount; i++)
-        n += dispList[i].kind == DISP_SPRITE && dispList[i].bmpNo == bmp;
-    return n;
-}
-
 long pixelsDrawn = 0;
 
 void ownWindowsOverTheField(benchmark::State& state)
@@ -111,7 +101,7 @@ void ownWindowsOverTheField(benchmark::State& state)
     }
     ownWindowsFrame();   // the view read, everything into the caches
     ownWindowsFrame();
-    if (tipsDrawn() != 1) {
+    if (scene::spritesDrawn(TIP_GRAPHIC) != 1) {
         state.SkipWithError("no tooltip drawn");
         return;
     }

@@ -2,6 +2,7 @@
 // registered them; what the client would send is thrown away.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,22 @@ inline void dispatch(const ts::Line& l)
         return;
     coded[(size_t)n] = '\0';
     dispatchServerLine(0, coded.data());
+}
+
+// The character's declarations of a test server script; false when the
+// file is missing or a declaration is wrong.
+inline bool declareFrom(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line, why;
+    while (std::getline(in, line)) {
+        std::string op = line.substr(0, line.find(' '));
+        if (ts::isCharacterStep(op) && !ts::declareCharacter(line, &why))
+            return false;
+    }
+    return true;
 }
 
 }   // namespace lines

@@ -7,7 +7,6 @@
 // materials are taken by double-clicks on the production window's bag.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,21 +40,6 @@ constexpr int CHARCOAL_CELL = 12;   // slot 20 of work.script's bag
 constexpr int BAG_X = 307, BAG_Y = 28, CELL_STEP = 50, CELL_CENTRE = 24, BAG_COLUMNS = 5;
 constexpr int OPENING_FRAMES = 60;
 using scene::fastest;
-
-// The declarations of the demo character's scripts.
-bool declareFrom(const std::string& script)
-{
-    std::ifstream in(std::string(VELLORIN_SOURCE_DIR) + "/tools/testserver/" + script);
-    if (!in)
-        return false;
-    std::string line, why;
-    while (std::getline(in, line)) {
-        std::string op = line.substr(0, line.find(' '));
-        if (ts::isCharacterStep(op) && !ts::declareCharacter(line, &why))
-            return false;
-    }
-    return true;
-}
 
 // Frames of the task list and the windows, the mouse resting or with one
 // event at (x, y).
@@ -105,7 +89,8 @@ bool prepare()
         return false;
     if (initRpc(lines::discardSend, RPC_WORK_SIZE, 0) != 0)
         return false;
-    if (!declareFrom("character.script") || !declareFrom("work.script"))
+    const std::string scripts = VELLORIN_SOURCE_DIR "/tools/testserver/";
+    if (!lines::declareFrom(scripts + "character.script") || !lines::declareFrom(scripts + "work.script"))
         return false;
     for (const ts::Line& l : ts::characterLines())
         lines::dispatch(l);

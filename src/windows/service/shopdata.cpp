@@ -151,20 +151,26 @@ void startShop(const char* text, uint8_t mode, int spriteField, int titleField)
 void clearRows() { shopRows.fill(SHOP_ROW{}); }
 
 // Reads rows from field first, perRow fields each, while the row's name
-// field ends at a separator; fill reads the row's other fields. The rows read.
+// field ends at a separator; fill reads the row's other fields from the
+// row's own text (its name field 1), so that the text is walked once. The
+// rows read.
 template <typename Fill> int readRows(const char* text, int first, int perRow, Fill fill)
 {
     int n = 0;
-    for (; n < SHOP_ROW_COUNT; n++) {
-        int base = first + perRow * n;
+    const char* at = text;
+    for (int k = 1; k < first && at; k++)
+        at = skipToSeparator(at, SEP);
+    for (; n < SHOP_ROW_COUNT && at; n++) {
         SHOP_ROW row;
         int ended = 0;
-        readName(text, base, row.name, sizeof row.name, &ended);
+        readName(at, 1, row.name, sizeof row.name, &ended);
         if (!ended)
             break;
         row.inUse = 1;
-        fill(row, base);
+        fill(row, at, 1);
         shopRows[(size_t)n] = row;
+        for (int k = 0; k < perRow && at; k++)
+            at = skipToSeparator(at, SEP);
     }
     return n;
 }
@@ -215,13 +221,13 @@ ACTION* openServiceShop(const char* text, uint8_t mode, const char* which)
     startShop(text, mode, SERVICE_SPRITE, SERVICE_TITLE);
     setFixedMessage(0, kWelcome, which);
     setFixedMessage(1, kNoGold, nullptr);
-    readRows(text, SERVICE_ROWS, SERVICE_ROW_FIELDS, [&](SHOP_ROW& row, int f) {
-        row.graphic = readInt(text, f + 1);
-        row.price = readInt(text, f + 2);
-        row.bagSlot = readInt(text, f + 3);
-        row.flags = readInt(text, f + 4);
-        readSecondName(text, f + 5, row);
-        readDescription(text, f + 6, row.lines);
+    readRows(text, SERVICE_ROWS, SERVICE_ROW_FIELDS, [&](SHOP_ROW& row, const char* at, int f) {
+        row.graphic = readInt(at, f + 1);
+        row.price = readInt(at, f + 2);
+        row.bagSlot = readInt(at, f + 3);
+        row.flags = readInt(at, f + 4);
+        readSecondName(at, f + 5, row);
+        readDescription(at, f + 6, row.lines);
         row.limit = 1;
         row.usable = 1;
     });
@@ -290,12 +296,12 @@ ACTION* openBuyShop(const char* text)
     startShop(text, SHOP_BUY, BUY_SPRITE, BUY_TITLE);
     for (int m = 0; m < 3; m++)
         readMessage(text, BUY_MESSAGE + m, m);
-    shopState.shopRowCount = readRows(text, BUY_ROWS, BUY_ROW_FIELDS, [&](SHOP_ROW& row, int f) {
-        row.graphic = readInt(text, f + 1);
-        row.price = readInt(text, f + 2);
-        readDescription(text, f + 3, row.lines);
-        row.usable = (uint8_t)readInt(text, f + 4);
-        row.limit = readInt(text, f + 5);
+    shopState.shopRowCount = readRows(text, BUY_ROWS, BUY_ROW_FIELDS, [&](SHOP_ROW& row, const char* at, int f) {
+        row.graphic = readInt(at, f + 1);
+        row.price = readInt(at, f + 2);
+        readDescription(at, f + 3, row.lines);
+        row.usable = (uint8_t)readInt(at, f + 4);
+        row.limit = readInt(at, f + 5);
     });
     return openShop();
 }
@@ -307,19 +313,19 @@ ACTION* openSellShop(const char* text)
     startShop(text, SHOP_SELL, SELL_SPRITE, SELL_TITLE);
     readMessage(text, SELL_MESSAGE, 0);
     setFixedMessage(1, kSellFull1, kSellFull2);
-    readRows(text, SELL_ROWS, SELL_ROW_FIELDS, [&](SHOP_ROW& row, int f) {
-        row.shownCount = readInt(text, f + 1);
-        row.graphic = readInt(text, f + 2);
-        row.price = readInt(text, f + 3);
-        row.bagSlot = readInt(text, f + 4);
-        row.flags = readInt(text, f + 5);
-        readSecondName(text, f + 6, row);
-        readDescription(text, f + 7, row.lines);
+    readRows(text, SELL_ROWS, SELL_ROW_FIELDS, [&](SHOP_ROW& row, const char* at, int f) {
+        row.shownCount = readInt(at, f + 1);
+        row.graphic = readInt(at, f + 2);
+        row.price = readInt(at, f + 3);
+        row.bagSlot = readInt(at, f + 4);
+        row.flags = readInt(at, f + 5);
+        readSecondName(at, f + 6, row);
+        readDescription(at, f + 7, row.lines);
         // The whole count is the limit; none (or none read) cannot be sold.
-        int count = readInt(text, f + 8);
+        int count = readInt(at, f + 8);
         row.usable = count > 0 ? 1 : 0;
         row.limit = count;
-        row.unitCount = readInt(text, f + 9);
+        row.unitCount = readInt(at, f + 9);
     });
     mapBagCells(false);
     shopState.shopRowCount = SHOP_ROW_COUNT;
@@ -335,14 +341,15 @@ ACTION* openExchangeShop(const char* text)
         readMessage(text, EXCHANGE_MESSAGE + m, m);
     shopState.currencyKind = readInt(text, EXCHANGE_CURRENCY);
     readCut(text, EXCHANGE_CURRENCY_NAME, shopState.currencyName, sizeof shopState.currencyName);
-    shopState.shopRowCount = readRows(text, EXCHANGE_ROWS, EXCHANGE_ROW_FIELDS, [&](SHOP_ROW& row, int f) {
-        row.graphic = readInt(text, f + 1);
-        row.price = readInt(text, f + 2);
-        row.limit = std::max(readInt(text, f + 3), 1);
-        readDescription(text, f + 4, row.lines);
-        row.usable = 1;
-        row.shownCount = 0;
-    });
+    shopState.shopRowCount =
+        readRows(text, EXCHANGE_ROWS, EXCHANGE_ROW_FIELDS, [&](SHOP_ROW& row, const char* at, int f) {
+            row.graphic = readInt(at, f + 1);
+            row.price = readInt(at, f + 2);
+            row.limit = std::max(readInt(at, f + 3), 1);
+            readDescription(at, f + 4, row.lines);
+            row.usable = 1;
+            row.shownCount = 0;
+        });
     return openShop();
 }
 
