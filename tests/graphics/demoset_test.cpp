@@ -61,6 +61,20 @@ template <size_t N> void expectPieces(const Piece (&pieces)[N])
         }
 }
 
+// The directions in which animation n plays action with frames; -1 when
+// the animation is missing or does not load.
+int directionsPlaying(int n, int action)
+{
+    int row = findAnime(n - ANIME_FIRST);
+    if (row < 0 || loadAnimation(row) != 1)
+        return -1;
+    const ANIME_INDEX& a = pAnimeIndex[row];
+    int dirs = 0;
+    for (int k = 0; k < a.actionCount; k++)
+        dirs += a.actions[k].action == action && a.actions[k].frameCount > 0;
+    return dirs;
+}
+
 }   // namespace
 
 // The pieces of the input and window parts, each at its size.
@@ -336,4 +350,53 @@ TEST_F(GfxTest, DemoSetHoldsTheServerWindowsPieces)
             stand5 = stand5 || (a.actions[k].dir == 5 && a.actions[k].action == 0);
         EXPECT_TRUE(stand5) << n;
     }
+}
+
+// The storage, feed box, trade and skill shop windows' pieces at the sizes
+// they are drawn at, every number the windows name, the pet row frame drawn
+// from the row's corner, and the pets of the test server's character, banker
+// and trade partner playing action 5 for the detail panel.
+TEST_F(GfxTest, DemoSetHoldsTheStorageTradeAndSkillShopPieces)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    ASSERT_EQ(loadAnime(), 0);
+    const Piece pieces[] = {
+        {244390, 1, 567, 339}, {244320, 1, 567, 339},   // storage windows
+        {244391, 3, 273, 280}, {244321, 3, 273, 280},   // their pages
+        {243143, 3, 273, 280},                          // bag pages
+        {243021, 9, 80, 15},                            // page, deposit and withdraw buttons
+        {243141, 1, 240, 69},                           // pet row frame
+        {243048, 3, 66, 17},   {243000, 3, 11, 11},     // close button and box
+        {245220, 1, 273, 280}, {245222, 1, 273, 280},   // feed box pages
+        {245221, 1, 567, 339},                          // feed box window
+        {244360, 1, 567, 339},                          // trade window
+        {244361, 6, 49, 17},   {243042, 3, 49, 17},     // show, confirm, withdraw
+        {244367, 6, 273, 280},                          // offer and partner pages
+        {244373, 1, 227, 310},                          // pet detail panel
+        {243151, 19, 6, 8},    {243100, 1, 216, 16},    // its bars and technique row
+        {244383, 1, 549, 366},                          // skill shop window
+        {244384, 2, 274, 325}, {244386, 1, 241, 55},    // its left panels, offer row frame
+        {245320, 15, 66, 17},                           // cancel, yes, no, next, back
+        {243127, 3, 206, 15},  {243103, 3, 207, 16},    // slot and forget rows
+        {243030, 6, 18, 18},   {243090, 6, 11, 11},     // page and row arrows
+        {23040, 1, 48, 48},                             // mark of an item that may not go
+    };
+    expectPieces(pieces);
+    const struct {
+        int first, last;
+    } ranges[] = {
+        {244320, 244323}, {244390, 244393}, {243021, 243145}, {245220, 245222},
+        {244360, 244373}, {243151, 243169}, {244383, 244386}, {243048, 243105},
+    };
+    for (const auto& r : ranges)
+        for (int n = r.first; n <= r.last; n++)
+            EXPECT_GE(indexOf(n), 1) << n;
+    int16_t ox, oy;
+    ASSERT_EQ(getGraphicOffset(indexOf(243141), &ox, &oy), 1);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+    for (int n : {100510, 100511, 100512, 100513})
+        EXPECT_EQ(directionsPlaying(n, 5), 8) << n;
 }

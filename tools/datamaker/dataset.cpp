@@ -469,7 +469,8 @@ constexpr AssetRow assetTable[] = {
     {3, 243000, 3, S_CONTROL, 11, 11, "close button: normal, held, hover"},
     {3, 243003, 3, S_CONTROL, 11, 11, "point buttons: normal, held, hover"},
     {3, 243006, 3, S_CONTROL, 11, 11, "minus buttons: normal, held, hover"},
-    {3, 243009, 21, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243009, 12, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243021, 9, S_CONTROL, 80, 15, "storage and trade page buttons pets, money, items: normal, shown, hover"},
     {3, 243030, 6, S_CONTROL, 18, 18, "page up and down: normal, held, hover"},
     {3, 243036, 6, S_CONTROL, 16, 16, "control pieces"},
     {3, 243042, 3, S_CONTROL, 49, 17, "cancel button"},
@@ -495,7 +496,10 @@ constexpr AssetRow assetTable[] = {
     {3, 243130, 9, S_LIST_ROW, 207, 16, "recipe rows by category: normal, pressed, hover"},
     {3, 243139, 1, S_CONTROL, 48, 48, "item slot frame"},
     {3, 243140, 1, S_CONTROL, 242, 47, "pet row frame"},
-    {3, 243141, 10, S_CONTROL, 16, 16, "pet drag mark and control pieces"},
+    {3, 243141, 1, S_CONTROL, 240, 69, "pet row frame of the storage and trade windows"},
+    {3, 243142, 1, S_CONTROL, 16, 16, "control piece"},
+    {3, 243143, 3, S_CONTROL, 273, 280, "storage and trade bag pages: items, money, pets"},
+    {3, 243146, 5, S_CONTROL, 16, 16, "control pieces"},
     {3, 243151, 19, S_CONTROL, 6, 8, "pet bar segments: first, middle, last, single of four bars"},
     {3, 243170, 30, S_CONTROL, 22, 19, "number pad digits and drawing-mode marks"},
     {3, 243200, 9, S_CONTROL, 25, 19, "number pad side keys; 243203-243205 the shop's register-all button"},
@@ -611,7 +615,10 @@ constexpr AssetRow assetTable[] = {
     {3, 244309, 2, S_CONTROL, 126, 136, "amount pop-up backgrounds: item stack, money"},
     {3, 244311, 6, S_CONTROL, 16, 16, "item window pieces"},
     {3, 244317, 1, S_CONTROL, 247, 164, "item tooltip box"},
-    {3, 244318, 22, S_CONTROL, 16, 16, "item window pieces"},
+    {3, 244318, 2, S_CONTROL, 16, 16, "item window pieces"},
+    {3, 244320, 1, S_CONTROL, 567, 339, "storage window of the second kind"},
+    {3, 244321, 3, S_CONTROL, 273, 280, "storage pages of the second kind: items, money, pets"},
+    {3, 244324, 16, S_CONTROL, 16, 16, "item window pieces"},
     {3, 244340, 1, S_CONTROL, 320, 223, "battle pet window background"},
     {3, 244341, 1, S_CONTROL, 296, 168, "battle pet window panel"},
     {3, 244342, 3, S_CONTROL, 57, 17, "battle pet recall button: normal, held, hover"},
@@ -685,9 +692,23 @@ constexpr AssetRow assetTable[] = {
     {3, 244380, 1, S_CONTROL, 549, 366, "shop window background"},
     {3, 244381, 1, S_CONTROL, 274, 325, "shop list background"},
     {3, 244382, 1, S_CONTROL, 40, 11, "shop line label"},
-    {3, 244383, 5, S_CONTROL, 16, 16, "shop window pieces"},
+    {3, 244383, 1, S_CONTROL, 549, 366, "skill shop window background"},
+    {3, 244384, 2, S_CONTROL, 274, 325, "skill shop left panel backdrops: the player's modes, the pets'"},
+    {3, 244386, 1, S_CONTROL, 241, 55, "skill shop offer row frame"},
+    {3, 244387, 1, S_CONTROL, 16, 16, "shop window piece"},
     {3, 244388, 1, S_CONTROL, 274, 325, "exchange and give list background"},
     {3, 244389, 1, S_CONTROL, 40, 11, "exchange and give line label"},
+    // the storage, feed box and trade windows and the pet detail panel
+    {3, 244390, 1, S_CONTROL, 567, 339, "storage window"},
+    {3, 244391, 3, S_CONTROL, 273, 280, "storage pages: items, pets, money"},
+    {3, 245220, 1, S_CONTROL, 273, 280, "feed box page"},
+    {3, 245221, 1, S_CONTROL, 567, 339, "feed box window"},
+    {3, 245222, 1, S_CONTROL, 273, 280, "feed box bag page"},
+    {3, 244360, 1, S_CONTROL, 567, 339, "trade window background"},
+    {3, 244361, 3, S_CONTROL, 49, 17, "trade show button: normal, held, hover"},
+    {3, 244364, 3, S_CONTROL, 49, 17, "trade confirm button: normal, confirmed, hover"},
+    {3, 244367, 6, S_CONTROL, 273, 280, "trade offer and partner pages: items, items, money, money, pets, pets"},
+    {3, 244373, 1, S_CONTROL, 227, 310, "pet detail panel, the width right of x 413"},
 };
 
 // field map: the map objects, each drawn with its foot on the anchor cell's
@@ -957,9 +978,11 @@ struct BattleFigureRow {
     int animNo;
     int figureBase;   // 8 directions x 5 poses (the fifth lying down)
 };
+// The test server's pets; 100512 are the banker's stored pets and 100513
+// the trade partner's.
 constexpr BattleFigureRow battleFigures[] = {
-    {100500, 41000}, {100501, 41100}, {100502, 41200}, {101031, 41300}, {100510, 41400},   // the test server's pets
-    {100511, 41500},
+    {100500, 41000}, {100501, 41100}, {100502, 41200}, {101031, 41300},
+    {100510, 41400}, {100511, 41500}, {100512, 41600}, {100513, 41700},
 };
 // {motion, frame time, poses, cue of each frame}
 struct BattleMotionRow {
