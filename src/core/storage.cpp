@@ -151,17 +151,10 @@ int parseStorageData(const char* text)
             readPetGroup(r, WHOLE_FIRST_PET + PET_GROUP_FIELDS * k, k);
         storageView.bankGold = r.num(WHOLE_GOLD);
         return 1;
-    case 'G':
-        storageView.bankGold = r.num(2);
-        return 0;
-    case 'I':
-        readSlotRecords(r, ITEM_GROUP_FIELDS, STORAGE_ITEM_COUNT, readItemGroup, "item");
-        return 0;
-    case 'P':
-        readSlotRecords(r, PET_GROUP_FIELDS, STORAGE_PET_COUNT, readPetGroup, "pet");
-        return 0;
-    default:
-        return 0;
+    case 'G': storageView.bankGold = r.num(2); return 0;
+    case 'I': readSlotRecords(r, ITEM_GROUP_FIELDS, STORAGE_ITEM_COUNT, readItemGroup, "item"); return 0;
+    case 'P': readSlotRecords(r, PET_GROUP_FIELDS, STORAGE_PET_COUNT, readPetGroup, "pet"); return 0;
+    default: return 0;
     }
 }
 

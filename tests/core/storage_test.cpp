@@ -9,7 +9,7 @@
 
 namespace {
 
-class StorageTest : public GameTest {};
+class StorageTest : public GameTest { };
 
 std::string itemGroup(int graphic, const std::string& name = "Herb", const std::string& name2 = "",
                       const std::string& text = "A small herb")
@@ -117,12 +117,12 @@ TEST_F(StorageTest, StorageRecordsThatChangeNothing)
     parseStorageData(wholeStorage(9000, 12).c_str());
     const STORAGE_VIEW before = storageView;
     const char* cases[] = {
-        "AB|1|2|3",             // two letters
-        "A",                    // a single field
-        "X|1",                  // no such record
-        "I|-1|500|1|0|N||T",    // the list ends at once
-        "I|20|500|1|0|N||T",    // past the table
-        "P|5|Rex|3|1|1|1",      // past the table
+        "AB|1|2|3",            // two letters
+        "A",                   // a single field
+        "X|1",                 // no such record
+        "I|-1|500|1|0|N||T",   // the list ends at once
+        "I|20|500|1|0|N||T",   // past the table
+        "P|5|Rex|3|1|1|1",     // past the table
         "",
     };
     for (const char* c : cases) {

@@ -37,9 +37,10 @@ namespace {
 // Texts: cp949, the close box's GBK.
 const char kHintItemPage[] =
     "\xBE\xC6\xC0\xCC\xC5\xDB\xC0\xC7 \xC3\xE2\xB3\xB3\xC0\xBB \xC7\xD5\xB4\xCF\xB4\xD9.";   // 아이템의 출납을 합니다.
-const char kHintPetPage[] = "\xC6\xEA\xC0\xC7 \xC3\xE2\xB3\xB3\xC0\xBB \xC7\xD5\xB4\xCF\xB4\xD9.";   // 펫의 출납을 합니다.
-const char kHintDeposit[] = "\xB5\xB7\xC0\xBB \xB8\xC3\xB1\xE9\xB4\xCF\xB4\xD9.";                    // 돈을 맡깁니다.
-const char kHintWithdraw[] = "\xB5\xB7\xC0\xBB \xB2\xA8\xB3\xC0\xB4\xCF\xB4\xD9.";                   // 돈을 꺼냅니다.
+const char kHintPetPage[] =
+    "\xC6\xEA\xC0\xC7 \xC3\xE2\xB3\xB3\xC0\xBB \xC7\xD5\xB4\xCF\xB4\xD9.";           // 펫의 출납을 합니다.
+const char kHintDeposit[] = "\xB5\xB7\xC0\xBB \xB8\xC3\xB1\xE9\xB4\xCF\xB4\xD9.";    // 돈을 맡깁니다.
+const char kHintWithdraw[] = "\xB5\xB7\xC0\xBB \xB2\xA8\xB3\xC0\xB4\xCF\xB4\xD9.";   // 돈을 꺼냅니다.
 const char kHintClose[] =
     "\xC0\xCC \xC0\xA9\xB5\xB5\xBF\xEC\xB8\xA6 \xB4\xDD\xBD\xC0\xB4\xCF\xB4\xD9.";   // 이 윈도우를 닫습니다.
 const char kHintCloseBox[] = "\xB9\xD8\xB1\xD5\xD5\xE2\xB8\xF6\xB4\xB0\xBF\xDA\xA1\xA3";   // 关闭这个窗口。 (GBK)
@@ -47,12 +48,14 @@ const char kHintNoDeposit[] = "\xC0\xCC \xBE\xC6\xC0\xCC\xC5\xDB\xC0\xBA \xB8\xC
                               "\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9.";   // 이 아이템은 맡길 수 없습니다.
 const char kHintDepositItem[] =
     "Drag&Drop\xC0\xB8\xB7\xCE \xB8\xC3\xB1\xE6 \xBC\xF6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";   // Drag&Drop으로 맡길 수 있습니다.
-const char kHintWithdrawItem[] = "\xB5\xE5\xB7\xAF\xB1\xD7\xA3\xA6\xB5\xE5\xB7\xD3\xC0\xB8\xB7\xCE, \xB2\xA8\xB3\xBE "
-                                 "\xBC\xF6\xB0\xA1 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. ";   // 드러그＆드롭으로, 꺼낼 수가 있습니다.
+const char kHintWithdrawItem[] =
+    "\xB5\xE5\xB7\xAF\xB1\xD7\xA3\xA6\xB5\xE5\xB7\xD3\xC0\xB8\xB7\xCE, \xB2\xA8\xB3\xBE "
+    "\xBC\xF6\xB0\xA1 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. ";   // 드러그＆드롭으로, 꺼낼 수가 있습니다.
 const char kHintDepositPet[] = "Drag&Drop\xC0\xB8\xB7\xCE \xC0\xCC \xC6\xEA\xC0\xBB \xB8\xC3\xB1\xE6 \xBC\xF6 "
                                "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";   // Drag&Drop으로 이 펫을 맡길 수 있습니다.
-const char kHintWithdrawPet[] = "\xB5\xE5\xB7\xAF\xB1\xD7\xA3\xA6\xB5\xE5\xB7\xD3\xC0\xB8\xB7\xCE, \xC0\xCC "
-                                "\xC6\xEA\xC0\xBB \xB2\xA8\xB3\xC0\xB4\xCF\xB4\xD9. ";   // 드러그＆드롭으로, 이 펫을 꺼냅니다.
+const char kHintWithdrawPet[] =
+    "\xB5\xE5\xB7\xAF\xB1\xD7\xA3\xA6\xB5\xE5\xB7\xD3\xC0\xB8\xB7\xCE, \xC0\xCC "
+    "\xC6\xEA\xC0\xBB \xB2\xA8\xB3\xC0\xB4\xCF\xB4\xD9. ";   // 드러그＆드롭으로, 이 펫을 꺼냅니다.
 const char kHintFeed[] = "\xB5\xE5\xB7\xAF\xB1\xD7\xA3\xA6\xB5\xE5\xB7\xD3\xC0\xB8\xB7\xCE, "
                          "\xB8\xD4\xC0\xCC\xBB\xF3\xC0\xDA\xB7\xCE \xC0\xCC\xB5\xBF\xC7\xD2 \xBC\xF6 "
                          "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. ";   // 드러그＆드롭으로, 먹이상자로 이동할 수 있습니다.
@@ -64,7 +67,7 @@ const char kPadOkWithdraw[] =
 const char kPadOkZero[] =
     "\xB1\xDD\xBE\xD7\xC0\xBB \xC1\xF6\xC1\xA4\xC7\xD8 \xC1\xD6\xBC\xBC\xBF\xE4. ";   // 금액을 지정해 주세요.
 const char kPadBack[] = "1\xC0\xDA\xB8\xAE\xBC\xF6 \xB5\xB9\xBE\xC6\xBF\xC9\xB4\xCF\xB4\xD9. ";   // 1자리수 돌아옵니다.
-const char kPadAll[] = "\xC0\xFC\xBE\xD7 \xC1\xF6\xC1\xA4\xC7\xD5\xB4\xCF\xB4\xD9. ";             // 전액 지정합니다.
+const char kPadAll[] = "\xC0\xFC\xBE\xD7 \xC1\xF6\xC1\xA4\xC7\xD5\xB4\xCF\xB4\xD9. ";   // 전액 지정합니다.
 const char kPadClear[] =
     "\xC1\xF6\xC1\xA4 \xB1\xDD\xBE\xD7\xC0\xBB 0\xBF\xA1 \xB5\xC7\xB5\xB9\xB8\xB3\xB4\xCF\xB4\xD9. ";   // 지정 금액을 0에 되돌립니다.
 
@@ -565,10 +568,7 @@ int pressBankCloseButton(int index, int flags)
 
 // --- the money page ---
 
-void setAmount(char* out, int value)
-{
-    std::snprintf(out, BANK_AMOUNT_TEXT_SIZE, "%9d", value);
-}
+void setAmount(char* out, int value) { std::snprintf(out, BANK_AMOUNT_TEXT_SIZE, "%9d", value); }
 
 int runBankMoneyPanel(int index, int flags)
 {
@@ -621,9 +621,8 @@ int drawBankCounts(int, int)
         int x, value;
         const char* format;
     };
-    const COUNTER counters[] = {{85, storedItems, "%3d"},   {170, storedPets, "%3d"},
-                                {255, storageView.bankGold, "%10d"}, {357, bagItems, "%3d"},
-                                {442, ownPets, "%3d"},      {527, playerStatus.gold, "%10d"}};
+    const COUNTER counters[] = {{85, storedItems, "%3d"}, {170, storedPets, "%3d"}, {255, storageView.bankGold, "%10d"},
+                                {357, bagItems, "%3d"},   {442, ownPets, "%3d"},    {527, playerStatus.gold, "%10d"}};
     char text[24];
     for (const COUNTER& k : counters) {
         std::snprintf(text, sizeof text, k.format, k.value);
@@ -641,10 +640,7 @@ STORAGE_GRID_VIEW bankGridView(bool bag)
 }
 
 int runBankBagItems(int index, int flags) { return runStorageGrid(kBankBag, bankGridView(true), index, flags); }
-int runBankStoredItems(int index, int flags)
-{
-    return runStorageGrid(kBankStorage, bankGridView(false), index, flags);
-}
+int runBankStoredItems(int index, int flags) { return runStorageGrid(kBankStorage, bankGridView(false), index, flags); }
 
 void setGridHandlers(WINDOW* w, bool grids)
 {

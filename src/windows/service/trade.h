@@ -3,8 +3,7 @@
 // trade window opens yet.
 #pragma once
 
-struct TRADE_STATE {
-};
+struct TRADE_STATE { };
 extern TRADE_STATE tradeState;
 
 void startTrade(const char* partnerName);
