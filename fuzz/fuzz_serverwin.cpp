@@ -1,5 +1,6 @@
 // The server's windows: "WN" and "PRW" of every type with the dispatcher,
-// the dialog box, the menu, the healer, the face editor, the shops and the
+// the dialog box, the menu, the healer, the face editor, the shops, the
+// bank and the feed box with their storage records ("A", "I", "P", "G") and the
 // chat bar as the game installs them, the bag and the gold changing
 // between. Each input starts from a fresh game state on the field with the
 // chat bar and the item window open; each of its lines is one step:

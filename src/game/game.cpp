@@ -44,6 +44,7 @@
 #include "windows/character/itemuse.h"
 #include "windows/character/petlist.h"
 #include "windows/character/petpages.h"
+#include "windows/character/petpanel.h"
 #include "windows/character/produce.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
@@ -53,7 +54,9 @@
 #include "windows/character/targetskill.h"
 #include "windows/character/titles.h"
 #include "windows/character/workresult.h"
+#include "windows/service/bank.h"
 #include "windows/service/faceedit.h"
+#include "windows/service/feedbox.h"
 #include "windows/service/hooks.h"
 #include "windows/service/msgbox.h"
 #include "windows/service/npcmenu.h"
@@ -133,6 +136,7 @@ void installGame()
     installItemSlots();
     installPetListWindow();
     installPetPages();
+    installPetPanels();
     installAlbumWindows();
     installCharStatusWindows();
     installTitleWindow();
@@ -152,6 +156,8 @@ void installGame()
     installServerMenuWindow();
     installFaceEditorWindow();
     installShopWindow();
+    installBankWindow();
+    installFeedBoxWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

@@ -12,6 +12,7 @@
 #include "core/mapview.h"
 #include "core/serverwin.h"
 #include "core/status.h"
+#include "core/storage.h"
 #include "core/tokens.h"
 #include "graphics/displist.h"
 #include "graphics/font.h"
@@ -454,10 +455,27 @@ void drawPickTip()
                 PICK_TIP_LINES, nullptr, 0);
 }
 
-int slotCount(int slot) { return isOwnItemSlot(slot) ? itemTable[slot].count : 0; }
+// A storage slot (100-119) reads side 0 of the storage view.
+const BANK_ITEM* storageSlot(int slot)
+{
+    if (getItemSlotClass(slot) != ITEM_CLASS_STORAGE)
+        return nullptr;
+    return &storageView.bankItems[STORAGE_SIDE][slot - STORAGE_SLOT_BASE];
+}
 
-// The storage keeps no items yet: its slots read empty.
-bool slotUsed(int slot) { return isOwnItemSlot(slot) && itemTable[slot].used; }
+int slotCount(int slot)
+{
+    if (const BANK_ITEM* b = storageSlot(slot))
+        return b->count;
+    return isOwnItemSlot(slot) ? itemTable[slot].count : 0;
+}
+
+bool slotUsed(int slot)
+{
+    if (const BANK_ITEM* b = storageSlot(slot))
+        return b->used != 0;
+    return isOwnItemSlot(slot) && itemTable[slot].used;
+}
 
 // The open storage or feed box window a move into a server window goes to.
 const WINDOW_SAVE* serverItemWindow()

@@ -10,6 +10,7 @@
 #include "core/mapview.h"
 #include "core/records.h"
 #include "core/status.h"
+#include "core/storage.h"
 #include "core/tokens.h"
 #include "field/flight.h"
 #include "field/player.h"
@@ -23,6 +24,7 @@
 #include "ui/textutil.h"
 #include "ui/window.h"
 #include "ui/winsys.h"
+#include "windows/character/petpanel.h"
 #include "windows/character/produce.h"
 #include "windows/character/skilluse.h"
 
@@ -85,9 +87,11 @@ const char* tipName(const ITEM_DATA& it, int* color)
 bool leftPressed() { return (mouse.events & MOUSE_LEFT_DOWN) != 0; }
 bool rightPressed() { return (mouse.events & MOUSE_RIGHT_DOWN) != 0; }
 
-// The storage window keeps no items or pets yet: its slots read empty.
-bool storageItemUsed(int) { return false; }
-bool storedPetUsed(int) { return false; }
+bool storageItemUsed(int n)
+{
+    return n >= 0 && n < STORAGE_SLOT_COUNT && storageView.bankItems[STORAGE_SIDE][n].used != 0;
+}
+bool storedPetUsed(int n) { return n >= 0 && n < STORED_PET_COUNT && storageView.bankPets[n].used != 0; }
 
 bool dragSlotEmpty(int slot)
 {
@@ -211,13 +215,28 @@ void showItemTip(int slot, int page)
                 nullptr, 0);
 }
 
+void showBankItemTip(int slot, int page)
+{
+    if (slot < 0 || slot >= STORAGE_SLOT_COUNT) {
+        logOnce("showBankItemTip: no storage slot %d", slot);
+        return;
+    }
+    placeTip(TIP_KEY_STORAGE + slot);
+    const BANK_ITEM& it = storageView.bankItems[STORAGE_SIDE][slot];
+    int color = NAME_COLOR_PLAIN;
+    const char* name = it.name;
+    if (it.flags & ITEM_FLAG_KOK) {
+        color = NAME_COLOR_KOK;
+        name = it.name2;
+    } else if (it.flags & ITEM_FLAG_HAN) {
+        color = NAME_COLOR_HAN;
+    }
+    drawItemTip(itemSlots.tipX, itemSlots.tipY, name, color, it.lines[tipPage(page) * TIP_LINES], TIP_LINE_SIZE,
+                TIP_LINES, nullptr, 0);
+}
+
 // The storage and trade records come with their windows: until then these
 // tips only take their key and place and draw nothing.
-void showBankItemTip(int slot, int)
-{
-    if (slot >= 0 && slot < STORAGE_SLOT_COUNT)
-        placeTip(TIP_KEY_STORAGE + slot);
-}
 
 void showTradeItemTip(int side, int index, int)
 {
@@ -305,11 +324,12 @@ void onItemDrag(int code, int, int slot)
         dropDrag();
     }
     setCursorShape(CURSOR_CLICKABLE, 0);
-    // Storage items have no picture yet.
-    if (isOwnItemSlot(slot)) {
-        DRAW_ATTR a = colorWordAttr(COLOR_HALF_ALPHA);
+    DRAW_ATTR a = colorWordAttr(COLOR_HALF_ALPHA);
+    if (isOwnItemSlot(slot))
         addDispSprite(mouse.x, mouse.y, TIP_PRIO, itemTable[slot].graphicNo, 0, &a);
-    }
+    else
+        addDispSprite(mouse.x, mouse.y, TIP_PRIO,
+                      storageView.bankItems[STORAGE_SIDE][slot - STORAGE_SLOT_BASE].graphicNo, 0, &a);
 }
 
 void onPetDrag(int code, int, int slot)
@@ -334,7 +354,11 @@ void onPetDrag(int code, int, int slot)
             drawPetListRowHook(mouse.x, mouse.y, slot, TIP_LAYER, TIP_PRIO, COLOR_HALF_ALPHA);
         return;
     }
-    // The storage and trade windows draw no pet rows yet: only the mark.
+    // The storage and trade windows' picture: the pet's row on its frame.
+    if (own)
+        drawPetRow(mouse.x, mouse.y, slot, TIP_LAYER);
+    else
+        drawStoredPetRow(mouse.x, mouse.y, slot - STORED_PET_BASE, TIP_LAYER);
     DRAW_ATTR a = colorWordAttr(COLOR_HALF_ALPHA);
     addDispSprite(mouse.x, mouse.y, TIP_PRIO, PET_DRAG_MARK, 0, &a);
 }

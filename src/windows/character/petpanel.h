@@ -24,3 +24,6 @@ void drawStoredPetRow(int x, int y, int storedPet, int layer);
 void showPetDetail(int x, int y, int petSlot);
 void showStoredPetDetail(int x, int y, int storedPet);
 void showTradePetDetail(int x, int y, int side, int pet);
+
+// Starts the panels' state afresh (the task pointer forgotten).
+void installPetPanels();

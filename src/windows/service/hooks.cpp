@@ -9,6 +9,7 @@
 #include "net/hooks.h"
 #include "ui/hooks.h"
 #include "windows/character/itemuse.h"
+#include "windows/character/petpanel.h"
 #include "windows/character/skilluse.h"
 #include "windows/service/servicewin.h"
 #include "windows/service/trade.h"
@@ -29,10 +30,10 @@ void installServiceHooks()
         turnCharaToPlayer(getObjectTask(objectId));
     };
     netHooks.openProfileServerWindow = openProfileServerWindow;
-    // Building the HUD forgets the trade's pet preview, the skill sessions
+    // Building the HUD forgets the pet panels' task, the skill sessions
     // and, outside battle, the item in use on a target.
     uiHooks.resetHudWindowStates = [](int battle) {
-        tradeState.tradePetPreviewTask = nullptr;
+        petPanelState.petPanelTask = nullptr;
         resetSkillSessions();
         if (!battle)
             resetItemTargetState();

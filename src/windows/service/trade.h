@@ -3,13 +3,7 @@
 // trade window opens yet.
 #pragma once
 
-struct ACTION;
-
-struct TRADE_STATE {
-    // The trade window's pet preview; forgotten (not deleted) when the HUD
-    // is built, since the task list was emptied before.
-    ACTION* tradePetPreviewTask = nullptr;
-};
+struct TRADE_STATE { };
 extern TRADE_STATE tradeState;
 
 void startTrade(const char* partnerName);

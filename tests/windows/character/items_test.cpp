@@ -163,6 +163,7 @@ TEST_F(ItemWindowTest, MovesWithTheStorageGoToTheOpenStorageOrFeedBox)
         requestItemMove(c.open, 0, c.from, c.to);
         EXPECT_EQ(sent(), c.want);
         closeAllWindows();
+        sent();   // the storage's closing "C"
     }
 }
 

@@ -254,6 +254,7 @@ TEST_F(ItemSlotsTest, PetsMoveBetweenOwnSlotsOrIntoTheOpenStorage)
         requestPetMove(WINDOW_PET_LIST, 0, c.from, c.to);
         EXPECT_EQ(sent(), c.want);
         closeAllWindows();
+        sent();   // the storage's closing "C"
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/winmgr.h"
 #include "ui/winsys.h"
 #include "windows/service/servicewin.h"
+#include "windows/character/petpanel.h"
 #include "windows/service/trade.h"
 
 namespace {
@@ -208,7 +209,7 @@ TEST_F(ServiceWindowTest, TheListSelectionClosesWhenThePlayerWalksOneCellAway)
     EXPECT_EQ(findOpenWindow(WINDOW_LIST_SELECT), nullptr);
 }
 
-TEST_F(ServiceWindowTest, BuildingTheHudForgetsTheTradesPetPreview)
+TEST_F(ServiceWindowTest, BuildingTheHudForgetsThePetPanelTask)
 {
     // The battle builds its HUD when its fade-in ends, in its sub-state 1.
     constexpr int BATTLE_FADE_IN = 1;
@@ -217,11 +218,11 @@ TEST_F(ServiceWindowTest, BuildingTheHudForgetsTheTradesPetPreview)
         int proc, sub;
     };
     for (Case c : {Case{PROC_ENTRY_RESET, 0}, Case{PROC_BATTLE, BATTLE_FADE_IN}}) {
-        tradeState.tradePetPreviewTask = &preview;
+        petPanelState.petPanelTask = &preview;
         procNo = c.proc;
         procSubNo = c.sub;
         resetWindowsForProc();
-        EXPECT_EQ(tradeState.tradePetPreviewTask, nullptr) << c.proc;
+        EXPECT_EQ(petPanelState.petPanelTask, nullptr) << c.proc;
     }
 }
 
