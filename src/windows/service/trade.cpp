@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "core/mapview.h"
+#include "core/proc.h"
 #include "core/serverwin.h"
 #include "core/status.h"
 #include "core/tradedata.h"
+#include "graphics/displist.h"
 #include "net/hooks.h"
 #include "net/net.h"
 #include "net/senders.h"
@@ -449,7 +451,9 @@ int drawTradeWindow(int)
 int onTradeWindowClose()
 {
     closeAmountPopupOf(WINDOW_TRADE);
-    if (!tradeData.tradeClosedByServer)
+    // The player's own close cancels the trade; a log-out, a dropped link or
+    // a battle ends it on the server's side.
+    if (!tradeData.tradeClosedByServer && !loggingOut && !inBattle && !netBroken && procNo == PROC_FIELD)
         sendTROC(netSocket, TROC_CANCEL);
     for (int p = 0; p < TRADE_ITEM_COUNT; p++)
         removeTradeOfferItem(p);
