@@ -246,6 +246,16 @@ void setUp()
     setServerWindowOrigin(playerGridX, playerGridY);
 }
 
+// Every offer position emptied, which gives the slot locks back.
+void releaseOwnOffer()
+{
+    for (int p = 0; p < TRADE_ITEM_COUNT; p++)
+        removeTradeOfferItem(p);
+    for (int p = 0; p < TRADE_PET_COUNT; p++)
+        removeTradeOfferPet(p);
+    cancelTradeDrags();
+}
+
 bool confirmWaitOver()
 {
     uint32_t now = plat::getTickCount();
@@ -397,13 +407,14 @@ void startTrade(const char* partnerName)
         std::snprintf(name, sizeof tradeData.tradePartnerName, "???");
     else
         std::snprintf(name, sizeof tradeData.tradePartnerName, "%s", partnerName);
-    // A trade still open ends first without a reply: its offer goes back
-    // before the new one starts.
-    if (WINDOW* w = tradeWindow()) {
-        tradeData.tradeClosedByServer = 1;
-        closeWindow(w);
-    }
     tradeData.tradeClosedByServer = 0;
+    // A trade still open gives its offer back and starts over in the open
+    // window (closing it here would free it under the window manager).
+    if (tradeWindow()) {
+        releaseOwnOffer();
+        tradeState.tradeRestart = 1;
+        return;
+    }
     openWindowAnim(WINDOW_TRADE, 1, 0, nullptr);
 }
 
@@ -427,7 +438,8 @@ void askTradeRequest(const char* list) { openListSelect(list, chooseTradePartner
 int updateTradeWindow(int input)
 {
     WINDOW* w = pCurWindow;
-    if (input == -1) {
+    if (input == -1 || tradeState.tradeRestart) {
+        tradeState.tradeRestart = 0;
         setUp();
         return 1;
     }
@@ -455,11 +467,7 @@ int onTradeWindowClose()
     // a battle ends it on the server's side.
     if (!tradeData.tradeClosedByServer && !loggingOut && !inBattle && !netBroken && procNo == PROC_FIELD)
         sendTROC(netSocket, TROC_CANCEL);
-    for (int p = 0; p < TRADE_ITEM_COUNT; p++)
-        removeTradeOfferItem(p);
-    for (int p = 0; p < TRADE_PET_COUNT; p++)
-        removeTradeOfferPet(p);
-    cancelTradeDrags();
+    releaseOwnOffer();
     playSe(WSND_CLOSE, WSND_X);
     tradeData.tradeClosedByServer = 0;
     return 1;

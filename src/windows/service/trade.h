@@ -80,6 +80,8 @@ struct TRADE_STATE {
     int tradePartnerPetScroll = 0;
     // The time of the last confirm press that went out.
     uint32_t tradeConfirmTick = 0;
+    // A new trade came while one was open: the window starts over.
+    uint8_t tradeRestart = 0;
 };
 extern TRADE_STATE tradeState;
 

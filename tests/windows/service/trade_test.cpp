@@ -310,3 +310,29 @@ TEST_F(TradeTest, EveryWayOutReleasesTheOfferAndCancelsOnlyThePlayersOwn)
 }
 
 }   // namespace
+
+namespace {
+
+// A second "TRS" while a trade stands: the open window starts over with the
+// new partner, the old offer's locks go back and nothing is sent.
+TEST_F(TradeTest, ANewTradeWhileOneStandsStartsTheWindowOver)
+{
+    WINDOW* w = startByServer();
+    offerTwo();
+    pressControl(TRW_SHOW);
+    tick(5);
+    sent();
+    trs("Cid");
+    tick();
+    EXPECT_EQ(trade(), w);
+    EXPECT_STREQ(tradeData.tradePartnerName, "Cid");
+    EXPECT_EQ(locksRaised(), 0);
+    EXPECT_EQ(tradeData.tradeOwnState, TRADE_EDITING);
+    EXPECT_EQ(tradeState.tradeSlideState, TRADE_SLIDE_EDITING);
+    EXPECT_EQ(w->controls[TRW_OFFER_PANE].x, 15);
+    EXPECT_TRUE(sent().empty());
+    offerTwo();
+    EXPECT_EQ(locksRaised(), 2);
+}
+
+}   // namespace
