@@ -1,9 +1,10 @@
 // The server's windows: "WN" and "PRW" of every type with the dispatcher,
 // the dialog box, the menu, the healer, the face editor, the shops, the
-// bank and the feed box with their storage records ("A", "I", "P", "G") and the
-// chat bar as the game installs them, the bag and the gold changing
-// between. Each input starts from a fresh game state on the field with the
-// chat bar and the item window open; each of its lines is one step:
+// bank and the feed box with their storage records ("A", "I", "P", "G"), the
+// trade lines and the chat bar as the game installs them, the bag and the
+// gold changing between. Each input starts from a fresh game state on the
+// field with the chat bar, the item window and a trade open; each of its
+// lines is one step:
 //   NAME<TAB>arg<TAB>arg...  a message of the family with its arguments
 //                            (integers in decimal, texts as they are), so
 //                            "WN<TAB>type<TAB>buttons<TAB>number<TAB>object
@@ -28,10 +29,12 @@
 #include "fuzz_files.h"
 #include "fuzz_steps.h"
 #include "ui/edit.h"
+#include "windows/service/trade.h"
 
 namespace {
 
-constexpr const char* kFamily[] = {"WN", "PRW", "IA", "I", "CP"};
+constexpr const char* kFamily[] = {"WN",   "PRW",  "IA",   "I",    "CP",    "SI",   "TRPL", "TRS",
+                                   "TROP", "TRLI", "TRLG", "TRLP", "TRLPS", "TRCL", "TROC"};
 constexpr int kWindows[] = {WINDOW_CHAT_BAR, WINDOW_ITEMS};
 constexpr int kMaxSteps = 96;
 constexpr int CELL = 64;
@@ -72,6 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fz::startInput(kWindows);
+    startTrade("Partner");
     fz::eachStep(data, size, kMaxSteps, step);
     return 0;
 }

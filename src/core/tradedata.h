@@ -82,10 +82,16 @@ int addTradeOfferPet(int position, int slot);
 int removeTradeOfferPet(int position);
 void swapTradeOfferPets(int a, int b);
 int getTradeOfferPet(int position);
-// After the server swapped two item slots: offer positions and marks follow.
+// After the server swapped two item slots: offer positions and marks follow;
+// a position left naming no bag item leaves the offer.
 void swapTradeItemSlots(int a, int b);
+// The show line's two lists: "slot|position" pairs joined by '|', in
+// position order, each cut to its size.
+void buildTradeOfferLists(char* items, int itemsSize, char* pets, int petsSize);
 
 void clearTradeSide(int side);
+// Bag slot 8 + bagIndex into the side; on the own side a slot left empty
+// leaves the offer.
 void copyItemToTradeView(int side, int bagIndex);
 void copyItemsToTradeView(int side);
 void copyPetsToTradeView(int side);

@@ -61,6 +61,7 @@
 #include "windows/service/msgbox.h"
 #include "windows/service/npcmenu.h"
 #include "windows/service/shop.h"
+#include "windows/service/trade.h"
 #include "windows/service/state.h"
 #include "windows/social/chat.h"
 
@@ -158,6 +159,7 @@ void installGame()
     installShopWindow();
     installBankWindow();
     installFeedBoxWindow();
+    installTradeWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();

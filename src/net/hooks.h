@@ -38,6 +38,11 @@ struct NET_HOOKS {
     // "WN" that does not close: the dispatcher opens, refreshes or drops the
     // request, and the object's field character turns to face the player.
     void (*openServerWindow)(int type, int buttons, int windowNo, int objectId, const char* text);
+    // The trade window: "TRS" starts a trade with the partner's name, "TROC"
+    // 0 or 2 closes it without a reply, "TRPL" offers the players to ask.
+    void (*startTrade)(const char* partnerName);
+    void (*closeTradeWindowByServer)();
+    void (*askTradeRequest)(const char* list);
     // "PRW": the profile windows' dispatcher.
     void (*openProfileServerWindow)(int type, int buttons, int windowNo, int objectId, const char* text);
 

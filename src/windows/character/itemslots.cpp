@@ -12,6 +12,7 @@
 #include "core/status.h"
 #include "core/storage.h"
 #include "core/tokens.h"
+#include "core/tradedata.h"
 #include "field/flight.h"
 #include "field/player.h"
 #include "graphics/displist.h"
@@ -238,10 +239,26 @@ void showBankItemTip(int slot, int page)
 // The storage and trade records come with their windows: until then these
 // tips only take their key and place and draw nothing.
 
-void showTradeItemTip(int side, int index, int)
+void showTradeItemTip(int side, int index, int page)
 {
-    if ((side == 0 || side == 1) && index >= 0 && index < STORAGE_SLOT_COUNT)
-        placeTip(TIP_KEY_TRADE + index);
+    if ((side != PARTNER_SIDE && side != OWN_TRADE_SIDE) || index < 0 || index >= TRADE_ITEM_COUNT) {
+        logOnce("showTradeItemTip: no trade item %d of side %d", index, side);
+        return;
+    }
+    const TRADE_ITEM& t = tradeData.tradeItems[side][index];
+    if (!t.used)
+        return;
+    placeTip(TIP_KEY_TRADE + index);
+    int color = NAME_COLOR_PLAIN;
+    const char* name = t.name;
+    if ((t.flags & ITEM_FLAG_KOK) && t.name2[0]) {
+        color = NAME_COLOR_KOK;
+        name = t.name2;
+    } else if (t.flags & ITEM_FLAG_HAN) {
+        color = NAME_COLOR_HAN;
+    }
+    drawItemTip(itemSlots.tipX, itemSlots.tipY, name, color, t.lines[tipPage(page) * TIP_LINES], TIP_LINE_SIZE,
+                TIP_LINES, nullptr, 0);
 }
 
 void showShopItemTip(int row, int page, int showHint)
@@ -397,11 +414,12 @@ void swapItemSlotRefs(int a, int b)
     if (itemTable[a].graphicNo == STAMP_GRAPHIC || itemTable[b].graphicNo == STAMP_GRAPHIC)
         followSwap(itemSlots.itemActionSlot, a, b);
     fixMaterialSlots(a, b);
-    // The trade offer and the guild monster's food follow with those
-    // windows; the rebirth lock stays on slot 7.
+    // The guild monster's food follows with its window; the rebirth lock
+    // stays on slot 7.
     int8_t lock = itemSlotLock[a];
     itemSlotLock[a] = itemSlotLock[b];
     itemSlotLock[b] = lock;
+    swapTradeItemSlots(a, b);
     moveRebirthLock(a, b);
 }
 
