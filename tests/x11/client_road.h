@@ -140,20 +140,22 @@ protected:
                  std::to_string(y) + " click 1");
     }
     static void keep(const std::string& name) { x11::keepImage(x11::grabScreen(), name); }
-    // Ctrl and a letter to the client's window, held as a person holds
-    // them: the client reads the modifier in the frame that sees the letter.
-    static void ctrlKey(char letter)
+    // A modifier (ctrl, shift) and a key (an xdotool key name) to the
+    // client's window, held as a person holds them: the client reads the
+    // modifier in the frame that sees the key.
+    static void heldKey(const std::string& modifier, const std::string& key)
     {
         auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(80)); };
-        x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync keydown ctrl");
+        x11::xdo("search --onlyvisible --name Vellorin windowfocus --sync keydown " + modifier);
         pause();
-        x11::xdo(std::string("keydown ") + letter);
+        x11::xdo("keydown " + key);
         pause();
-        x11::xdo(std::string("keyup ") + letter);
+        x11::xdo("keyup " + key);
         pause();
-        x11::xdo("keyup ctrl");
+        x11::xdo("keyup " + modifier);
         pause();
     }
+    static void ctrlKey(char letter) { heldKey("ctrl", std::string(1, letter)); }
 
     // The share of a box's pixels, every other one of every other row, that
     // differ between two grabs, in percent.
