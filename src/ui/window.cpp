@@ -256,6 +256,32 @@ int findWindowSlot(int id)
     return -1;
 }
 
+// The window an opening effect still running will open; null for any other task.
+const OPEN_FX_WORK* pendingOpening(const ACTION* a)
+{
+    if (a->deleted || a->func != runWindowOpenEffect || !a->yobi)
+        return nullptr;
+    return static_cast<const OPEN_FX_WORK*>(a->yobi);
+}
+
+// Ends the opening effects of window id (of every window for WINDOW_NONE);
+// with open set each opens its window now, as its last step would.
+void endOpenings(int id, bool open)
+{
+    if (!pActTop)
+        return;
+    for (ACTION* a = pActTop->next; a && a != pActBtm; a = a->next) {
+        const OPEN_FX_WORK* fx = pendingOpening(a);
+        if (!fx || (id != WINDOW_NONE && fx->id != id))
+            continue;
+        if (open)
+            openWindow(fx->id);
+        deleteAction(a);
+        if (fx->handle)
+            *fx->handle = nullptr;
+    }
+}
+
 }   // namespace
 
 WINDOW* openWindow(int id)
@@ -352,6 +378,12 @@ ACTION* openWindowAnim(int id, int flags, int mode, ACTION** handle)
     return startWindowOpenEffect(x, y, d.w, d.h, id, flags, mode, handle);
 }
 
+void dropWindowOpening(int id)
+{
+    if (isWindowId(id))
+        endOpenings(id, false);
+}
+
 void closeWindow(WINDOW* w)
 {
     if (!w)
@@ -384,6 +416,8 @@ void closeWindowGroup(int mask)
 
 int closeAllWindows()
 {
+    // A window still opening opens now, so that it closes with the rest.
+    endOpenings(WINDOW_NONE, true);
     for (WINDOW*& w : openWindowTbl) {
         if (w) {
             WINDOW* gone = w;
@@ -422,6 +456,11 @@ void markWindowsForReopen()
     for (WINDOW_SAVE& s : windowSaveTbl)
         if (s.window)
             s.reopen = 1;
+    if (!pActTop)
+        return;
+    for (const ACTION* a = pActTop->next; a && a != pActBtm; a = a->next)
+        if (const OPEN_FX_WORK* fx = pendingOpening(a); fx && isWindowId(fx->id))
+            windowSaveTbl[fx->id].reopen = 1;
 }
 
 void clearReopenMarks()

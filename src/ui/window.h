@@ -185,11 +185,17 @@ void setDefaultWindowDescs();
 bool isWindowId(int id);
 WINDOW* openWindow(int id);
 ACTION* openWindowAnim(int id, int flags, int mode, ACTION** handle);
+// Drops the opening effects of window id still running, opening nothing: a
+// window that takes the newest request only opens once for it.
+void dropWindowOpening(int id);
 void closeWindow(WINDOW* w);
 void closeWindowGroup(int mask);
+// Closes every window, those still opening too (each opens and closes at
+// once), and clears the item locks.
 int closeAllWindows();
 WINDOW* findOpenWindow(int id);
 void resetWindowPositions();
+// Marks the open windows and those still opening.
 void markWindowsForReopen();
 void clearReopenMarks();
 void reopenMarkedBars();

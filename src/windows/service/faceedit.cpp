@@ -103,6 +103,16 @@ int family2Number(int face) { return convertGraphicNo200To240(convertGraphicNo30
 
 bool closing(const WINDOW* w) { return (w->flags & WF_CLOSE) != 0; }
 
+// The type goes free with the editor's own request only: a new request may
+// have come before the window that held it is freed.
+void freeEditorType()
+{
+    if (faceEditor.active == 1 && serverWindowState.serverWindowType == faceEditor.type) {
+        serverWindowState.serverWindowType = NO_SERVER_WINDOW;
+        faceEditor.type = NO_SERVER_WINDOW;
+    }
+}
+
 void showFace() { setCurGraphic(FE_FACE, composeFaceNumber(faceEditor.face)); }
 
 // The value a selector's arrows step, and its range.
@@ -187,6 +197,7 @@ void openFaceEditor(int windowNo, int objectId, const char* text)
     makeStringFromEscaped(message);
     for (int i = 0; i < (int)f.rows.size(); i++)
         getWrappedLine(f.rows[(size_t)i].data(), FACE_ROW_SIZE, message, i, ROW_BYTES);
+    dropWindowOpening(WINDOW_NPC_TALK);
     openWindowAnim(WINDOW_NPC_TALK, 1, OPEN_FX_BAR, nullptr);
 }
 
@@ -212,6 +223,7 @@ int updateFaceEditor(int input)
             t->animNo = playerStatus.graphicNo;
             t->dir = FIGURE_DIR;
         }
+    f.active = 1;
     return 1;
 }
 
@@ -243,6 +255,8 @@ int handleFaceEditorOk(int index, int flags)
     sendWN(netSocket, playerGridX, playerGridY, serverWindowState.serverWindowNo, serverWindowState.serverWindowObj,
            SWB_OK, text);
     pCurWindow->flags |= WF_CLOSE;
+    // The step ends now: the server's next window may come before this one is freed.
+    freeEditorType();
     return 1;
 }
 
@@ -259,10 +273,7 @@ int drawFaceEditor(int input)
 
 int closeFaceEditor()
 {
-    if (serverWindowState.serverWindowType == faceEditor.type) {
-        serverWindowState.serverWindowType = NO_SERVER_WINDOW;
-        faceEditor.type = NO_SERVER_WINDOW;
-    }
+    freeEditorType();
     return 1;
 }
 

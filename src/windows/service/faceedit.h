@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 constexpr int FACE_FAMILIES = 3;
 constexpr int FACE_VARIANTS = 4;
@@ -49,6 +50,7 @@ struct FACE_EDITOR {
     FACE_PARTS face{};
     int minFamily = 0, maxFamily = FACE_FAMILIES - 1;
     std::array<std::array<char, FACE_ROW_SIZE>, 2> rows{};
+    uint8_t active = 0;   // 1 from the window's setup until a new request replaces it
 };
 extern FACE_EDITOR faceEditor;
 

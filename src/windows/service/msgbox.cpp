@@ -337,9 +337,11 @@ int getDialogLineCount(int height, int buttons, int lineHeight)
 ACTION* openDialogBox(const DIALOG_BOX& settings, const DialogRow* rows)
 {
     DIALOG_BOX_WINDOW& d = dialogBoxWindow;
-    // The box open now closes without answering: its callbacks are gone.
+    // The box open now closes without answering: its callbacks are gone; a
+    // box still opening opens no more.
     if (WINDOW* old = windowSaveTbl[WINDOW_SERVER_DIALOG_2].window)
         requestClose(old);
+    dropWindowOpening(WINDOW_SERVER_DIALOG_2);
     d.serverType = serverWindowState.serverWindowType;
     DIALOG_BOX& b = d.dialogBox;
     b = settings;

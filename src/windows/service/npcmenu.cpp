@@ -283,8 +283,10 @@ int drawHealerDetails(WINDOW* w, int hoverButton, int hoverRow, int)
 
 void openServerMenu(const char* title, int picture, const char* text, const MENU_LABEL* labels, int labelCount)
 {
+    // An open menu closes; one still opening opens no more.
     if (WINDOW* old = windowSaveTbl[WINDOW_NPC_MENU].window)
         old->flags |= WF_CLOSE;
+    dropWindowOpening(WINDOW_NPC_MENU);
     SERVER_MENU& m = serverMenu;
     m = SERVER_MENU{};
     m.type = serverWindowState.serverWindowType;

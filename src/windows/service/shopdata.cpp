@@ -209,6 +209,7 @@ ACTION* openShop()
     shopState.shopOpenedType = serverWindowState.serverWindowType;
     if (windowSaveTbl[WINDOW_SHOP].window)
         shopState.staleCloses++;
+    dropWindowOpening(WINDOW_SHOP);   // a shop still opening opens no more
     ACTION* a = openWindowAnim(WINDOW_SHOP, OPEN_FLAGS, 0, nullptr);
     if (!a && serverWindowState.serverWindowType == shopState.shopOpenedType)
         serverWindowState.serverWindowType = NO_SERVER_WINDOW;

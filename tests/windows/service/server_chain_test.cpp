@@ -19,7 +19,9 @@
 #include "ui/edit.h"
 #include "ui/winsys.h"
 #include "windows/character/items.h"
+#include "windows/service/faceedit.h"
 #include "windows/service/msgbox.h"
+#include "windows/service/npcmenu.h"
 #include "windows/service/servicewin.h"
 #include "windows/service/shop.h"
 #include "ui/layout.h"
@@ -60,6 +62,65 @@ protected:
         at(w->x + c.x + 5, w->y + c.y + 5, events);
     }
     static void pressLabel(const WINDOW* w, int i) { at(w->x + 110, w->y + 142 + 14 * i + 5, MOUSE_LEFT_DOWN); }
+    static void pressRow(const WINDOW* w, int row, int lineHeight)
+    {
+        at(w->x + 40, w->y + 18 + row * lineHeight + 8, MOUSE_LEFT_DOWN);
+    }
+    static int openCount(int id)
+    {
+        int n = 0;
+        for (const WINDOW* w : openWindowTbl)
+            n += w && w->id == id;
+        return n;
+    }
+    // No window but the chat bar, no request in use, the player on 40, 30.
+    static void startAfresh()
+    {
+        closeAllWindows();
+        resetServerWindow();
+        tick();
+        ASSERT_NE(openWindow(WINDOW_CHAT_BAR), nullptr);
+        setChatInputFocus();
+        standOn(40, 30);
+        sent();
+    }
+    // A server window of one step: its request, and the player's answer
+    // with the button and text the reply carries.
+    struct Step {
+        const char* what;
+        int type, buttons, window;
+        std::string text;
+        void (*answer)();
+        int button;
+        std::string (*replyText)();
+    };
+    static std::vector<Step> steps()
+    {
+        playerStatus.valueD16 = 240369;
+        playerStatus.gold = 1000;
+        auto one = [] { return std::string("1"); };
+        return {
+            {"a box's OK", 0, 1, WINDOW_SERVER_DIALOG_2, "Hello.", [] { pressOn(box(), DB_BUTTON); }, 1,
+             [] { return std::string(); }},
+            {"a choice's row", 2, 0, WINDOW_SERVER_DIALOG_2, "1\nPick one\nApple\nPear", [] { pressRow(box(), 1, 20); },
+             0, one},
+            {"the healer's row", 19, 2, WINDOW_SERVER_DIALOG_2, "10|3|Arin|40|", [] { pressRow(box(), 2, 16); }, 0,
+             one},
+            {"a picture message's OK", 37, 1, WINDOW_SERVER_DIALOG_2, "24001|It is me",
+             [] { pressOn(box(), DB_BUTTON); }, 1, [] { return std::string("24001"); }},
+            {"the face editor's OK", 36, 1, WINDOW_NPC_TALK, "5|Barber|Pick a face",
+             [] { pressOn(findOpenWindow(WINDOW_NPC_TALK), FE_OK); }, 1,
+             [] { return std::to_string(composeFaceNumber(faceEditor.face)); }},
+            {"the menu's label", 5, 0, WINDOW_NPC_MENU, "7|Mara|Welcome|3", [] { pressLabel(menu(), 0); }, 0, one},
+            {"the buy shop's purchase", 6, 0, WINDOW_SHOP, buyText(3),
+             [] {
+                 pulse(SHW_PLUS + 1, 1);
+                 pressOn(shop(), SHW_OK);
+                 at(110, 383, MOUSE_LEFT_DOWN);
+             },
+             0, [] { return onLine("1|1"); }},
+        };
+    }
     static bool chatHasFocus() { return pFocusEdit == &chatInput; }
     // Ctrl+Home for one frame of the windows.
     static void ctrlHome()
@@ -257,11 +318,6 @@ TEST_F(ServerChainTest, EachServerWindowLeftAnyWayReleasesEverythingAndSendsNoth
     for (const Kind& k : kinds)
         for (const WayCase& wc : ways)
             for (bool opening : {false, true}) {
-                // The log-out keeps running the task list, whose opening
-                // effects outlive the windows' closing; a second opening of
-                // the menu closes the first as it comes (both left open).
-                if (opening && (wc.way == LOG_OUT || (wc.way == GROUP_NUMBER && k.type == 5)))
-                    continue;
                 SCOPED_TRACE(std::string(k.what) + ", " + wc.what + (opening ? ", while it opens" : ""));
                 procNo = PROC_FIELD;
                 procSubNo = 0;
@@ -302,11 +358,7 @@ TEST_F(ServerChainTest, EachServerWindowLeftAnyWayReleasesEverythingAndSendsNoth
                 EXPECT_TRUE(sent().empty());
                 EXPECT_EQ(locksRaised(), stays ? k.locks : 0);
                 int type = stays ? k.type : wc.way == GROUP_NUMBER ? 5 : NO_SERVER_WINDOW;
-                // A battle drops a window still opening without its close: the
-                // field's return frees the type.
-                if (!(wc.way == BATTLE && opening)) {
-                    EXPECT_EQ(serverWindowState.serverWindowType, type);
-                }
+                EXPECT_EQ(serverWindowState.serverWindowType, type);
                 if (wc.way == GROUP_NUMBER) {
                     EXPECT_NE(menu(), nullptr);
                     EXPECT_EQ(serverWindowState.serverWindowNo, 369);
@@ -324,6 +376,79 @@ TEST_F(ServerChainTest, EachServerWindowLeftAnyWayReleasesEverythingAndSendsNoth
                 chatBarMode = 0;
                 setChatInputFocus();
                 sent();
+            }
+}
+
+// Each window answered frees its type as it answers: the server's next
+// window, arriving in the next frame's pump before the answered one is
+// freed, opens and stays, whether a plain box or of the same kind, and
+// answers with its own number.
+TEST_F(ServerChainTest, EachAnsweredWindowLetsTheServersNextWindowOpenAndStay)
+{
+    const std::vector<Step> kinds = steps();
+    for (const Step& first : kinds)
+        for (const Step* next : {&kinds[0], &first}) {
+            if (next == &first && &first == &kinds[0])
+                continue;
+            SCOPED_TRACE(std::string(first.what) + ", then " + next->what);
+            startAfresh();
+            wn(first.type, first.buttons, 30, OBJ, first.text.c_str());
+            ASSERT_NE(openAndRun(first.window), nullptr);
+            first.answer();
+            EXPECT_EQ(sent(), std::vector<std::string>{reply(30, OBJ, first.button, first.replyText().c_str())});
+            wn(next->type, next->buttons, 31, OBJ, next->text.c_str());
+            EXPECT_EQ(serverWindowState.serverWindowType, next->type) << "the next window was dropped as busy";
+            tick();
+            ASSERT_NE(openAndRun(next->window), nullptr);
+            tick(3);
+            ASSERT_EQ(openCount(next->window), 1);
+            EXPECT_EQ(serverWindowState.serverWindowType, next->type);
+            next->answer();
+            EXPECT_EQ(sent(), std::vector<std::string>{reply(31, OBJ, next->button, next->replyText().c_str())});
+            tick(2);
+            EXPECT_EQ(openCount(next->window), 0);
+            EXPECT_EQ(serverWindowState.serverWindowType, NO_SERVER_WINDOW);
+        }
+}
+
+// A group-closing request while the server's window still opens or
+// stands: one window, showing and answering the newest request, and none
+// opening late.
+TEST_F(ServerChainTest, AGroupClosingRequestEndsInOneWindowAnsweringTheNewestRequest)
+{
+    const std::vector<Step> kinds = steps();
+    const Step firsts[] = {kinds[0], kinds[4], kinds[5], kinds[6]};
+    Step newest[] = {kinds[0], kinds[4], kinds[5], kinds[6]};
+    newest[0].text = "Oswin here.";
+    newest[1].text = "5|Oswin|Another face";
+    newest[2].text = "7|Oswin|Something else?|3";
+    newest[3].text = buyText(4);
+    for (const Step& first : firsts)
+        for (const Step& n : newest)
+            for (bool opening : {true, false}) {
+                SCOPED_TRACE(std::string(first.what) + (opening ? ", opening" : ", open") + ", then " + n.what);
+                startAfresh();
+                wn(first.type, first.buttons, 30, OBJ, first.text.c_str());
+                if (!opening) {
+                    ASSERT_NE(openAndRun(first.window), nullptr);
+                }
+                wn(n.type, n.buttons, 369, OBJ + 1, n.text.c_str());
+                tick(15);
+                ASSERT_EQ(openCount(n.window), 1);
+                if (first.window != n.window) {
+                    EXPECT_EQ(findOpenWindow(first.window), nullptr);
+                }
+                EXPECT_EQ(serverWindowState.serverWindowType, n.type);
+                EXPECT_EQ(serverWindowState.serverWindowNo, 369);
+                EXPECT_EQ(locksRaised(), 0);
+                if (n.window == WINDOW_NPC_MENU) {
+                    EXPECT_STREQ(serverMenu.title, "Oswin");
+                }
+                n.answer();
+                EXPECT_EQ(sent(), std::vector<std::string>{reply(369, OBJ + 1, n.button, n.replyText().c_str())});
+                tick(15);
+                EXPECT_EQ(openCount(n.window), 0) << "a second window opened late";
+                EXPECT_EQ(serverWindowState.serverWindowType, NO_SERVER_WINDOW);
             }
 }
 
