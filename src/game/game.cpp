@@ -58,6 +58,7 @@
 #include "windows/service/msgbox.h"
 #include "windows/service/npcmenu.h"
 #include "windows/service/shop.h"
+#include "windows/service/skillshop.h"
 #include "windows/service/state.h"
 #include "windows/social/chat.h"
 
@@ -152,6 +153,7 @@ void installGame()
     installServerMenuWindow();
     installFaceEditorWindow();
     installShopWindow();
+    installSkillShopWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
