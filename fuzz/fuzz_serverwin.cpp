@@ -1,7 +1,7 @@
 // The server's windows: "WN" and "PRW" of every type with the dispatcher,
-// the dialog box, the menu, the healer, the face editor, the shops and the
-// chat bar as the game installs them, the bag and the gold changing
-// between. Each input starts from a fresh game state on the field with the
+// the dialog box, the menu, the healer, the face editor, the shops, the
+// skill shop and the chat bar as the game installs them, the bag and the
+// gold changing between. Each input starts from a fresh game state on the field with the
 // chat bar and the item window open; each of its lines is one step:
 //   NAME<TAB>arg<TAB>arg...  a message of the family with its arguments
 //                            (integers in decimal, texts as they are), so
