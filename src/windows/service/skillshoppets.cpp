@@ -286,8 +286,10 @@ void openPetSkillOffers(const char* text)
     if (skillShopWindow() && s.reuse != SSR_NONE) {
         s.reuse = SSR_NONE;
         withSkillShopWindow([] {
-            skillShop.leftScroll = skillShop.rightScroll = 0;
-            skillShop.describe = SSD_FIRST;
+            SKILL_SHOP& shop = skillShop;
+            shop.leftScroll = std::clamp(shop.leftScroll, 0, std::max(shop.leftCount - SKILL_SHOP_LEFT_ROWS, 0));
+            shop.rightScroll = 0;
+            shop.describe = SSD_FIRST;
             showSkillShopHeader();
             fillPetSkillOffers();
             placeScrollBars();
