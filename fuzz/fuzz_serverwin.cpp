@@ -1,10 +1,10 @@
 // The server's windows: "WN" and "PRW" of every type with the dispatcher,
 // the dialog box, the menu, the healer, the face editor, the shops, the
 // bank and the feed box with their storage records ("A", "I", "P", "G"), the
-// trade lines and the chat bar as the game installs them, the bag and the
-// gold changing between. Each input starts from a fresh game state on the
-// field with the chat bar, the item window and a trade open; each of its
-// lines is one step:
+// trade lines, the skill shop and the chat bar as the game installs them,
+// the bag and the gold changing between. Each input starts from a fresh game
+// state on the field with the chat bar, the item window and a trade open;
+// each of its lines is one step:
 //   NAME<TAB>arg<TAB>arg...  a message of the family with its arguments
 //                            (integers in decimal, texts as they are), so
 //                            "WN<TAB>type<TAB>buttons<TAB>number<TAB>object

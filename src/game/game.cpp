@@ -61,8 +61,9 @@
 #include "windows/service/msgbox.h"
 #include "windows/service/npcmenu.h"
 #include "windows/service/shop.h"
-#include "windows/service/trade.h"
+#include "windows/service/skillshop.h"
 #include "windows/service/state.h"
+#include "windows/service/trade.h"
 #include "windows/social/chat.h"
 
 namespace {
@@ -160,6 +161,7 @@ void installGame()
     installBankWindow();
     installFeedBoxWindow();
     installTradeWindow();
+    installSkillShopWindow();
 
     // the hooks each floor answers for the floors below it
     installCoreHooks();
