@@ -196,16 +196,8 @@ void copyItemToBankView(int side, int bagIndex)
 
 void swapBankViewSlots(int side, int a, int b)
 {
-    if (side < 0 || side > BAG_MIRROR_SIDE)
+    if (side < 0 || side > BAG_MIRROR_SIDE || a < BAG_FIRST || a > BAG_LAST || b < BAG_FIRST || b > BAG_LAST)
         return;
-    auto inBag = [](int s) { return s >= BAG_FIRST && s <= BAG_LAST; };
-    if (!inBag(a) || !inBag(b)) {
-        // An exchange with the body: the mirror's slot shows what came into it.
-        for (int s : {a, b})
-            if (side == BAG_MIRROR_SIDE && inBag(s))
-                copyItemToBankView(side, s - BAG_FIRST);
-        return;
-    }
     BANK_ITEM t = storageView.bankItems[side][a - BAG_FIRST];
     storageView.bankItems[side][a - BAG_FIRST] = storageView.bankItems[side][b - BAG_FIRST];
     storageView.bankItems[side][b - BAG_FIRST] = t;

@@ -281,16 +281,8 @@ void copyPetsToTradeView(int side)
 
 void swapTradeViewSlots(int side, int a, int b)
 {
-    if (!isSide(side))
-        return;
-    if (isBagSlot(a) && isBagSlot(b)) {
+    if (isSide(side) && isBagSlot(a) && isBagSlot(b))
         std::swap(tradeData.tradeItems[side][a - BAG_FIRST_SLOT], tradeData.tradeItems[side][b - BAG_FIRST_SLOT]);
-        return;
-    }
-    // An exchange with the body: the own bag slot shows what came into it.
-    for (int s : {a, b})
-        if (side == OWN_TRADE_SIDE && isBagSlot(s))
-            copyItemToTradeView(side, s - BAG_FIRST_SLOT);
 }
 
 void parseTradeItems(const char* text)

@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "core/storage.h"
 #include "core/tradedata.h"
+#include "masked.h"
 #include "service_fixture.h"
 #include "ui/controls.h"
 #include "ui/winsys.h"
@@ -259,6 +260,29 @@ TEST_F(StorageTradeChainTest, ADragWhoseSlotTheServerEmptiedDropsWithoutARequest
         tick();
         sent();
     }
+}
+
+// A pet offered in the trade that the server takes from the pet slots
+// ("KP" with an empty record): it leaves the offer and the own side, as an
+// emptied item slot does. Disabled: the pet records reach the trade through
+// no call yet (the trade window's files).
+TEST_F(StorageTradeChainTest, DISABLED_APetTheServerTakesLeavesTheOfferAndTheOwnSide)
+{
+    petTable[1] = PET_DATA{};
+    petTable[1].used = 1;
+    std::snprintf(petTable[1].name, sizeof petTable[1].name, "Pochi");
+    ASSERT_NE(startTradeByServer(), nullptr);
+    ASSERT_EQ(tradeData.tradePets[OWN_TRADE_SIDE][1].used, 1);
+    ASSERT_EQ(addTradeOfferPet(0, 1), 1);
+    raw(std::string("KP ") + num(1) + str((maskOf({}) + "|").c_str()));
+    tick();
+    ASSERT_EQ(petTable[1].used, 0);
+    EXPECT_EQ(getTradeOfferPet(0), -1);
+    EXPECT_EQ(tradeData.tradePets[OWN_TRADE_SIDE][1].used, 0);
+    sent();
+    pressTrade(TRW_SHOW);
+    EXPECT_EQ(sent(), std::vector<std::string>{"TROP   0 "});
+    petTable[1] = PET_DATA{};
 }
 
 }   // namespace
