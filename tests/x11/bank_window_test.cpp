@@ -10,8 +10,8 @@ namespace {
 
 using namespace road;
 
-// Bert on (10, 14); his window's number and object.
-constexpr int BANKER_X = 10, BANKER_Y = 14;
+// Bert on (16, 10); his window's number and object.
+constexpr int BANKER_X = 16, BANKER_Y = 10;
 constexpr int BANK_NO = 60, BANK_OBJ = 330;
 // The window at (20, 25).
 constexpr Box BANK = {20, 25, 587, 364};
