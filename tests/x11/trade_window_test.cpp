@@ -90,7 +90,6 @@ TEST_F(TradeWindow, OfferShowConfirmAndTheServersClose)
         ASSERT_TRUE(walkTo(x, y, "trade-2")) << log();
     x11::Image before = x11::grabScreen();
     ASSERT_TRUE(tradeOpens(before, shot, "trade-3-open")) << "the trade window did not open\n" << log();
-    x11::Image opened = shot;
 
     // The shield by a double-click, fifty gold typed into the keypad.
     ASSERT_TRUE(shieldOffered(shot, "trade-4-shield")) << "the shield did not go into the offer";
@@ -131,12 +130,14 @@ TEST_F(TradeWindow, OfferShowConfirmAndTheServersClose)
     x11::xdo("search --onlyvisible --name Vellorin mousemove --window %1 " + std::to_string(CONFIRM_X) + " " +
              std::to_string(CONFIRM_Y) + " click 1 sleep 0.25 click 1");
     ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return count("RECV TROC ") > 0; })) << log();
-    keep("trade-8-confirmed");
-
-    // Ivo's finished trade closes the window; nothing more is sent.
     moveTo(AWAY_X, AWAY_Y);
+    x11::Image confirmed = x11::grabScreen();
+    x11::keepImage(confirmed, "trade-8-confirmed");
+
+    // Ivo's finished trade closes the window: the town shows where it
+    // stood; nothing more is sent.
     ASSERT_TRUE(shows(SCREEN_WAIT_MS, shot, "trade-9-closed", [&](const x11::Image& s) {
-        return changedShare(opened, s, TRADE) > 50;
+        return changedShare(confirmed, s, TRADE) > 50;
     })) << "the window did not close";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(count("RECV TROC "), 1u) << log();
@@ -147,14 +148,16 @@ TEST_F(TradeWindow, OfferShowConfirmAndTheServersClose)
     // offer again; the close button cancels.
     x11::Image closed = x11::grabScreen();
     ASSERT_TRUE(tradeOpens(closed, shot, "trade-10-again")) << "the second trade did not open\n" << log();
-    opened = shot;
     ASSERT_TRUE(shieldOffered(shot, "trade-11-shield-again")) << "the shield was still locked";
     ASSERT_TRUE(clickUntil(SHOW_X, SHOW_Y, "RECV TROP ")) << log();
     EXPECT_EQ(count("RECV TROP 10|0  0 "), 1u) << log();
+    moveTo(AWAY_X, AWAY_Y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    x11::Image shown = x11::grabScreen();
     ASSERT_TRUE(clickUntil(CLOSE_X, CLOSE_Y, "RECV TROC 0")) << log();
     moveTo(AWAY_X, AWAY_Y);
     ASSERT_TRUE(shows(SCREEN_WAIT_MS, shot, "trade-12-cancelled", [&](const x11::Image& s) {
-        return changedShare(opened, s, TRADE) > 50;
+        return changedShare(shown, s, TRADE) > 50;
     })) << "the window did not close";
     EXPECT_EQ(count("RECV TROC "), 2u) << log();
 }
