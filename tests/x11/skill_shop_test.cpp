@@ -31,6 +31,8 @@ constexpr int MENU_LABEL_X = 318, MENU_LEARN_Y = 262, MENU_FORGET_Y = 277;
 // The skill shop (at 10, 30): OK; the right list's rows (row i's middle a
 // row lower each 16); the left list's offers (a row lower each 55).
 constexpr Box SHOP = {10, 30, 559, 396};
+// A part of its panel below the right list that nothing is drawn on.
+constexpr Box SHOP_PLAIN = {300, 340, 470, 390};
 constexpr int SHOP_OK_X = 246, SHOP_OK_Y = 364;
 constexpr Box SHOP_RIGHT_ROWS = {300, 163, 507, 323};
 constexpr int SHOP_ROW_X = 403, SHOP_ROW_FIRST_Y = 171, SHOP_ROW_STEP = 16;
@@ -117,7 +119,18 @@ protected:
         const x11::Image menu = shot;
         ASSERT_TRUE(replyByClick(MENU_LABEL_X, labelY)) << readAll(dir / "server.log");
         EXPECT_TRUE(logHas(reply(MENU_NO, GERD, 0, choice))) << readAll(dir / "server.log");
-        ASSERT_TRUE(windowOpens(menu, SHOP, shot, name + "-shop")) << "the skill shop did not open";
+        ASSERT_TRUE(shopShown(shot, name + "-shop")) << "the skill shop did not open";
+    }
+    // Grabs until the skill shop's panel shows and holds still; kept as
+    // name.
+    bool shopShown(x11::Image& shot, const std::string& name)
+    {
+        x11::Image last = x11::grabScreen();
+        return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
+            bool ok = plainIn(s, SHOP_PLAIN) && changedShare(last, s, SHOP_RIGHT_ROWS) == 0;
+            last = s;
+            return ok;
+        });
     }
     // Gerd's message box after an answer, closed with its OK.
     void messageAnswered(const x11::Image& shop, const std::string& name)
@@ -199,16 +212,15 @@ TEST_F(SkillShop, PiaOffersAndThePetStepFollows)
     ASSERT_TRUE(walkToGerd()) << readAll(dir / "server.log");
     for (const Cell& c : kOnToPia)
         ASSERT_TRUE(walkTo(c.x, c.y, "skillshop-pia")) << readAll(dir / "server.log");
-    const x11::Image before = x11::grabScreen();
     ASSERT_TRUE(talkTo(PIA_X, PIA_Y)) << readAll(dir / "server.log");
-    ASSERT_TRUE(windowOpens(before, SHOP, shot, "skillshop-pia-1-offers")) << "the offers did not open";
+    ASSERT_TRUE(shopShown(shot, "skillshop-pia-1-offers")) << "the offers did not open";
     // Rush (500 gold of 2500): "1", and the pets' step fills the right list
     // in the window kept open.
     const x11::Image offers = shot;
     ASSERT_TRUE(replyByClick(OFFER_X, OFFER_FIRST_Y + OFFER_STEP * RUSH_OFFER)) << readAll(dir / "server.log");
     EXPECT_TRUE(logHas(reply(OFFERS_NO, PIA, 0, "1"))) << readAll(dir / "server.log");
     ASSERT_TRUE(shows(SCREEN_WAIT_MS, shot, "skillshop-pia-2-pets", [&](const x11::Image& s) {
-        return changed(offers, s, SHOP_RIGHT_ROWS) > 0 && changedShare(offers, s, SHOP) < 50;
+        return changed(offers, s, SHOP_RIGHT_ROWS) > 0 && plainIn(s, SHOP_PLAIN);
     })) << "the pets' step did not show";
 }
 
