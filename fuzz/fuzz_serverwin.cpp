@@ -19,6 +19,7 @@
 // A name of no message of the family picks one by its first byte. Every
 // step, the mouse's too, is followed by a few window frames, which open,
 // draw and answer the windows.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 
 #include "core/mapview.h"
 #include "field/map.h"
+#include "field/mapcache.h"
 #include "fuzz_files.h"
 #include "fuzz_steps.h"
 #include "ui/edit.h"
@@ -43,6 +45,10 @@ void placePlayer(const std::string& step)
 {
     int x = 0, y = 0, d = 0;
     std::sscanf(step.c_str() + 1, "%d %d %d", &x, &y, &d);
+    // Only cells a map can have: the map's handlers refuse others.
+    x = std::clamp(x, 0, MAP_SIZE_MAX);
+    y = std::clamp(y, 0, MAP_SIZE_MAX);
+    d = std::clamp(d, -CELL, CELL);
     playerGridX = x;
     playerGridY = y;
     playerMapX = static_cast<float>(x) * CELL + static_cast<float>(d);

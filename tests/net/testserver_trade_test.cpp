@@ -60,7 +60,7 @@ protected:
 const std::vector<std::string> kIvoShows = {
     "TRLI 0|Pearl|0|Shiny.|26572|0|0|0|0|1|0|0|1||",
     "TRLG 300",
-    "TRLP 0 Kiki|7|2|120|60|10|11|12|13|14|15|3|Kiki|101000|20|21|22|23|24|40|50|60|70",
+    "TRLP 0 Kiki|7|2|120|60|10|11|12|13|14|15|3|Kiki|100513|20|21|22|23|24|40|50|60|70",
     "TRLPS 0 Peck|Dive|",
     "TROP",
 };

@@ -23,6 +23,11 @@ constexpr Box STILL_MAP = {200, 250, 440, 380};
 constexpr Box MESSAGE_BOX = {96, 108, 544, 348};
 constexpr Box MESSAGE_TEXT = {112, 124, 528, 180};
 constexpr Box INPUT_ROW = {112, 282, 400, 298};
+// A strip inside the box between its tiles' numbers: one colour once the box
+// is drawn, the map's tiles while it opens.
+constexpr Box BOX_INSIDE = {176, 196, 464, 212};
+// Between OK and Cancel: the plain tile, where a one-button box has its button.
+constexpr Box BETWEEN_TWO_BUTTONS = {300, 314, 336, 324};
 // The menu (at 209, 117) and its labels' rows: buy, sell, leave.
 constexpr Box MENU = {209, 117, 431, 333};
 constexpr int MENU_LABEL_X = 318, MENU_BUY_Y = 262, MENU_SELL_Y = 277;
@@ -276,10 +281,13 @@ TEST_F(ServiceWindows, MessagesShopsAndChat)
     // Her text input: the typed name shows in its row, OK sends it.
     x11::Image answered = shot;
     ASSERT_TRUE(nextMessage(answered, town, shot, "service-4-input")) << "the text input did not open";
+    // The text input itself before the name is typed, not its opening
+    // outline (a key typed while it opens goes to the chat line) nor the
+    // answered box, whose one button stands between the input's two.
+    ASSERT_TRUE(shows(SCREEN_WAIT_MS, shot, "service-4-input-drawn", [&](const x11::Image& s) {
+        return plainIn(s, BOX_INSIDE) && plainIn(s, BETWEEN_TWO_BUTTONS);
+    })) << "the text input was not drawn";
     x11::Image input = shot;
-    // A person's pause before typing: a key typed at once after the input
-    // shows may be lost (the name's first letter, on a busy machine).
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     x11::xdo("type --delay 60 Arin");
     ASSERT_TRUE(shows(SCREEN_WAIT_MS, shot, "service-5-typed", [&](const x11::Image& s) {
         return changedShare(input, s, INPUT_ROW) > 2;

@@ -50,6 +50,15 @@ constexpr int DOWN_X = 253, DOWN_Y = 323, STEPS_TO_END = 5;
 
 class SkillShop : public TownPeople {
 protected:
+    SkillShop() { shots = "skillshop"; }
+    // Logs in and waits for the town; false when a step failed.
+    bool inTown(x11::Image& town)
+    {
+        logInToTheTown();
+        if (!HasFatalFailure())
+            townShown(town);
+        return !HasFatalFailure();
+    }
     // Ctrl+W until the skill list shows over the town and holds still.
     bool skillListOpens(const x11::Image& town, x11::Image& shot, const std::string& name)
     {
@@ -71,7 +80,7 @@ protected:
             if (!pressUntilKept(
                     [] {
                         clickAt(DOWN_X, DOWN_Y);
-                        leaveMouse();
+                        moveTo(AWAY_X, AWAY_Y);
                     },
                     shot, name, [&](const x11::Image& s) { return changed(before, s, SKILL_ROWS) > 0; }))
                 return false;
@@ -84,11 +93,16 @@ protected:
     bool pressUntilKept(Press press, x11::Image& shot, const std::string& name, Done done)
     {
         x11::Image last;
-        bool ok = pressUntil(press, shot, [&](const x11::Image& s) {
-            bool still = !last.empty() && changedShare(last, s, SKILL_WINDOW) == 0;
-            last = s;
-            return done(s) && still;
-        });
+        auto deadline = Clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
+        bool ok = false;
+        while (!ok && Clock::now() < deadline) {
+            press();
+            ok = x11::grabUntil(3000, shot, [&](const x11::Image& s) {
+                bool still = !last.empty() && changedShare(last, s, SKILL_WINDOW) == 0;
+                last = s;
+                return done(s) && still;
+            });
+        }
         x11::keepImage(shot, ok ? name : name + "-timeout");
         return ok;
     }
@@ -105,7 +119,7 @@ protected:
     bool walkToGerd()
     {
         for (const Cell& c : kWayToGerd)
-            if (!walkTo(c.x, c.y, "skillshop"))
+            if (!walkTo(c.x, c.y))
                 return false;
         return true;
     }
@@ -149,7 +163,7 @@ protected:
 TEST_F(SkillShop, GerdTeachesFishingAndMakesForgetGemSetting)
 {
     x11::Image town, shot;
-    if (!inTown(town, "skillshop"))
+    if (!inTown(town))
         return;
     // The skill list before: its first rows and its last.
     ASSERT_TRUE(skillListOpens(town, shot, "skillshop-1-list")) << "the skill window did not open";
@@ -207,11 +221,12 @@ TEST_F(SkillShop, GerdTeachesFishingAndMakesForgetGemSetting)
 TEST_F(SkillShop, PiaOffersAndThePetStepFollows)
 {
     x11::Image town, shot;
-    if (!inTown(town, "skillshop-pia"))
+    shots = "skillshop-pia";
+    if (!inTown(town))
         return;
     ASSERT_TRUE(walkToGerd()) << readAll(dir / "server.log");
     for (const Cell& c : kOnToPia)
-        ASSERT_TRUE(walkTo(c.x, c.y, "skillshop-pia")) << readAll(dir / "server.log");
+        ASSERT_TRUE(walkTo(c.x, c.y)) << readAll(dir / "server.log");
     ASSERT_TRUE(talkTo(PIA_X, PIA_Y)) << readAll(dir / "server.log");
     ASSERT_TRUE(shopShown(shot, "skillshop-pia-1-offers")) << "the offers did not open";
     // Rush (500 gold of 2500): "1", and the pets' step fills the right list

@@ -1,45 +1,45 @@
-// The town of demo.script as a person walks it: walks by clicks on cells,
-// talks to the people by walking into them, and answers their windows by
-// clicks read back from the server's log ("RECV WN ...").
+// The demo town's service people as the real-window tests reach them: the
+// player walks by clicks on cells, walks into a person (who answers with a
+// server window), and the window's replies are read back from the server's
+// log as written.
 #pragma once
 
 #include "battle_window.h"
 
 namespace road {
 
-// A corner of the screen away from the windows, where the mouse rests.
-constexpr int TOWN_AWAY_X = 630, TOWN_AWAY_Y = 445;
-// A part of the map below the people's row and above the chat log: it
-// scrolls while the player walks.
-constexpr Box TOWN_STILL_MAP = {200, 250, 440, 380};
-
 class TownPeople : public BattleScreen {
 protected:
+    // Where the mouse rests between clicks: on no window and no person.
+    static constexpr int AWAY_X = 630, AWAY_Y = 445;
+    // A part of the map below the people's row and above the chat log: it
+    // scrolls while the player walks.
+    static constexpr Box STILL_MAP = {200, 250, 440, 380};
+
+    // A cell's middle on the screen, the player standing on (px, py) in the
+    // middle of the screen: +x is (+32, -24), +y (+32, +24).
+    static constexpr int cellScreenX(int px, int py, int x, int y) { return 320 + 32 * (x - px) + 32 * (y - py); }
+    static constexpr int cellScreenY(int px, int py, int x, int y) { return 240 - 24 * (x - px) + 24 * (y - py); }
+
     static void moveTo(int x, int y)
     {
         x11::xdo("search --onlyvisible --name Vellorin mousemove --window %1 " + std::to_string(x) + " " +
                  std::to_string(y));
     }
-    static void leaveMouse() { moveTo(TOWN_AWAY_X, TOWN_AWAY_Y); }
-    // A cell's middle on the screen, the player standing in the middle of
-    // the screen: +x is (+32, -24), +y (+32, +24).
-    int cellScreenX(int x, int y) const { return 320 + 32 * (x - cellX) + 32 * (y - cellY); }
-    int cellScreenY(int x, int y) const { return 240 - 24 * (x - cellX) + 24 * (y - cellY); }
-
-    // Logs in and waits for the town, the entry's effect over; false when
-    // a step failed. The town is in town, named as shots-0-town.
-    bool inTown(x11::Image& town, const std::string& shots)
+    static void doubleClickAt(int x, int y)
     {
-        logInToTheTown();
-        if (HasFatalFailure())
-            return false;
-        EXPECT_TRUE(grabUntil(SCREEN_WAIT_MS, town, [&](const x11::Image& s) { return fieldWhole(s); }))
+        moveTo(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        x11::xdo("click --repeat 2 --delay 80 1");
+    }
+    // The town after the field's entry, the mouse away from it.
+    void townShown(x11::Image& town)
+    {
+        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, town, [&](const x11::Image& s) { return fieldWhole(s); }))
             << "the field's entry did not end: " << x11::keepImage(town, shots + "-0-town-timeout");
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        leaveMouse();
+        moveTo(AWAY_X, AWAY_Y);
         town = x11::grabScreen();
-        x11::keepImage(town, shots + "-0-town");
-        return !HasFailure();
     }
     // Clicks the cell until the client sends a line that holds what; a
     // click the client has not taken (no walk began) is repeated at the
@@ -49,33 +49,37 @@ protected:
         size_t before = count(what), walks = count("RECV W ");
         auto deadline = Clock::now() + std::chrono::milliseconds(LOG_WAIT_MS);
         while (Clock::now() < deadline) {
-            clickAt(cellScreenX(x, y), cellScreenY(x, y));
+            clickAt(cellScreenX(cellX, cellY, x, y), cellScreenY(cellX, cellY, x, y));
             if (waitFor(1000, [&] { return count(what) > before || count("RECV W ") > walks; }))
                 break;
         }
-        leaveMouse();
+        moveTo(AWAY_X, AWAY_Y);
         return waitFor(LOG_WAIT_MS, [&] { return count(what) > before; });
     }
+    // The map away from the figures and the windows holds still.
+    bool stillAfterWalk(const std::string& name)
+    {
+        x11::Image shot, last;
+        int still = 0;
+        return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
+            still = !last.empty() && changedShare(last, s, STILL_MAP) == 0 ? still + 1 : 0;
+            last = s;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return still >= 3;
+        });
+    }
     // Walks to a cell by a click and waits until the map holds still.
-    bool walkTo(int x, int y, const std::string& shots)
+    bool walkTo(int x, int y)
     {
         if (!clickCellUntil(x, y, "RECV W "))
             return false;
-        x11::Image shot, last;
-        int still = 0;
-        bool over = shows(SCREEN_WAIT_MS, shot, shots + "-walk-" + std::to_string(x) + "-" + std::to_string(y),
-                          [&](const x11::Image& s) {
-                              still = !last.empty() && changedShare(last, s, TOWN_STILL_MAP) == 0 ? still + 1 : 0;
-                              last = s;
-                              std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                              return still >= 3;
-                          });
+        bool over = stillAfterWalk(shots + "-walk-" + std::to_string(x) + "-" + std::to_string(y));
         cellX = x;
         cellY = y;
         return over;
     }
-    // Walks into the person on (x, y): the player halts in front of it and
-    // asks with "EV"; the player's cell is read from that line.
+    // Walks into the person on (x, y): the player halts on the cell in
+    // front of it and asks with "EV".
     bool talkTo(int x, int y)
     {
         if (!clickCellUntil(x, y, "RECV EV 2 "))
@@ -112,13 +116,13 @@ protected:
             v = v * 62 + (int)std::string(kDigits62).find(c);
         return v;
     }
-    bool logHas(const std::string& line) { return readAll(dir / "server.log").find(line) != std::string::npos; }
 
-    // Grabs until the box has changed from before over more than share
-    // percent and holds still; kept as name. A box holding an animated
-    // picture holds still only from one grab to the next; one without
-    // (settled) for three grabs 100 ms apart, as a window's opening grows
-    // it over several frames.
+    bool logHas(const std::string& line) { return readAll(dir / "server.log").find(line) != std::string::npos; }
+    // Grabs until the box has changed from before over most of it and
+    // holds still; kept as name. A box holding an animated picture holds
+    // still only from one grab to the next; one without (settled) for
+    // three grabs 100 ms apart, as a window's opening grows it over
+    // several frames.
     bool windowOpens(const x11::Image& before, const Box& box, x11::Image& shot, const std::string& name,
                      bool settled = false)
     {
@@ -134,8 +138,7 @@ protected:
             return still >= grabs;
         });
     }
-    // Clicks until the server has one window reply more; the mouse is
-    // left away from the windows.
+    // Clicks until the server has one window reply more.
     bool replyByClick(int x, int y)
     {
         size_t before = count("RECV WN ");
@@ -143,26 +146,15 @@ protected:
         while (Clock::now() < deadline) {
             clickAt(x, y);
             if (waitFor(2000, [&] { return count("RECV WN ") > before; })) {
-                leaveMouse();
+                moveTo(AWAY_X, AWAY_Y);
                 return true;
             }
         }
         return false;
     }
-    // Does press() until done holds for a grab, a press each 3 s at most
-    // (one the client has not taken yet is repeated); that grab is in shot.
-    template <class Press, class Done> bool pressUntil(Press press, x11::Image& shot, Done done)
-    {
-        auto deadline = Clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
-        while (Clock::now() < deadline) {
-            press();
-            if (x11::grabUntil(3000, shot, done))
-                return true;
-        }
-        return false;
-    }
 
-    // The player's cell.
+    // The names of this test's screenshots begin with it.
+    std::string shots = "town";
     int cellX = 12, cellY = 12;
 };
 

@@ -10,6 +10,7 @@
 #include "core/tokens.h"
 #include "maps.h"
 #include "net/rpc.h"
+#include "storage.h"
 
 namespace ts {
 
@@ -108,30 +109,6 @@ int toInt(const std::string& s) { return s.empty() ? -1 : std::atoi(s.c_str()); 
 // A word of a received line, an integer in wire form (base 62).
 int wireInt(const std::vector<std::string>& w, size_t k) { return k < w.size() ? decodeBase62(w[k].c_str()) : -1; }
 
-std::vector<std::string> splitFields(const std::string& text)
-{
-    std::vector<std::string> out(1);
-    for (char c : text) {
-        if (c == '|')
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
-}
-
-std::string joinFields(const std::vector<std::string>& fields, size_t count)
-{
-    std::string out;
-    for (size_t k = 0; k < count; k++) {
-        if (k)
-            out += '|';
-        if (k < fields.size())
-            out += fields[k];
-    }
-    return out;
-}
-
 bool ownSlot(int slot) { return slot >= 0 && slot < ITEM_SLOTS; }
 
 Line textLine(const std::string& name, const std::string& text, std::vector<int> ints = {})
@@ -142,7 +119,7 @@ Line textLine(const std::string& name, const std::string& text, std::vector<int>
 Line intLine(const std::string& name, std::vector<int> ints) { return Line{name, std::move(ints), false, ""}; }
 
 // "I" groups of the slots: each the slot number and its 13 fields.
-Line itemLine(std::initializer_list<int> slots)
+Line itemLine(const std::vector<int>& slots)
 {
     std::string text;
     for (int s : slots) {
@@ -600,6 +577,30 @@ bool declareWare(const std::string& op, int row, const std::vector<std::string>&
 
 }   // namespace
 
+std::vector<std::string> splitFields(const std::string& text)
+{
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '|')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+std::string joinFields(const std::vector<std::string>& fields, size_t count)
+{
+    std::string out;
+    for (size_t k = 0; k < count; k++) {
+        if (k)
+            out += '|';
+        if (k < fields.size())
+            out += fields[k];
+    }
+    return out;
+}
+
 std::string maskText(std::initializer_list<int> bits)
 {
     uint32_t v = 0;
@@ -612,7 +613,8 @@ std::string maskText(std::initializer_list<int> bits)
 bool isCharacterStep(const std::string& op)
 {
     return op == "status" || op == "bonus" || op == "item" || op == "targetitem" || op == "targets" || op == "pet" ||
-           op == "skill" || op == "techs" || op == "recipes" || op == "ware" || op == "swap";
+           op == "skill" || op == "techs" || op == "recipes" || op == "ware" || op == "swap" ||
+           isStorageDeclaration(op);
 }
 
 bool declareCharacter(const std::string& line, std::string* why)
@@ -632,6 +634,8 @@ bool declareCharacter(const std::string& line, std::string* why)
     rest.erase(0, rest.find_first_not_of(" \t"));
     std::vector<std::string> fields = splitFields(rest);
     ch.declared = true;
+    if (isStorageDeclaration(op))
+        return declareStorage(op, rest, why);
     if (op == "ware" || op == "swap")
         return declareWare(op, slot, fields, why);
     if (skillLine) {
@@ -685,7 +689,11 @@ bool declareCharacter(const std::string& line, std::string* why)
     return true;
 }
 
-void forgetCharacter() { ch = Character{}; }
+void forgetCharacter()
+{
+    ch = Character{};
+    forgetStorage();
+}
 
 std::vector<Line> characterLines()
 {
@@ -714,7 +722,7 @@ bool isChangeStep(const std::string& op)
 {
     return op == "gain" || op == "spend" || op == "window" || op == "buyshop" || op == "sellshop" ||
            op == "exchangeshop" || op == "itemshop" || op == "buy" || op == "sell" || op == "exchange" ||
-           op == "appraise" || op == "repair" || op == "pay";
+           op == "appraise" || op == "repair" || op == "pay" || isStorageStep(op);
 }
 
 std::vector<Line> changeCharacter(const std::string& op, const std::string& text)
@@ -733,6 +741,8 @@ std::vector<Line> changeCharacter(const std::string& op, const std::string& text
         return serve(op == "appraise", replyNumbers(text));
     if (op == "pay")
         return pay(text);
+    if (isStorageStep(op))
+        return changeStorage(op, text);
     if (op == "gain") {
         for (int s = BAG_FIRST; s < ITEM_SLOTS; s++) {
             Item& it = ch.bag[(size_t)s];
@@ -809,5 +819,33 @@ Answer answerCharacter(const std::vector<std::string>& w)
     a.taken = !a.lines.empty();
     return a;
 }
+
+std::vector<std::string> bagItem(int slot)
+{
+    return ownSlot(slot) && ch.bag[(size_t)slot].used() ? ch.bag[(size_t)slot].fields : std::vector<std::string>{};
+}
+
+void setBagItem(int slot, std::vector<std::string> fields)
+{
+    if (ownSlot(slot))
+        ch.bag[(size_t)slot] = Item{std::move(fields), false};
+}
+
+std::vector<std::string> petRecord(int slot)
+{
+    return ownPet(slot) ? ch.pets[(size_t)slot].fields : std::vector<std::string>{};
+}
+
+void setPetRecord(int slot, std::vector<std::string> fields)
+{
+    if (slot >= 0 && slot < PET_SLOTS)
+        ch.pets[(size_t)slot].fields = std::move(fields);
+}
+
+int characterGold() { return gold(); }
+void setCharacterGold(int g) { setGold(g); }
+Line bagItemLine(const std::vector<int>& slots) { return itemLine(slots); }
+Line petRecordLine(int slot) { return petLine(slot); }
+Line goldLine() { return statusLine(CP_GOLD); }
 
 }   // namespace ts

@@ -93,4 +93,24 @@ Answer answerCharacter(const std::vector<std::string>& words);
 // A mask text of "CP" and "KP" records: the bits in base 62.
 std::string maskText(std::initializer_list<int> bits);
 
+// A record's text cut at its '|' into fields, and count fields joined
+// (missing ones empty).
+std::vector<std::string> splitFields(const std::string& text);
+std::string joinFields(const std::vector<std::string>& fields, size_t count);
+
+// The character's belongings as the storage steps (storage.h) change them:
+// an item's 13 fields (bag slots 0-27) and a pet's 25 "KP" values (slots
+// 0-4), empty when the slot holds none or lies outside; the gold; and the
+// lines that tell the client of a change ("I" of the slots, a pet's whole
+// "KP", the gold's "CP").
+std::vector<std::string> bagItem(int slot);
+void setBagItem(int slot, std::vector<std::string> fields);
+std::vector<std::string> petRecord(int slot);
+void setPetRecord(int slot, std::vector<std::string> fields);
+int characterGold();
+void setCharacterGold(int gold);
+Line bagItemLine(const std::vector<int>& slots);
+Line petRecordLine(int slot);
+Line goldLine();
+
 }   // namespace ts

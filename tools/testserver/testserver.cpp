@@ -80,8 +80,10 @@
 // open with "window", "buyshop", "sellshop", "exchangeshop" and "itemshop"
 // (shop rows declared with "ware N TEXT" and "swap N TEXT"), and "buy",
 // "sell", "exchange", "appraise", "repair" and "pay" answer their replies
-// (character.h has their forms). Once it is
-// declared, the requests that change it are answered at once in any step
+// (character.h has their forms); the bank and the feed box keep their
+// storages and answer their windows' replies (storage.h: "bankitem",
+// "bankpet", "bankgold", "feeditem"; "bank", "feedbox", "banked", "fed").
+// Once it is declared, the requests that change it are answered at once in any step
 // that reads lines, and the rules do not see them:
 //   "MI"                "SI"; "I" of both slots when part of a stack goes to
 //                       an empty slot

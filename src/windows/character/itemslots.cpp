@@ -421,6 +421,13 @@ void swapItemSlotRefs(int a, int b)
     itemSlotLock[b] = lock;
     swapTradeItemSlots(a, b);
     moveRebirthLock(a, b);
+    // An exchange with the body: the bag views show what came into the bag
+    // slot (their own swaps only exchange bag slots).
+    if ((a < EQUIP_SLOT_COUNT) != (b < EQUIP_SLOT_COUNT)) {
+        int bagIndex = (a < EQUIP_SLOT_COUNT ? b : a) - EQUIP_SLOT_COUNT;
+        copyItemToTradeView(OWN_TRADE_SIDE, bagIndex);
+        copyItemToBankView(BAG_MIRROR_SIDE, bagIndex);
+    }
 }
 
 void lockItemSlot(int slot)

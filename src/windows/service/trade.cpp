@@ -53,6 +53,9 @@ constexpr uint32_t OPAQUE = 0xFFFFFFFF, CLEAR = 0x00FFFFFF;
 constexpr int WALK_DISTANCE = 1;
 constexpr int DETAIL_RIGHT_X = 413, DETAIL_MOUSE_SPLIT = 320;
 constexpr int NAME_FONT = 1, NAME_COLOR = 10;
+// The hidden number field lies above the window.
+constexpr int GOLD_FIELD_Y = -100, GOLD_FIELD_BYTES = 10;
+constexpr int GOLD_FIELD_LAYER = 3, GOLD_FIELD_FONT = 12, GOLD_FIELD_COLOR = 127;
 
 struct BUTTON_LOOK {
     int normal, over, held;
@@ -101,7 +104,7 @@ const std::array<CONTROL_DESC, TRW_COUNT> kControls = [] {
         t[(size_t)i] = {CTL_IMAGE, x, y, w, h, CTL_ACTIVE, &kImages[(size_t)i], handler};
     };
     auto text = [&](int i, int x, int y) { t[(size_t)i] = {CTL_TEXT, x, y, 0, 0, CTL_ACTIVE, &kNameText, nullptr}; };
-    t[TRW_GOLD_FOCUS] = {CTL_AREA, 0, 0, 567, 339, CTL_ACTIVE, nullptr, focusTradeGoldEntry};
+    t[TRW_GOLD_FOCUS] = {CTL_EDIT, 0, 0, 567, 339, CTL_ACTIVE, nullptr, focusTradeGoldEntry};
     img(TRW_CLOSE, 547, 9, 11, 11, handleCloseButton);
     img(TRW_SHOW, 476, 309, 49, 17, pressTradeShow);
     img(TRW_CONFIRM, 446, 309, 49, 17, pressTradeConfirm);
@@ -131,9 +134,11 @@ WINDOW* tradeWindow() { return windowSaveTbl[WINDOW_TRADE].window; }
 bool over(int flags) { return (flags & MF_OVER) != 0; }
 bool leftPressed(int flags) { return (flags & MF_LEFT_DOWN) != 0; }
 
+// A control of the open trade window, which during its opening run is in the
+// open windows' table but not yet in the saved one.
 CONTROL* controlOf(int index)
 {
-    WINDOW* w = tradeWindow();
+    WINDOW* w = findOpenWindow(WINDOW_TRADE);
     return w && index >= 0 && index < w->controlCount ? &w->controls[index] : nullptr;
 }
 
@@ -456,7 +461,18 @@ int updateTradeWindow(int input)
 int drawTradeWindow(int)
 {
     drawTip();
+    // A confirmed side's pane is drawn at half its alpha.
+    const bool halved[2] = {tradeData.tradeOwnState == TRADE_CONFIRMED, tradeData.tradePartnerState == TRADE_CONFIRMED};
+    const int panes[2] = {TRADE_PANE_OFFER, TRADE_PANE_PARTNER};
+    uint32_t kept[2] = {};
+    for (int k = 0; k < 2; k++) {
+        kept[k] = tradePaneColour(panes[k]);
+        if (halved[k])
+            setTradePaneColour(panes[k], halfAlphaColour(kept[k]));
+    }
     drawWindowControls();
+    for (int k = 0; k < 2; k++)
+        setTradePaneColour(panes[k], kept[k]);
     return 1;
 }
 
@@ -476,6 +492,14 @@ int onTradeWindowClose()
 void installTradeWindow()
 {
     tradeState = {};
+    EDIT_LINE_DESC& e = tradeState.tradeGoldEdit;
+    e.field = &tradeState.tradeGoldField;
+    e.y = GOLD_FIELD_Y;
+    e.layer = GOLD_FIELD_LAYER;
+    e.font = GOLD_FIELD_FONT;
+    e.color = GOLD_FIELD_COLOR;
+    e.lineCount = 1;
+    e.bytesPerLine = GOLD_FIELD_BYTES;
     installWindowDesc(WINDOW_TRADE, kControls.data(), TRW_COUNT, updateTradeWindow, drawTradeWindow,
                       onTradeWindowClose);
     netHooks.startTrade = startTrade;

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "ui/edit.h"
+#include "ui/editline.h"
+
 enum TradeControl : int {
     TRW_GOLD_FOCUS = 0,
     TRW_CLOSE = 1,
@@ -77,6 +80,9 @@ struct TRADE_STATE {
     uint32_t tradeConfirmTick = 0;
     // A new trade came while one was open: the window starts over.
     uint8_t tradeRestart = 0;
+    // The hidden number field that takes the keypad's typed digits.
+    EDIT_FIELD tradeGoldField{};
+    EDIT_LINE_DESC tradeGoldEdit{};
 };
 extern TRADE_STATE tradeState;
 
@@ -95,6 +101,8 @@ void placeTradePane(int pane, int x, int y);
 void showTradePane(int pane, bool shown);
 void setTradePaneColour(int pane, uint32_t colour);
 uint32_t tradePaneColour(int pane);
+// A colour word at half its alpha.
+constexpr uint32_t halfAlphaColour(uint32_t colour) { return ((colour >> 25) << 24) | (colour & 0x00FFFFFF); }
 
 int updateTradeWindow(int input);
 int drawTradeWindow(int input);

@@ -11,6 +11,9 @@
 #include "graphics/font.h"
 #include "sound/sound.h"
 #include "ui/controls.h"
+#include "ui/edit.h"
+#include "ui/editline.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/winctl.h"
 #include "ui/window.h"
@@ -99,6 +102,7 @@ struct PANE_RUN {
 bool leftPressed(int flags) { return (flags & MF_LEFT_DOWN) != 0; }
 bool over(int flags) { return (flags & MF_OVER) != 0; }
 bool sliding() { return tradeState.tradeSlideState != TRADE_SLIDE_EDITING; }
+bool tradeKeypadFocused() { return pFocusEdit == &tradeState.tradeGoldField; }
 
 int cellX(int x, int i) { return x + CELL_DX + (i % CELL_COLUMNS) * ITEM_CELL_STEP; }
 int cellY(int y, int i) { return y + CELL_DY + (i / CELL_COLUMNS) * CELL_ROW_STEP; }
@@ -148,8 +152,6 @@ int droppedRow(const PANE_RUN& r)
 }
 
 void frameBox(int x, int y, int w, int h, int color) { addDispBox(x, y, x + w, y + h, PANE_PRIO, color, 0); }
-
-uint32_t halfAlpha(uint32_t colour) { return ((colour >> 25) << 24) | (colour & 0x00FFFFFF); }
 
 void drawItem(int x, int y, int i, int graphic, int count, bool noTrade, uint32_t colour)
 {
@@ -292,10 +294,10 @@ void runBagItems(PANE_RUN& r)
         if (tradeData.tradeItemOffered[(size_t)slot]) {
             frameBox(cx - OFFERED_BOX_HALF, cy - OFFERED_BOX_HALF, 2 * OFFERED_BOX_HALF, 2 * OFFERED_BOX_HALF,
                      OFFERED_BOX_COLOR);
-            colour = halfAlpha(colour);
+            colour = halfAlphaColour(colour);
         } else if (itemSlotLock[slot] > 0) {
             frameBox(cellX(r.x, i), cellY(r.y, i), ITEM_CELL_SIZE, ITEM_CELL_SIZE, ITEM_LOCKED_BOX_COLOR);
-            colour = halfAlpha(colour);
+            colour = halfAlphaColour(colour);
         }
         drawItem(r.x, r.y, i, it.graphicNo, it.count, !(it.flags & ITEM_TRADEABLE), colour);
     }
@@ -626,7 +628,7 @@ int runTradePane(int index, int flags, const PANE_DESC& d, bool keypad)
     uint32_t colour = c.data ? (uint32_t) static_cast<const CTL_IMAGE_DATA*>(c.data)->attrWord : COLOR_WORD_NORMAL;
     bool halved = (index == TRW_OFFER_PANE && tradeData.tradeOwnState == TRADE_CONFIRMED) ||
                   (index == TRW_PARTNER_PANE && tradeData.tradePartnerState == TRADE_CONFIRMED);
-    r.colour = halved ? halfAlpha(colour) : colour;
+    r.colour = halved ? halfAlphaColour(colour) : colour;
     bool petsTab = tab == TRADE_TAB_PETS;
     // 1-2. wheel and thumb.
     if (track && petsTab) {
@@ -666,7 +668,7 @@ int runTradePane(int index, int flags, const PANE_DESC& d, bool keypad)
     setCurActive(d.track, petsTab);
     // 5. the keypad.
     if (keypad && tab == TRADE_TAB_GOLD) {
-        int options = PAD_OK_ALWAYS;
+        int options = PAD_OK_ALWAYS | (tradeKeypadFocused() ? PAD_KEYBOARD : 0);
         r.padResult =
             runNumberPad(w, TRW_KEYPAD, flags, playerStatus.gold, PANE_PRIO, kPadHints, options, (int)r.colour);
     }
@@ -739,7 +741,23 @@ void resetTradePartnerScroll()
         setScrollPos(t, SCROLL_MAX, 0);
 }
 
-void focusTradeKeypad(int) { }
+void focusTradeKeypad(int flags)
+{
+    if (tradeState.tradeBagTab != TRADE_TAB_GOLD) {
+        if (tradeKeypadFocused() && uiHooks.setChatInputFocus)
+            uiHooks.setChatInputFocus();
+        return;
+    }
+    if (!leftPressed(flags))
+        return;
+    placeEditField(&tradeState.tradeGoldEdit, 0, 0, EDIT_LINE_SET_UP);
+    setFocusEdit(&tradeState.tradeGoldField);
+    if (CONTROL* c = curControlAt(TRW_GOLD_FOCUS); c && c->data) {
+        auto* d = static_cast<CTL_EDIT_DATA*>(c->data);
+        d->field = &tradeState.tradeGoldField;
+        pFocusEditCtl = d;
+    }
+}
 
 void cancelTradeDrags()
 {

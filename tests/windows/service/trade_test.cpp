@@ -76,6 +76,20 @@ protected:
         const CONTROL& c = w->controls[control];
         at(w->x + c.x + 5, w->y + c.y + 5, MOUSE_LEFT_DOWN);
     }
+    // A point of a pane's tab k (0 items, 1 pets, 2 gold).
+    static Point tab(int pane, int k)
+    {
+        const WINDOW* w = trade();
+        const CONTROL& c = w->controls[pane];
+        return {w->x + c.x + 12 + 85 * k + 5, w->y + c.y + 245};
+    }
+    static void typeDigit(int d)
+    {
+        keyState[plat::VKEY_0 + d] = KEY_TRIGGER;
+        tick();
+        keyState[plat::VKEY_0 + d] = 0;
+    }
+    static bool chatHasFocus() { return pFocusEdit == &chatInput; }
     // The offer of slots 9 and 12, by double-clicks in the bag pane.
     static void offerTwo()
     {
@@ -90,6 +104,11 @@ TEST_F(TradeTest, TheBagPaneOffersTradeableItemsAndShowSendsTheLists)
     ASSERT_NE(w, nullptr);
     EXPECT_STREQ(tradeData.tradePartnerName, "Bob");
     EXPECT_EQ(tradeData.tradeItems[OWN_TRADE_SIDE][1].used, 1);
+    // The editing layout from the first run: the bag right, the partner hidden.
+    EXPECT_EQ(w->controls[TRW_BAG_PANE].x, 287);
+    EXPECT_EQ(w->controls[TRW_BAG_THUMB].x, 287 + 252);
+    EXPECT_EQ(w->controls[TRW_PARTNER_PANE].active, 0);
+    EXPECT_EQ(w->controls[TRW_CONFIRM].active, 0);
     offerTwo();
     doubleClick(cell(TRW_BAG_PANE, 6));   // the ring may not be traded
     EXPECT_EQ(heardService(), std::vector<int>{55});
@@ -306,6 +325,122 @@ TEST_F(TradeTest, EveryWayOutReleasesTheOfferAndCancelsOnlyThePlayersOwn)
             ASSERT_NE(openWindow(WINDOW_CHAT_BAR), nullptr);
             sent();
         }
+    }
+}
+
+// The gold tab hands the keyboard to the keypad; leaving the tab or the
+// window hands it back to the chat line, and typed digits reach the keypad
+// only while it has it.
+TEST_F(TradeTest, TheGoldTabTakesTheKeyboardAndEveryCloseGivesItBack)
+{
+    enum Way { CLOSE_BUTTON, SERVER_DONE, WALK_AWAY };
+    const struct {
+        const char* what;
+        Way way;
+    } ways[] = {
+        {"the close button", CLOSE_BUTTON}, {"the server's finished trade", SERVER_DONE}, {"walking away", WALK_AWAY}};
+    for (const auto& c : ways) {
+        SCOPED_TRACE(c.what);
+        standOn(40, 30);
+        WINDOW* w = startByServer();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(chatHasFocus());
+        typeDigit(4);
+        at(tab(TRW_BAG_PANE, TRADE_TAB_GOLD), MOUSE_LEFT_DOWN);
+        ASSERT_EQ(tradeState.tradeBagTab, TRADE_TAB_GOLD);
+        EXPECT_EQ(w->controls[TRW_KEYPAD].state, 0) << "typed while the chat line had the keyboard";
+        EXPECT_EQ(pFocusEdit, &tradeState.tradeGoldField);
+        EXPECT_LT(tradeState.tradeGoldField.y, 0) << "the field lies off the window";
+        typeDigit(7);
+        typeDigit(5);
+        EXPECT_EQ(w->controls[TRW_KEYPAD].state, 75);
+        at(tab(TRW_BAG_PANE, TRADE_TAB_ITEMS), MOUSE_LEFT_DOWN);
+        EXPECT_TRUE(chatHasFocus());
+        at(tab(TRW_BAG_PANE, TRADE_TAB_GOLD), MOUSE_LEFT_DOWN);
+        ASSERT_EQ(pFocusEdit, &tradeState.tradeGoldField);
+        switch (c.way) {
+        case CLOSE_BUTTON: pressControl(TRW_CLOSE); break;
+        case SERVER_DONE: troc(2); break;
+        case WALK_AWAY: standOn(41, 30); break;
+        }
+        tick(15);
+        ASSERT_EQ(trade(), nullptr);
+        EXPECT_TRUE(chatHasFocus());
+        sent();
+    }
+}
+
+// The partner's pane and the own offer pane fade to half while their side
+// has confirmed: background, tabs and item pictures alike.
+TEST_F(TradeTest, AConfirmedSidesPaneIsDrawnAtHalfAlpha)
+{
+    const std::string gem = std::string("TRLI ") + str("0|Gem||a gem|31002|0|0|0|0|1|0|0|2|");
+    startByServer();
+    offerTwo();
+    raw(gem);
+    pressControl(TRW_SHOW);
+    bare("TROP");
+    tick(22);
+    ASSERT_EQ(tradeState.tradeSlideState, TRADE_SLIDE_SHOWN);
+    lastActionRequestTick = 0;
+    tradeState.tradeConfirmTick = 0;
+    host->advance(1000);
+    enum Step { NONE, PARTNER_CONFIRMS, OWN_CONFIRM, PARTNER_WITHDRAWS };
+    const struct {
+        const char* what;
+        Step step;
+        int own, partner;   // the alpha of each pane's pieces
+    } steps[] = {
+        {"both shown", NONE, 255, 255},
+        {"the partner confirms", PARTNER_CONFIRMS, 255, 127},
+        {"the own confirm", OWN_CONFIRM, 127, 127},
+        {"the partner withdraws and shows again", PARTNER_WITHDRAWS, 255, 255},
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.what);
+        switch (c.step) {
+        case NONE: break;
+        case PARTNER_CONFIRMS: troc(1); break;
+        case OWN_CONFIRM: pressControl(TRW_CONFIRM); break;
+        case PARTNER_WITHDRAWS:
+            bare("TRCL");
+            bare("TROP");
+            raw(gem);
+            break;
+        }
+        tick();
+        // The offer pane's items background, its ore, the partner's background and gem.
+        const struct {
+            int graphic, alpha;
+        } pieces[] = {{244367, c.own}, {31000, c.own}, {244368, c.partner}, {31002, c.partner}};
+        for (const auto& p : pieces) {
+            std::vector<DISP_ENTRY> drawn = queued(p.graphic);
+            ASSERT_EQ(drawn.size(), 1u) << p.graphic;
+            EXPECT_EQ(drawn[0].attr.color[3], p.alpha) << p.graphic;
+        }
+        // The pane's colour word itself is left whole for the slide.
+        EXPECT_EQ(tradePaneColour(TRADE_PANE_OFFER), 0xFFFFFFFFu);
+    }
+}
+
+// A pet's detail panel lies on the screen half away from the mouse.
+TEST_F(TradeTest, APetsPanelLiesOnTheHalfAwayFromTheMouse)
+{
+    petTable[0].used = 1;
+    petOrder[0] = {1, 0, 0};
+    WINDOW* w = startByServer();
+    ASSERT_EQ(w->x, 20);
+    at(tab(TRW_BAG_PANE, TRADE_TAB_PETS), MOUSE_LEFT_DOWN);
+    const CONTROL& pane = w->controls[TRW_BAG_PANE];
+    const struct {
+        int x, panelX;
+    } cases[] = {{319, 413}, {320, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        at(c.x, w->y + pane.y + 26 + 30);
+        std::vector<DISP_ENTRY> panel = queued(244373);
+        ASSERT_EQ(panel.size(), 1u);
+        EXPECT_EQ(panel[0].x, c.panelX);
     }
 }
 
