@@ -119,14 +119,23 @@ protected:
 
     bool logHas(const std::string& line) { return readAll(dir / "server.log").find(line) != std::string::npos; }
     // Grabs until the box has changed from before over most of it and
-    // holds still; kept as name.
-    bool windowOpens(const x11::Image& before, const Box& box, x11::Image& shot, const std::string& name)
+    // holds still; kept as name. A box holding an animated picture holds
+    // still only from one grab to the next; one without (settled) for
+    // three grabs 100 ms apart, as a window's opening grows it over
+    // several frames.
+    bool windowOpens(const x11::Image& before, const Box& box, x11::Image& shot, const std::string& name,
+                     bool settled = false)
     {
         x11::Image last = x11::grabScreen();
+        const int grabs = settled ? 3 : 1;
+        int still = 0;
         return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
-            bool ok = changedShare(before, s, box) > 60 && changedShare(last, s, box) == 0;
+            bool same = changedShare(before, s, box) > 60 && changedShare(last, s, box) == 0;
+            still = same ? still + 1 : 0;
             last = s;
-            return ok;
+            if (settled && still < grabs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return still >= grabs;
         });
     }
     // Clicks until the server has one window reply more.
