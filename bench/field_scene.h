@@ -180,6 +180,28 @@ inline long countFrame(benchmark::State& state)
     return pixels;
 }
 
+// The frames of a scene timed once it is up and has run twice and the
+// graphic (when not 0) is on the screen, with the last frame's counters;
+// the pixels it wrote, 0 when skipped.
+inline long measureFrames(benchmark::State& state, bool (*prepare)(), void (*frame)(), int graphic)
+{
+    if (!prepare()) {
+        state.SkipWithError("the scene did not come up");
+        return 0;
+    }
+    frame();   // the view read, everything into the caches
+    frame();
+    if (graphic && spritesDrawn(graphic) != 1) {
+        state.SkipWithError("the scene's graphic was not drawn");
+        return 0;
+    }
+    for (auto _ : state) {
+        frame();
+        benchmark::ClobberMemory();
+    }
+    return countFrame(state);
+}
+
 inline long framePixels(bool (*prepare)(), void (*frame)())
 {
     if (!prepare())

@@ -15,6 +15,18 @@ namespace lines {
 // The line coder's send function: nothing is sent.
 inline int discardSend(int, const char*, int) { return 0; }
 
+// A line of the name and its arguments already coded, as in "TRS " +
+// encodeStrArg(name) + encodeIntArg(n).
+inline void dispatchCoded(const std::string& m)
+{
+    std::vector<char> coded(3 * RPC_WORK_SIZE);
+    int n = encodeLine(m.c_str(), coded.data(), (int)coded.size());
+    if (n <= 0)
+        return;
+    coded[(size_t)n] = '\0';
+    dispatchServerLine(0, coded.data());
+}
+
 inline void dispatch(const ts::Line& l)
 {
     std::string m = l.name + " ";
@@ -22,12 +34,22 @@ inline void dispatch(const ts::Line& l)
         m += encodeIntArg(v);
     if (l.hasText)
         m += encodeStrArg(l.text.c_str());
-    std::vector<char> coded(3 * RPC_WORK_SIZE);
-    int n = encodeLine(m.c_str(), coded.data(), (int)coded.size());
-    if (n <= 0)
-        return;
-    coded[(size_t)n] = '\0';
-    dispatchServerLine(0, coded.data());
+    dispatchCoded(m);
+}
+
+// The line coder started with nothing sent, the character of the given
+// declarations made and its lines dispatched; false when one fails.
+inline bool sendCharacter(const std::vector<std::string>& declarations)
+{
+    if (initRpc(discardSend, RPC_WORK_SIZE, 0) != 0)
+        return false;
+    std::string why;
+    for (const std::string& line : declarations)
+        if (!ts::declareCharacter(line, &why))
+            return false;
+    for (const ts::Line& l : ts::characterLines())
+        dispatch(l);
+    return true;
 }
 
 // The character's declarations of a test server script; false when the

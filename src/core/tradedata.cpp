@@ -87,6 +87,14 @@ void dropEmptyOfferSlots()
     }
 }
 
+// The positions offering pet slot leave the offer.
+void dropOfferedPet(int slot)
+{
+    for (int p = 0; p < TRADE_PET_COUNT; p++)
+        if (tradeData.tradeOfferPets[(size_t)p] == slot)
+            removeTradeOfferPet(p);
+}
+
 void appendPair(char* out, int size, int a, int b)
 {
     size_t used = std::strlen(out);
@@ -243,40 +251,49 @@ void copyItemsToTradeView(int side)
         copyItemToTradeView(side, n);
 }
 
+void copyPetToTradeView(int side, int slot)
+{
+    if (!isSide(side) || !isPetPosition(slot))
+        return;
+    TRADE_PET& t = tradeData.tradePets[side][slot];
+    t = {};
+    const PET_DATA& p = petTable[slot];
+    if (!p.used) {
+        // An offered pet the server took leaves the offer.
+        if (side == OWN_TRADE_SIDE && tradeData.tradePetOffered[(size_t)slot])
+            dropOfferedPet(slot);
+        return;
+    }
+    t.used = 1;
+    const char* shown = p.nickname[0] ? p.nickname : p.name;
+    std::snprintf(t.displayName, sizeof t.displayName, "%s", shown);
+    std::snprintf(t.name, sizeof t.name, "%s", p.name);
+    t.family = p.valueK21;
+    t.graphicNo = p.graphicNo;
+    t.level = p.level;
+    t.lp = p.lp;
+    t.maxLp = p.maxLp;
+    t.fp = p.fp;
+    t.maxFp = p.maxFp;
+    // The row's six stats: the five of the pet's points, then its field value.
+    for (int k = 0; k < STORAGE_STAT_COUNT - 1; k++)
+        t.stats[(size_t)k] = p.valueP1[k];
+    t.stats[STORAGE_STAT_COUNT - 1] = p.valueK10[5];
+    for (int k = 0; k < PET_DETAIL_COUNT; k++)
+        t.details[(size_t)k] = p.valueK10[k];
+    for (int k = 0; k < PET_BAR_COUNT; k++)
+        t.bars[(size_t)k] = p.valueK16[k];
+    t.extra = p.valueK20;
+    for (int k = 0; k < PET_TECH_COUNT; k++) {
+        int from = p.techOrder[k].index;
+        t.techs[k] = from >= 0 && from < PET_TECH_COUNT ? p.techs[from] : PET_TECH{};
+    }
+}
+
 void copyPetsToTradeView(int side)
 {
-    if (!isSide(side))
-        return;
-    for (int s = 0; s < PET_SLOT_COUNT; s++) {
-        const PET_DATA& p = petTable[s];
-        if (!p.used)
-            continue;
-        TRADE_PET& t = tradeData.tradePets[side][s];
-        t.used = 1;
-        const char* shown = p.nickname[0] ? p.nickname : p.name;
-        std::snprintf(t.displayName, sizeof t.displayName, "%s", shown);
-        std::snprintf(t.name, sizeof t.name, "%s", p.name);
-        t.family = p.valueK21;
-        t.graphicNo = p.graphicNo;
-        t.level = p.level;
-        t.lp = p.lp;
-        t.maxLp = p.maxLp;
-        t.fp = p.fp;
-        t.maxFp = p.maxFp;
-        // The row's six stats: the five of the pet's points, then its field value.
-        for (int k = 0; k < STORAGE_STAT_COUNT - 1; k++)
-            t.stats[(size_t)k] = p.valueP1[k];
-        t.stats[STORAGE_STAT_COUNT - 1] = p.valueK10[5];
-        for (int k = 0; k < PET_DETAIL_COUNT; k++)
-            t.details[(size_t)k] = p.valueK10[k];
-        for (int k = 0; k < PET_BAR_COUNT; k++)
-            t.bars[(size_t)k] = p.valueK16[k];
-        t.extra = p.valueK20;
-        for (int k = 0; k < PET_TECH_COUNT; k++) {
-            int from = p.techOrder[k].index;
-            t.techs[k] = from >= 0 && from < PET_TECH_COUNT ? p.techs[from] : PET_TECH{};
-        }
-    }
+    for (int s = 0; s < PET_SLOT_COUNT; s++)
+        copyPetToTradeView(side, s);
 }
 
 void swapTradeViewSlots(int side, int a, int b)

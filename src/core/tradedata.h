@@ -17,6 +17,8 @@ constexpr int TRADE_PET_COUNT = 5;
 constexpr int TRADE_NAME_MAX = 16;
 constexpr int PARTNER_SIDE = 0;
 constexpr int OWN_TRADE_SIDE = 1;
+// The own side's pets sit at their pet slots.
+static_assert(TRADE_PET_COUNT == PET_SLOT_COUNT);
 
 // Offer states of either side.
 enum TradeOfferState { TRADE_EDITING = 0, TRADE_SHOWN = 1, TRADE_CONFIRMED = 2 };
@@ -94,6 +96,9 @@ void clearTradeSide(int side);
 // leaves the offer.
 void copyItemToTradeView(int side, int bagIndex);
 void copyItemsToTradeView(int side);
+// Pet slot into the side; on the own side a slot left empty leaves the
+// offer.
+void copyPetToTradeView(int side, int slot);
 void copyPetsToTradeView(int side);
 void swapTradeViewSlots(int side, int a, int b);
 // The partner's offer from the server's lines.

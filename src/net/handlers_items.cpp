@@ -53,9 +53,12 @@ void copyToViews(int slot)
 
 void askRecipes(int skill) { sendIR(netSocket, skill + (rebirthOn ? REBIRTH_RECIPES : 0)); }
 
-// After "KP" and "KP2": the count, the order and the pet list windows.
-void petsChanged()
+// After "KP" and "KP2" filled pet slot: the count, the order, the pet list
+// windows and the trade's copy.
+void petsChanged(int slot)
 {
+    if (netHooks.copyPetToTradeView)
+        netHooks.copyPetToTradeView(OWN_SIDE, slot);
     countPets();
     makePetOrder(petTable, petOrder, PET_SLOT_COUNT);
     if (netHooks.markPetListChanged)
@@ -110,13 +113,13 @@ void recvIR(int, int a1, const char* a2)
 void recvKP(int, int a1, const char* a2)
 {
     if (fillPetKP(a1, a2))
-        petsChanged();
+        petsChanged(a1);
 }
 
 void recvKP2(int, int a1, const char* a2)
 {
     if (fillPetKP2(a1, a2))
-        petsChanged();
+        petsChanged(a1);
 }
 
 void recvTITLE(int, const char* a1)

@@ -34,6 +34,8 @@ struct NET_HOOKS {
     void (*copyItemToTradeView)(int side, int bagIndex);
     void (*copyItemToBankView)(int side, int bagIndex);
     void (*swapTradeViewSlots)(int side, int a, int b);
+    // After "KP" and "KP2": the trade's copy of the pet slot follows it.
+    void (*copyPetToTradeView)(int side, int slot);
     void (*swapBankViewSlots)(int side, int a, int b);
     // "WN" that does not close: the dispatcher opens, refreshes or drops the
     // request, and the object's field character turns to face the player.

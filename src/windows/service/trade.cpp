@@ -505,4 +505,5 @@ void installTradeWindow()
     netHooks.startTrade = startTrade;
     netHooks.closeTradeWindowByServer = closeTradeWindowByServer;
     netHooks.askTradeRequest = askTradeRequest;
+    netHooks.copyPetToTradeView = copyPetToTradeView;
 }

@@ -264,9 +264,8 @@ TEST_F(StorageTradeChainTest, ADragWhoseSlotTheServerEmptiedDropsWithoutARequest
 
 // A pet offered in the trade that the server takes from the pet slots
 // ("KP" with an empty record): it leaves the offer and the own side, as an
-// emptied item slot does. Disabled: the pet records reach the trade through
-// no call yet (the trade window's files).
-TEST_F(StorageTradeChainTest, DISABLED_APetTheServerTakesLeavesTheOfferAndTheOwnSide)
+// emptied item slot does.
+TEST_F(StorageTradeChainTest, APetTheServerTakesLeavesTheOfferAndTheOwnSide)
 {
     petTable[1] = PET_DATA{};
     petTable[1].used = 1;
@@ -282,6 +281,26 @@ TEST_F(StorageTradeChainTest, DISABLED_APetTheServerTakesLeavesTheOfferAndTheOwn
     sent();
     pressTrade(TRW_SHOW);
     EXPECT_EQ(sent(), std::vector<std::string>{"TROP   0 "});
+    petTable[1] = PET_DATA{};
+}
+
+// A pet the server changes while it is offered ("KP" with a new level):
+// it stays in the offer and the own side shows its new record.
+TEST_F(StorageTradeChainTest, APetTheServerChangesStaysOfferedWithItsNewRecord)
+{
+    petTable[1] = PET_DATA{};
+    petTable[1].used = 1;
+    petTable[1].level = 5;
+    ASSERT_NE(startTradeByServer(), nullptr);
+    ASSERT_EQ(addTradeOfferPet(0, 1), 1);
+    raw(std::string("KP ") + num(1) + str((maskOf({9}) + "|12").c_str()));
+    tick();
+    EXPECT_EQ(getTradeOfferPet(0), 1);
+    EXPECT_EQ(tradeData.tradePets[OWN_TRADE_SIDE][1].used, 1);
+    EXPECT_EQ(tradeData.tradePets[OWN_TRADE_SIDE][1].level, 12);
+    sent();
+    pressTrade(TRW_SHOW);
+    EXPECT_EQ(sent(), std::vector<std::string>{"TROP  1|0 0 "});
     petTable[1] = PET_DATA{};
 }
 
