@@ -238,14 +238,15 @@ int runNumberPad(WINDOW* w, int index, int flags, int maximum, int prio, const c
     }
     if (refused)
         playSe(SE_REFUSE, SCREEN_CENTRE_X);
+    // Typed keys count only while the pad has the keyboard.
     if (options & PAD_KEYBOARD) {
         int d = keyboardDigit();
         if (d != PAD_KEY_NONE)
             pressed = d;
-    }
-    if (keyState[plat::VKEY_BACK] & KEY_TRIGGER) {
-        c.state = value / 10;
-        return PAD_CHANGED;
+        if (keyState[plat::VKEY_BACK] & KEY_TRIGGER) {
+            c.state = value / 10;
+            return PAD_CHANGED;
+        }
     }
     if (pressed == PAD_KEY_NONE)
         return PAD_NOTHING;

@@ -126,17 +126,26 @@ TEST_F(Controls, NumberPadKeys)
     w->controls[FX_PAD].state = 0;
     EXPECT_EQ(padKey(50, 60, 50, PAD_OK_ALWAYS), PAD_OK);
 
-    // Backspace and, with option bit 1, the digit keys.
-    w->controls[FX_PAD].state = 42;
+    // Typed keys, Backspace and the digits, count only with option bit 1
+    // (the pad's field has the keyboard).
+    struct KeyCase {
+        int key, options, result, value;
+    };
+    const KeyCase keys[] = {
+        {plat::VKEY_BACK, 0, PAD_NOTHING, 42},
+        {plat::VKEY_NUMPAD0 + 3, 0, PAD_NOTHING, 42},
+        {plat::VKEY_BACK, PAD_KEYBOARD, PAD_CHANGED, 4},
+        {plat::VKEY_NUMPAD0 + 3, PAD_KEYBOARD, PAD_CHANGED, 423},
+    };
     mouse.x = mouse.y = -100;
-    keyState[plat::VKEY_BACK] = KEY_TRIGGER;
-    EXPECT_EQ(runNumberPad(w, FX_PAD, 0, 50, 200, nullptr, 0, -1), PAD_CHANGED);
-    EXPECT_EQ(w->controls[FX_PAD].state, 4);
-    keyState[plat::VKEY_BACK] = 0;
-    keyState[plat::VKEY_NUMPAD0 + 3] = KEY_TRIGGER;
-    EXPECT_EQ(runNumberPad(w, FX_PAD, 0, 50, 200, nullptr, 0, -1), PAD_NOTHING);
-    EXPECT_EQ(runNumberPad(w, FX_PAD, 0, 50, 200, nullptr, PAD_KEYBOARD, -1), PAD_CHANGED);
-    EXPECT_EQ(w->controls[FX_PAD].state, 43);
+    for (const KeyCase& c : keys) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.options);
+        w->controls[FX_PAD].state = 42;
+        keyState[c.key] = KEY_TRIGGER;
+        EXPECT_EQ(runNumberPad(w, FX_PAD, 0, 500, 200, nullptr, c.options, -1), c.result);
+        keyState[c.key] = 0;
+        EXPECT_EQ(w->controls[FX_PAD].state, c.value);
+    }
 }
 
 TEST_F(Controls, NameTexts)

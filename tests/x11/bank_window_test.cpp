@@ -1,7 +1,8 @@
 // The bank window played in the real client against demo.script: walking
 // into Bert opens it over his storage; a double-click on the shield in the
 // bag stores it in the first free storage slot; the deposit keypad stores
-// 100 gold; the pet page shows the pets; the close button closes the
+// 100 gold; the pet page shows the pets and a double-click on a stored pet
+// brings it to the first free own slot; the close button closes the
 // window. Every reply is read back from the server's log
 // as written, every step is judged on the screen after the server's answer.
 #include "town_people.h"
@@ -33,8 +34,11 @@ constexpr Box AMOUNTS = {100, 130, 560, 160};
 // The counters under the grids: the storage's gold and the player's.
 constexpr Box STORE_GOLD = {175, 300, 280, 322};
 constexpr Box OWN_GOLD = {447, 300, 552, 322};
-// The first stored pet's row.
+// The first stored pet's row (Rex), the third own row (pet slot 2, the
+// first free one).
 constexpr Box STORED_ROW_0 = {45, 78, 285, 147};
+constexpr Box OWN_ROW_2 = {317, 216, 557, 285};
+constexpr int STORED_ROW_0_X = 165, STORED_ROW_0_Y = 112;
 
 class BankWindow : public TownPeople {
 protected:
@@ -122,12 +126,29 @@ TEST_F(BankWindow, StoresAnItemAndGoldAndCloses)
     ASSERT_TRUE(clickShows(PET_PAGE_X, PAGE_Y, STORED_ROW_0, shot, "bank-6-pets")) << "the pet page did not show";
     moveTo(AWAY_X, AWAY_Y);
 
+    // Rex, double-clicked, goes to own slot 2: "P|100|2" is sent once and,
+    // after the server's refresh, his row empties and the own list's third
+    // row shows him, and both hold still.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    x11::Image pets = x11::grabScreen();
+    doubleClickAt(STORED_ROW_0_X, STORED_ROW_0_Y);
+    moveTo(AWAY_X, AWAY_Y);
+    ASSERT_TRUE(answered(4)) << readAll(dir / "server.log");
+    EXPECT_EQ(count(bankReply(R"(P\\z100\\z2)")), 1u) << readAll(dir / "server.log");
+    x11::Image last = x11::grabScreen();
+    EXPECT_TRUE(shows(SCREEN_WAIT_MS, shot, "bank-7-pet-withdrawn", [&](const x11::Image& s) {
+        bool moved = changed(pets, s, STORED_ROW_0) > 0 && changed(pets, s, OWN_ROW_2) > 0;
+        bool still = changed(last, s, STORED_ROW_0) == 0 && changed(last, s, OWN_ROW_2) == 0;
+        last = s;
+        return moved && still;
+    })) << "the pet did not move to the own list";
+
     // The close button: the window goes (the town shows in its place),
     // "C" is sent once.
     x11::Image open = x11::grabScreen();
     clickAt(CLOSE_X, CLOSE_Y);
     moveTo(AWAY_X, AWAY_Y);
-    EXPECT_TRUE(windowOpens(open, BANK, shot, "bank-7-closed")) << "the bank window did not close";
+    EXPECT_TRUE(windowOpens(open, BANK, shot, "bank-8-closed")) << "the bank window did not close";
     ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return logHas(bankReply("C")); })) << readAll(dir / "server.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(count(bankReply("C")), 1u) << readAll(dir / "server.log");

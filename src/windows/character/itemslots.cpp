@@ -358,7 +358,10 @@ void onPetDrag(int code, int, int slot)
         return;
     }
     bool listMode = itemSlots.petDragMode == PET_DRAG_LIST;
-    if ((listMode && rightPressed()) || (!listMode && leftPressed())) {
+    // As with items, the second press of a double-click leaves the drag on
+    // for the window it began in.
+    bool leftPick = leftPressed() && !(mouse.events & MOUSE_LEFT_DOUBLE);
+    if ((listMode && rightPressed()) || (!listMode && leftPick)) {
         cancelDrag();
         pickUpByClick(DRAG_PET_ROW, slot, mouse.x, mouse.y, onPetDrag);
     } else if (!listMode && rightPressed()) {

@@ -12,12 +12,18 @@
 #include "core/records.h"
 #include "core/status.h"
 #include "core/storage.h"
+#include "game/shell.h"
+#include "platform/keys.h"
 #include "service_fixture.h"
+#include "ui/controls.h"
 #include "ui/edit.h"
+#include "ui/ime.h"
+#include "ui/input.h"
 #include "ui/winsys.h"
 #include "windows/service/bank.h"
 #include "windows/service/feedbox.h"
 #include "windows/service/servicewin.h"
+#include "windows/social/chat.h"
 
 namespace {
 
@@ -63,6 +69,29 @@ protected:
     {
         const CONTROL& c = w->controls[control];
         at(w->x + c.x + 3, w->y + c.y + 3, events);
+    }
+    // One message from the host per frame, pumped as the main loop does,
+    // then a field frame: the focused field's keys, the windows.
+    void hostFrame(plat::Msg m)
+    {
+        host->inject(m);
+        pumpMessages();
+        handleEditKeys();
+        tick();
+        clearKeyTriggers();
+    }
+    // A click as the host reports it: the move there, the press (the second
+    // press of a double-click when `second`) and the release.
+    void hostClick(int x, int y, bool second = false)
+    {
+        hostFrame({plat::MSG_MOUSEMOVE, 0, 0, x, y});
+        hostFrame({second ? plat::MSG_LBUTTONDBLCLK : plat::MSG_LBUTTONDOWN, 0, 0, x, y});
+        hostFrame({plat::MSG_LBUTTONUP, 0, 0, x, y});
+    }
+    void hostKey(uint32_t key)
+    {
+        hostFrame({plat::MSG_KEYDOWN, key});
+        hostFrame({plat::MSG_KEYUP, key});
     }
     static WINDOW* openBank(int items, int pets, int gold, int type = BANK_TYPE)
     {
@@ -179,6 +208,88 @@ TEST_F(BankTest, TheKeypadsStopAtTheirMaxima)
         keyState[plat::VKEY_BACK] = 0;
         EXPECT_EQ(w->controls[pad].state, c.max);
         sent();
+        closeAllWindows();
+        tick();
+        sent();
+    }
+}
+
+TEST_F(BankTest, BackspaceReachesTheKeypadOnlyWhileItHasTheKeyboard)
+{
+    playerStatus.gold = 5000;
+    ASSERT_EQ(setChatInputFocus(), 1);
+    host->injectText("ab");
+    pumpMessages();
+    tick();
+    ASSERT_STREQ(chatInput.text, "ab");
+    WINDOW* w = openBank(0, 0, 0);
+    ASSERT_NE(w, nullptr);
+    pressOn(w, BKW_DEPOSIT);
+    ASSERT_EQ(pFocusEdit, &bankState.bankAmountField);
+    hostKey(plat::VKEY_0 + 4);
+    hostKey(plat::VKEY_0 + 2);
+    int& amount = w->controls[BKW_DEPOSIT_PAD].state;
+    ASSERT_EQ(amount, 42);
+    // Backspace typed in the chat line, then, after a press on the window,
+    // in the keypad's field.
+    struct Case {
+        bool chatFocused;
+        int amount;
+        const char* chat;
+    } cases[] = {{true, 42, "a"}, {false, 4, "a"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chatFocused);
+        if (c.chatFocused)
+            setChatInputFocus();
+        else
+            pressOn(w, BKW_LEFT_PANEL);
+        hostKey(plat::VKEY_BACK);
+        EXPECT_EQ(amount, c.amount);
+        EXPECT_STREQ(chatInput.text, c.chat);
+    }
+    closeAllWindows();
+    tick();
+    sent();
+}
+
+TEST_F(BankTest, APetRowDoubleClickedOrCarriedMovesThePet)
+{
+    for (int p = 0; p < PET_SLOT_COUNT; p++)
+        petOrder[p] = {1, (int16_t)p, p};
+    struct Case {
+        const char* what;
+        int ownPets, storedPets;
+        int from, to;         // row controls; to -1: a double-click on from
+        const char* wanted;   // nullptr: nothing sent
+    } cases[] = {
+        {"a stored pet double-clicked", 2, 2, BKW_STORED_ROW + 1, -1, "P|101|2"},
+        {"an own pet double-clicked", 2, 2, BKW_OWN_ROW + 1, -1, "P|1|102"},
+        {"a stored pet, no free own slot", 5, 2, BKW_STORED_ROW, -1, nullptr},
+        {"an own pet, no free stored slot", 2, 5, BKW_OWN_ROW, -1, nullptr},
+        {"a stored pet carried to an empty own row", 2, 2, BKW_STORED_ROW, BKW_OWN_ROW + 2, "P|100|2"},
+        {"an own pet carried to an empty stored row", 2, 2, BKW_OWN_ROW, BKW_STORED_ROW + 2, "P|0|102"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int p = 0; p < PET_SLOT_COUNT; p++)
+            petTable[p].used = p < c.ownPets ? 1 : 0;
+        WINDOW* w = openBank(0, c.storedPets, 0);
+        ASSERT_NE(w, nullptr);
+        pressOn(w, BKW_PET_PAGE);
+        heardService();
+        auto rowX = [&](int control) { return w->x + w->controls[control].x + 30; };
+        auto rowY = [&](int control) { return w->y + w->controls[control].y + 30; };
+        hostClick(rowX(c.from), rowY(c.from));
+        EXPECT_TRUE(isDragOn()) << "the first press picks the pet up";
+        if (c.to < 0)
+            hostClick(rowX(c.from), rowY(c.from), true);
+        else
+            hostClick(rowX(c.to), rowY(c.to));
+        std::vector<std::string> want;
+        if (c.wanted)
+            want.push_back(bankReply(c.wanted));
+        EXPECT_EQ(sent(), want);
+        EXPECT_FALSE(isDragOn());
         closeAllWindows();
         tick();
         sent();
