@@ -2,7 +2,7 @@
 // the dialog box, the menu, the healer, the face editor, the shops, the
 // bank and the feed box with their storage records ("A", "I", "P", "G"), the
 // trade lines, the skill shop and the chat bar as the game installs them,
-// the bag and the gold changing between. Each input starts from a fresh game
+// the bag, the gold and the pets changing between. Each input starts from a fresh game
 // state on the field with the chat bar, the item window and a trade open;
 // each of its lines is one step:
 //   NAME<TAB>arg<TAB>arg...  a message of the family with its arguments
@@ -36,7 +36,7 @@
 namespace {
 
 constexpr const char* kFamily[] = {"WN",   "PRW",  "IA",   "I",    "CP",    "SI",   "TRPL", "TRS",
-                                   "TROP", "TRLI", "TRLG", "TRLP", "TRLPS", "TRCL", "TROC"};
+                                   "TROP", "TRLI", "TRLG", "TRLP", "TRLPS", "TRCL", "TROC", "KP"};
 constexpr int kWindows[] = {WINDOW_CHAT_BAR, WINDOW_ITEMS};
 constexpr int kMaxSteps = 96;
 constexpr int CELL = 64;
