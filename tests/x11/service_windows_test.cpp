@@ -8,16 +8,12 @@
 // it, and the bag is free again. The chat window widens with Ctrl+Left and
 // its log scrolls with Shift+Up and Shift+Down. Every reply is read back
 // from the server's log, as written.
-#include "battle_window.h"
+#include "town_people.h"
 
 namespace {
 
 using namespace road;
 
-constexpr int AWAY_X = 630, AWAY_Y = 445;
-// A part of the map below the people's row and above the chat log: it
-// scrolls while the player walks.
-constexpr Box STILL_MAP = {200, 250, 440, 380};
 // The message box (at 96, 108): its buttons' row, the one button's middle
 // and OK of two (OK, Cancel).
 constexpr Box MESSAGE_BOX = {96, 108, 544, 348};
@@ -69,122 +65,10 @@ constexpr Box CHAT_BAR_RIGHT = {500, 428, 640, 452};
 // the town's talk; the next round talks 9 s later.
 constexpr uint32_t DARA_ANSWER = 0x0000FF;
 constexpr int WIDER_STEPS = 4, SCROLL_STEPS = 2;
-// A cell's middle on the screen, the player standing on (px, py) in the
-// middle of the screen: +x is (+32, -24), +y (+32, +24).
-constexpr int cellScreenX(int px, int py, int x, int y) { return 320 + 32 * (x - px) + 32 * (y - py); }
-constexpr int cellScreenY(int px, int py, int x, int y) { return 240 - 24 * (x - px) + 24 * (y - py); }
 
-class ServiceWindows : public BattleScreen {
+class ServiceWindows : public TownPeople {
 protected:
-    static void moveTo(int x, int y)
-    {
-        x11::xdo("search --onlyvisible --name Vellorin mousemove --window %1 " + std::to_string(x) + " " +
-                 std::to_string(y));
-    }
-    void townShown(x11::Image& town)
-    {
-        ASSERT_TRUE(grabUntil(SCREEN_WAIT_MS, town, [&](const x11::Image& s) { return fieldWhole(s); }))
-            << "the field's entry did not end: " << x11::keepImage(town, "service-0-town-timeout");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        moveTo(AWAY_X, AWAY_Y);
-        town = x11::grabScreen();
-    }
-    // Logs in and waits for the town; false when a step failed.
-    bool inTown(x11::Image& town)
-    {
-        logInToTheTown();
-        if (!HasFatalFailure())
-            townShown(town);
-        return !HasFatalFailure();
-    }
-    // Clicks the cell until the client sends a line that holds what; a
-    // click the client has not taken (no walk began) is repeated at the
-    // same point, one it took is waited on.
-    bool clickCellUntil(int x, int y, const std::string& what)
-    {
-        size_t before = count(what), walks = count("RECV W ");
-        auto deadline = Clock::now() + std::chrono::milliseconds(LOG_WAIT_MS);
-        while (Clock::now() < deadline) {
-            clickAt(cellScreenX(cellX, cellY, x, y), cellScreenY(cellX, cellY, x, y));
-            if (waitFor(1000, [&] { return count(what) > before || count("RECV W ") > walks; }))
-                break;
-        }
-        moveTo(AWAY_X, AWAY_Y);
-        return waitFor(LOG_WAIT_MS, [&] { return count(what) > before; });
-    }
-    // The map away from the figures and the windows holds still.
-    bool stillAfterWalk(const std::string& name)
-    {
-        x11::Image shot, last;
-        int still = 0;
-        return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
-            still = !last.empty() && changedShare(last, s, STILL_MAP) == 0 ? still + 1 : 0;
-            last = s;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return still >= 3;
-        });
-    }
-    // Walks to a cell by a click and waits until the map holds still.
-    bool walkTo(int x, int y)
-    {
-        if (!clickCellUntil(x, y, "RECV W "))
-            return false;
-        bool over = stillAfterWalk("service-walk-" + std::to_string(x) + "-" + std::to_string(y));
-        cellX = x;
-        cellY = y;
-        return over;
-    }
-    // Walks into the person on (x, y): the player halts on the cell in
-    // front of it, below, and asks with "EV".
-    bool talkTo(int x, int y)
-    {
-        if (!clickCellUntil(x, y, "RECV EV 2 "))
-            return false;
-        // "RECV EV 2 SEQ X Y DIR", the cell in base 62.
-        std::string log = readAll(dir / "server.log");
-        std::istringstream line(log.substr(log.rfind("RECV EV 2 ")));
-        std::string recv, ev, kind, seq, cx, cy;
-        line >> recv >> ev >> kind >> seq >> cx >> cy;
-        cellX = base62(cx);
-        cellY = base62(cy);
-        return true;
-    }
-    // The server's log line of a window reply sent where the player stands.
-    std::string reply(int windowNo, int object, int button, const std::string& text) const
-    {
-        return "RECV WN " + b62(cellX) + " " + b62(cellY) + " " + b62(windowNo) + " " + b62(object) + " " +
-               std::to_string(button) + " " + text + " \n";
-    }
-    static constexpr const char* kDigits62 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    static std::string b62(int v)
-    {
-        std::string out;
-        do {
-            out.insert(out.begin(), kDigits62[v % 62]);
-            v /= 62;
-        } while (v > 0);
-        return out;
-    }
-    static int base62(const std::string& s)
-    {
-        int v = 0;
-        for (char c : s)
-            v = v * 62 + (int)std::string(kDigits62).find(c);
-        return v;
-    }
-
-    bool logHas(const std::string& line) { return readAll(dir / "server.log").find(line) != std::string::npos; }
-    // Grabs until the box has changed from before over most of it and
-    // holds still; kept as name.
-    bool windowOpens(const x11::Image& before, const Box& box, x11::Image& shot, const std::string& name)
-    {
-        x11::Image last = x11::grabScreen();
-        return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
-            bool ok = changedShare(before, s, box) > 60 && changedShare(last, s, box) == 0;
-            last = s;
-            return ok;
-        });
-    }
+    ServiceWindows() { shots = "service"; }
     // The next message box over the town: its text differs from the
     // last box's.
     bool nextMessage(const x11::Image& last, const x11::Image& town, x11::Image& shot, const std::string& name)
@@ -193,21 +77,6 @@ protected:
             return changedShare(last, s, MESSAGE_TEXT) > 5 && changedShare(town, s, MESSAGE_BOX) > 60;
         });
     }
-    // Clicks until the server has one window reply more.
-    bool replyByClick(int x, int y)
-    {
-        size_t before = count("RECV WN ");
-        auto deadline = Clock::now() + std::chrono::milliseconds(LOG_WAIT_MS);
-        while (Clock::now() < deadline) {
-            clickAt(x, y);
-            if (waitFor(2000, [&] { return count("RECV WN ") > before; })) {
-                moveTo(AWAY_X, AWAY_Y);
-                return true;
-            }
-        }
-        return false;
-    }
-
     // Does press() until done holds for a grab, a press each 3 s at most
     // (one the client has not taken yet is repeated); that grab is in shot.
     template <class Press, class Done> bool pressUntil(Press press, x11::Image& shot, Done done)
@@ -225,12 +94,6 @@ protected:
     {
         clickAt(x, y);
         moveTo(AWAY_X, AWAY_Y);
-    }
-    static void doubleClickAt(int x, int y)
-    {
-        moveTo(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        x11::xdo("click --repeat 2 --delay 80 1");
     }
     // Standing in front of Mara, walks into her, chooses the menu's label
     // at labelY (the reply's text is choice) and waits for the shop; the
@@ -258,8 +121,6 @@ protected:
     {
         return pixelsIn(CHAT_NEWEST, [&](int x, int y) { return s.pixel(x, y) == DARA_ANSWER; });
     }
-
-    int cellX = 12, cellY = 12;
 };
 
 TEST_F(ServiceWindows, MessagesShopsAndChat)

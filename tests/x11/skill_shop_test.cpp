@@ -51,14 +51,6 @@ constexpr int DOWN_X = 253, DOWN_Y = 323, STEPS_TO_END = 5;
 class SkillShop : public TownPeople {
 protected:
     SkillShop() { shots = "skillshop"; }
-    // Logs in and waits for the town; false when a step failed.
-    bool inTown(x11::Image& town)
-    {
-        logInToTheTown();
-        if (!HasFatalFailure())
-            townShown(town);
-        return !HasFatalFailure();
-    }
     // Ctrl+W until the skill list shows over the town and holds still.
     bool skillListOpens(const x11::Image& town, x11::Image& shot, const std::string& name)
     {

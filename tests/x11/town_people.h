@@ -4,6 +4,8 @@
 // log as written.
 #pragma once
 
+#include <sstream>
+
 #include "battle_window.h"
 
 namespace road {
@@ -41,6 +43,14 @@ protected:
         moveTo(AWAY_X, AWAY_Y);
         town = x11::grabScreen();
     }
+    // Logs in and waits for the town; false when a step failed.
+    bool inTown(x11::Image& town)
+    {
+        logInToTheTown();
+        if (!HasFatalFailure())
+            townShown(town);
+        return !HasFatalFailure();
+    }
     // Clicks the cell until the client sends a line that holds what; a
     // click the client has not taken (no walk began) is repeated at the
     // same point, one it took is waited on.
@@ -68,16 +78,18 @@ protected:
             return still >= 3;
         });
     }
-    // Walks to a cell by a click and waits until the map holds still.
-    bool walkTo(int x, int y)
+    // Walks to a cell by a click and waits until the map holds still; the
+    // last grab is kept as prefix-walk-x-y.
+    bool walkTo(int x, int y, const std::string& prefix)
     {
         if (!clickCellUntil(x, y, "RECV W "))
             return false;
-        bool over = stillAfterWalk(shots + "-walk-" + std::to_string(x) + "-" + std::to_string(y));
+        bool over = stillAfterWalk(prefix + "-walk-" + std::to_string(x) + "-" + std::to_string(y));
         cellX = x;
         cellY = y;
         return over;
     }
+    bool walkTo(int x, int y) { return walkTo(x, y, shots); }
     // Walks into the person on (x, y): the player halts on the cell in
     // front of it and asks with "EV".
     bool talkTo(int x, int y)

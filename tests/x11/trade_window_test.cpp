@@ -5,7 +5,7 @@
 // pane, the confirm goes out once however quickly it is pressed twice, and
 // Ivo's finished trade closes the window. A second trade takes the same
 // shield again (its lock went back) and the close button cancels it.
-#include "service_road.h"
+#include "town_people.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ constexpr Box PARTNER_PANE = {35, 53, 308, 333};
 // Ivo on his stop tile, and the way there.
 constexpr int IVO_X = 26, IVO_Y = 6;
 
-class TradeWindow : public ServiceRoad {
+class TradeWindow : public TownPeople {
 protected:
+    TradeWindow() { shots = "trade"; }
     std::string log() { return readAll(dir / "server.log"); }
-    bool logHas(const std::string& line) { return log().find(line) != std::string::npos; }
     // Clicks until the server has one more line that holds what.
     bool clickUntil(int x, int y, const std::string& what)
     {
@@ -78,12 +78,8 @@ protected:
 
 TEST_F(TradeWindow, OfferShowConfirmAndTheServersClose)
 {
-    logInToTheTown();
-    if (HasFatalFailure())
-        return;
     x11::Image town, shot;
-    townShown(town, "trade-0");
-    if (HasFatalFailure())
+    if (!inTown(town))
         return;
     keep("trade-1-town");
     for (auto [x, y] : {std::pair{10, 10}, {15, 9}, {21, 9}})
