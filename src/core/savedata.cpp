@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "core/soundsettings.h"
 #include "core/chardata.h"
+#include "core/addresssort.h"
 #include "core/socialdata.h"
 
 namespace {
@@ -397,9 +398,13 @@ void applyChatSettings(int character)
     chatSoundOn = saveData.chatSound[c];
 }
 
-void collectAddressSortMode() { saveData.addressSortMode = static_cast<uint8_t>(addressSortMode); }
+void collectAddressSortMode() { saveData.addressSortMode = static_cast<uint8_t>(addressSortKey); }
 
-void applyAddressSortMode() { addressSortMode = saveData.addressSortMode > 2 ? 0 : saveData.addressSortMode; }
+// A stored key above 4 picks no order: the first key instead.
+void applyAddressSortMode()
+{
+    addressSortKey = saveData.addressSortMode < ADDRESS_SORT_KEYS ? saveData.addressSortMode : int{ADDRESS_SORT_NAME};
+}
 
 void collectBgmNo(int row)
 {

@@ -55,29 +55,6 @@ void pushMiniMail(int card, int sent, const char* date, const char* text)
     copyTextCut(m.text, text, sizeof m.text);
 }
 
-void sortAddressBook()
-{
-    for (int i = 0; i < 60; i++)
-        addressBookOrder[i] = i;
-    auto used = [](int i) { return addressBook[i].used != 0; };
-    std::stable_sort(addressBookOrder, addressBookOrder + 60, [&](int a, int b) {
-        if (used(a) != used(b))
-            return used(a);
-        if (!used(a))
-            return false;
-        const ADDRESS_DATA& x = addressBook[a];
-        const ADDRESS_DATA& y = addressBook[b];
-        switch (addressSortMode) {
-        case 1: return std::strcmp(x.name, y.name) < 0;
-        case 2:
-            if ((x.online > 0) != (y.online > 0))
-                return x.online > 0;
-            return x.regNo < y.regNo;
-        default: return x.regNo < y.regNo;
-        }
-    });
-}
-
 void resetGuildData()
 {
     guildInfo = GUILD_INFO{};

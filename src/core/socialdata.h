@@ -10,7 +10,7 @@ extern int chatLineSetting;
 extern int chatRange;
 extern int chatSoundOn;
 extern int chatTextSize;
-extern int addressSortMode;
+extern int addressSortKey;
 extern int mailWindowPage;
 
 struct GUILD_MEMBER {
@@ -154,8 +154,6 @@ int findFreeMiniMailSender();
 int findMiniMailSender(int senderId);
 void clearMiniMailSender(int card);
 void pushMiniMail(int card, int sent, const char* date, const char* text);
-// Refills addressBookOrder with 0-59 sorted by the chosen order.
-void sortAddressBook();
 // The guild forgotten: no guild name, no own title, the titles and the
 // roster's names empty.
 void resetGuildData();

@@ -152,7 +152,7 @@ int chatLineSetting;
 int chatRange;
 int chatSoundOn;
 int chatTextSize;
-int addressSortMode;
+int addressSortKey;
 int mailWindowPage;
 GUILD_MEMBER guildMembers[200];
 GUILD_INFO guildInfo;
@@ -303,7 +303,7 @@ void resetCoreState()
     chatRange = 1;
     chatSoundOn = 1;
     chatTextSize = 0;
-    addressSortMode = 0;
+    addressSortKey = 0;
     mailWindowPage = 0;
     std::memset(guildMembers, 0, sizeof guildMembers);
     guildInfo = GUILD_INFO{};
