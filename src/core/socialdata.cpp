@@ -55,19 +55,6 @@ void pushMiniMail(int card, int sent, const char* date, const char* text)
     copyTextCut(m.text, text, sizeof m.text);
 }
 
-void resetGuildData()
-{
-    guildInfo = GUILD_INFO{};
-    for (auto& t : guildTitles)
-        t = GUILD_TITLE{};
-    for (auto& m : guildMembers) {
-        m.used = 0;
-        m.memberNo = -1;
-        m.memberName[0] = 0;
-        m.memberText[0] = 0;
-    }
-}
-
 PROFILE& currentStoredProfile()
 {
     if (charSlotNo < 0 || charSlotNo >= PROFILE_SLOTS) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/guild.h"
+
 extern int chatColor;
 extern int chatLineSetting;
 extern int chatRange;
@@ -12,38 +14,6 @@ extern int chatSoundOn;
 extern int chatTextSize;
 extern int addressSortKey;
 extern int mailWindowPage;
-
-struct GUILD_MEMBER {
-    int memberNo;
-    int memberValueB;
-    int16_t used;
-    int16_t memberValueC;
-    int memberKey;
-    int memberValueD;
-    int memberValueE;
-    char memberName[17];
-    char memberText[17];
-    char memberText2[33];
-    char memberText3[33];
-};
-extern GUILD_MEMBER guildMembers[200];
-
-// The player's own guild: the own title's index in guildTitles (-1 none)
-// and the guild's name.
-constexpr int GUILD_TITLE_COUNT = 32;
-constexpr int GUILD_NAME_SIZE = 41;
-struct GUILD_INFO {
-    int ownTitleIndex = -1;
-    char guildName[GUILD_NAME_SIZE] = {};
-};
-extern GUILD_INFO guildInfo;
-
-struct GUILD_TITLE {
-    int permissionBits;
-    char name[44];   // at most 40 bytes
-};
-static_assert(sizeof(GUILD_TITLE) == 48);
-extern GUILD_TITLE guildTitles[GUILD_TITLE_COUNT];
 
 // Profiles: what was last sent for each character of the account (the image
 // of the profile file) and the working copy the own-profile window edits.
@@ -154,6 +124,3 @@ int findFreeMiniMailSender();
 int findMiniMailSender(int senderId);
 void clearMiniMailSender(int card);
 void pushMiniMail(int card, int sent, const char* date, const char* text);
-// The guild forgotten: no guild name, no own title, the titles and the
-// roster's names empty.
-void resetGuildData();

@@ -54,6 +54,8 @@ struct NET_HOOKS {
     // Resets the current character's profile to its defaults and writes the
     // profile file.
     void (*resetCreateProfileHook)();
+    // "GD" for the own guild: the guild detail window closes.
+    void (*closeGuildDetailWindow)();
 
     // --- answered by the game floor
     // The log-out transition: capture, frame mode 2 and a new transition;

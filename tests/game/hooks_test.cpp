@@ -31,6 +31,7 @@ const std::set<std::string> kPending = {
     "ui.canInviteToGuild",
     "net.sendProfileState",
     "net.resetCreateProfileHook",
+    "net.closeGuildDetailWindow",
 };
 // clang-format on
 

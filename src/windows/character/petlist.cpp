@@ -325,16 +325,6 @@ void setCurTextGbk(int index, const char* text)
         d->gbk = 1;
 }
 
-int canPetWalk(int pet)
-{
-    if (!isPetIndex(pet) || !petTable[pet].used)
-        return 0;
-    for (const PET_TECH& t : petTable[pet].techs)
-        if (t.used && t.valueT2 == PET_WALK_TECH)
-            return 1;
-    return 0;
-}
-
 void sendPetStates()
 {
     std::array<int, PET_ROWS> s = petWindows.petStates;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/guild.h"
 #include "ui/edit.h"
 #include "ui/editline.h"
 
@@ -25,8 +26,6 @@ constexpr int PET_FIELD_READY = 100;
 // The pages' rename field (relative to the page) and its text layer.
 constexpr int PET_NAME_EDIT_X = 66, PET_NAME_EDIT_Y = 31;
 constexpr int PET_NAME_EDIT_LAYER = 3;
-// The walking technique.
-constexpr int PET_WALK_TECH = 25600;
 
 // The states "KS" sends, one per pet; the walk bit asks for walking.
 enum PetStateNo : int {
@@ -114,8 +113,6 @@ void sendPetStates();
 // 1 while the player is carried or the field warps: no state change or
 // release then.
 int isPlayerCarriedOrWarping();
-// 1 when the pet knows the walking technique.
-int canPetWalk(int pet);
 // A pet row carried under the mouse (the pet drag's drawer, drawPetListRowHook).
 void drawPetListRow(int x, int y, int pet, int layer, int prio, uint32_t colorWord);
 
