@@ -1,10 +1,69 @@
 #include "net/handlers_guild.h"
 
+#include <cstdio>
+
 #include "core/guild.h"
 #include "core/mail.h"
+#include "core/profiles.h"
 #include "core/status.h"
+#include "core/tokens.h"
 #include "net/handlers_windows.h"
 #include "net/hooks.h"
+#include "net/net.h"
+#include "net/senders.h"
+#include "sound/sound.h"
+#include "ui/chatlog.h"
+
+namespace {
+
+constexpr int SE_MINI_MAIL = 63;
+constexpr int MINI_MAIL_TEXT_COLOR = 4;
+constexpr int MINI_MAIL_TEXT_SIZE = 3;
+constexpr int SOUND_CENTER_X = 320;
+const char kMiniMailArrived[] =
+    "%s \x28\xC0\xB8\x29\xB7\xCE\xBA\xCE\xC5\xCD \xB9\xCC\xB4\xCF \xB8\xDE\xC0\xCF\xC0\xCC "
+    "\xB5\xB5\xC2\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9! ";   // %s (으)로부터 미니 메일이 도착했습니다!
+
+void announceMiniMail(int card)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, kMiniMailArrived, miniMailSenders[card].name);
+    addChatLine(line, MINI_MAIL_TEXT_COLOR, MINI_MAIL_TEXT_SIZE);
+    playSe(SE_MINI_MAIL, SOUND_CENTER_X);
+}
+
+}   // namespace
+
+// "PRV": the lists whose versions changed are asked for.
+void recvPRV(int socket, const char* record)
+{
+    const char* r = record ? record : "";
+    int bits = applyCategoryVersions(getIntegerToken(r, '|', 1), getIntegerToken(r, '|', 2), getIntegerToken(r, '|', 3),
+                                     getIntegerToken(r, '|', 4));
+    if (bits)
+        sendPRV(socket, bits);
+}
+
+void recvPRL(int, const char* record) { parseCategoryList(CATEGORY_SALE, record); }
+
+void recvPRA(int, const char* record) { parseCategoryList(CATEGORY_ABOUT, record); }
+
+void recvPRM(int, int senderId, const char* record, int)
+{
+    int card = addMiniMail(senderId, record);
+    if (card < 0)
+        return;
+    checkUnreadMail();
+    announceMiniMail(card);
+}
+
+void recvPRAD(int, const char* record)
+{
+    int own = 0;
+    int card = addMiniMailCard(record, &own);
+    if (card >= 0 && !own)
+        announceMiniMail(card);
+}
 
 // "PRW": the profile windows, with no close by mask.
 void recvPRW(int, int type, int buttons, int windowNo, int objectId, const char* text)
@@ -68,14 +127,9 @@ void recvGD(int, int guildId)
 // arguments and changes nothing.
 
 void recvGML(int, int, const char*, int) { }
-void recvPRV(int, const char*) { }
-void recvPRL(int, const char*) { }
-void recvPRA(int, const char*) { }
 void recvPRD(int, const char*, int, const char*, const char*, const char*, int, int, const char*, int, const char*, int,
              const char*, const char*)
 {
 }
 void recvPRE(int, const char*) { }
-void recvPRM(int, int, const char*, int) { }
-void recvPRAD(int, const char*) { }
 void recvMAC(int, int, int) { }
