@@ -65,6 +65,7 @@
 #include "windows/service/state.h"
 #include "windows/service/trade.h"
 #include "windows/social/chat.h"
+#include "windows/social/mailread.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ void installGame()
     installSkillWindow();
     installProduceWindow();
     installChatWindow();
+    installMailReadWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();

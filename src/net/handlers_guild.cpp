@@ -7,6 +7,7 @@
 #include "core/profiles.h"
 #include "core/status.h"
 #include "core/tokens.h"
+#include "net/handlers_mail.h"
 #include "net/handlers_windows.h"
 #include "net/hooks.h"
 #include "net/net.h"
@@ -23,6 +24,14 @@ constexpr int SOUND_CENTER_X = 320;
 const char kMiniMailArrived[] =
     "%s \x28\xC0\xB8\x29\xB7\xCE\xBA\xCE\xC5\xCD \xB9\xCC\xB4\xCF \xB8\xDE\xC0\xCF\xC0\xCC "
     "\xB5\xB5\xC2\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9! ";   // %s (으)로부터 미니 메일이 도착했습니다!
+
+constexpr int MAIL_KIND_MINI = 2;
+const char kGuildMailArrived[] =
+    "%s \x28\xC0\xB8\x29\xB7\xCE\xBA\xCE\xC5\xCD \xB1\xE6\xB5\xE5 \xB8\xDE\xC0\xCF\xC0\xCC "
+    "\xB5\xB5\xC2\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9! ";   // %s (으)로부터 길드 메일이 도착했습니다!
+const char kGuildMonsterMailArrived[] =
+    "%s \x28\xC0\xB8\x29\xB7\xCE\xBA\xCE\xC5\xCD \xB1\xE6\xB5\xE5 monster \xB8\xDE\xC0\xCF\xC0\xCC "
+    "\xB5\xB5\xC2\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9! ";   // %s (으)로부터 길드 monster 메일이 도착했습니다!
 
 void announceMiniMail(int card)
 {
@@ -54,6 +63,8 @@ void recvPRM(int, int senderId, const char* record, int)
     if (card < 0)
         return;
     checkUnreadMail();
+    if (netHooks.mailArrivedFor)
+        netHooks.mailArrivedFor(MAIL_KIND_MINI, card);
     announceMiniMail(card);
 }
 
@@ -123,10 +134,27 @@ void recvGD(int, int guildId)
         netHooks.closeGuildDetailWindow();
 }
 
+// "GML": a guild mail from the member of this key, kept unread in its box.
+void recvGML(int, int memberKey, const char* record, int)
+{
+    char header[MAIL_HEADER_SIZE];
+    char body[MAIL_BODY_SIZE];
+    int kind = readMailRecord(record, header, body);
+    addGuildMail(memberKey, 0, header, body);
+    saveGuildMailData();
+    char name[sizeof guildMembers[0].memberName] = {};
+    int member = getGuildMemberIndex(memberKey);
+    if (member >= 0)
+        copyTextCut(name, guildMembers[member].memberName, sizeof name);
+    char notice[128];
+    std::snprintf(notice, sizeof notice, kind == PLAIN_MAIL ? kGuildMailArrived : kGuildMonsterMailArrived, name);
+    playSe(SE_MINI_MAIL, SOUND_CENTER_X);
+    addChatLine(notice, MINI_MAIL_TEXT_COLOR, MINI_MAIL_TEXT_SIZE);
+}
+
 // The other lines of this family are accepted and dropped: each handler takes its
 // arguments and changes nothing.
 
-void recvGML(int, int, const char*, int) { }
 void recvPRD(int, const char*, int, const char*, const char*, const char*, int, int, const char*, int, const char*, int,
              const char*, const char*)
 {

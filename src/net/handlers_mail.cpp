@@ -3,21 +3,78 @@
 #include <cstdio>
 
 #include "core/album.h"
+#include "core/mail.h"
+#include "core/records.h"
+#include "core/tokens.h"
 #include "net/album.h"
+#include "net/hooks.h"
+#include "sound/sound.h"
+#include "ui/chatlog.h"
 
-// The album's lines keep the monster album in step; the other lines of this
-// family are accepted and dropped: each handler takes its arguments and
+// The album's lines keep the monster album in step and "MSG" stores mail;
+// the other lines of this family are accepted and dropped: each handler takes its arguments and
 // changes nothing.
 
 namespace {
 
 constexpr size_t ALBUM_TEXT_COPY = 512;
 
+constexpr int SE_MAIL = 63;
+constexpr int SOUND_CENTER_X = 320;
+constexpr int MAIL_TEXT_COLOR = 4;
+constexpr int MAIL_TEXT_SIZE = 3;
+constexpr int MAIL_KIND_CARD = 0;
+constexpr int MAIL_FIELD_READ = 1024;
+const char kMailArrived[] = "%s \xB7\xCE\xBA\xCE\xC5\xCD \xB8\xDE\xC0\xCF\xC0\xCC "
+                            "\xB5\xB5\xC2\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9! ";   // %s 로부터 메일이 도착했습니다!
+const char kMonsterMailArrived[] =
+    "%s \xB7\xCE\xBA\xCE\xC5\xCD monster \xB8\xDE\xC0\xCF\xC0\xCC "
+    "\xB5\xB5\xC2\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9! ";   // %s 로부터 monster 메일이 도착했습니다!
+
 void copyText(char (&to)[ALBUM_TEXT_COPY], const char* from) { std::snprintf(to, sizeof to, "%s", from ? from : ""); }
+
+// Field n of a mail record into out (size bytes with its terminator), cut
+// two-byte safe; unescaped first when asked.
+void readMailField(const char* record, int n, bool unescape, char* out, int size)
+{
+    char field[MAIL_FIELD_READ];
+    getStringToken(record, '|', n, sizeof field - 1, field);
+    if (unescape)
+        makeStringFromEscaped(field);
+    copyTextCut(out, field, size);
+}
 
 }   // namespace
 
-void recvMSG(int, int, const char*, int) { }
+int readMailRecord(const char* record, char (&header)[MAIL_HEADER_SIZE], char (&body)[MAIL_BODY_SIZE])
+{
+    const char* r = record ? record : "";
+    readMailField(r, 1, false, header, MAIL_HEADER_SIZE);
+    readMailField(r, 2, true, body, MAIL_BODY_SIZE);
+    return getIntegerToken(r, '|', 3);
+}
+
+// "MSG": a mail from address-book entry `entry`, kept unread in its box.
+void recvMSG(int, int entry, const char* record, int)
+{
+    if (entry < 0 || entry >= ADDRESS_COUNT)
+        return;
+    char header[MAIL_HEADER_SIZE];
+    char body[MAIL_BODY_SIZE];
+    int kind = readMailRecord(record, header, body);
+    bool stored = addressBook[entry].used != 0;
+    addMail(entry, 0, header, body);
+    char notice[128];
+    char name[sizeof addressBook[entry].name];
+    copyTextCut(name, addressBook[entry].name, sizeof name);
+    std::snprintf(notice, sizeof notice, kind == PLAIN_MAIL ? kMailArrived : kMonsterMailArrived, name);
+    saveMailData();
+    checkUnreadMail();
+    if (stored && netHooks.mailArrivedFor)
+        netHooks.mailArrivedFor(MAIL_KIND_CARD, entry);
+    playSe(SE_MAIL, SOUND_CENTER_X);
+    addChatLine(notice, MAIL_TEXT_COLOR, MAIL_TEXT_SIZE);
+}
 
 // "AL": the presence masks of the current character's entries with their
 // stamp; missing or older entries are asked for with "ALI".

@@ -3,6 +3,15 @@
 // decoded arguments; texts lie in the runtime's argument buffers.
 #pragma once
 
+// A mail record of "MSG" and "GML": field 1 the header (31 bytes, kept as
+// sent), field 2 the body (299 bytes, unescaped), field 3 the kind.
+constexpr int MAIL_HEADER_SIZE = 32;
+constexpr int MAIL_BODY_SIZE = 300;
+// The kind of a plain mail; any other is a monster mail.
+constexpr int PLAIN_MAIL = -1;
+// Reads both texts cut two-byte safe; returns the kind (-1 when missing).
+int readMailRecord(const char* record, char (&header)[MAIL_HEADER_SIZE], char (&body)[MAIL_BODY_SIZE]);
+
 // "MSG": mail from an address-book entry
 void recvMSG(int socket, int a1, const char* a2, int a3);
 // "AL": monster-album presence masks with their stamp

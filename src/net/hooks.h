@@ -56,6 +56,9 @@ struct NET_HOOKS {
     void (*resetCreateProfileHook)();
     // "GD" for the own guild: the guild detail window closes.
     void (*closeGuildDetailWindow)();
+    // "MSG" and "PRM" pushed a mail onto the box of a card (kind 0) or a
+    // mini-mail sender (kind 2): the reading window keeps showing its mail.
+    void (*mailArrivedFor)(int kind, int entry);
 
     // --- answered by the game floor
     // The log-out transition: capture, frame mode 2 and a new transition;

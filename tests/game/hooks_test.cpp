@@ -27,7 +27,6 @@ const std::set<std::string> kPending = {
     // the social windows: mail, guild, profiles
     "ui.readCategoryFile",
     "ui.writeSocialFiles",
-    "ui.setMailReadTarget",
     "ui.canInviteToGuild",
     "net.sendProfileState",
     "net.resetCreateProfileHook",
