@@ -85,13 +85,14 @@ protected:
 
     static std::string number(WINDOW* w) { return text(w, MRW_NUMBER); }
 
-    // The sprites queued at the face's place in the last frame.
+    // The sprites queued at the face's place and priority in the last frame.
     static std::vector<int> faceSprites(WINDOW* w)
     {
         std::vector<int> out;
         for (int i = 0; i < dispCount; i++) {
             const DISP_ENTRY& d = dispList[i];
-            if (d.x == w->x + 202 && d.y == w->y + 216 && (d.attr.drawFlags & DRAW_BASE_PALETTE))
+            if (d.x == w->x + 202 && d.y == w->y + 216 && (d.attr.drawFlags & DRAW_BASE_PALETTE) &&
+                dispSortKeys[i].prio == 223)
                 out.push_back(d.bmpNo);
         }
         return out;
