@@ -494,6 +494,8 @@ void releaseOpenWindows()
             std::free(c.data);
         }
         std::free(w->controls);
+        if (w->id >= 0 && w->id < WINDOW_ID_COUNT && windowSaveTbl[w->id].window == w)
+            windowSaveTbl[w->id].window = nullptr;
         std::free(w);
         w = nullptr;
     }

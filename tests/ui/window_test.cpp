@@ -100,6 +100,15 @@ TEST_F(Windows, ReopeningRaisesAndClosingKeepsThePosition)
     EXPECT_EQ(w->y, 77);
 }
 
+TEST_F(Windows, FreedWindowsLeaveNoPointerBehind)
+{
+    ASSERT_NE(openWindow(WINDOW_ITEMS), nullptr);
+    releaseOpenWindows();
+    EXPECT_EQ(windowSaveTbl[WINDOW_ITEMS].window, nullptr);
+    EXPECT_EQ(findOpenWindow(WINDOW_ITEMS), nullptr);
+    EXPECT_NE(openWindow(WINDOW_ITEMS), nullptr);
+}
+
 TEST_F(Windows, NoWindowOpensWhenAllSlotsAreTaken)
 {
     ASSERT_NE(openWindow(WINDOW_BOTTOM_BAR), nullptr);
