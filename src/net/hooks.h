@@ -56,6 +56,8 @@ struct NET_HOOKS {
     void (*resetCreateProfileHook)();
     // "GD" for the own guild: the guild detail window closes.
     void (*closeGuildDetailWindow)();
+    // "PRD": the profile window shows viewedProfile.
+    void (*openOwnProfileWindow)();
 
     // --- answered by the game floor
     // The log-out transition: capture, frame mode 2 and a new transition;

@@ -25,13 +25,10 @@ namespace {
 // clang-format off
 const std::set<std::string> kPending = {
     // the social windows: mail, guild, profiles
-    "ui.readCategoryFile",
-    "ui.writeSocialFiles",
     "ui.setMailReadTarget",
     "ui.canInviteToGuild",
-    "net.sendProfileState",
-    "net.resetCreateProfileHook",
     "net.closeGuildDetailWindow",
+    "net.openOwnProfileWindow",
 };
 // clang-format on
 
