@@ -16,7 +16,7 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Each target with the length of its longest input.
-targets=(fuzz_lines:20000 fuzz_graphics:70000 fuzz_anim:20000 fuzz_wave:20000 fuzz_save:4096 fuzz_album:90000 fuzz_battle:8192 fuzz_items:16384 fuzz_serverwin:16384)
+targets=(fuzz_lines:20000 fuzz_graphics:70000 fuzz_anim:20000 fuzz_wave:20000 fuzz_save:4096 fuzz_album:90000 fuzz_battle:8192 fuzz_items:16384 fuzz_serverwin:16384 fuzz_social_files:100000)
 pids=()
 for entry in "${targets[@]}"; do
     t="${entry%%:*}"

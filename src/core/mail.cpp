@@ -39,6 +39,22 @@ void readInto(const char* name, void* data, size_t size, void (*save)())
     std::fclose(f);
 }
 
+// A text read from a file ends inside its field, never inside a two-byte
+// character.
+template <size_t N> void endInField(char (&text)[N])
+{
+    if (strnlen(text, N) == N)
+        text[cp949CutLength(text, static_cast<int>(N) - 1)] = '\0';
+}
+
+void endMailTexts(MAIL_DATA* mails, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        endInField(mails[i].header);
+        endInField(mails[i].body);
+    }
+}
+
 void writeFrom(const char* name, const void* data, size_t size)
 {
     char path[300];
@@ -90,6 +106,10 @@ void loadMailData()
 {
     readInto("mail.dat", mailBox, sizeof mailBox, saveMailData);
     readInto("guildmail.dat", guildMailBox, sizeof guildMailBox, saveGuildMailData);
+    endMailTexts(&mailBox[0][0][0], sizeof mailBox / sizeof(MAIL_DATA));
+    for (auto& boxes : guildMailBox)
+        for (GUILD_MAIL_DATA& b : boxes)
+            endMailTexts(b.mails, MAIL_BOX_SIZE);
 }
 
 void addMail(int entry, int sent, const char* header, const char* body)

@@ -132,12 +132,21 @@ int readCardText(const char* record, int n, char* out, int size)
 {
     char buffer[1024];
     int last = getStringToken(record, '|', n, sizeof buffer - 1, buffer);
-    makeStringFromEscaped(buffer);
-    copyTextCut(out, buffer, size);
+    copyUnescapedCut(out, size, buffer);
     return last;
 }
 
 }   // namespace
+
+void copyUnescapedCut(char* out, int size, const char* text)
+{
+    if (!out || size <= 0)
+        return;
+    char buffer[1024];
+    copyTextCut(buffer, text ? text : "", sizeof buffer);
+    makeStringFromEscaped(buffer);
+    copyTextCut(out, buffer, size);
+}
 
 PROFILE& currentStoredProfile()
 {
@@ -332,6 +341,20 @@ void resetCreatedProfile()
     readProfileFile();
     resetProfile(slot);
     writeProfileFile();
+}
+
+void loadProfilesAtEntry()
+{
+    resetMiniMailSerial();
+    clearProfileData();
+    if (!readProfileFile())
+        initProfileDefaults();
+}
+
+void writeProfileAndCategoryFiles()
+{
+    writeProfileFile();
+    writeCategoryFile();
 }
 
 int miniMailSerial = 0;

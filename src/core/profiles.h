@@ -13,6 +13,9 @@ static_assert(CATEGORY_FILE_SIZE == 81620);
 constexpr int CATEGORY_LIST_SALE_BIT = 1;
 constexpr int CATEGORY_LIST_ABOUT_BIT = 2;
 
+// The profile "PRD" last showed.
+extern PROFILE viewedProfile;
+
 // The profile functions declared with the records (currentStoredProfile,
 // isProfileChanged, initProfileDefaults, categoryList, categoryCount) are
 // defined with these.
@@ -48,6 +51,15 @@ void loadCategoryBytes(const unsigned char* data, int size);
 // A new character's profile set to the defaults and the file written; the
 // other character's profile reaches it as the file held it.
 void resetCreatedProfile();
+
+// Entering the world: the mini-mail book emptied, the profiles read from
+// their file (the defaults when it does not open).
+void loadProfilesAtEntry();
+// Leaving the world: the profile file, then the category file.
+void writeProfileAndCategoryFiles();
+
+// text unescaped and cut at size bytes, never inside a two-byte character.
+void copyUnescapedCut(char* out, int size, const char* text);
 
 // The arrival number the next new mini-mail card gets.
 extern int miniMailSerial;

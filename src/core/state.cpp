@@ -17,6 +17,7 @@
 #include "core/mapview.h"
 #include "core/mathutil.h"
 #include "core/proc.h"
+#include "core/profiles.h"
 #include "core/records.h"
 #include "core/savedata.h"
 #include "core/serverwin.h"
@@ -159,6 +160,7 @@ GUILD_INFO guildInfo;
 GUILD_TITLE guildTitles[GUILD_TITLE_COUNT];
 PROFILE storedProfiles[PROFILE_SLOTS];
 PROFILE editProfile;
+PROFILE viewedProfile;
 CATEGORY_TABLE categoryTable;
 int categoryChoiceKind;
 MINI_MAIL_SENDER miniMailSenders[20];
@@ -310,10 +312,12 @@ void resetCoreState()
     std::memset(guildTitles, 0, sizeof guildTitles);
     std::memset(storedProfiles, 0, sizeof storedProfiles);
     std::memset(&editProfile, 0, sizeof editProfile);
+    std::memset(&viewedProfile, 0, sizeof viewedProfile);
     std::memset(&categoryTable, 0, sizeof categoryTable);
     categoryChoiceKind = 0;
     std::memset(miniMailSenders, 0, sizeof miniMailSenders);
     std::memset(miniMailHistory, 0, sizeof miniMailHistory);
+    miniMailSerial = 0;
     for (int i = 0; i < 60; i++)
         addressBookOrder[i] = i;
 

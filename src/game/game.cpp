@@ -9,6 +9,7 @@
 #include "battle/resultwin.h"
 #include "battle/state.h"
 #include "core/hooks.h"
+#include "core/profiles.h"
 #include "core/socialdata.h"
 #include "core/state.h"
 #include "field/handlers.h"
@@ -74,7 +75,7 @@ namespace {
 void resetWindowOwnedStates()
 {
     resetTitleWindowState();
-    initProfileDefaults();
+    loadProfilesAtEntry();
     resetPetWindows();
     resetAlbumWindows();
     resetChatView();

@@ -14,6 +14,7 @@
 #include "net/senders.h"
 #include "sound/sound.h"
 #include "ui/chatlog.h"
+#include "ui/clickcount.h"
 
 namespace {
 
@@ -152,12 +153,48 @@ void recvGML(int, int memberKey, const char* record, int)
     addChatLine(notice, MINI_MAIL_TEXT_COLOR, MINI_MAIL_TEXT_SIZE);
 }
 
-// The other lines of this family are accepted and dropped: each handler takes its
-// arguments and changes nothing.
-
-void recvPRD(int, const char*, int, const char*, const char*, const char*, int, int, const char*, int, const char*, int,
-             const char*, const char*)
+// "PRD": a profile to show; arguments 4, 3 and 5 are its nickname, second
+// title text and guild name.
+void recvPRD(int, const char* name, int level, const char* text3, const char* text4, const char* text5, int picture,
+             int saleId, const char* saleText, int buyId, const char* buyText, int aboutId, const char* aboutText,
+             const char* comment)
 {
+    PROFILE& p = viewedProfile;
+    copyUnescapedCut(p.name, sizeof p.name, name);
+    p.level = level;
+    copyUnescapedCut(p.nickname, sizeof p.nickname, text4);
+    copyUnescapedCut(p.titleText2, sizeof p.titleText2, text3);
+    copyUnescapedCut(p.guildName, sizeof p.guildName, text5);
+    p.picture = picture;
+    const int ids[PROFILE_ENTRY_COUNT] = {saleId, buyId, aboutId};
+    const char* texts[PROFILE_ENTRY_COUNT] = {saleText, buyText, aboutText};
+    // The buy entry's categories are the sale list's.
+    constexpr int kPictureList[PROFILE_ENTRY_COUNT] = {0, 0, 1};
+    for (int i = 0; i < PROFILE_ENTRY_COUNT; i++) {
+        PROFILE_ENTRY& e = p.entries[i];
+        e.categoryId = ids[i];
+        int graphic = getCategoryPicture(ids[i], kPictureList[i]);
+        e.picture = graphic == -1 ? PROFILE_PICTURE_UNSET : graphic;
+        copyUnescapedCut(e.text, sizeof e.text, texts[i]);
+    }
+    copyUnescapedCut(p.comment, sizeof p.comment, comment);
+    if (netHooks.openOwnProfileWindow)
+        netHooks.openOwnProfileWindow();
 }
-void recvPRE(int, const char*) { }
-void recvMAC(int, int, int) { }
+
+// "PRE": the sender's card and its mails go; an unknown id changes nothing.
+void recvPRE(int, const char* record)
+{
+    int card = findMiniMailSender(getIntegerToken(record ? record : "", '|', 1));
+    if (card >= 0)
+        clearMiniMailSender(card);
+}
+
+// "MAC": the repeated-click list rebuilt with the server's size and
+// threshold (out of range: the built-in list, the default threshold).
+void recvMAC(int, int size, int threshold)
+{
+    clickCounter.clickListSize = size;
+    clickCounter.clickThreshold = threshold;
+    initClickCounter();
+}

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "core/addresssort.h"
 #include "core/album.h"
 #include "core/mail.h"
 #include "core/records.h"
+#include "core/status.h"
 #include "core/tokens.h"
 #include "net/album.h"
 #include "net/hooks.h"
@@ -93,6 +95,37 @@ void recvALI(int, int entryNo, int v2, int v3, int v4, int v5, int v6, int v7, i
     copyText(nameCopy, name);
     setAlbumData(entryNo, values, descriptionCopy, nameCopy);
 }
-void recvAB(int, const char*) { }
-void recvABG(int, const char*) { }
-void recvABI(int, int, const char*) { }
+
+// The address book's lines wait while the game's messages are off after a
+// log-out.
+
+// "AB": every entry; the display order stays until the next "ABG" or "ABI".
+void recvAB(int, const char* record)
+{
+    if (!loggingOut)
+        fillAddressAB(record ? record : "");
+}
+
+// "ABG": the status texts of every entry, then the order rebuilt.
+void recvABG(int, const char* record)
+{
+    if (loggingOut)
+        return;
+    fillAddressABG(record ? record : "");
+    sortAddressBook();
+}
+
+// "ABI": one entry; an entry no longer in use is emptied and the order
+// left as it was.
+void recvABI(int, int entry, const char* record)
+{
+    if (loggingOut || entry < 0 || entry >= ADDRESS_COUNT)
+        return;
+    const char* r = record ? record : "";
+    int clearMail = fillAddressABI(entry, r);
+    if (getIntegerToken(r, '|', 1) <= 0)
+        return;
+    if (clearMail)
+        clearAddressMail(entry);
+    sortAddressBook();
+}

@@ -100,3 +100,20 @@ TEST_F(MailTest, MissingMailFileIsWrittenGuildMailStillLoaded)
     EXPECT_EQ(mail.size(), 384000u);
     EXPECT_EQ(mail.find_first_not_of('\0'), std::string::npos);
 }
+
+TEST_F(MailTest, MailTextsReadFromTheFilesEndInsideTheirFields)
+{
+    // Files with no terminator anywhere: two-byte leads, then the last mail's
+    // body running to the end of the file.
+    std::string mail(384000, '\xB0');
+    std::string guild(1283200, 'x');
+    writeFile("data/0/mail.dat", mail);
+    writeFile("data/0/guildmail.dat", guild);
+    loadMailData();
+    const MAIL_DATA& first = mailBox[0][0][0];
+    EXPECT_EQ(std::strlen(first.header), 16u);   // 17 bytes would end inside a letter
+    EXPECT_EQ(std::strlen(first.body), 298u);
+    EXPECT_EQ(std::strlen(mailBox[1][59][9].body), 298u);
+    EXPECT_EQ(std::strlen(guildMailBox[1][199].mails[9].body), 299u);
+    EXPECT_EQ(std::strlen(guildMailBox[0][0].mails[0].header), 17u);
+}

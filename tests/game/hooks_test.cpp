@@ -25,12 +25,9 @@ namespace {
 // clang-format off
 const std::set<std::string> kPending = {
     // the social windows: mail, guild, profiles
-    "ui.readCategoryFile",
-    "ui.writeSocialFiles",
     "ui.canInviteToGuild",
-    "net.sendProfileState",
-    "net.resetCreateProfileHook",
     "net.closeGuildDetailWindow",
+    "net.openOwnProfileWindow",
 };
 // clang-format on
 

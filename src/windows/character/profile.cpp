@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "core/profiles.h"
 #include "core/records.h"
 #include "core/status.h"
 #include "core/tokens.h"
+#include "net/hooks.h"
 #include "net/net.h"
 #include "net/senders.h"
 #include "sound/sound.h"
@@ -313,4 +315,12 @@ void installProfileWindow()
                   PROFILE_NOTE_LINES, PROFILE_NOTE_LINE_BYTES, NOTE_LINE_STEP);
     editState.pProfileTextField = &profileWindow.profileField[PROFILE_NOTE_FIELD];
     installWindowDesc(WINDOW_OWN_PROFILE, kControls.data(), PFW_COUNT, updateProfileWindow, nullptr, nullptr);
+    // After the log-in: the stored profile, then its public flag.
+    netHooks.sendProfileState = [] {
+        sendProfile(PROFILE_SEND_STORED);
+        sendPRO(netSocket, currentStoredProfile().isPublic != 0 ? 1 : 0);
+    };
+    netHooks.resetCreateProfileHook = resetCreatedProfile;
+    uiHooks.readCategoryFile = [] { readCategoryFile(); };
+    uiHooks.writeSocialFiles = writeProfileAndCategoryFiles;
 }
