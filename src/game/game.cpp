@@ -64,6 +64,7 @@
 #include "windows/service/skillshop.h"
 #include "windows/service/state.h"
 #include "windows/service/trade.h"
+#include "windows/social/addressbook.h"
 #include "windows/social/chat.h"
 
 namespace {
@@ -154,6 +155,7 @@ void installGame()
     installSkillWindow();
     installProduceWindow();
     installChatWindow();
+    installAddressBookWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();

@@ -28,7 +28,6 @@ const std::set<std::string> kPending = {
     "ui.readCategoryFile",
     "ui.writeSocialFiles",
     "ui.setMailReadTarget",
-    "ui.canInviteToGuild",
     "net.sendProfileState",
     "net.resetCreateProfileHook",
     "net.closeGuildDetailWindow",
