@@ -4,11 +4,14 @@
 // the confirmation box with the lines they send.
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/addresssort.h"
 #include "core/guild.h"
+#include "core/mail.h"
+#include "core/savedata.h"
 #include "core/records.h"
 #include "core/socialdata.h"
 #include "core/tokens.h"
@@ -335,6 +338,7 @@ TEST_F(AddressBook, RightPressAsksForTheProfileOfARecordInUse)
 TEST_F(AddressBook, DeletingThroughTheConfirmationSendsOneLine)
 {
     card(6, 2, "Card");
+    addMail(6, 0, "head", "body");
     member(0, 321, 2, "Guildy");
     sender(1, 444, "Mi|ni");
     ownRights(GUILD_RIGHT_EXPEL, 1);
@@ -369,7 +373,58 @@ TEST_F(AddressBook, DeletingThroughTheConfirmationSendsOneLine)
         EXPECT_FALSE(isOpen(WINDOW_CONFIRM));
     }
     EXPECT_EQ(addressBook[6].used, 1);   // the card stays until the server's answer
+    EXPECT_EQ(isAddressMailUnread(6), 0);
     EXPECT_EQ(miniMailSenders[1].used, 0);
+}
+
+TEST_F(AddressBook, SortArrowsStoreTheKeyInTheSettings)
+{
+    struct Case {
+        int from, button, to, label;
+    } cases[] = {{0, ABK_SORT_PREV, 4, 243219}, {4, ABK_SORT_NEXT, 0, 243212}, {0, ABK_SORT_NEXT, 1, 243213}};
+    WINDOW* w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from * 10 + c.to);
+        addressSortKey = c.from;
+        on(c.button);
+        EXPECT_EQ(addressSortKey, c.to);
+        EXPECT_EQ(saveData.addressSortMode, c.to);
+        EXPECT_EQ(heard(), std::vector<int>{51});
+        tick();
+        EXPECT_EQ(graphic(w, ABK_SORT_LABEL), c.label);
+    }
+    chooseTab(ADDRESS_TAB_GUILD);
+    EXPECT_EQ(graphic(w, ABK_SORT_LABEL), 243214);   // key 1 on the roster: the title
+}
+
+TEST_F(AddressBook, GroupMailClosesTheAddresseesOrOpensTheWriter)
+{
+    ASSERT_NE(openWindow(WINDOW_GROUP_MAIL), nullptr);
+    open();
+    on(ABK_GROUP_MAIL);
+    EXPECT_EQ(heard(), (std::vector<int>{51, 57}));
+    tick(2);
+    EXPECT_FALSE(isOpen(WINDOW_GROUP_MAIL));
+    on(ABK_GROUP_MAIL);
+    EXPECT_NE(waitOpen(WINDOW_MAIL_WRITE), nullptr);
+}
+
+TEST_F(AddressBook, UnreadMailBlinksTheHistoryButtonEverySixteenFrames)
+{
+    card(0, 1, "Anna");
+    card(1, 1, "Bert");
+    addMail(0, 0, "head", "body");
+    WINDOW* w = open();
+    int first = addressCardControl(0, ABK_CARD_HISTORY), second = addressCardControl(1, ABK_CARD_HISTORY);
+    std::vector<int> seen;
+    for (int f = 0; f < 32; f++) {
+        tick();
+        if (seen.empty() || seen.back() != graphic(w, first))
+            seen.push_back(graphic(w, first));
+        EXPECT_EQ(graphic(w, second), 243015) << f;
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), (std::set<int>{243015, 243017}));
 }
 
 TEST_F(AddressBook, BarShortcutTogglesTheBookAndInvitingFollowsTheAdmitRight)
