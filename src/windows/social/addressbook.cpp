@@ -39,7 +39,6 @@ constexpr int BLINK_FRAMES = 16;
 constexpr int SND_TAB = 56;
 constexpr int SND_DELETED = 78;
 constexpr int OPEN_FLAGS = 1;
-constexpr int CARD_NAME_MAX = 16;
 constexpr int ESCAPED_NAME_SIZE = 256;
 constexpr int CARD_SLOTS = ADDRESS_COUNT;
 constexpr int ROSTER_MIN_SLOTS = 100;
@@ -147,7 +146,11 @@ constexpr std::array<const char*, ADDRESS_SERVER_COUNT> kGuildServerNames{
 constexpr std::array<uint8_t, ADDRESS_SERVER_COUNT> kServerColors{7, 5, 1, 3, 4, 2, 6, 5, 1, 3, 4, 2, 6};
 constexpr int OFFLINE_SERVER = 0;
 
-// A record of any tab read through the card layout.
+constexpr int CARD_TEXT_SIZE = 17;
+constexpr int CARD_THIRD_SIZE = 45;   // a guild text (32) or a title name (40)
+
+// A record of any tab read through the card layout; its texts copied and
+// ended inside their fields.
 struct CARD_VIEW {
     bool used = false;
     int server = 0;   // the arrival number on a mini-mail sender
@@ -155,24 +158,45 @@ struct CARD_VIEW {
     int level = 0;
     int face = 0;
     int titleIndex = -1;   // members only
-    const char* name = "";
-    const char* title = "";
-    const char* third = "";
+    char name[CARD_TEXT_SIZE] = {};
+    char title[CARD_TEXT_SIZE] = {};
+    char third[CARD_THIRD_SIZE] = {};
 };
+
+// A text field of fieldSize bytes (its last one for the terminator) into
+// out, cut on a character boundary.
+template <size_t N> void copyField(char (&out)[N], const char* field, size_t fieldSize)
+{
+    size_t max = fieldSize < N ? fieldSize : N;
+    int n = max > 0 ? (int)strnlen(field, max - 1) : 0;
+    n = fitTextLength(field, n, n);
+    std::memcpy(out, field, (size_t)n);
+    out[n] = 0;
+}
+
+template <size_t A, size_t B>
+void copyTexts(CARD_VIEW& c, const char (&name)[A], const char (&title)[B], const char* third, size_t thirdSize)
+{
+    copyField(c.name, name, A);
+    copyField(c.title, title, B);
+    copyField(c.third, third, thirdSize);
+}
 
 CARD_VIEW cardOf(int tab, int m)
 {
     CARD_VIEW c;
     if (tab == ADDRESS_TAB_CARDS && m >= 0 && m < ADDRESS_COUNT) {
         const ADDRESS_DATA& a = addressBook[m];
-        c = {a.used != 0, a.online, a.regNo, a.valueA5, a.valueA7, -1, a.name, a.text2, a.status1};
+        c = {a.used != 0, a.online, a.regNo, a.valueA5, a.valueA7};
+        copyTexts(c, a.name, a.text2, a.status1, sizeof a.status1);
     } else if (tab == ADDRESS_TAB_GUILD && m >= 0 && m < GUILD_MEMBER_COUNT) {
         const GUILD_MEMBER& g = guildMembers[m];
-        c = {g.used != 0, g.memberValueC, g.memberKey,  g.memberValueD,         g.memberValueE,
-             g.memberNo,  g.memberName,   g.memberText, guildMemberTitleName(m)};
+        c = {g.used != 0, g.memberValueC, g.memberKey, g.memberValueD, g.memberValueE, g.memberNo};
+        copyTexts(c, g.memberName, g.memberText, guildMemberTitleName(m), sizeof guildTitles[0].name);
     } else if (tab == ADDRESS_TAB_MINI_MAIL && m >= 0 && m < SENDER_SLOTS) {
         const MINI_MAIL_SENDER& s = miniMailSenders[m];
-        c = {s.used != 0, s.orderNo, s.senderId, s.number1, s.number2, -1, s.name, s.shortText, s.longText};
+        c = {s.used != 0, s.orderNo, s.senderId, s.number1, s.number2};
+        copyTexts(c, s.name, s.shortText, s.longText, sizeof s.longText);
     }
     return c;
 }
@@ -467,8 +491,8 @@ int deleteSenderConfirmed(int, int)
         logOnce("address book: no sender %d to delete", i);
         return 1;
     }
-    char name[CARD_NAME_MAX + 1];
-    copyTextFit(name, sizeof name, miniMailSenders[i].name);
+    char name[CARD_TEXT_SIZE];
+    copyField(name, miniMailSenders[i].name, sizeof miniMailSenders[i].name);
     char escaped[ESCAPED_NAME_SIZE];
     makeEscapeString(name, escaped, sizeof escaped);
     sendPRE(netSocket, miniMailSenders[i].senderId, escaped);
@@ -482,10 +506,8 @@ int answerNo(int, int) { return 1; }
 constexpr std::array<ConfirmButtonCallback, TAB_COUNT> kDeleteCallbacks{deleteCardConfirmed, expelMemberConfirmed,
                                                                         deleteSenderConfirmed};
 
-void openDeleteConfirm(int tab, const char* recordName)
+void openDeleteConfirm(int tab, const char* name)
 {
-    char name[CARD_NAME_MAX + 1];
-    copyTextFit(name, sizeof name, recordName);
     CONFIRM_WINDOW& c = confirmWindow;
     c = CONFIRM_WINDOW{};
     std::snprintf(c.confirmText, sizeof c.confirmText, kDeleteFormats[(size_t)tab], name);

@@ -297,6 +297,18 @@ TEST_F(AddressBook, ServerNumbersOutsideTheTableShowTheOfflineMark)
     }
 }
 
+TEST_F(AddressBook, TextsFillingTheirWholeFieldEndInsideIt)
+{
+    card(0, 1);
+    std::memset(addressBook[0].name, 'n', sizeof addressBook[0].name);
+    std::memset(addressBook[0].text2, 't', sizeof addressBook[0].text2);
+    std::memset(addressBook[0].status1, 'g', sizeof addressBook[0].status1);
+    WINDOW* w = open();
+    EXPECT_EQ(std::string(text(w, addressCardControl(0, ABK_CARD_NAME))), std::string(16, 'n'));
+    EXPECT_EQ(std::string(text(w, addressCardControl(0, ABK_CARD_TITLE))), std::string(16, 't'));
+    EXPECT_EQ(std::string(text(w, addressCardControl(0, ABK_CARD_THIRD))), std::string(32, 'g'));
+}
+
 TEST_F(AddressBook, RightPressAsksForTheProfileOfARecordInUse)
 {
     card(4, 1);
