@@ -65,6 +65,7 @@
 #include "windows/service/skillshop.h"
 #include "windows/service/state.h"
 #include "windows/service/trade.h"
+#include "windows/social/addressbook.h"
 #include "windows/social/chat.h"
 #include "windows/social/mailread.h"
 
@@ -157,6 +158,7 @@ void installGame()
     installProduceWindow();
     installChatWindow();
     installMailReadWindow();
+    installAddressBookWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();
