@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +68,15 @@ protected:
         for (size_t k = 0; k < kTapped.size(); k++)
             passOn[k] = dispatcherState.handlers[(size_t)findServerCommand(kTapped[k])];
         registerServerHandlers(taps);
+        if (withCategoryFile) {
+            std::vector<uint8_t> bytes = dm::makeCategoryFile();
+            std::filesystem::create_directories("Bin");
+            std::FILE* f = std::fopen("Bin/category.dat", "wb");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+            std::fclose(f);
+            ASSERT_EQ(readCategoryFile(), 1);
+        }
         listDemoCharacters("demo.script");
         requestCharLogin();
         ASSERT_EQ(poll(waitCharLogin), 1);
@@ -83,6 +94,17 @@ protected:
     bool logged(const std::string& line) const
     {
         return ("\n" + readFile("server.log")).find("\n" + line + "\n") != std::string::npos;
+    }
+    bool withCategoryFile = false;
+};
+
+// As ./run starts: the demo's category file read before the log-in.
+class ServerSocialFileTest : public ServerSocialTest {
+protected:
+    void SetUp() override
+    {
+        withCategoryFile = true;
+        ServerSocialTest::SetUp();
     }
 };
 
@@ -244,3 +266,15 @@ TEST_F(ServerSocialTest, TheServerAnswersADeletedCardAnExpelledMemberAProfileAnd
 }
 
 }   // namespace
+
+// With the demo's file the sale list is current: only the About list is
+// asked for, and it comes with the category the file lacks.
+TEST_F(ServerSocialFileTest, OnlyTheStaleAboutListIsAskedFor)
+{
+    EXPECT_TRUE(logged("RECV PRV 2 ")) << readFile("server.log");
+    EXPECT_FALSE(logged("RECV PRV 3 "));
+    EXPECT_EQ(categoryTable.saleVersion, dm::demo::CATEGORY_SALE_VERSION);
+    EXPECT_EQ(categoryTable.saleCount, (int)std::size(dm::SALE_CATEGORIES));
+    EXPECT_EQ(categoryTable.aboutCount, (int)std::size(dm::ABOUT_CATEGORIES) + 1);
+    EXPECT_EQ(getCategoryPicture(24, 1), 246017);
+}
