@@ -1,5 +1,8 @@
 #include "gfx_fixture.h"
+#include "core/profiles.h"
+#include "core/socialdata.h"
 #include "graphics/graphicnumber.h"
+#include "social_assets.h"
 
 // The demo set as the client reads it: every graphic decodes, every
 // animation loads, and the pictures of the built scenes exist.
@@ -399,4 +402,55 @@ TEST_F(GfxTest, DemoSetHoldsTheStorageTradeAndSkillShopPieces)
     EXPECT_EQ(oy, 0);
     for (int n : {100510, 100511, 100512, 100513})
         EXPECT_EQ(directionsPlaying(n, 5), 8) << n;
+}
+
+// The address book's and the mail reading window's pieces at the sizes
+// they are drawn at (the mini-mail tab's sort labels are storage pictures,
+// hidden there), and the demo's category file where the client reads it.
+TEST_F(GfxTest, DemoSetHoldsTheAddressBookAndMailPiecesAndTheCategoryFile)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    const Piece pieces[] = {
+        {244190, 1, 331, 381}, {244195, 1, 331, 381},   // backgrounds: cards, roster
+        {244192, 1, 292, 87},  {244200, 1, 292, 87},    // card frames
+        {244197, 3, 41, 17},                            // guild detail button
+        {243009, 12, 19, 19},                           // group mail, write, history, delete
+        {243030, 6, 18, 18},   {243090, 6, 11, 11},     // arrows
+        {243000, 1, 11, 11},   {243096, 1, 11, 14},     // close, thumb
+        {243069, 3, 39, 24},   {243072, 3, 38, 25},     // name-card and roster tabs
+        {246037, 3, 60, 25},                            // mini-mail tab
+        {243142, 1, 230, 29},                           // list row area
+        {245042, 1, 64, 72},                            // row hover frame
+        {244230, 1, 230, 210},                          // mail backdrop
+        {244251, 3, 49, 17},                            // reply
+        {246010, 8, 20, 20},                            // category pictures
+    };
+    expectPieces(pieces);
+    for (int n : {244191, 244231, 244236, 246036, 244320, 244321, 244390, 244391, 244392})
+        EXPECT_GE(indexOf(n), 1) << n;
+    for (int n = 243212; n <= 243219; n++)
+        EXPECT_GE(indexOf(n), 1) << n;
+
+    ASSERT_EQ(dm::makeDemoSet(".", false, nullptr), 0);
+    EXPECT_EQ(std::filesystem::file_size("Bin/category.dat"), sizeof(CATEGORY_TABLE));
+    ASSERT_EQ(readCategoryFile(), 1);
+    EXPECT_EQ(categoryTable.saleVersion, 3);
+    EXPECT_EQ(categoryTable.aboutVersion, 1);
+    EXPECT_EQ(categoryTable.miniMailCost, 50);
+    ASSERT_EQ(categoryCount(CATEGORY_SALE), 4);
+    ASSERT_EQ(categoryCount(CATEGORY_ABOUT), 3);
+    for (int kind : {CATEGORY_SALE, CATEGORY_BUY})
+        for (int i = 0; i < 4; i++) {
+            const CATEGORY& c = categoryList(kind)[i];
+            EXPECT_EQ(c.used, 1);
+            EXPECT_EQ(c.id, dm::SALE_CATEGORIES[i].id);
+            EXPECT_EQ(c.picture, dm::SALE_CATEGORIES[i].picture);
+            EXPECT_STREQ(c.name, dm::SALE_CATEGORIES[i].name);
+            EXPECT_EQ(c.searchable, 0);
+        }
+    EXPECT_EQ(categoryList(CATEGORY_SALE)[4].used, 0);
+    EXPECT_STREQ(categoryList(CATEGORY_ABOUT)[2].name, "\xb8\xf0\xc7\xe8");
+    EXPECT_EQ(getCategoryPicture(22, 1), 246015);
 }

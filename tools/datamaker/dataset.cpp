@@ -8,6 +8,7 @@
 #include "datamaker.h"
 #include "effect_assets.h"
 #include "oneshot_assets.h"
+#include "social_assets.h"
 #include "spell_assets.h"
 
 namespace dm {
@@ -469,7 +470,7 @@ constexpr AssetRow assetTable[] = {
     {3, 243000, 3, S_CONTROL, 11, 11, "close button: normal, held, hover"},
     {3, 243003, 3, S_CONTROL, 11, 11, "point buttons: normal, held, hover"},
     {3, 243006, 3, S_CONTROL, 11, 11, "minus buttons: normal, held, hover"},
-    {3, 243009, 12, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243009, 12, S_CONTROL, 19, 19, "card buttons group mail, write, history, delete: normal, held, hover"},
     {3, 243021, 9, S_CONTROL, 80, 15, "storage and trade page buttons pets, money, items: normal, shown, hover"},
     {3, 243030, 6, S_CONTROL, 18, 18, "page up and down: normal, held, hover"},
     {3, 243036, 6, S_CONTROL, 16, 16, "control pieces"},
@@ -482,7 +483,8 @@ constexpr AssetRow assetTable[] = {
     {3, 243060, 3, S_CONTROL, 49, 17, "no-title button: normal, held, hover"},
     {3, 243063, 3, S_CONTROL, 49, 17, "title delete switch: use mode, delete mode, hover"},
     {3, 243066, 3, S_CONTROL, 50, 15, "rebirth button: normal, held (refused), hover"},
-    {3, 243069, 6, S_CONTROL, 16, 16, "control pieces"},
+    {3, 243069, 3, S_CONTROL, 39, 24, "name-card tab: normal, selected, hover"},
+    {3, 243072, 3, S_CONTROL, 38, 25, "guild roster tab: normal, selected, hover"},
     {3, 243075, 3, S_CONTROL, 38, 25, "details tab: normal, selected, hover"},
     {3, 243078, 12, S_CONTROL, 23, 18, "pet state buttons walk, standby, battle, field: on, off, hover"},
     {3, 243090, 6, S_CONTROL, 11, 11, "one row up and down arrows"},
@@ -497,13 +499,14 @@ constexpr AssetRow assetTable[] = {
     {3, 243139, 1, S_CONTROL, 48, 48, "item slot frame"},
     {3, 243140, 1, S_CONTROL, 242, 47, "pet row frame"},
     {3, 243141, 1, S_CONTROL, 240, 69, "pet row frame of the storage and trade windows"},
-    {3, 243142, 1, S_CONTROL, 16, 16, "control piece"},
+    {3, 243142, 1, S_CONTROL, 230, 29, "address book list row area"},
     {3, 243143, 3, S_CONTROL, 273, 280, "storage and trade bag pages: items, money, pets"},
     {3, 243146, 5, S_CONTROL, 16, 16, "control pieces"},
     {3, 243151, 19, S_CONTROL, 6, 8, "pet bar segments: first, middle, last, single of four bars"},
     {3, 243170, 30, S_CONTROL, 22, 19, "number pad digits and drawing-mode marks"},
     {3, 243200, 9, S_CONTROL, 25, 19, "number pad side keys; 243203-243205 the shop's register-all button"},
     {3, 243209, 3, S_CONTROL, 22, 19, "number pad OK"},
+    {3, 243212, 8, S_CONTROL, 80, 14, "address book labels: sort keys, list view, detail view"},
     {3, 243220, 5, S_CONTROL, 16, 16, "health icons by grade"},
     {3, 243225, 1, S_CONTROL, 300, 16, "dialog box input background, laid in pieces of 300"},
     {3, 243900, 1, S_CONTROL, 170, 200, "system menu background"},
@@ -709,6 +712,23 @@ constexpr AssetRow assetTable[] = {
     {3, 244364, 3, S_CONTROL, 49, 17, "trade confirm button: normal, confirmed, hover"},
     {3, 244367, 6, S_CONTROL, 273, 280, "trade offer and partner pages: items, items, money, money, pets, pets"},
     {3, 244373, 1, S_CONTROL, 227, 310, "pet detail panel, the width right of x 413"},
+    // the address book and the mail reading window (their sort labels of the
+    // mini-mail tab are the storage pictures above, never shown)
+    {3, 244190, 1, S_CONTROL, 331, 381, "address book background: name cards"},
+    {3, 244191, 1, S_CONTROL, 131, 40, "address book picture behind the view and sort labels"},
+    {3, 244192, 1, S_CONTROL, 292, 87, "address book card frame"},
+    {3, 244193, 2, S_CONTROL, 16, 16, "address book pieces"},
+    {3, 244195, 1, S_CONTROL, 331, 381, "address book background: guild roster"},
+    {3, 244196, 1, S_CONTROL, 16, 16, "address book piece"},
+    {3, 244197, 3, S_CONTROL, 41, 17, "guild detail button: normal, held, hover"},
+    {3, 244200, 1, S_CONTROL, 292, 87, "guild roster card frame"},
+    {3, 246010, 8, S_CONTROL, 20, 20, "profile category pictures of the test server's lists"},
+    {3, 246036, 1, S_CONTROL, 100, 18, "mini-mail book picture"},
+    {3, 246037, 3, S_CONTROL, 60, 25, "mini-mail book tab: normal, selected, hover"},
+    {3, 244230, 1, S_CONTROL, 230, 210, "mail reading backdrop"},
+    {3, 244231, 1, S_CONTROL, 200, 18, "mail reading title strip"},
+    {3, 244236, 1, S_CONTROL, 208, 132, "mail reading text panel"},
+    {3, 244251, 3, S_CONTROL, 49, 17, "mail reply button: normal, held, hover"},
 };
 
 // field map: the map objects, each drawn with its foot on the anchor cell's
@@ -1290,7 +1310,10 @@ int makeDemoSet(const std::string& folder, bool full, std::vector<FileSize>* siz
 {
     DataSet set;
     buildDemoSet(set, full);
-    return set.write(folder, sizes) && writeCutMapFiles(folder) ? 0 : 1;
+    return set.write(folder, sizes) && writeCutMapFiles(folder) &&
+                   writeBytes(std::filesystem::path(folder) / "Bin" / "category.dat", makeCategoryFile())
+               ? 0
+               : 1;
 }
 
 bool writeCheckList(const std::vector<FileSize>& sizes, const std::string& path)

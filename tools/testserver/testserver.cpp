@@ -19,7 +19,8 @@
 //                       battle's texts: gen:SEED a random well-formed action
 //                       text (genend:SEED closed by END), bad:N the N-th
 //                       malformed one, status: the status list of their
-//                       figures (battlegen.h)
+//                       figures (battlegen.h), roster:N the demo guild's "GM"
+//                       text of N members (social.h)
 //   raw TEXT            send TEXT and LF unencoded
 //   long N              send one line of N letters
 //   garbage N           send N pseudo-random bytes and LF
@@ -124,6 +125,7 @@
 #include "net/net.h"
 #include "net/rpc.h"
 #include "platform/net_socket.h"
+#include "social.h"
 
 namespace {
 
@@ -388,6 +390,8 @@ std::string buildLine(const std::vector<std::string>& w)
             appendBounded(pRpcLine, encodeStrArg(badText(std::atoi(a.c_str() + 4)).c_str()), rpcWorkLen);
         else if (a == "status:")
             appendBounded(pRpcLine, encodeStrArg(bgen::statusText().c_str()), rpcWorkLen);
+        else if (a.rfind("roster:", 0) == 0)
+            appendBounded(pRpcLine, encodeStrArg(ts::guildRosterText(std::atoi(a.c_str() + 7)).c_str()), rpcWorkLen);
         else
             appendBounded(pRpcLine, (a == "-" ? std::string(" ") : a + " ").c_str(), rpcWorkLen);
     }
