@@ -31,6 +31,8 @@ constexpr uint8_t TEXT_FONT = 12;
 constexpr int TEXT_SEARCHABLE = 0, TEXT_NOT_SEARCHABLE = 7;
 constexpr int SEARCH_FLAG_SALE = 1, SEARCH_FLAG_BUY = 2, SEARCH_FLAG_ABOUT = 1;
 constexpr int REPLY_SIZE = 255;
+// The longest answer text: the mini mail's.
+constexpr int REPLY_MAX = 1024;
 // The profile windows' distance from window 59 (closeProfileWindow).
 constexpr int CHAIN_RESULTS = 2, CHAIN_VIEW = 3, CHAIN_MAIL = 4;
 
@@ -175,20 +177,6 @@ void setTextColor(int index, int color)
         d->color = (uint8_t)color;
 }
 
-void reply(int button, const char* text)
-{
-    char escaped[REPLY_SIZE + 1];
-    makeEscapeString(text, escaped, REPLY_SIZE);
-    sendWN(netSocket, playerGridX, playerGridY, serverWindowState.serverWindowNo, serverWindowState.serverWindowObj,
-           button, escaped);
-}
-
-void closeWhenWalkedAway()
-{
-    if (pCurWindow && uiHooks.walkedAway && uiHooks.walkedAway(WALK_AWAY_CELLS, WALK_AWAY_CELLS))
-        pCurWindow->flags |= WF_CLOSE;
-}
-
 void openCategorySearch(int, int, int, const char* text)
 {
     parseCategorySearch(text);
@@ -252,6 +240,22 @@ void readProfileText(const char* text, int n, char* out, int size)
     copyUnescapedCut(out, size, field);
 }
 
+void sendProfileReply(int button, const char* text, int size)
+{
+    char escaped[REPLY_MAX];
+    if (size <= 0 || size > (int)sizeof escaped)
+        size = (int)sizeof escaped;
+    makeEscapeString(text, escaped, size);
+    sendWN(netSocket, playerGridX, playerGridY, serverWindowState.serverWindowNo, serverWindowState.serverWindowObj,
+           button, escaped);
+}
+
+void closeProfileWindowWalkedAway()
+{
+    if (pCurWindow && uiHooks.walkedAway && uiHooks.walkedAway(WALK_AWAY_CELLS, WALK_AWAY_CELLS))
+        pCurWindow->flags |= WF_CLOSE;
+}
+
 void setUpProfileEditLine(EDIT_LINE_DESC& e, EDIT_FIELD* field, const PROFILE_EDIT_PLACE& place)
 {
     e = EDIT_LINE_DESC{};
@@ -275,7 +279,7 @@ void closeProfileWindow(int n)
 
 int updateCategorySearch(int)
 {
-    closeWhenWalkedAway();
+    closeProfileWindowWalkedAway();
     for (int c = 0; c < SEARCH_CELLS; c++) {
         const CATEGORY* cat = cellCategory(c);
         setCurActive(PSW_CELL + c, cat != nullptr);
@@ -311,7 +315,7 @@ int onSearchCell(int index, int flags)
     if ((flags & MF_LEFT_DOWN) && cat->searchable) {
         char text[64];
         std::snprintf(text, sizeof text, "%d|%d|", cellRecord(cell).kind, cat->id);
-        reply(SEARCH_BUTTON_CATEGORY, text);
+        sendProfileReply(SEARCH_BUTTON_CATEGORY, text, REPLY_SIZE);
         state().searchKeyword[0] = 0;
     }
     return 1;
@@ -320,7 +324,7 @@ int onSearchCell(int index, int flags)
 int updateSearchResults(int)
 {
     PROFILE_SEARCH_WINDOW& s = state();
-    closeWhenWalkedAway();
+    closeProfileWindowWalkedAway();
     for (int r = 0; r < SEARCH_RESULT_ROWS; r++) {
         const USER_SEARCH_ENTRY& e = s.userSearchResults[(size_t)r];
         bool used = e.used != 0;
@@ -373,7 +377,7 @@ int onResultRow(int index, int flags)
     if (flags & MF_LEFT_DOWN) {
         char text[2 * SEARCH_TEXT_SIZE];
         std::snprintf(text, sizeof text, "%d|%s", e.userId, e.name);
-        reply(SEARCH_BUTTON_PROFILE, text);
+        sendProfileReply(SEARCH_BUTTON_PROFILE, text, REPLY_SIZE);
     }
     return 1;
 }
@@ -410,7 +414,7 @@ int onResultPaging(int index, int flags)
         escapeString(s.searchKeyword, keyword, sizeof keyword);
         char text[2 * SEARCH_TEXT_SIZE];
         std::snprintf(text, sizeof text, "%d|%d|%s", s.userSearchKind, s.userSearchCategory, keyword);
-        reply(b.button, text);
+        sendProfileReply(b.button, text, REPLY_SIZE);
     }
     return 1;
 }

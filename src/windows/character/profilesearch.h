@@ -93,6 +93,11 @@ int onResultPaging(int index, int flags);
 // 254 bytes) unescaped once more and cut into out, and an edit line's
 // record for a field at a place of its window (font 12).
 const char* unescapedProfileText(const char* data);
+// "WN" with the button and text (escaped into size bytes) for the last
+// server window opened, from the player's cell.
+void sendProfileReply(int button, const char* text, int size);
+// The current window asks to close once the player walked two cells away.
+void closeProfileWindowWalkedAway();
 void readProfileText(const char* text, int n, char* out, int size);
 struct PROFILE_EDIT_PLACE {
     int x, y, layer, color, lines, bytesPerLine, lineSpacing;

@@ -3,19 +3,14 @@
 #include <array>
 #include <cstdio>
 
-#include "core/mapview.h"
 #include "core/profiles.h"
 #include "core/serverwin.h"
 #include "core/status.h"
 #include "core/tokens.h"
 #include "graphics/graphicnumber.h"
 #include "net/hooks.h"
-#include "net/net.h"
-#include "net/rpc.h"
-#include "net/senders.h"
 #include "sound/sound.h"
 #include "ui/controls.h"
-#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/window.h"
 #include "ui/winctl.h"
@@ -30,7 +25,6 @@ PROFILE_VIEW_WINDOW profileViewWindow;
 namespace {
 
 constexpr int TYPE_PROFILE_VIEW = 40;
-constexpr int WALK_AWAY_CELLS = 2;
 constexpr uint8_t TEXT_FONT = 12;
 constexpr int MAIL_BUTTON = 244251, MAIL_BUTTON_OVER = 244253;
 constexpr int COST_DIGIT_GRAPHIC = 245520;
@@ -192,10 +186,7 @@ void sendMiniMail(const char* mail)
     escapeString(mail, body, sizeof body);
     char text[NAME_SIZE + TEXT_SIZE + 32];
     std::snprintf(text, sizeof text, "%d|%s|%s|%d", s.miniMailTargetId, name, body, 0);
-    char escaped[REPLY_SIZE + 1];
-    makeEscapeString(text, escaped, REPLY_SIZE);
-    sendWN(netSocket, playerGridX, playerGridY, serverWindowState.serverWindowNo, serverWindowState.serverWindowObj,
-           MINI_MAIL_SEND_BUTTON, escaped);
+    sendProfileReply(MINI_MAIL_SEND_BUTTON, text, REPLY_SIZE);
 }
 
 void openProfileView(int, int, int, const char* text)
@@ -231,8 +222,7 @@ void openProfileDisplay() { openWindow(WINDOW_PROFILE_DISPLAY); }
 
 int updateProfileView(int)
 {
-    if (pCurWindow && uiHooks.walkedAway && uiHooks.walkedAway(WALK_AWAY_CELLS, WALK_AWAY_CELLS))
-        pCurWindow->flags |= WF_CLOSE;
+    closeProfileWindowWalkedAway();
     showProfile(viewedProfile, viewedProfile.picture);
     return 1;
 }
