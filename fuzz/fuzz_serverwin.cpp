@@ -35,8 +35,10 @@
 
 namespace {
 
-constexpr const char* kFamily[] = {"WN",   "PRW",  "IA",   "I",    "CP",    "SI",   "TRPL", "TRS",
-                                   "TROP", "TRLI", "TRLG", "TRLP", "TRLPS", "TRCL", "TROC", "KP"};
+// The last four open and fill the profile windows: their category lists,
+// the mini-mail cost and the profile display.
+constexpr const char* kFamily[] = {"WN",   "PRW",  "IA",    "I",    "CP",   "SI", "TRPL", "TRS", "TROP", "TRLI",
+                                   "TRLG", "TRLP", "TRLPS", "TRCL", "TROC", "KP", "PRL",  "PRA", "PRV",  "PRD"};
 constexpr int kWindows[] = {WINDOW_CHAT_BAR, WINDOW_ITEMS};
 constexpr int kMaxSteps = 96;
 constexpr int CELL = 64;

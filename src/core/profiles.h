@@ -13,8 +13,10 @@ static_assert(CATEGORY_FILE_SIZE == 81620);
 constexpr int CATEGORY_LIST_SALE_BIT = 1;
 constexpr int CATEGORY_LIST_ABOUT_BIT = 2;
 
-// The profile "PRD" last showed.
+// The profile the server's profile view (type 40) shows, and the one
+// "PRD" last sent for the profile display.
 extern PROFILE viewedProfile;
+extern PROFILE displayedProfile;
 
 // The profile functions declared with the records (currentStoredProfile,
 // isProfileChanged, initProfileDefaults, categoryList, categoryCount) are

@@ -161,6 +161,7 @@ GUILD_TITLE guildTitles[GUILD_TITLE_COUNT];
 PROFILE storedProfiles[PROFILE_SLOTS];
 PROFILE editProfile;
 PROFILE viewedProfile;
+PROFILE displayedProfile;
 CATEGORY_TABLE categoryTable;
 int categoryChoiceKind;
 MINI_MAIL_SENDER miniMailSenders[20];
@@ -313,6 +314,7 @@ void resetCoreState()
     std::memset(storedProfiles, 0, sizeof storedProfiles);
     std::memset(&editProfile, 0, sizeof editProfile);
     std::memset(&viewedProfile, 0, sizeof viewedProfile);
+    std::memset(&displayedProfile, 0, sizeof displayedProfile);
     std::memset(&categoryTable, 0, sizeof categoryTable);
     categoryChoiceKind = 0;
     std::memset(miniMailSenders, 0, sizeof miniMailSenders);

@@ -49,6 +49,8 @@
 #include "windows/character/produce.h"
 #include "windows/character/profile.h"
 #include "windows/character/profilecategory.h"
+#include "windows/character/profilesearch.h"
+#include "windows/character/profileview.h"
 #include "windows/character/skills.h"
 #include "windows/character/skilltargets.h"
 #include "windows/character/status.h"
@@ -147,6 +149,8 @@ void installGame()
     installTitleWindow();
     installProfileWindow();
     installProfileCategoryWindow();
+    installProfileSearchWindows();
+    installProfileViewWindows();
     installItemWindow();
     installAmountWindow();
     installItemUse();

@@ -159,7 +159,7 @@ void recvPRD(int, const char* name, int level, const char* text3, const char* te
              int saleId, const char* saleText, int buyId, const char* buyText, int aboutId, const char* aboutText,
              const char* comment)
 {
-    PROFILE& p = viewedProfile;
+    PROFILE& p = displayedProfile;
     copyUnescapedCut(p.name, sizeof p.name, name);
     p.level = level;
     copyUnescapedCut(p.nickname, sizeof p.nickname, text4);

@@ -59,7 +59,7 @@ struct NET_HOOKS {
     // "MSG" and "PRM" pushed a mail onto the box of a card (kind 0) or a
     // mini-mail sender (kind 2): the reading window keeps showing its mail.
     void (*mailArrivedFor)(int kind, int entry);
-    // "PRD": the profile window shows viewedProfile.
+    // "PRD": the profile display shows displayedProfile.
     void (*openOwnProfileWindow)();
 
     // --- answered by the game floor

@@ -26,7 +26,6 @@ namespace {
 const std::set<std::string> kPending = {
     // the social windows: mail, guild, profiles
     "net.closeGuildDetailWindow",
-    "net.openOwnProfileWindow",
 };
 // clang-format on
 

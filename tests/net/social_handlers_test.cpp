@@ -240,7 +240,7 @@ TEST_F(SocialHandlers, ProfileViewTakesItsArgumentsInTheirPlacesWithCategoryPict
     m += encodeStrArg(esc("about").c_str());
     m += encodeStrArg(esc("note\\line").c_str());
     serverLine(m);
-    const PROFILE& p = viewedProfile;
+    const PROFILE& p = displayedProfile;
     EXPECT_EQ(std::string(p.name), "a" + repeat(kHan, 127));
     EXPECT_EQ(p.level, 42);
     EXPECT_STREQ(p.nickname, "fourth|4");
@@ -264,7 +264,7 @@ TEST_F(SocialHandlers, ProfileViewTakesItsArgumentsInTheirPlacesWithCategoryPict
     categoryTable.saleList[3].used = 0;
     categoryTable.aboutList[1].id = 41;
     serverLine(m);
-    for (const PROFILE_ENTRY& e : viewedProfile.entries)
+    for (const PROFILE_ENTRY& e : displayedProfile.entries)
         EXPECT_EQ(e.picture, PROFILE_PICTURE_UNSET);
     EXPECT_EQ(profileOpens, 2);
 }

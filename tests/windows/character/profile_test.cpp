@@ -193,6 +193,32 @@ TEST_F(Profile, TheCategoryChoiceSetsTheEntryOfItsKind)
     EXPECT_FALSE(isOpen(WINDOW_PROFILE_CATEGORY));
 }
 
+TEST_F(Profile, AListOfTenOrFewerCategoriesDoesNotScroll)
+{
+    struct Case {
+        int count, button, sound;
+    };
+    const Case cases[] = {
+        {8, PCW_DOWN, 55},    {8, PCW_UP, 55},    {8, PCW_PAGE_DOWN, 51},
+        {8, PCW_PAGE_UP, 51}, {10, PCW_DOWN, 55}, {10, PCW_PAGE_DOWN, 51},
+    };
+    categoryChoiceKind = 1;
+    WINDOW* list = openAt(WINDOW_PROFILE_CATEGORY, 38, 95);
+    ASSERT_NE(list, nullptr);
+    played();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count * 100 + c.button);
+        categoryTable.saleCount = c.count;
+        profileCategoryWindow.categoryChoiceScroll = 0;
+        if (c.button == PCW_UP || c.button == PCW_DOWN)
+            pulse(list, c.button);
+        else
+            click(list, c.button);
+        EXPECT_EQ(profileCategoryWindow.categoryChoiceScroll, 0);
+        EXPECT_EQ(played(), std::vector<int>{c.sound});
+    }
+}
+
 TEST_F(Profile, BadCategoryDataStaysWithinTheLists)
 {
     // A count far past the list, names without their end, a bad kind.
