@@ -25,7 +25,6 @@ namespace {
 // clang-format off
 const std::set<std::string> kPending = {
     // the social windows: mail, guild, profiles
-    "net.closeGuildDetailWindow",
     "net.openOwnProfileWindow",
 };
 // clang-format on
