@@ -243,6 +243,14 @@ TEST_F(GuildDetail, ScrollingGivesTheKeyboardBackToTheChatLine)
     pulseOn(WINDOW_GUILD_DETAIL, GDW_UP);
     EXPECT_EQ(heardAll(), (std::vector<int>{51, 55}));
     EXPECT_EQ(guildDetailWindow.guildDetailTop, 0);
+    type(GDW_EDIT_TITLE + 3, "x");
+    mouse.wheel = 240;
+    on(WINDOW_GUILD_DETAIL, GDW_TEXT, 0);
+    mouse.wheel = 0;
+    tick();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(guildDetailWindow.guildDetailTop, 2);
+    EXPECT_STREQ(text(win(), GDW_TITLE + 1), "x");   // title 3, named while it was edited
     // Closed with the change unsent, it opens on the guild's own data.
     win()->flags |= WF_CLOSE;
     tick(2);

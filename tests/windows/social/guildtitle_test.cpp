@@ -152,4 +152,28 @@ TEST_F(GuildTitle, ListScrollsFromTitleOneToTheLastPageOfTwentyTwoToThirtyOne)
     EXPECT_EQ(sent(), std::vector<std::string>{line("BGT", {1001, 31})});
 }
 
+TEST_F(GuildTitle, WheelAndThumbMoveTheListWithinItsPages)
+{
+    member(0, 1001, 5, "Ann");
+    openRoster();
+    ASSERT_NE(changeTitleOnCard(0), nullptr);
+    struct Wheel {
+        int delta, to;
+    } wheels[] = {{120, 1}, {240, 3}, {-1200, 0}, {3600, GUILD_TITLE_LAST_FIRST}};
+    for (const Wheel& c : wheels) {
+        SCOPED_TRACE(c.delta);
+        mouse.wheel = c.delta;
+        on(WINDOW_GUILD_TITLE_CHOICE, GTW_MEMBER, 0);
+        mouse.wheel = 0;
+        tick();   // the thumb was placed, so the next frame keeps the position
+        EXPECT_EQ(guildTitleWindow.titleListFirst, c.to);
+        EXPECT_STREQ(text(win(), GTW_NAME), ("T" + std::to_string(c.to + 1)).c_str());
+    }
+    WINDOW* w = win();
+    const CONTROL& track = w->controls[GTW_TRACK];
+    at(w->x + track.x + 5, w->y + track.y + 2, MOUSE_LEFT_DOWN);
+    tick();
+    EXPECT_EQ(guildTitleWindow.titleListFirst, 0);
+}
+
 }   // namespace
