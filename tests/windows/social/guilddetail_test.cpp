@@ -221,6 +221,7 @@ TEST_F(GuildDetail, NameChangesSendGIWhenTheNameChangedAndMayBeSent)
             expected.push_back(line("GI", {c.line + 2}, c.sentName));
         EXPECT_EQ(sent(), expected);
         EXPECT_EQ(heardAll(), c.sentName ? std::vector<int>{kSent} : std::vector<int>{});
+        EXPECT_EQ(editing(), c.sentName == nullptr);   // a send gives the keyboard back to the chat line
         win()->flags |= WF_CLOSE;
         tick(2);
     }
@@ -251,6 +252,12 @@ TEST_F(GuildDetail, ScrollingGivesTheKeyboardBackToTheChatLine)
     EXPECT_FALSE(editing());
     EXPECT_EQ(guildDetailWindow.guildDetailTop, 2);
     EXPECT_STREQ(text(win(), GDW_TITLE + 1), "x");   // title 3, named while it was edited
+    type(GDW_EDIT_TITLE, "y");
+    const CONTROL& track = win()->controls[GDW_TRACK];
+    at(win()->x + track.x + 5, win()->y + track.y + track.h - 1, MOUSE_LEFT_DOWN);
+    tick();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(guildDetailWindow.guildDetailTop, GUILD_DETAIL_LAST_TOP);
     // Closed with the change unsent, it opens on the guild's own data.
     win()->flags |= WF_CLOSE;
     tick(2);
