@@ -69,6 +69,8 @@
 #include "windows/service/trade.h"
 #include "windows/social/addressbook.h"
 #include "windows/social/chat.h"
+#include "windows/social/guilddetail.h"
+#include "windows/social/guildtitle.h"
 #include "windows/social/mailread.h"
 
 namespace {
@@ -163,6 +165,8 @@ void installGame()
     installChatWindow();
     installMailReadWindow();
     installAddressBookWindow();
+    installGuildTitleWindow();
+    installGuildDetailWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();

@@ -77,6 +77,8 @@ void runLoginProc()
     case LOGIN_START:
         resetCharLoginBox();
         resetGuildData();
+        if (netHooks.closeGuildDetailWindow)
+            netHooks.closeGuildDetailWindow();
         procSubNo = LOGIN_BOX;
         break;
     case LOGIN_BOX: {

@@ -24,8 +24,6 @@ namespace {
 // Hooks whose windows come later; each window's work takes its names out.
 // clang-format off
 const std::set<std::string> kPending = {
-    // the social windows: mail, guild, profiles
-    "net.closeGuildDetailWindow",
 };
 // clang-format on
 

@@ -26,6 +26,7 @@
 #include "ui/winctl.h"
 #include "ui/window.h"
 #include "ui/winmgr.h"
+#include "windows/social/guildtitle.h"
 #include "windows/social/mailread.h"
 
 ADDRESS_BOOK_WINDOW addressBookWindow;
@@ -527,14 +528,6 @@ int requestProfile(int pos)
         return 0;
     sendPRD(netSocket, tab, tab == ADDRESS_TAB_CARDS ? m : c.number);
     return 1;
-}
-
-// The guild title window for a card's member.
-void openTitleWindowForCard(int k)
-{
-    CARD_VIEW c = cardOf(ADDRESS_TAB_GUILD, recordAt(st().detailFirst + k));
-    if (c.used)
-        openWindow(WINDOW_GUILD_TITLE_CHOICE);
 }
 
 int onGuildDetail(int index, int flags)
