@@ -67,6 +67,7 @@
 #include "windows/service/trade.h"
 #include "windows/social/addressbook.h"
 #include "windows/social/chat.h"
+#include "windows/social/guildmonster.h"
 #include "windows/social/mailread.h"
 
 namespace {
@@ -159,6 +160,7 @@ void installGame()
     installChatWindow();
     installMailReadWindow();
     installAddressBookWindow();
+    installGuildMonsterWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();
