@@ -308,3 +308,74 @@ TEST_F(GuildMonsterTest, ARefreshChangesTheTextButRepliesKeepTheFirstNumberAndOb
 }
 
 }   // namespace
+
+namespace {
+
+class GuildMonsterScrollTest : public GuildMonsterTest {
+protected:
+    // A held left button's repeat pulse on the control.
+    static void pulseOn(const WINDOW* w, int control)
+    {
+        const CONTROL& c = w->controls[control];
+        newFrame();
+        mouse.x = w->x + c.x + 3;
+        mouse.y = w->y + c.y + 3;
+        mouse.held = mouse.pulses = MOUSE_HELD_LEFT;
+        runWindows();
+        mouse.held = mouse.pulses = 0;
+    }
+};
+
+TEST_F(GuildMonsterScrollTest, ArrowsAndPagesStopAtTheEndsWithTheRefusal)
+{
+    struct Step {
+        int control;
+        int top;
+        int sound;
+    };
+    struct Case {
+        const char* what;
+        int lines;
+        bool thumb;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"nine lines do not scroll",
+         9,
+         false,
+         {{GMW_LINE_DOWN, 0, 55}, {GMW_PAGE_DOWN, 0, 55}, {GMW_LINE_UP, 0, 55}, {GMW_PAGE_UP, 0, 55}}},
+        {"twelve lines scroll by three at most",
+         12,
+         true,
+         {{GMW_LINE_DOWN, 1, 51},
+          {GMW_PAGE_DOWN, 3, 51},
+          {GMW_PAGE_DOWN, 3, 55},
+          {GMW_LINE_DOWN, 3, 55},
+          {GMW_PAGE_UP, 0, 51},
+          {GMW_LINE_UP, 0, 55}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "Pochi|0";
+        for (int i = 1; i < c.lines; i++)
+            text += "\\n" + std::to_string(i);
+        WINDOW* w = openMonster(text);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->controls[GMW_THUMB].active == CTL_ACTIVE, c.thumb);
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.control);
+            if (s.control == GMW_LINE_UP || s.control == GMW_LINE_DOWN)
+                pulseOn(w, s.control);
+            else
+                pressOn(w, s.control);
+            tick();
+            EXPECT_EQ(guildMonsterWindow.guildMonsterTop, s.top);
+            EXPECT_EQ(shownText(w, GMW_LINE), std::to_string(s.top));
+            EXPECT_EQ(heardService(), std::vector<int>{s.sound});
+        }
+        closeAllWindows();
+        tick();
+        sent();
+    }
+}
+
+}   // namespace
