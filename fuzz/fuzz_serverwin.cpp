@@ -19,6 +19,8 @@
 // A name of no message of the family picks one by its first byte. Every
 // step, the mouse's too, is followed by a few window frames, which open,
 // draw and answer the windows.
+// The guild monster's window (type 32) reads its name and description from
+// the request's text and answers its food, its new name and its closing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -71,6 +71,7 @@
 #include "windows/social/chat.h"
 #include "windows/social/guilddetail.h"
 #include "windows/social/guildtitle.h"
+#include "windows/social/guildmonster.h"
 #include "windows/social/mailread.h"
 
 namespace {
@@ -167,6 +168,7 @@ void installGame()
     installAddressBookWindow();
     installGuildTitleWindow();
     installGuildDetailWindow();
+    installGuildMonsterWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();

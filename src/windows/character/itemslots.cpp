@@ -21,6 +21,7 @@
 #include "net/net.h"
 #include "net/senders.h"
 #include "ui/controls.h"
+#include "ui/hooks.h"
 #include "ui/mouse.h"
 #include "ui/textutil.h"
 #include "ui/window.h"
@@ -422,6 +423,8 @@ void swapItemSlotRefs(int a, int b)
     int8_t lock = itemSlotLock[a];
     itemSlotLock[a] = itemSlotLock[b];
     itemSlotLock[b] = lock;
+    if (uiHooks.moveGuildMonsterFoodSlot)
+        uiHooks.moveGuildMonsterFoodSlot(a, b);
     swapTradeItemSlots(a, b);
     moveRebirthLock(a, b);
     // An exchange with the body: the bag views show what came into the bag
