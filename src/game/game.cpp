@@ -66,6 +66,7 @@
 #include "windows/service/state.h"
 #include "windows/service/trade.h"
 #include "windows/social/addressbook.h"
+#include "windows/social/board.h"
 #include "windows/social/chat.h"
 #include "windows/social/mailread.h"
 
@@ -80,6 +81,7 @@ void resetWindowOwnedStates()
     resetPetWindows();
     resetAlbumWindows();
     resetChatView();
+    clearBoardPages();
 }
 
 }   // namespace
@@ -159,6 +161,7 @@ void installGame()
     installChatWindow();
     installMailReadWindow();
     installAddressBookWindow();
+    installBoardWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();
