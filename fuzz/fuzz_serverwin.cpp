@@ -19,6 +19,8 @@
 // A name of no message of the family picks one by its first byte. Every
 // step, the mouse's too, is followed by a few window frames, which open,
 // draw and answer the windows.
+// The message board (type 21) takes its pages from the same "WN" lines;
+// its seed writes, deletes, turns pages and walks away.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
