@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/edit.h"
+#include "ui/winsys.h"
 #include "windows/service/service_fixture.h"
 #include "windows/service/servicewin.h"
 #include "windows/social/board.h"
@@ -305,6 +306,24 @@ TEST_F(BoardTest, ANewPageOfTheOpenBoardOpensAfreshWhereItStood)
     sent();
     press(w, BW_NEXT);
     EXPECT_EQ(sent(), std::vector<std::string>{reply(NO + 1, OBJ, 32, "")});
+}
+
+TEST_F(BoardTest, EnteringTheWorldForgetsTheLastPage)
+{
+    Message m;
+    m.date = "1";
+    ASSERT_NE(openPage({m, m, m, m}, 48), nullptr);
+    closeAllWindows();
+    prepareFieldWindows();
+    const BOARD_PAGE& page = boardWindow.boardPage;
+    EXPECT_EQ(page.buttons, 0);
+    for (const BOARD_MESSAGE& shown : page.messages) {
+        EXPECT_EQ(shown.graphic, 0);
+        EXPECT_EQ(shown.date, 0);
+        EXPECT_EQ(shown.deletable, 0);
+        EXPECT_STREQ(shown.author, "");
+        EXPECT_STREQ(shown.lines[0].data(), "");
+    }
 }
 
 }   // namespace
