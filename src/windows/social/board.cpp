@@ -178,7 +178,7 @@ void formatDate(int date, char* out, int size)
                   tm.tm_hour, tm.tm_min);
 }
 
-// A press: the reply (when it has one) and the board closes.
+// A button takes the mouse while it is under it or pressed.
 int pressed(int flags) { return (flags & MF_LEFT_DOWN) ? 1 : 0; }
 
 int overOrPressed(int flags) { return (flags & (MF_OVER | MF_LEFT_DOWN)) ? 1 : 0; }
