@@ -21,6 +21,8 @@
 // draw and answer the windows.
 // The guild monster's window (type 32) reads its name and description from
 // the request's text and answers its food, its new name and its closing.
+// The message board (type 21) takes its pages from the same "WN" lines;
+// its seed writes, deletes, turns pages and walks away.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -68,6 +68,7 @@
 #include "windows/service/state.h"
 #include "windows/service/trade.h"
 #include "windows/social/addressbook.h"
+#include "windows/social/board.h"
 #include "windows/social/chat.h"
 #include "windows/social/guilddetail.h"
 #include "windows/social/guildtitle.h"
@@ -85,6 +86,7 @@ void resetWindowOwnedStates()
     resetPetWindows();
     resetAlbumWindows();
     resetChatView();
+    clearBoardPages();
 }
 
 }   // namespace
@@ -169,6 +171,7 @@ void installGame()
     installGuildTitleWindow();
     installGuildDetailWindow();
     installGuildMonsterWindow();
+    installBoardWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();
