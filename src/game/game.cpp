@@ -67,7 +67,9 @@
 #include "windows/service/trade.h"
 #include "windows/social/addressbook.h"
 #include "windows/social/chat.h"
+#include "windows/social/groupmail.h"
 #include "windows/social/mailread.h"
+#include "windows/social/mailwrite.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ void resetWindowOwnedStates()
     resetPetWindows();
     resetAlbumWindows();
     resetChatView();
+    resetMailSelection();
 }
 
 }   // namespace
@@ -159,6 +162,8 @@ void installGame()
     installChatWindow();
     installMailReadWindow();
     installAddressBookWindow();
+    installMailWriteWindows();
+    installGroupMailWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();
