@@ -206,10 +206,12 @@ void scanMailPets()
     s.mailPetCount = 0;
     s.mailPets = {};
     s.mailPetRows = {};
+    std::array<bool, PET_SLOT_COUNT> seen{};
     for (int r = 0; r < MAIL_PET_ROWS; r++) {
         int pet = petOrder[r].index;
-        if (pet < 0 || pet >= PET_SLOT_COUNT || !petTable[pet].used)
-            continue;
+        if (pet < 0 || pet >= PET_SLOT_COUNT || !petTable[pet].used || seen[(size_t)pet])
+            continue;   // a row naming a pet twice counts it once
+        seen[(size_t)pet] = true;
         int eligible = canPetCarryMail(pet);
         s.mailPetRows[(size_t)r] = {pet, eligible};
         if (eligible)

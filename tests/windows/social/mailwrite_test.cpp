@@ -475,6 +475,18 @@ TEST_F(MailWrite, PetChoiceWrapsAndIsNoneWhenThePetsGrowFewer)
     on(WINDOW_PET_MAIL, PMW_SEND);
     EXPECT_EQ(sent(), std::vector<std::string>{line("PMSG", {CARD, 1, -1}, "hello") + "0 "});
 
+    // A member's pet mail; an order naming the pet in every row counts it once.
+    openPetMail(MAIL_KIND_GUILD, MEMBER);
+    for (ORDER_ENTRY& o : petOrder)
+        o = {1, 1, 0};
+    tick();
+    EXPECT_EQ(mailWriteWindow.mailPetCount, 1);
+    typeString("a|b");
+    on(WINDOW_PET_MAIL, PMW_SEND);
+    EXPECT_EQ(sent(), std::vector<std::string>{line("PGML", {MEMBER_KEY, 1, -1}, onLine("a\\zb").c_str()) + "0 "});
+    tick(2);
+    EXPECT_FALSE(isOpen(WINDOW_PET_MAIL));
+
     // Without a pet the window closes itself.
     openPetMail(MAIL_KIND_GUILD, MEMBER);
     petTable[1] = PET_DATA{};
