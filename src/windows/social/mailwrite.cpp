@@ -1,5 +1,6 @@
 #include "windows/social/mailwrite.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -49,8 +50,8 @@ constexpr int EDIT_LINES = 10, EDIT_BYTES = 28, EDIT_PITCH = 12;
 constexpr int ESCAPED_SIZE = 1024;
 constexpr int PET_ESCAPED_SIZE = 600;
 constexpr int ESCAPED_NAME_SIZE = 256;
-// The mini mail's text escaped twice: each byte may grow fourfold.
-constexpr int MINI_ESCAPED_SIZE = 4 * (EDIT_TEXT_SIZE + ESCAPED_NAME_SIZE + 16);
+// The mini mail's parts joined before the second escape (id, two '|').
+constexpr int MINI_JOINED_SIZE = ESCAPED_SIZE + ESCAPED_NAME_SIZE + 16;
 // A title's group mail goes to this number plus the title.
 constexpr int TITLE_ADDRESS_BASE = 1024;
 
@@ -237,8 +238,8 @@ bool petMailForbidden()
 void partnerName(char* out, int size)
 {
     int e = mailTarget.entry;
-    const char* name = nullptr;
-    size_t field = 0;
+    const char* name = "";
+    size_t field = 1;
     switch (mailTarget.kind) {
     case MAIL_KIND_CARD:
         if (e >= 0 && e < ADDRESS_COUNT) {
@@ -260,7 +261,7 @@ void partnerName(char* out, int size)
         break;
     default: break;
     }
-    copyTextCut(out, name ? name : "", name ? (int)field < size ? (int)field : size : 1);
+    copyTextCut(out, name, std::min((int)field, size));
 }
 
 void bindMailEdit(int control)
@@ -350,7 +351,9 @@ void sendMemberMail(int member, const char* escaped, const char* date, const cha
 // whole escaped once more.
 void sendMiniMail(int sender, const char* date, const char* text)
 {
-    char name[ESCAPED_NAME_SIZE], body[2 * EDIT_TEXT_SIZE], joined[MINI_ESCAPED_SIZE / 2], escaped[MINI_ESCAPED_SIZE];
+    // A text of the field's 287 bytes grows at most threefold: the whole
+    // stays within ESCAPED_SIZE.
+    char name[ESCAPED_NAME_SIZE], body[ESCAPED_SIZE], joined[MINI_JOINED_SIZE], escaped[ESCAPED_SIZE];
     char plainName[sizeof miniMailSenders[0].name];
     copyTextCut(plainName, miniMailSenders[sender].name, (int)sizeof plainName);
     escapeString(plainName, name, (int)sizeof name);

@@ -215,6 +215,20 @@ TEST_F(MailWrite, EachKindSendsItsLineAndKeepsItsCopy)
     }
 }
 
+TEST_F(MailWrite, FullMiniMailOfEscapedBytesGoesOutWhole)
+{
+    openWriter(MAIL_KIND_MINI, SENDER);
+    typeString(std::string(EDIT_TEXT_MAX, '\\').c_str());
+    size_t n = typed().size();
+    ASSERT_GE(n, 270u);
+    std::string twice = "444\\zMi\\yzni\\z";
+    for (size_t i = 0; i < n; i++)
+        twice += "\\yy";
+    on(WINDOW_MAIL_WRITE, MWW_SEND);
+    EXPECT_EQ(sent(), std::vector<std::string>{line("PRM", {}, onLine(twice.c_str()).c_str()) + "0 "});
+    EXPECT_EQ(std::string(miniMailHistory[SENDER][0].text), std::string(n, '\\'));
+}
+
 TEST_F(MailWrite, EmptyTextOrGroupIsRefusedAndTheWindowStays)
 {
     struct Case {
