@@ -70,10 +70,12 @@
 #include "windows/social/addressbook.h"
 #include "windows/social/board.h"
 #include "windows/social/chat.h"
+#include "windows/social/groupmail.h"
 #include "windows/social/guilddetail.h"
-#include "windows/social/guildtitle.h"
 #include "windows/social/guildmonster.h"
+#include "windows/social/guildtitle.h"
 #include "windows/social/mailread.h"
+#include "windows/social/mailwrite.h"
 
 namespace {
 
@@ -87,6 +89,7 @@ void resetWindowOwnedStates()
     resetAlbumWindows();
     resetChatView();
     clearBoardPages();
+    resetMailSelection();
 }
 
 }   // namespace
@@ -172,6 +175,8 @@ void installGame()
     installGuildDetailWindow();
     installGuildMonsterWindow();
     installBoardWindow();
+    installMailWriteWindows();
+    installGroupMailWindow();
     installDialogBoxWindow();
     installServerMenuWindow();
     installFaceEditorWindow();

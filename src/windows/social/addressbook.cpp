@@ -28,6 +28,7 @@
 #include "ui/winmgr.h"
 #include "windows/social/guildtitle.h"
 #include "windows/social/mailread.h"
+#include "windows/social/mailwrite.h"
 
 ADDRESS_BOOK_WINDOW addressBookWindow;
 
@@ -647,7 +648,7 @@ int onGroupMail(int index, int flags)
         g->flags |= WF_CLOSE;
         sound(WSND_CLOSE);
     } else {
-        openWindowAnim(WINDOW_MAIL_WRITE, OPEN_FLAGS, 0, nullptr);
+        openMailWriteWindow(MAIL_KIND_CARD, mailTarget.entry, 1);
     }
     sound(WSND_MOVE);
     return 1;
@@ -686,7 +687,7 @@ int onRecordButton(int index, int flags)
         return 0;
     switch (p.part) {
     case ABK_CARD_HISTORY: openMailReadWindow(tab, m); break;
-    case ABK_CARD_WRITE: openWindowAnim(WINDOW_MAIL_WRITE, OPEN_FLAGS, 0, nullptr); break;
+    case ABK_CARD_WRITE: openMailWriteWindow(tab, m, 0); break;
     default:
         st().pendingDeleteIndex = m;
         openDeleteConfirm(tab, c.name);

@@ -24,6 +24,7 @@
 #include "ui/winsys.h"
 #include "ui/wrap.h"
 #include "windows/character/status.h"
+#include "windows/social/mailwrite.h"
 
 MAIL_READ_WINDOW mailReadWindow;
 
@@ -280,7 +281,7 @@ int handleMailReplyButton(int index, int flags)
     showCurButton(index, flags, REPLY, REPLY_OVER, REPLY_HELD, kHintReply);
     if (!(flags & MF_LEFT_DOWN))
         return 0;
-    openWindowAnim(WINDOW_MAIL_WRITE, OPEN_FLAGS, OPEN_PLAIN, nullptr);
+    replyToMail(mailReadWindow.mailReadKind, mailReadWindow.mailReadEntry);
     playSe(WSND_MOVE, WSND_X);
     return 1;
 }

@@ -23,6 +23,7 @@
 #include "windows/character/item_fixture.h"
 #include "windows/social/addressbook.h"
 #include "windows/social/mailread.h"
+#include "windows/social/mailwrite.h"
 
 namespace {
 
@@ -413,14 +414,40 @@ TEST_F(AddressBook, SortArrowsStoreTheKeyInTheSettings)
 
 TEST_F(AddressBook, GroupMailClosesTheAddresseesOrOpensTheWriter)
 {
-    ASSERT_NE(openWindow(WINDOW_GROUP_MAIL), nullptr);
+    windowSaveTbl[WINDOW_GROUP_MAIL].x = 340;   // clear of the book's button
+    windowSaveTbl[WINDOW_GROUP_MAIL].y = 150;
     open();
+    on(ABK_GROUP_MAIL);
+    EXPECT_NE(waitOpen(WINDOW_MAIL_WRITE), nullptr);
+    EXPECT_EQ(mailTarget.kind, MAIL_KIND_CARD);
+    EXPECT_EQ(mailTarget.groupFlag, 1);
+    EXPECT_NE(waitOpen(WINDOW_GROUP_MAIL), nullptr);
+    tick();
+    heard();
     on(ABK_GROUP_MAIL);
     EXPECT_EQ(heard(), (std::vector<int>{51, 57}));
     tick(2);
     EXPECT_FALSE(isOpen(WINDOW_GROUP_MAIL));
-    on(ABK_GROUP_MAIL);
-    EXPECT_NE(waitOpen(WINDOW_MAIL_WRITE), nullptr);
+    EXPECT_FALSE(isOpen(WINDOW_MAIL_WRITE));   // the writer goes with it
+}
+
+TEST_F(AddressBook, WriteSetsTheMailTargetByTab)
+{
+    card(2, 1, "Anna");
+    member(0, 777, 2, "Guildy");
+    sender(0, 555, "Mini");
+    for (int tab : {ADDRESS_TAB_CARDS, ADDRESS_TAB_GUILD, ADDRESS_TAB_MINI_MAIL}) {
+        SCOPED_TRACE(tab);
+        open();
+        chooseTab(tab);
+        mailTarget.groupFlag = 1;
+        on(addressCardControl(0, ABK_CARD_WRITE));
+        EXPECT_NE(waitOpen(WINDOW_MAIL_WRITE), nullptr);
+        EXPECT_EQ(mailTarget.kind, tab);
+        EXPECT_EQ(mailTarget.entry, tab == ADDRESS_TAB_CARDS ? 2 : 0);
+        EXPECT_EQ(mailTarget.groupFlag, 0);
+        closeAllWindows();
+    }
 }
 
 TEST_F(AddressBook, UnreadMailBlinksTheHistoryButtonEverySixteenFrames)
