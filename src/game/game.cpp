@@ -102,6 +102,10 @@ void installGameHooks()
     fieldHooks.returnTownPending = [] { return returnTownFlag == 1 ? 1 : 0; };
     uiHooks.resultWindowOpened = [] { backFromBattle = 0; };
     uiHooks.resetWindowOwnedStates = resetWindowOwnedStates;
+    uiHooks.itemSlotsSwapped = [](int a, int b) {
+        moveGuildMonsterFoodSlot(a, b);
+        moveMailItemSlot(a, b);
+    };
     uiHooks.returnToTown = [] {
         sendCharLoginGate(netSocket);
         returnTownFlag = 1;

@@ -109,9 +109,9 @@ struct UI_HOOKS {
     void (*setMailReadTarget)(int kind, int index);
     // 1 when the player's own guild title allows inviting.
     int (*canInviteToGuild)();
-    // The server swapped two own item slots: the guild monster's food
-    // follows its item.
-    void (*moveGuildMonsterFoodSlot)(int a, int b);
+    // The server swapped two own item slots: the slots the windows hold (the
+    // guild monster's food, a pet mail's item) follow their items.
+    void (*itemSlotsSwapped)(int a, int b);
 
     // --- answered by the game floor
     // A result window of the battle opened (the field forgets it came back

@@ -418,13 +418,13 @@ void swapItemSlotRefs(int a, int b)
     if (itemTable[a].graphicNo == STAMP_GRAPHIC || itemTable[b].graphicNo == STAMP_GRAPHIC)
         followSwap(itemSlots.itemActionSlot, a, b);
     fixMaterialSlots(a, b);
-    // The guild monster's food follows with its window; the rebirth lock
+    // The slots the windows hold follow with their windows; the rebirth lock
     // stays on slot 7.
     int8_t lock = itemSlotLock[a];
     itemSlotLock[a] = itemSlotLock[b];
     itemSlotLock[b] = lock;
-    if (uiHooks.moveGuildMonsterFoodSlot)
-        uiHooks.moveGuildMonsterFoodSlot(a, b);
+    if (uiHooks.itemSlotsSwapped)
+        uiHooks.itemSlotsSwapped(a, b);
     swapTradeItemSlots(a, b);
     moveRebirthLock(a, b);
     // An exchange with the body: the bag views show what came into the bag

@@ -621,5 +621,4 @@ void installGuildMonsterWindow()
     setServerWindowOpener(GUILD_MONSTER_TYPE,
                           [](int, int no, int obj, const char* text) { openGuildMonsterWindow(no, obj, text); });
     setServerWindowRefresher(GUILD_MONSTER_TYPE, refreshByType);
-    uiHooks.moveGuildMonsterFoodSlot = moveGuildMonsterFoodSlot;
 }

@@ -540,6 +540,17 @@ void resetMailSelection()
     mailTarget.itemSlot = -1;
 }
 
+void moveMailItemSlot(int from, int to)
+{
+    int& slot = mailTarget.itemSlot;
+    if (slot < 0)
+        return;
+    if (slot == from)
+        slot = to;
+    else if (slot == to)
+        slot = from;
+}
+
 int updateMailWriteWindow(int input)
 {
     if (!pCurWindow)

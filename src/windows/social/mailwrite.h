@@ -82,6 +82,8 @@ void openMailWriteWindow(int kind, int entry, int groupFlag);
 void replyToMail(int kind, int entry);
 // The pet choice and item slot to none, the pet lists emptied (entering the world).
 void resetMailSelection();
+// The server swapped two item slots: the pet mail's item follows.
+void moveMailItemSlot(int from, int to);
 
 int updateMailWriteWindow(int input);
 int updatePetMailWindow(int input);

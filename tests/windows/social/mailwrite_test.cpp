@@ -22,6 +22,7 @@
 #include "ui/edit.h"
 #include "ui/hooks.h"
 #include "windows/character/item_fixture.h"
+#include "windows/character/itemslots.h"
 #include "windows/social/groupmail.h"
 #include "windows/social/mailread.h"
 #include "windows/social/mailwrite.h"
@@ -426,6 +427,21 @@ TEST_F(MailWrite, PetMailItemLockOnEveryWayOut)
         EXPECT_EQ(itemSlotLock[SLOT], 0);
         sent();
     }
+}
+
+TEST_F(MailWrite, PetMailItemFollowsASwapOfItsSlot)
+{
+    putItem(SLOT, "Gem", 7001, 3, 0x01);
+    openPetMail();
+    dropOnSlot(SLOT);
+    ASSERT_EQ(itemSlotLock[SLOT], 1);
+    std::swap(itemTable[SLOT], itemTable[SLOT + 2]);
+    swapItemSlotRefs(SLOT, SLOT + 2);
+    EXPECT_EQ(mailTarget.itemSlot, SLOT + 2);
+    EXPECT_EQ(itemSlotLock[SLOT + 2], 1);
+    on(WINDOW_PET_MAIL, PMW_CLOSE);
+    tick(2);
+    EXPECT_TRUE(locksClear());
 }
 
 TEST_F(MailWrite, PetSlotTakesOnlyTradableBagItems)
