@@ -21,6 +21,7 @@ namespace {
 
 std::vector<std::string> windowLines;
 std::vector<std::string> mailLines;
+std::vector<std::string> miniMailLines;
 
 std::string text(const char* s) { return s ? s : ""; }
 
@@ -35,6 +36,7 @@ constexpr SERVER_HANDLER_ROW readers[] = {
     {"WN", [](int, const SERVER_ARGS& a) { windowLines.push_back(windowLine(a)); }},
     {"PRW", [](int, const SERVER_ARGS& a) { windowLines.push_back(windowLine(a)); }},
     {"MSG", [](int, const SERVER_ARGS& a) { mailLines.push_back(std::to_string(a.i[1]) + " " + text(a.s[2])); }},
+    {"PRM", [](int, const SERVER_ARGS& a) { miniMailLines.push_back(std::to_string(a.i[1]) + " " + text(a.s[2])); }},
 };
 
 std::vector<std::string> fields(const std::string& t)
@@ -64,6 +66,7 @@ constexpr int MOSS_FRONT = 23, BOARD_FRONT = 27, TOVE_FRONT = 31;
 constexpr int FACING_EAST = 2;
 constexpr int MONSTER_NO = 62, BOARD_NO = 63, SEARCH_NO = 64;
 constexpr int GOLD_AT_START = 2500, MINI_MAIL_COST = 50;
+constexpr const char* kNoraWrites = "3001 2026/12/27 12:30|Thank you, I will keep the pearls.|-1";
 
 class ServerWritingTest : public ServerTest {
 protected:
@@ -72,6 +75,7 @@ protected:
         ServerTest::SetUp();
         windowLines.clear();
         mailLines.clear();
+        miniMailLines.clear();
         registerServerHandlers(readers);
         listDemoCharacters("demo.script");
         requestCharLogin();
@@ -113,7 +117,7 @@ protected:
 
 // Every kind of mail is logged in its wire form, the text with its field
 // escapes; the card of an online friend (Dara, 0) writes back, an offline
-// one's (Ivo, 2) does not.
+// one's (Ivo, 2) does not; Nora answers a mini mail.
 TEST_F(ServerWritingTest, MailOfEveryKindIsLoggedAndAnOnlineFriendWritesBack)
 {
     // The five mails of the log-in first.
@@ -138,6 +142,8 @@ TEST_F(ServerWritingTest, MailOfEveryKindIsLoggedAndAnOnlineFriendWritesBack)
         EXPECT_TRUE(logged(line)) << line << "\n" << readFile("server.log");
     ASSERT_EQ(poll([] { return mailLines.empty() ? 0 : 1; }), 1);
     EXPECT_EQ(mailLines, std::vector<std::string>{"0 2026/12/27 12:00|Thanks for your mail! - Dara|-1"});
+    ASSERT_EQ(poll([] { return miniMailLines.empty() ? 0 : 1; }), 1);
+    EXPECT_EQ(miniMailLines, std::vector<std::string>{kNoraWrites});
 }
 
 // "BGT" brings the member's record under the new title, "GT" the title as
@@ -243,9 +249,8 @@ TEST_F(ServerWritingTest, TheBoardIsPagedWrittenAndDeletedFrom)
     EXPECT_EQ(page.rfind("21 32", 0), 0u) << page;
     EXPECT_EQ(authors(page), (std::vector<std::string>{"Arin", "Arin", "Harbourmaster", "Dara"}));
     EXPECT_EQ(fields(page)[5], "Selling a boat, ask Arin.");
-    // The notice (now message 2) may not go: the next answer is the one to
-    // deleting message 0.
-    sendWN(netSocket, frontCell, ROW_Y, BOARD_NO, BOARD, 64, escaped("2").c_str());
+    // The notice (now message 2) may not go: the page comes unchanged.
+    EXPECT_EQ(reply(BOARD_NO, BOARD, 64, "2"), page);
     page = reply(BOARD_NO, BOARD, 64, "0");
     EXPECT_EQ(authors(page), (std::vector<std::string>{"Arin", "Harbourmaster", "Dara", "\xc7\xcf\xb4\xc3"}));
     EXPECT_EQ(fields(page)[5], "Nets mended for free at the pier this week.");
@@ -262,7 +267,7 @@ TEST_F(ServerWritingTest, TheBoardIsPagedWrittenAndDeletedFrom)
 
 // The registry clerk: the category search's flags, a category's users
 // twenty a page, the next page, a keyword, a user's profile, and the mini
-// mail paid for.
+// mail paid for and answered.
 TEST_F(ServerWritingTest, TheClerkSearchesUsersAndShowsAProfile)
 {
     EXPECT_EQ(walkInto(TOVE_FRONT), "38 0 64 334 3|3|1|2|1|1|0|1");
@@ -293,9 +298,15 @@ TEST_F(ServerWritingTest, TheClerkSearchesUsersAndShowsAProfile)
     sendWN(netSocket, frontCell, ROW_Y, SEARCH_NO + 2, TOVE, 8,
            escaped("3001|" + std::string(name) + "|" + mail + "|0").c_str());
     EXPECT_EQ(poll([] { return playerStatus.gold == GOLD_AT_START - MINI_MAIL_COST ? 1 : 0; }), 1);
+    ASSERT_EQ(poll([] { return miniMailLines.empty() ? 0 : 1; }), 1);
+    EXPECT_EQ(miniMailLines, std::vector<std::string>{kNoraWrites});
     for (const char* line : {R"(RECV WN v e 12 5o 0 0\\z12\\z )", R"(RECV WN v e 12 5o 4 3001\\zNora )",
                              R"(RECV WN v e 14 5o 8 3001\\zNora\\zHello\\z0 )"})
         EXPECT_TRUE(logged(line)) << line << "\n" << readFile("server.log");
+    // Every block the rules ran was there and played.
+    std::string log = readFile("server.log");
+    EXPECT_EQ(log.find("MAP bad step"), std::string::npos) << log;
+    EXPECT_EQ(log.find("MAP no block"), std::string::npos) << log;
 }
 
 }   // namespace

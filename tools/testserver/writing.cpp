@@ -198,7 +198,7 @@ std::vector<Line> answerBoard(const std::string& text)
         int k = number(reply);
         size_t at = (size_t)(board.page - 1) * BOARD_PAGE + (size_t)k;
         if (k < 0 || k >= BOARD_PAGE || at >= board.messages.size() || !board.messages[at].deletable)
-            return {};
+            break;   // the same page again
         board.messages.erase(board.messages.begin() + (long)at);
         board.page = std::min(board.page, board.pages());
         break;

@@ -23,8 +23,9 @@ namespace ts {
 //   boardreply BIT TEXT  its reply (BIT in wire form): 1 writes TEXT as the
 //                        player's newest message (the oldest of twelve
 //                        goes), 64 deletes message TEXT (0-3) of the page
-//                        when it may be deleted, 32 and 16 turn the page;
-//                        each answered with the board's page
+//                        when it may be deleted (else the page comes
+//                        unchanged), 32 and 16 turn the page; each
+//                        answered with the board's page
 //   search NO|OBJ        the category search ("PRW" type 38) with the
 //                        search flags of the demo's categories
 //   searchreply BIT TEXT its reply: 0 "kind|id|" the category's users
