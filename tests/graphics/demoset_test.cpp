@@ -454,3 +454,51 @@ TEST_F(GfxTest, DemoSetHoldsTheAddressBookAndMailPiecesAndTheCategoryFile)
     EXPECT_STREQ(categoryList(CATEGORY_ABOUT)[2].name, "\xb8\xf0\xc7\xe8");
     EXPECT_EQ(getCategoryPicture(22, 1), 246015);
 }
+
+// The writing windows' pieces at the sizes they are drawn at: the mail and
+// pet mail windows with the addressees, the guild detail, title and monster
+// windows, the message board and the profile search and view windows; each
+// number they name is in the set, and the guild monster, the board and the
+// clerk stand on the field as the shopkeepers do.
+TEST_F(GfxTest, DemoSetHoldsTheWritingWindowsPieces)
+{
+    dm::DataSet set;
+    dm::buildDemoSet(set, false);
+    ASSERT_EQ(load(set), 0);
+    const Piece pieces[] = {
+        {244232, 3, 56, 16},   {244237, 1, 232, 259},   // pet mail button, pet mail backdrop
+        {244230, 1, 230, 210}, {244251, 3, 49, 17},     // the reading window's backdrop and button
+        {244245, 1, 280, 317}, {244247, 2, 220, 27},    // addressees: backdrop, row frames
+        {244254, 5, 19, 19},                            // choose all, row checks
+        {245332, 3, 66, 17},   {245338, 6, 12, 16},     // normal mail, pet steps
+        {243139, 1, 48, 48},                            // item slot
+        {244210, 1, 317, 325}, {244214, 1, 15, 15},     // guild detail, permission boxes
+        {244221, 1, 15, 15},   {244215, 3, 57, 17},     // rename
+        {243042, 3, 49, 17},   {243054, 3, 32, 16},     // cancel, set and change
+        {244330, 1, 267, 305}, {244332, 3, 57, 17},     // monster backdrop, feed
+        {245300, 9, 74, 54},   {245310, 9, 74, 54},     // frames
+        {244540, 1, 634, 424}, {244542, 6, 49, 17},     // board, write and stop
+        {243063, 3, 49, 17},   {243000, 3, 11, 11},     // delete, close
+        {246029, 1, 317, 250}, {246041, 1, 634, 424},   // profile view, category search
+        {246042, 1, 90, 12},   {246043, 1, 305, 398},   // category cell, user search
+        {246047, 2, 55, 20},   {246058, 3, 280, 16},    // keyword search, user rows
+        {244480, 1, 225, 220}, {244482, 3, 186, 16},    // category choice, its rows
+        {244401, 1, 291, 198}, {246031, 1, 285, 190},   // profile panels
+        {246000, 1, 20, 20},                            // no category
+    };
+    expectPieces(pieces);
+    const struct {
+        int first, last;
+    } ranges[] = {
+        {244230, 244258}, {245332, 245343}, {244210, 244217}, {243042, 243056}, {244330, 244334},
+        {244540, 244547}, {244480, 244484}, {246041, 246060}, {246661, 246663}, {245520, 245529},
+    };
+    for (const auto& r : ranges)
+        for (int n = r.first; n <= r.last; n++)
+            EXPECT_GE(indexOf(n), 1) << n;
+    for (int n : {244221, 244387, 243001, 243002, 243065, 246029, 246031, 244401, 246000})
+        EXPECT_GE(indexOf(n), 1) << n;
+    ASSERT_EQ(loadAnime(), 0);
+    for (int n = dm::demo::SHOPKEEPER_ANIM + 7; n < dm::demo::SHOPKEEPER_ANIM + 10; n++)
+        EXPECT_EQ(directionsPlaying(n, 0), 8) << n;
+}

@@ -169,9 +169,10 @@ constexpr int CHAR_ANIM_COUNT = 4;
 constexpr int LOOK_ANIM_OFFSETS[14] = {2, 27, 52, 77, 102, 127, 152, 252, 277, 302, 327, 352, 377, 402};
 constexpr int DEFAULT_FIGURE_ANIM = 100900;
 // The test server's shopkeepers: seller, healer, exchanger, messenger,
-// banker, trader and skill master.
+// banker, trader and skill master, then the guild monster, the message
+// board and the registry clerk.
 constexpr int SHOPKEEPER_ANIM = 104000;
-constexpr int SHOPKEEPER_ANIM_COUNT = 7;
+constexpr int SHOPKEEPER_ANIM_COUNT = 10;
 constexpr int EFFECT_ANIM = 110000;   // edition 3, header form 1
 constexpr int PAL_GRAPHIC = 110300;   // sprite palette graphics 110300-110303
 constexpr int RANGE_MARK_BMP = 100;   // edition 0's bitmap 100: the chat-range mark

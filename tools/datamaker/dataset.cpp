@@ -10,6 +10,7 @@
 #include "oneshot_assets.h"
 #include "social_assets.h"
 #include "spell_assets.h"
+#include "writing_assets.h"
 
 namespace dm {
 
@@ -621,7 +622,8 @@ constexpr AssetRow assetTable[] = {
     {3, 244318, 2, S_CONTROL, 16, 16, "item window pieces"},
     {3, 244320, 1, S_CONTROL, 567, 339, "storage window of the second kind"},
     {3, 244321, 3, S_CONTROL, 273, 280, "storage pages of the second kind: items, money, pets"},
-    {3, 244324, 16, S_CONTROL, 16, 16, "item window pieces"},
+    {3, 244324, 6, S_CONTROL, 16, 16, "item window pieces"},
+    {3, 244335, 5, S_CONTROL, 16, 16, "item window pieces (244330-244334: the guild monster's)"},
     {3, 244340, 1, S_CONTROL, 320, 223, "battle pet window background"},
     {3, 244341, 1, S_CONTROL, 296, 168, "battle pet window panel"},
     {3, 244342, 3, S_CONTROL, 57, 17, "battle pet recall button: normal, held, hover"},
@@ -1205,6 +1207,7 @@ void buildDemoSet(DataSet& set, bool full)
             padLowBitmaps(set.ed[0]);
     }
     addDigitSets(set.ed[3]);
+    addWritingWindowAssets(set);
     addFloorEffectAssets(set);
     for (const AssetRow& row : fieldObjectAssets)
         for (int i = 0; i < row.count; i++)

@@ -11,6 +11,7 @@
 #include "maps.h"
 #include "net/rpc.h"
 #include "storage.h"
+#include "writing.h"
 
 namespace ts {
 
@@ -693,6 +694,7 @@ void forgetCharacter()
 {
     ch = Character{};
     forgetStorage();
+    forgetWriting();
 }
 
 std::vector<Line> characterLines()
@@ -722,13 +724,15 @@ bool isChangeStep(const std::string& op)
 {
     return op == "gain" || op == "spend" || op == "window" || op == "buyshop" || op == "sellshop" ||
            op == "exchangeshop" || op == "itemshop" || op == "buy" || op == "sell" || op == "exchange" ||
-           op == "appraise" || op == "repair" || op == "pay" || isStorageStep(op);
+           op == "appraise" || op == "repair" || op == "pay" || isStorageStep(op) || isWritingStep(op);
 }
 
 std::vector<Line> changeCharacter(const std::string& op, const std::string& text)
 {
     if (op == "window")
         return {windowLine(-1, text)};
+    if (isWritingStep(op))
+        return changeWriting(op, text);
     if (!ch.declared)
         return {};
     if (op == "buyshop" || op == "sellshop" || op == "exchangeshop" || op == "itemshop")

@@ -40,23 +40,33 @@ int titleOf(int k)
     return k % RECRUIT_EVERY == 0 ? TITLE_RECRUIT : TITLE_MEMBER;
 }
 
+// The last roster sent: the members that "GMI" may change.
+int rosterCount = 0;
+
+std::string memberFields(int k, int title)
+{
+    std::string name = k == 0 ? "Arin" : kNames[(size_t)k % kNames.size()] + std::to_string(k);
+    int server = k % ONLINE_EVERY == 0 ? 1 + (k / ONLINE_EVERY) % SERVERS : 0;
+    int level = 5 + (k * 37) % 95;
+    int face = FACE_FIRST + FACE_STEP * (k % FACES);
+    // The name and the title text share one field, '|' escaped.
+    return "1|" + std::to_string(ROSTER_FIRST_KEY + k) + "|" + name + "\\z" + kTrades[(size_t)k % kTrades.size()] +
+           "|" + std::to_string(k + 1) + "|" + std::to_string(level) + "|" + std::to_string(server) + "|" +
+           std::to_string(face) + "|" + std::to_string(title);
+}
+
 }   // namespace
 
 std::string guildRosterText(int count)
 {
     count = std::clamp(count, 0, ROSTER_MAX);
+    rosterCount = count;
     std::string out;
-    for (int k = 0; k < count; k++) {
-        std::string name = k == 0 ? "Arin" : kNames[(size_t)k % kNames.size()] + std::to_string(k);
-        int server = k % ONLINE_EVERY == 0 ? 1 + (k / ONLINE_EVERY) % SERVERS : 0;
-        int level = 5 + (k * 37) % 95;
-        int face = FACE_FIRST + FACE_STEP * (k % FACES);
-        // The name and the title text share one field, '|' escaped.
-        out += (k ? "|1|" : "1|") + std::to_string(ROSTER_FIRST_KEY + k) + "|" + name + "\\z" +
-               kTrades[(size_t)k % kTrades.size()] + "|" + std::to_string(k + 1) + "|" + std::to_string(level) + "|" +
-               std::to_string(server) + "|" + std::to_string(face) + "|" + std::to_string(titleOf(k));
-    }
+    for (int k = 0; k < count; k++)
+        out += (k ? "|" : "") + memberFields(k, titleOf(k));
     return out;
 }
+
+std::string guildMemberText(int k, int title) { return k >= 0 && k < rosterCount ? memberFields(k, title) : ""; }
 
 }   // namespace ts

@@ -16,5 +16,8 @@ constexpr int ROSTER_MAX = 200;
 // faces are the demo set's portraits 240000 + 100 (k mod 14). A count
 // outside 0-200 is cut to that range.
 std::string guildRosterText(int count);
+// Member k's eight fields with another title (the "GMI" text), as the last
+// roster sent holds it; empty for a member that roster lacks.
+std::string guildMemberText(int k, int title);
 
 }   // namespace ts

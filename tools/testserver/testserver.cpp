@@ -84,6 +84,10 @@
 // (character.h has their forms); the bank and the feed box keep their
 // storages and answer their windows' replies (storage.h: "bankitem",
 // "bankpet", "bankgold", "feeditem"; "bank", "feedbox", "banked", "fed").
+// The guild monster, the message board and the user search open with
+// "monster", "board" and "search" and answer their replies with
+// "monsterreply", "boardreply" and "searchreply"; "retitle" and
+// "titlechange" answer the guild master's "BGT" and "GT" (writing.h).
 // Once it is declared, the requests that change it are answered at once in any step
 // that reads lines, and the rules do not see them:
 //   "MI"                "SI"; "I" of both slots when part of a stack goes to
