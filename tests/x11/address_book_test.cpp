@@ -12,6 +12,7 @@
 // read back from the server's log as written.
 #include "town_people.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/mail.h"
@@ -54,8 +55,11 @@ constexpr int BERT_CARD = 0, DARA_CARD = 1;
 constexpr int MAIL_X = 383, MAIL_Y = 71;
 constexpr Box MAIL_WINDOW = {MAIL_X, MAIL_Y, 640, MAIL_Y + 223};
 constexpr Box MAIL_TEXT = {MAIL_X + 20, MAIL_Y + 48, MAIL_X + 230, MAIL_Y + 176};
+constexpr Box MAIL_LINE_0 = {MAIL_X + 24, MAIL_Y + 51, MAIL_X + 200, MAIL_Y + 64};
 constexpr Box MAIL_FOOT = {MAIL_X + 34, MAIL_Y + 178, MAIL_X + 230, MAIL_Y + 200};
 constexpr int MAIL_PREV_X = at(MAIL_X, 24), MAIL_PREV_Y = at(MAIL_Y, 189);
+
+constexpr size_t MAIL_FILE_SIZE = 2 * ADDRESS_COUNT * MAIL_BOX_SIZE * sizeof(MAIL_DATA);
 
 // The confirmation box at (209, 159) and its Yes.
 constexpr Box CONFIRM = {209, 159, 431, 321};
@@ -132,22 +136,35 @@ protected:
         Box card{CARDS.x1, cardTop(k), CARDS.x2, cardTop(k) + CARD_H};
         return pixelsIn(card, [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y - CARD_H); });
     }
-    // The icon's two looks while it blinks.
-    bool iconBlinks(std::vector<uint32_t>& a, std::vector<uint32_t>& b)
+    // The icon blinks: its look changes and comes back. Its two looks, and
+    // the longest either held.
+    bool iconBlinks(std::vector<uint32_t>& a, std::vector<uint32_t>& b, Clock::duration& held)
     {
         x11::Image shot;
         a = lookOf(x11::grabScreen(), MAIL_ICON);
+        b.clear();
+        auto changedAt = Clock::now();
+        held = {};
         return shows(SCREEN_WAIT_MS, shot, "address-1-mail-icon", [&](const x11::Image& s) {
-            b = lookOf(s, MAIL_ICON);
-            return b != a;
+            std::vector<uint32_t> look = lookOf(s, MAIL_ICON);
+            if (b.empty() && look != a) {
+                b = look;
+                changedAt = Clock::now();
+            } else if (!b.empty() && look != b) {
+                held = Clock::now() - changedAt;
+                return look == a;
+            }
+            return false;
         });
     }
-    // The icon holds one of its looks for four seconds: it no longer blinks.
-    bool iconStill(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    // The icon holds one of its looks three times as long as a blink held
+    // it, four seconds at least: it no longer blinks.
+    bool iconStill(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, Clock::duration blink)
     {
         x11::Image shot;
         std::vector<uint32_t> held;
         auto since = Clock::now();
+        auto enough = std::max<Clock::duration>(std::chrono::seconds(4), 3 * blink);
         return shows(SCREEN_WAIT_MS, shot, "address-9-no-mail-icon", [&](const x11::Image& s) {
             std::vector<uint32_t> look = lookOf(s, MAIL_ICON);
             if (look != held || (look != a && look != b)) {
@@ -156,7 +173,7 @@ protected:
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return Clock::now() - since > std::chrono::seconds(4);
+            return Clock::now() - since > enough;
         });
     }
     // One more mail read in the open reading window: its previous button
@@ -174,19 +191,22 @@ protected:
         x11::Image before = x11::grabScreen();
         return clickChanges(MAIL_ICON_X, MAIL_ICON_Y, before, MAIL_TEXT, shot, name);
     }
-    // The client's mail.dat: its two characters' boxes of sixty cards.
-    bool readMailFile(std::vector<MAIL_DATA>& mails)
+    // The client's mail.dat (in its save slot's folder under data/): its
+    // two characters' boxes of sixty cards; the file's path in where.
+    bool readMailFile(std::vector<MAIL_DATA>& mails, std::string& where)
     {
+        int found = 0;
         for (const auto& e : fs::recursive_directory_iterator(dir))
             if (e.path().filename() == "mail.dat") {
+                found++;
+                where += fs::relative(e.path(), dir).string() + " ";
                 std::string bytes = readAll(e.path());
-                if (bytes.size() != sizeof mailBox)
+                if (bytes.size() != MAIL_FILE_SIZE)
                     return false;
-                mails.resize(sizeof mailBox / sizeof(MAIL_DATA));
+                mails.resize(MAIL_FILE_SIZE / sizeof(MAIL_DATA));
                 std::memcpy(mails.data(), bytes.data(), bytes.size());
-                return true;
             }
-        return false;
+        return found == 1;
     }
 };
 
@@ -198,7 +218,8 @@ TEST_F(AddressBook, TabsViewsSortMailDeleteAndProfile)
 
     // The new-mail icon blinks on the status panel.
     std::vector<uint32_t> iconA, iconB;
-    ASSERT_TRUE(iconBlinks(iconA, iconB)) << "the new-mail icon does not blink";
+    Clock::duration blink{};
+    ASSERT_TRUE(iconBlinks(iconA, iconB, blink)) << "the new-mail icon does not blink";
 
     // The bottom bar's button opens the book on the name cards.
     clickAt(BOOK_BUTTON_X, BOOK_BUTTON_Y);
@@ -236,7 +257,9 @@ TEST_F(AddressBook, TabsViewsSortMailDeleteAndProfile)
     clickAt(HISTORY_X, cardY(DARA_CARD));
     moveTo(AWAY_X, AWAY_Y);
     ASSERT_TRUE(windowOpens(book, MAIL_WINDOW, shot, "address-6-dara-3", true)) << "the mail window did not open";
-    EXPECT_LT(litPercent(shot, MAIL_TEXT), 100);
+    int plain = 0;
+    mainColour(shot, MAIL_LINE_0, &plain);
+    EXPECT_LT(plain, 97) << "no text on the mail's first line";
     ASSERT_TRUE(newerMail(shot, "address-6-dara-2")) << "the second mail did not show";
     ASSERT_TRUE(newerMail(shot, "address-6-dara-1")) << "the newest mail did not show";
 
@@ -246,7 +269,7 @@ TEST_F(AddressBook, TabsViewsSortMailDeleteAndProfile)
     ASSERT_TRUE(newerMail(shot, "address-7-eska-1")) << "Eska's newer mail did not show";
     ASSERT_TRUE(nextByIcon(shot, "address-8-nora")) << "the icon did not open the first mini mail";
     ASSERT_TRUE(nextByIcon(shot, "address-8-olek")) << "the icon did not open the second mini mail";
-    ASSERT_TRUE(iconStill(iconA, iconB)) << "the new-mail icon still blinks";
+    ASSERT_TRUE(iconStill(iconA, iconB, blink)) << "the new-mail icon still blinks";
 
     // Bert's delete button asks (the confirmation closes the book and the
     // reading window); Yes without Ctrl does nothing, with Ctrl it sends
@@ -288,7 +311,9 @@ TEST_F(AddressBook, TabsViewsSortMailDeleteAndProfile)
     x11::stop(client);
     client = 0;
     std::vector<MAIL_DATA> mails;
-    ASSERT_TRUE(readMailFile(mails)) << "no mail.dat of the full size";
+    std::string where;
+    ASSERT_TRUE(readMailFile(mails, where)) << "not one mail.dat of the full size: " << where;
+    EXPECT_EQ(where, "data/0/mail.dat ");
     auto mail = [&](int box, int entry, int i) -> const MAIL_DATA& {
         return mails[((size_t)box * ADDRESS_COUNT + entry) * MAIL_BOX_SIZE + i];
     };
