@@ -130,11 +130,13 @@ protected:
     {
         return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) { return changed(reference, s, box) == 0; });
     }
-    // Pixels of card k in before that differ from card k - 1 in after.
-    int movedUp(const x11::Image& before, const x11::Image& after, int k) const
+    // Pixels of card from in before that differ from card to in after: 0
+    // when the card moved there.
+    int cardMoved(const x11::Image& before, const x11::Image& after, int from, int to) const
     {
-        Box card{CARDS.x1, cardTop(k), CARDS.x2, cardTop(k) + CARD_H};
-        return pixelsIn(card, [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y - CARD_H); });
+        Box card{CARDS.x1, cardTop(from), CARDS.x2, cardTop(from) + CARD_H};
+        int dy = cardTop(to) - cardTop(from);
+        return pixelsIn(card, [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y + dy); });
     }
     // The icon blinks: its look changes and comes back. Its two looks, and
     // the longest either held.
@@ -242,11 +244,13 @@ TEST_F(AddressBook, TabsViewsSortMailDeleteAndProfile)
     moveTo(AWAY_X, AWAY_Y);
     ASSERT_TRUE(showsAgain(cards, BOOK_LEFT, shot, "address-4-detail-again")) << "the detail view did not come back";
 
-    // The next sort key (the guild texts) orders the cards otherwise; the
-    // previous one (the names) gives back the first order.
+    // The next sort key (the guild texts) orders the cards otherwise, Mira's
+    // empty one first and Bert's second; the previous one (the names) gives
+    // back the first order.
     x11::keepImage(cards, "address-5-sort-before");
     ASSERT_TRUE(clickChanges(SORT_NEXT_X, SORT_Y, cards, CARDS, shot, "address-5-sort-after"));
     EXPECT_GT(changedShare(cards, shot, CARDS), 5) << "the cards' order did not change";
+    EXPECT_EQ(cardMoved(cards, shot, BERT_CARD, 1), 0) << "Bert's card did not follow Mira's empty guild text";
     clickAt(SORT_PREV_X, SORT_Y);
     moveTo(AWAY_X, AWAY_Y);
     ASSERT_TRUE(showsAgain(cards, BOOK_LEFT, shot, "address-5-sort-back")) << "the name order did not come back";
@@ -294,8 +298,8 @@ TEST_F(AddressBook, TabsViewsSortMailDeleteAndProfile)
     clickAt(BOOK_BUTTON_X, BOOK_BUTTON_Y);
     moveTo(AWAY_X, AWAY_Y);
     ASSERT_TRUE(windowOpens(field, BOOK_LEFT, shot, "address-12-book-again", true)) << "the book did not open";
-    EXPECT_EQ(movedUp(cards, shot, 1), 0) << "Dara's card is not the first";
-    EXPECT_EQ(movedUp(cards, shot, 2), 0) << "Eska's card is not the second";
+    EXPECT_EQ(cardMoved(cards, shot, DARA_CARD, 0), 0) << "Dara's card is not the first";
+    EXPECT_EQ(cardMoved(cards, shot, DARA_CARD + 1, 1), 0) << "Eska's card is not the second";
 
     // A right click on the first card's frame (Dara now) asks for her
     // profile.
