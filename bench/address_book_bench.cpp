@@ -10,11 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +24,7 @@
 #include "graphics/displist.h"
 #include "graphics/font.h"
 #include "plain_copy.h"
-#include "server_lines.h"
-#include "social.h"
+#include "social_scene.h"
 #include "platform/headless.h"
 #include "ui/layout.h"
 #include "ui/mouse.h"
@@ -52,70 +48,12 @@ using scene::fastest;
 
 const std::string kScripts = VELLORIN_SOURCE_DIR "/tools/testserver/";
 
-// A script's "send" step coded as the test server codes it: i:N an integer,
-// s:TEXT a text, roster:N the guild's member text, "-" an empty argument,
-// anything else as written (wire form).
-void dispatchSendStep(const std::string& step)
-{
-    std::istringstream in(step);
-    std::vector<std::string> w;
-    for (std::string word; in >> word;)
-        w.push_back(word);
-    if (w.size() < 2)
-        return;
-    std::string m = w[1] + " ";
-    for (size_t k = 2; k < w.size(); k++) {
-        const std::string& a = w[k];
-        if (a.rfind("i:", 0) == 0)
-            m += encodeIntArg(std::atoi(a.c_str() + 2));
-        else if (a.rfind("s:", 0) == 0)
-            m += encodeStrArg(a.c_str() + 2);
-        else if (a.rfind("roster:", 0) == 0)
-            m += encodeStrArg(ts::guildRosterText(std::atoi(a.c_str() + 7)).c_str());
-        else
-            m += a == "-" ? std::string(" ") : a + " ";
-    }
-    lines::dispatchCoded(m);
-}
-
-// The lines social.script sends after the log-in (its block "social");
-// false when the file or the block is missing.
-bool sendSocialLines()
-{
-    std::ifstream in(kScripts + "social.script");
-    std::string line;
-    bool inBlock = false, found = false;
-    while (std::getline(in, line)) {
-        if (line == "define social") {
-            inBlock = found = true;
-        } else if (inBlock && line == "done") {
-            inBlock = false;
-        } else if (inBlock && line.rfind("send ", 0) == 0) {
-            dispatchSendStep(line);
-        }
-    }
-    return found;
-}
-
 void bookFrame() { scene::drawFieldFrame(nullptr); }
 
 WINDOW* book() { return findOpenWindow(WINDOW_ADDRESS_BOOK); }
 
 // One frame with the left button pressed on control i of the book.
-void pressOn(int i)
-{
-    const WINDOW* w = book();
-    if (!w)
-        return;
-    mouse.x = w->x + w->controls[i].x + 1;
-    mouse.y = w->y + w->controls[i].y + 1;
-    mouse.events = MOUSE_LEFT_DOWN;
-    mouse.held = MOUSE_HELD_LEFT;
-    bookFrame();
-    mouse.events = mouse.held = mouse.pulses = 0;
-    mouse.x = mouse.y = -100;
-    bookFrame();
-}
+void pressOn(int i) { social::pressOn(WINDOW_ADDRESS_BOOK, i, bookFrame); }
 
 int usedCards()
 {
@@ -137,14 +75,8 @@ int usedSenders()
 // as the test server sends them.
 bool setUp()
 {
-    if (!scene::prepareField(&host, "vellorin-bench-address", MAP_NO) ||
-        initRpc(lines::discardSend, RPC_WORK_SIZE, 0) != 0 || !lines::declareFrom(kScripts + "character.script"))
+    if (!social::prepareSocialField(&host, "vellorin-bench-address", MAP_NO, kScripts))
         return false;
-    for (const ts::Line& l : ts::characterLines())
-        lines::dispatch(l);
-    if (!sendSocialLines())
-        return false;
-    mouse.x = mouse.y = -100;
     return guildInfo.guildMemberCount == GUILD_MEMBERS && usedCards() == CARDS_SENT && usedSenders() == SENDERS_SENT &&
            isAddressMailUnread(0) && isAddressMailUnread(1);
 }
@@ -176,17 +108,6 @@ bool prepareBook(int tab)
         pressOn(ABK_SORT_NEXT);
     return addressBookWindow.addressTab == tab && addressSortKey == SORT_KEY &&
            addressBookWindow.addressViewMode == ADDRESS_VIEW_DETAIL;
-}
-
-// The texts of the last frame's display list.
-std::vector<std::string> textsDrawn()
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < dispCount; i++)
-        if (dispList[i].kind == DISP_TEXT)
-            for (const TEXT_ITEM* t = static_cast<const TEXT_ITEM*>(dispList[i].owner); t; t = t->next)
-                out.emplace_back(t->text);
-    return out;
 }
 
 // A shown card's face and its texts: name, level, third line, title.
@@ -224,7 +145,7 @@ bool cardsDrawn(int tab)
     if (scene::spritesDrawn(frame) != ADDRESS_CARDS_SHOWN)
         return false;
     std::map<int, int> faces;
-    std::vector<std::string> drawn = textsDrawn();
+    std::vector<std::string> drawn = social::textsDrawn();
     for (int k = 0; k < ADDRESS_CARDS_SHOWN; k++) {
         int m = addressViewOrder[addressBookWindow.detailFirst + k];
         CARD_SHOWN c = cardShown(tab, m);
