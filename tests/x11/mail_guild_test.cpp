@@ -136,7 +136,8 @@ protected:
         });
         return drawn ? kept * 100 / drawn : 0;
     }
-    // Sends by the button until the server has one line more holding what.
+    // Presses send and waits for the server's line holding what; a second
+    // one, had the client sent it, would be there a second later.
     bool sendUntil(const std::string& what)
     {
         size_t before = count(what);
@@ -146,20 +147,6 @@ protected:
         // Time for a second line, if the client sent one.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         return sent;
-    }
-    // The book shown again: opened by the bottom bar's button when a
-    // writing window's opening closed it.
-    bool bookShown(const x11::Image& cards, x11::Image& shot, const std::string& name)
-    {
-        x11::Image now = x11::grabScreen();
-        if (!mostlyChanged(cards, now, BOOK_LEFT, 60)) {
-            shot = now;
-            x11::keepImage(shot, name);
-            return true;
-        }
-        clickAt(BOOK_BUTTON_X, BOOK_BUTTON_Y);
-        moveTo(AWAY_X, AWAY_Y);
-        return windowOpens(now, BOOK_LEFT, shot, name, true);
     }
 };
 
@@ -219,7 +206,8 @@ TEST_F(MailAndGuild, MailGroupMailAndGuildTitles)
 
     // The group-mail button opens the mail window with the addressees'
     // window beside it, on the name cards.
-    ASSERT_TRUE(bookShown(cards, book, "mailguild-8-book"));
+    book = x11::grabScreen();
+    ASSERT_FALSE(mostlyChanged(cards, book, BOOK_LEFT, 60)) << "the address book closed";
     clickAt(GROUP_BUTTON_X, GROUP_BUTTON_Y);
     moveTo(AWAY_X, AWAY_Y);
     ASSERT_TRUE(windowOpens(book, GROUP_WINDOW, shot, "mailguild-9-group", true)) << "no addressees' window";
@@ -252,7 +240,8 @@ TEST_F(MailAndGuild, MailGroupMailAndGuildTitles)
     })) << "the writing windows did not close";
 
     // The roster's tab, then its guild detail button: the guild's titles.
-    ASSERT_TRUE(bookShown(cards, book, "mailguild-14-book"));
+    book = x11::grabScreen();
+    ASSERT_FALSE(mostlyChanged(cards, book, BOOK_LEFT, 60)) << "the address book closed";
     ASSERT_TRUE(clickChanges(TAB_ROSTER_X, TAB_Y, book, CARDS, shot, "mailguild-15-roster"));
     x11::Image roster = shot;
     clickAt(DETAIL_BUTTON_X, DETAIL_BUTTON_Y);
