@@ -10,7 +10,7 @@
 // for her profile. After the client has ended, mail.dat holds the mails
 // read. Every step is judged on the screen, every line the client sends is
 // read back from the server's log as written.
-#include "town_people.h"
+#include "address_book.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,33 +22,18 @@ namespace {
 
 using namespace road;
 
-// The status panel's new-mail icon and the bottom bar's address-book button.
+// The status panel's new-mail icon.
 constexpr Box MAIL_ICON = {51, 41, 87, 61};
 constexpr int MAIL_ICON_X = 69, MAIL_ICON_Y = 51;
-constexpr int BOOK_BUTTON_X = 346, BOOK_BUTTON_Y = 469;
 
-// The address book at (2, 64); the part left of the cards' buttons (whose
-// history buttons blink while a card has unread mail), and in it the
-// cards' (or rows') texts and faces.
-constexpr int BOOK_X = 2, BOOK_Y = 64;
-constexpr Box BOOK_LEFT = {BOOK_X, BOOK_Y, BOOK_X + 222, BOOK_Y + 381};
-constexpr Box CARDS = {BOOK_X + 16, BOOK_Y + 67, BOOK_X + 222, BOOK_Y + 328};
-constexpr int at(int base, int offset) { return base + offset; }
-// Tabs: name cards, guild roster, mini-mail book.
-constexpr int TAB_CARDS_X = at(BOOK_X, 237), TAB_ROSTER_X = at(BOOK_X, 290), TAB_MINI_X = at(BOOK_X, 173);
-constexpr int TAB_Y = at(BOOK_Y, 364);
 // The view's and the sort key's arrows.
 constexpr int VIEW_NEXT_X = at(BOOK_X, 133), VIEW_Y = at(BOOK_Y, 39);
 constexpr int SORT_PREV_X = at(BOOK_X, 28), SORT_NEXT_X = at(BOOK_X, 133), SORT_Y = at(BOOK_Y, 58);
-// Card k's history and delete buttons and a point of its frame beside them.
+// A card's place, and a point of its frame beside its buttons.
 constexpr int CARD_H = 87;
 constexpr int cardTop(int k) { return CARDS.y1 + CARD_H * k; }
-constexpr int cardY(int k) { return BOOK_Y + 129 + 87 * k; }
-constexpr int HISTORY_X = at(BOOK_X, 231), DELETE_X = at(BOOK_X, 273);
 constexpr int FRAME_X = at(BOOK_X, 100);
 constexpr int frameY(int k) { return BOOK_Y + 85 + 87 * k; }
-// By name: Bert (card 3), Dara (0), Eska (1) on the first page.
-constexpr int BERT_CARD = 0, DARA_CARD = 1;
 
 // The mail reading window at (383, 71): its whole, its ten body lines, its
 // number and header, its previous button.
@@ -70,7 +55,7 @@ constexpr int DARA = 0, ESKA = 1, BERT = 3;
 constexpr const char* kDaraHeaders[] = {"2026/12/22 07:05", "2026/12/21 18:40", "2026/12/20 09:15"};
 constexpr const char* kEskaHeaders[] = {"2026/12/23 16:55", "2026/12/21 12:30"};
 
-class AddressBook : public TownPeople {
+class AddressBook : public AddressBookScreen {
 protected:
     void SetUp() override
     {
@@ -102,33 +87,6 @@ protected:
             return false;
         });
         return px;
-    }
-    // Clicks (x, y), moves the mouse away, and grabs until the box has
-    // changed from before and holds still for three grabs 100 ms apart;
-    // kept as name.
-    bool clickChanges(int x, int y, const x11::Image& before, const Box& box, x11::Image& shot, const std::string& name)
-    {
-        clickAt(x, y);
-        moveTo(AWAY_X, AWAY_Y);
-        return settles(box, shot, name, [&](const x11::Image& s) { return changed(before, s, box) > 0; });
-    }
-    // Grabs until done holds and the box holds still over three grabs.
-    template <class Done> bool settles(const Box& box, x11::Image& shot, const std::string& name, Done done)
-    {
-        x11::Image last = x11::grabScreen();
-        int still = 0;
-        return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
-            still = done(s) && changed(last, s, box) == 0 ? still + 1 : 0;
-            last = s;
-            if (still < 3)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return still >= 3;
-        });
-    }
-    // The box shows exactly what it showed in reference.
-    bool showsAgain(const x11::Image& reference, const Box& box, x11::Image& shot, const std::string& name)
-    {
-        return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) { return changed(reference, s, box) == 0; });
     }
     // Pixels of card from in before that differ from card to in after: 0
     // when the card moved there.
@@ -197,18 +155,12 @@ protected:
     // two characters' boxes of sixty cards; the file's path in where.
     bool readMailFile(std::vector<MAIL_DATA>& mails, std::string& where)
     {
-        int found = 0;
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            if (e.path().filename() == "mail.dat") {
-                found++;
-                where += fs::relative(e.path(), dir).string() + " ";
-                std::string bytes = readAll(e.path());
-                if (bytes.size() != MAIL_FILE_SIZE)
-                    return false;
-                mails.resize(MAIL_FILE_SIZE / sizeof(MAIL_DATA));
-                std::memcpy(mails.data(), bytes.data(), bytes.size());
-            }
-        return found == 1;
+        std::string bytes;
+        if (!readSaveFile("mail.dat", MAIL_FILE_SIZE, bytes, where))
+            return false;
+        mails.resize(MAIL_FILE_SIZE / sizeof(MAIL_DATA));
+        std::memcpy(mails.data(), bytes.data(), bytes.size());
+        return true;
     }
 };
 
