@@ -30,10 +30,12 @@ constexpr int BOARD_NO = 63, BOARD_OBJ = 333;
 constexpr int SEARCH_NO = 64, RESULTS_NO = 65, TOVE_OBJ = 334;
 
 // The guild monster window at (100, 100): its name, the name's press area,
-// the rename and close buttons, the description.
+// the rename button (lit while the rename field holds the keyboard), the
+// close button, the description.
 constexpr Box MONSTER = {100, 100, 331, 405};
 constexpr Box MONSTER_NAME = {157, 128, 307, 144};
 constexpr int NAME_X = 200, NAME_Y = 136;
+constexpr Box RENAME_BUTTON = {265, 143, 322, 160};
 constexpr int MONSTER_CLOSE_X = 316, MONSTER_CLOSE_Y = 113;
 constexpr Box MONSTER_LINES = {117, 162, 310, 316};
 
@@ -42,6 +44,8 @@ constexpr Box MONSTER_LINES = {117, 162, 310, 316};
 constexpr Box BOARD_WINDOW = {5, 20, 639, 444};
 constexpr Box BOARD_MESSAGES = {20, 55, 620, 350};
 constexpr Box FIRST_MESSAGE_TEXT = {100, 90, 520, 140};
+// Two pages differ in less of the window than the map of a closed board.
+constexpr int BOARD_PAGES_DIFFER = 30;
 constexpr int WRITE_AREA_X = 200, WRITE_AREA_Y = 392;
 constexpr int WRITE_X = 567, WRITE_Y = 392;
 constexpr int NEXT_X = 589, PREV_X = 549, PAGE_Y = 370;
@@ -68,21 +72,35 @@ protected:
                b62(button) + " " + text + " \n";
     }
     std::string log() { return readAll(dir / "server.log"); }
-    // Grabs until the box differs from before over at least share percent
-    // (0: in any pixel, as a changed text does) and holds still for three
-    // grabs 100 ms apart; kept as name.
-    bool settles(const x11::Image& before, const Box& box, int share, x11::Image& shot, const std::string& name)
+    // Grabs until done holds and the box holds still for three grabs 100 ms
+    // apart; kept as name.
+    template <class Done> bool settlesWhen(const Box& box, x11::Image& shot, const std::string& name, Done done)
     {
         x11::Image last = x11::grabScreen();
         int still = 0;
         return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
-            bool moved = share > 0 ? changedShare(before, s, box) >= share : changed(before, s, box) > 0;
-            bool same = moved && changed(last, s, box) == 0;
-            still = same ? still + 1 : 0;
+            still = done(s) && changed(last, s, box) == 0 ? still + 1 : 0;
             last = s;
             if (still < 3)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return still >= 3;
+        });
+    }
+    // The box differs from before over at least share percent (0: in any
+    // pixel, as a changed text does) and holds still.
+    bool settles(const x11::Image& before, const Box& box, int share, x11::Image& shot, const std::string& name)
+    {
+        return settlesWhen(box, shot, name, [&](const x11::Image& s) {
+            return share > 0 ? changedShare(before, s, box) >= share : changed(before, s, box) > 0;
+        });
+    }
+    // The board stands again as on the grab open (its frame and buttons,
+    // not the map of a closed board) and its messages are as differ says.
+    template <class Differ>
+    bool boardAgain(const x11::Image& open, x11::Image& shot, const std::string& name, Differ differ)
+    {
+        return settlesWhen(BOARD_MESSAGES, shot, name, [&](const x11::Image& s) {
+            return changedShare(open, s, BOARD_WINDOW) < BOARD_PAGES_DIFFER && differ(s);
         });
     }
     // Grabs until most of the box differs from the open window's grab: the
@@ -100,6 +118,20 @@ protected:
             clickAt(x, y);
             moveTo(AWAY_X, AWAY_Y);
             if (waitFor(3000, [&] { return count(what) > before; }))
+                return true;
+        }
+        return false;
+    }
+    // Presses Moss's name until the rename button lights: the rename
+    // field holds the keyboard.
+    bool renaming(const x11::Image& open)
+    {
+        auto deadline = Clock::now() + std::chrono::milliseconds(SCREEN_WAIT_MS);
+        while (Clock::now() < deadline) {
+            clickAt(NAME_X, NAME_Y);
+            moveTo(AWAY_X, AWAY_Y);
+            x11::Image shot;
+            if (x11::grabUntil(3000, shot, [&](const x11::Image& s) { return changed(open, s, RENAME_BUTTON) > 0; }))
                 return true;
         }
         return false;
@@ -130,9 +162,7 @@ TEST_F(TownObjects, MonsterRenamedBoardWrittenAndPagedProfileViewed)
     // name escaped, then the whole text. The server's refresh shows the
     // new name, the description as it was.
     const size_t opened = count("SEND WN ");
-    clickAt(NAME_X, NAME_Y);
-    moveTo(AWAY_X, AWAY_Y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(renaming(moss)) << "the rename field did not take the keyboard";
     x11::xdo("key --delay 80 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     x11::xdo("type --delay 80 'Kelp, Tide'");
     x11::xdo("key Return");
@@ -168,16 +198,21 @@ TEST_F(TownObjects, MonsterRenamedBoardWrittenAndPagedProfileViewed)
     ASSERT_TRUE(clickUntilLogged(WRITE_X, WRITE_Y, written)) << log();
     ASSERT_TRUE(waitFor(LOG_WAIT_MS, [&] { return count("SEND WN 21 ") > pages; })) << log();
     EXPECT_TRUE(logHas("SEND WN 21 32 63 333 Harbour Board|240100|1798372800|1|Arin|Selling a boat, ask Arin.|"));
-    EXPECT_TRUE(settles(page1, FIRST_MESSAGE_TEXT, 0, shot, "objects-6-written")) << "the message did not show";
+    EXPECT_TRUE(boardAgain(page1, shot, "objects-6-written", [&](const x11::Image& s) {
+        return changed(page1, s, FIRST_MESSAGE_TEXT) > 0;
+    })) << "the message did not show";
     const x11::Image withMessage = shot;
 
     // The next page and back: each a line, each a page on the screen.
     ASSERT_TRUE(clickUntilLogged(NEXT_X, PAGE_Y, answer(BOARD_NO, BOARD_OBJ, NEXT_BIT, ""))) << log();
-    EXPECT_TRUE(settles(withMessage, BOARD_MESSAGES, 5, shot, "objects-7-page-2")) << "the page did not turn";
+    EXPECT_TRUE(boardAgain(withMessage, shot, "objects-7-page-2", [&](const x11::Image& s) {
+        return changedShare(withMessage, s, BOARD_MESSAGES) >= 5;
+    })) << "the page did not turn";
     const x11::Image page2 = shot;
     ASSERT_TRUE(clickUntilLogged(PREV_X, PAGE_Y, answer(BOARD_NO, BOARD_OBJ, BACK_BIT, ""))) << log();
-    EXPECT_TRUE(settles(page2, BOARD_MESSAGES, 5, shot, "objects-8-page-1")) << "the page did not turn back";
-    EXPECT_EQ(changed(withMessage, shot, BOARD_MESSAGES), 0);
+    EXPECT_TRUE(boardAgain(page2, shot, "objects-8-page-1", [&](const x11::Image& s) {
+        return changed(withMessage, s, BOARD_MESSAGES) == 0;
+    })) << "page 1 did not come back as it was";
     open = shot;
     clickAt(BOARD_CLOSE_X, BOARD_CLOSE_Y);
     moveTo(AWAY_X, AWAY_Y);
