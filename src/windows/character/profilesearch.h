@@ -24,13 +24,14 @@ enum ProfileSearchControl : int {
     PSW_COUNT,
 };
 
-// Window 61.
+// Window 61. A control is drawn over those after it: the rows' texts
+// come ahead of the rows' buttons.
 enum SearchResultControl : int {
     SRW_CLOSE = 0,
-    SRW_ROW = 1,                                        // 1-20, the rows' buttons
-    SRW_ROW_TEXT = SRW_ROW + SEARCH_RESULT_ROWS,        // 21-40
-    SRW_ROW_NAME = SRW_ROW_TEXT + SEARCH_RESULT_ROWS,   // 41-60
-    SRW_TITLE = SRW_ROW_NAME + SEARCH_RESULT_ROWS,
+    SRW_ROW_TEXT = 1,                                   // 1-20
+    SRW_ROW_NAME = SRW_ROW_TEXT + SEARCH_RESULT_ROWS,   // 21-40
+    SRW_ROW = SRW_ROW_NAME + SEARCH_RESULT_ROWS,        // 41-60, the rows' buttons
+    SRW_TITLE = SRW_ROW + SEARCH_RESULT_ROWS,
     SRW_TITLE_PICTURE,
     SRW_KEYWORD_EDIT,
     SRW_KEYWORD_TEXT,

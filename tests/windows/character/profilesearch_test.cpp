@@ -139,6 +139,18 @@ TEST_F(ProfileSearch, ResultsAnswerRowsAndPagesWithTheKeywordKeptOverPages)
     EXPECT_EQ(textOf(WINDOW_PROFILE_RESULTS, SRW_KEYWORD_TEXT), "x|y");
 }
 
+// A row's text and name lie over the row's picture, not under it.
+TEST_F(ProfileSearch, TheRowsTextsAreDrawnOverTheirPictures)
+{
+    prw(39, results());
+    ASSERT_NE(openAndRun(WINDOW_PROFILE_RESULTS), nullptr);
+    dispCount = 0;
+    clearTextQueue();
+    tick();
+    EXPECT_TRUE(textDrawnOver("Ann", 246060));
+    EXPECT_TRUE(textDrawnOver("shields", 246060));
+}
+
 TEST_F(ProfileSearch, TheTitleShowsOnlyAKindAndCategoryTheListsHave)
 {
     struct Case {
