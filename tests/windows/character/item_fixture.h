@@ -32,6 +32,24 @@
 
 class ItemTest : public DialogTest {
 protected:
+    // One frame with the mouse on control i of window id: a press, or the
+    // held button's pulse.
+    static void onControl(int id, int i, int events = MOUSE_LEFT_DOWN, int pulses = 0)
+    {
+        WINDOW* w = findOpenWindow(id);
+        ASSERT_NE(w, nullptr);
+        const CONTROL& c = w->controls[i];
+        newFrame();
+        mouse.x = w->x + c.x + 1;
+        mouse.y = w->y + c.y + 1;
+        mouse.events = events;
+        mouse.held = (events & MOUSE_LEFT_DOWN) || (pulses & MOUSE_HELD_LEFT) ? MOUSE_HELD_LEFT : 0;
+        mouse.pulses = pulses;
+        runWindows();
+        mouse.events = mouse.held = mouse.pulses = 0;
+        mouse.x = mouse.y = -100;
+    }
+
     void SetUp() override
     {
         DialogTest::SetUp();

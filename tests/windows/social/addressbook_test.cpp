@@ -46,18 +46,7 @@ protected:
     // One frame with the mouse on control i of the address book.
     static void on(int i, int events = MOUSE_LEFT_DOWN, int pulses = 0)
     {
-        WINDOW* w = findOpenWindow(WINDOW_ADDRESS_BOOK);
-        ASSERT_NE(w, nullptr);
-        const CONTROL& c = w->controls[i];
-        newFrame();
-        mouse.x = w->x + c.x + 1;
-        mouse.y = w->y + c.y + 1;
-        mouse.events = events;
-        mouse.held = (events & MOUSE_LEFT_DOWN) || (pulses & MOUSE_HELD_LEFT) ? MOUSE_HELD_LEFT : 0;
-        mouse.pulses = pulses;
-        runWindows();
-        mouse.events = mouse.held = mouse.pulses = 0;
-        mouse.x = mouse.y = -100;
+        onControl(WINDOW_ADDRESS_BOOK, i, events, pulses);
     }
     static void pulseOn(int i) { on(i, 0, MOUSE_HELD_LEFT); }
 

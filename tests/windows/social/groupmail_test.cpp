@@ -50,18 +50,7 @@ protected:
     }
     static void on(int i, int events = MOUSE_LEFT_DOWN, int pulses = 0)
     {
-        WINDOW* w = findOpenWindow(WINDOW_GROUP_MAIL);
-        ASSERT_NE(w, nullptr);
-        const CONTROL& c = w->controls[i];
-        newFrame();
-        mouse.x = w->x + c.x + 1;
-        mouse.y = w->y + c.y + 1;
-        mouse.events = events;
-        mouse.held = events || pulses ? MOUSE_HELD_LEFT : 0;
-        mouse.pulses = pulses;
-        runWindows();
-        mouse.events = mouse.held = mouse.pulses = 0;
-        mouse.x = mouse.y = -100;
+        onControl(WINDOW_GROUP_MAIL, i, events, pulses);
     }
     static void pulseOn(int i) { on(i, 0, MOUSE_HELD_LEFT); }
     static bool isOpen(int id) { return findOpenWindow(id) != nullptr; }

@@ -81,21 +81,7 @@ protected:
 
     // One frame with the mouse on control i of window id: a press, or the
     // held button's pulse.
-    static void on(int id, int i, int events = MOUSE_LEFT_DOWN, int pulses = 0)
-    {
-        WINDOW* w = findOpenWindow(id);
-        ASSERT_NE(w, nullptr);
-        const CONTROL& c = w->controls[i];
-        newFrame();
-        mouse.x = w->x + c.x + 1;
-        mouse.y = w->y + c.y + 1;
-        mouse.events = events;
-        mouse.held = (events & MOUSE_LEFT_DOWN) || (pulses & MOUSE_HELD_LEFT) ? MOUSE_HELD_LEFT : 0;
-        mouse.pulses = pulses;
-        runWindows();
-        mouse.events = mouse.held = mouse.pulses = 0;
-        mouse.x = mouse.y = -100;
-    }
+    static void on(int id, int i, int events = MOUSE_LEFT_DOWN, int pulses = 0) { onControl(id, i, events, pulses); }
     static void pulseOn(int id, int i) { on(id, i, 0, MOUSE_HELD_LEFT); }
 
     // A server line with one number or one text, through the dispatcher.
