@@ -22,6 +22,7 @@
 #include "ui/shortcuts.h"
 #include "windows/character/item_fixture.h"
 #include "windows/social/addressbook.h"
+#include "windows/social/guild_fixture.h"
 #include "windows/social/mailread.h"
 #include "windows/social/mailwrite.h"
 
@@ -65,29 +66,12 @@ protected:
     // No guild, no titles, the book's window state as at start.
     static void clearGuild()
     {
-        for (GUILD_MEMBER& m : guildMembers) {
-            m = GUILD_MEMBER{};
-            m.memberKey = -1;
-        }
-        for (GUILD_TITLE& t : guildTitles)
-            t = GUILD_TITLE{};
-        guildInfo = GUILD_INFO{};
+        clearGuildRecords();
         book() = ADDRESS_BOOK_WINDOW{};
         addressBookView = ADDRESS_VIEW_DETAIL;
     }
 
-    static void member(int i, int key, int title, const char* name = "Member")
-    {
-        GUILD_MEMBER& m = guildMembers[i];
-        m = GUILD_MEMBER{};
-        m.used = 1;
-        m.memberKey = key;
-        m.memberNo = title;
-        m.memberValueB = i;
-        m.memberValueC = 1;
-        std::snprintf(m.memberName, sizeof m.memberName, "%s", name);
-        recountGuildMembers();
-    }
+    static void member(int i, int key, int title, const char* name = "Member") { setGuildMember(i, key, title, name); }
     static void roster(int n)
     {
         for (int i = 0; i < n; i++)

@@ -14,6 +14,39 @@
 #include "ui/edit.h"
 #include "windows/character/item_fixture.h"
 
+// No guild: every member slot free, no titles, no guild record.
+inline void clearGuildRecords()
+{
+    for (GUILD_MEMBER& m : guildMembers) {
+        m = GUILD_MEMBER{};
+        m.memberKey = -1;
+    }
+    for (GUILD_TITLE& t : guildTitles)
+        t = GUILD_TITLE{};
+    guildInfo = GUILD_INFO{};
+    recountGuildMembers();
+}
+
+inline void setGuildTitle(int t, int bits, const char* name)
+{
+    guildTitles[t].permissionBits = bits;
+    std::snprintf(guildTitles[t].name, sizeof guildTitles[t].name, "%s", name);
+}
+
+// Member slot i in use (on server 1) with its key, title index and name.
+inline void setGuildMember(int i, int key, int titleNo, const char* name = "Member")
+{
+    GUILD_MEMBER& m = guildMembers[i];
+    m = GUILD_MEMBER{};
+    m.used = 1;
+    m.memberKey = key;
+    m.memberNo = titleNo;
+    m.memberValueB = i;
+    m.memberValueC = 1;
+    std::snprintf(m.memberName, sizeof m.memberName, "%s", name);
+    recountGuildMembers();
+}
+
 class GuildWindowTest : public ItemTest {
 protected:
     static constexpr int kSent = 79;
@@ -39,36 +72,9 @@ protected:
         return out;
     }
 
-    static void clearGuild()
-    {
-        for (GUILD_MEMBER& m : guildMembers) {
-            m = GUILD_MEMBER{};
-            m.memberKey = -1;
-        }
-        for (GUILD_TITLE& t : guildTitles)
-            t = GUILD_TITLE{};
-        guildInfo = GUILD_INFO{};
-        recountGuildMembers();
-    }
-
-    static void title(int t, int bits, const char* name)
-    {
-        guildTitles[t].permissionBits = bits;
-        std::snprintf(guildTitles[t].name, sizeof guildTitles[t].name, "%s", name);
-    }
-
-    static void member(int i, int key, int titleNo, const char* name)
-    {
-        GUILD_MEMBER& m = guildMembers[i];
-        m = GUILD_MEMBER{};
-        m.used = 1;
-        m.memberKey = key;
-        m.memberNo = titleNo;
-        m.memberValueB = i;
-        m.memberValueC = 1;
-        std::snprintf(m.memberName, sizeof m.memberName, "%s", name);
-        recountGuildMembers();
-    }
+    static void clearGuild() { clearGuildRecords(); }
+    static void title(int t, int bits, const char* name) { setGuildTitle(t, bits, name); }
+    static void member(int i, int key, int titleNo, const char* name) { setGuildMember(i, key, titleNo, name); }
 
     // The player holds title own; title 0 is the master's.
     static void player(int own)
