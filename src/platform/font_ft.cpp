@@ -13,6 +13,17 @@
 
 namespace plat {
 
+// Monochrome glyphs fitted to the pixel grid by the face's hints; up to
+// the small text sizes by FreeType's own hinter instead, as the CJK faces'
+// built-in hints drop whole strokes there (the right-hand stroke of a
+// Hangul vowel, the bowl of a Latin 'a').
+constexpr FT_Int32 kGlyphLoadFlags = FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+constexpr int SMALL_TEXT_HEIGHT = 12;
+constexpr FT_Int32 glyphLoadFlags(int pixelHeight)
+{
+    return pixelHeight <= SMALL_TEXT_HEIGHT ? kGlyphLoadFlags | FT_LOAD_FORCE_AUTOHINT : kGlyphLoadFlags;
+}
+
 namespace {
 
 struct CachedGlyph {
@@ -204,7 +215,7 @@ const Glyph* renderGlyph(char32_t cp, int pixelHeight, bool bold, int pixelWidth
     auto cg = std::make_unique<CachedGlyph>();
     if (s.setSize(pixelHeight, pixelWidth)) {
         FT_UInt index = FT_Get_Char_Index(s.face, cp);
-        if (index != 0 && FT_Load_Glyph(s.face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
+        if (index != 0 && FT_Load_Glyph(s.face, index, glyphLoadFlags(pixelHeight)) == 0) {
             FT_GlyphSlot slot = s.face->glyph;
             if (bold)
                 FT_GlyphSlot_Embolden(slot);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -241,3 +242,48 @@ TEST_F(FontTest, SampleFrame)
     std::filesystem::copy_file(shot, out, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(std::filesystem::file_size(out), 54u + 640 * 480 * 3);
 }
+
+namespace {
+
+// Columns of a glyph with ink in at least rows rows, left of column limit.
+int strokeColumns(const plat::Glyph& g, int limit, int rows)
+{
+    int n = 0;
+    for (int x = 0; x < std::min(limit, g.width); x++) {
+        int inked = 0;
+        for (int y = 0; y < g.height; y++)
+            inked += g.bits[y * g.width + x];
+        n += inked >= rows;
+    }
+    return n;
+}
+
+TEST_F(FontTest, SmallHangulKeepsItsStrokes)
+{
+    // At the 12-pixel size of the windows' text: both upright strokes of the
+    // first consonant of "바", and the short stroke right of the vowel's
+    // upright in "아" (rows of more than one ink pixel beside it).
+    const plat::Glyph* ba = plat::renderGlyph(U'\uBC14', 12, false);
+    ASSERT_NE(ba, nullptr);
+    ASSERT_NE(ba->bits, nullptr);
+    EXPECT_GE(strokeColumns(*ba, ba->width / 2, 4), 2);
+
+    const plat::Glyph* a = plat::renderGlyph(U'\uC544', 12, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->bits, nullptr);
+    int upright = -1, best = 0;
+    for (int x = a->width / 2; x < a->width; x++) {
+        int inked = 0;
+        for (int y = 0; y < a->height; y++)
+            inked += a->bits[y * a->width + x];
+        if (inked > best)
+            best = inked, upright = x;
+    }
+    ASSERT_GE(upright, 0);
+    bool tick = false;
+    for (int y = 0; y < a->height && upright + 1 < a->width; y++)
+        tick = tick || (a->bits[y * a->width + upright] && a->bits[y * a->width + upright + 1]);
+    EXPECT_TRUE(tick);
+}
+
+}   // namespace

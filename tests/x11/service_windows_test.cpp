@@ -53,11 +53,12 @@ constexpr Box bagCount(int cell)
 // The item window (Ctrl+E, at 340, 120) and its first cell, the potion's.
 constexpr Box ITEM_WINDOW = {340, 120, 618, 379};
 constexpr int ITEM_POTION_X = 387, ITEM_POTION_Y = 193;
-// The chat bar at its narrowest stands on (364, 428); a row through it
-// that the bar's own colour fills left of CHAT_BAR_INSIDE_X. Its log stands
+// The chat bar at its narrowest stands on (364, 428); a row through it,
+// below the input line's caret, that the bar's own colour fills left of
+// CHAT_BAR_INSIDE_X. Its log stands
 // on the bar, the newest row lowest; a wider bar grows to the left by 12 a
 // step.
-constexpr int CHAT_BAR_ROW = 440, CHAT_BAR_INSIDE_X = 400, CHAT_UNIT_PX = 12;
+constexpr int CHAT_BAR_ROW = 448, CHAT_BAR_INSIDE_X = 400, CHAT_UNIT_PX = 12;
 constexpr Box CHAT_LOG = {280, 376, 620, 428};
 constexpr Box CHAT_NEWEST = {280, 408, 620, 428};
 constexpr Box CHAT_BAR_RIGHT = {500, 428, 640, 452};

@@ -42,6 +42,9 @@ constexpr Box MONSTER_LINES = {117, 162, 310, 316};
 // The board at (5, 20): its messages, the first message's text lines, the
 // writing area and the write, page and close buttons.
 constexpr Box BOARD_WINDOW = {5, 20, 639, 444};
+// A window holds still but for an input line's blinking caret (one glyph
+// with its shadow).
+constexpr int CARET_PIXELS = 30;
 constexpr Box BOARD_MESSAGES = {20, 55, 620, 350};
 constexpr Box FIRST_MESSAGE_TEXT = {100, 90, 520, 140};
 // Two pages differ in less of the window than the map of a closed board.
@@ -72,14 +75,14 @@ protected:
                b62(button) + " " + text + " \n";
     }
     std::string log() { return readAll(dir / "server.log"); }
-    // Grabs until done holds and the box holds still for three grabs 100 ms
-    // apart; kept as name.
+    // Grabs until done holds and the box holds still (but for a caret) for
+    // three grabs 100 ms apart; kept as name.
     template <class Done> bool settlesWhen(const Box& box, x11::Image& shot, const std::string& name, Done done)
     {
         x11::Image last = x11::grabScreen();
         int still = 0;
         return shows(SCREEN_WAIT_MS, shot, name, [&](const x11::Image& s) {
-            still = done(s) && changed(last, s, box) == 0 ? still + 1 : 0;
+            still = done(s) && changed(last, s, box) <= CARET_PIXELS ? still + 1 : 0;
             last = s;
             if (still < 3)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
