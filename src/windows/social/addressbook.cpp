@@ -170,11 +170,7 @@ struct CARD_VIEW {
 // out, cut on a character boundary.
 template <size_t N> void copyField(char (&out)[N], const char* field, size_t fieldSize)
 {
-    size_t max = fieldSize < N ? fieldSize : N;
-    int n = max > 0 ? (int)strnlen(field, max - 1) : 0;
-    n = fitTextLength(field, n, n);
-    std::memcpy(out, field, (size_t)n);
-    out[n] = 0;
+    copyTextCut(out, field, (int)(fieldSize < N ? fieldSize : N));
 }
 
 template <size_t A, size_t B>

@@ -159,18 +159,6 @@ SHOWN_MAIL shownMail(int index)
     return {};
 }
 
-// A box's text copied and ended inside its field (field bytes at most),
-// never splitting a two-byte character.
-template <size_t N> void copyField(char (&out)[N], const char* text, size_t field)
-{
-    size_t n = 0;
-    while (n < field && n < N - 1 && text[n])
-        n++;
-    std::memcpy(out, text, n);
-    out[n] = '\0';
-    out[cp949CutLength(out, (int)n)] = '\0';
-}
-
 void setLineColor(int index, uint8_t color)
 {
     if (CTL_TEXT_DATA* d = curTextData(index))
@@ -184,8 +172,9 @@ void fillMailReadWindow()
     char body[sizeof MAIL_DATA::body] = {};
     if (m.unread) {
         *m.unread = 0;
-        copyField(header, m.header, sizeof MAIL_DATA::header - 1);
-        copyField(body, m.body, sizeof MAIL_DATA::body - 1);
+        // The box's texts ended inside their fields.
+        copyTextCut(header, m.header, sizeof header);
+        copyTextCut(body, m.body, sizeof body);
     }
     const char* slash = std::strchr(header, '/');
     setCurText(MRW_HEADER, slash ? slash + 1 : "");
@@ -198,7 +187,7 @@ void fillMailReadWindow()
         setLineColor(MRW_LINE + i, color);
     }
     char name[CTL_TEXT_SIZE];
-    copyField(name, m.name, PARTNER_NAME_MAX);
+    copyTextCut(name, m.name, PARTNER_NAME_MAX + 1);
     setCurText(MRW_NAME, name);
     char number[16];
     std::snprintf(number, sizeof number, "%2d/%2d", clampIndex(mailReadWindow.mailReadIndex) + 1, MAIL_BOX_SIZE);
